@@ -1,0 +1,29 @@
+#pragma once
+// Stable COM numbers for Linux serial devices, so a stored port number finds
+// the same port next run. Fixed mapping: ttyS0..31 -> 1..32,
+// ttyUSB0..31 -> 33..64, ttyACM0..31 -> 65..96. Any other device (a pty of the
+// simulated module, socat, rfcomm) is reached through a folder of symbolic
+// links named comN; such a link overrides the fixed mapping for its number.
+
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+struct PortEntry {
+    int number = 0;      // 1 = COM1
+    std::string device;  // path to open, e.g. /dev/ttyUSB0 or the link's target
+    std::string label;   // "COM33 (/dev/ttyUSB0)"
+};
+
+// $XDG_CONFIG_HOME/tarvo-max/ports, or ~/.config/tarvo-max/ports.
+std::string PortLinkFolder();
+// The fixed number of a device path (/dev/ttyUSB2 -> 35), 0 when it has none.
+int FixedPortNumber(const std::string& device);
+// The device to open for a port number: the link comN when it exists, else the
+// fixed mapping. Empty when the number names nothing.
+std::string PortDevicePath(int number);
+// The ports present now, ascending by number.
+std::vector<PortEntry> EnumeratePorts();
+
+}  // namespace tarvo

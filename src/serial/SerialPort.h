@@ -1,0 +1,57 @@
+#pragma once
+// The serial port as the Modbus master needs it: exactly the operations the
+// master relies on, so the protocol can run over a real tty or a scripted fake.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tarvo {
+
+// Port settings in the codes of the settings page (parity: 0 none, 1 odd,
+// 2 even; stop bits: 0 one, 1 one and a half, 2 two).
+struct SerialSettings {
+    std::string device;  // e.g. "/dev/ttyUSB0"
+    uint32_t baudRate = 19200;
+    uint8_t byteSize = 8;
+    uint8_t stopBitsCode = 0;
+    uint8_t parityCode = 0;
+};
+
+class ISerialPort {
+public:
+    virtual ~ISerialPort() = default;
+
+    // Opens (exclusively) and configures the port. Returns true on success; on
+    // failure `error` gets the operating system's reason in plain words.
+    virtual bool Open(const SerialSettings& settings, std::string* error) = 0;
+    // Closes the port. Returns false when the port could not be closed.
+    virtual bool Close() = 0;
+    virtual bool Active() const = 0;
+
+    // Discards everything waiting in both directions.
+    virtual void ClearDeviceBuffers() = 0;
+    // Discards received bytes not yet read.
+    virtual void ClearDeviceInput() = 0;
+    // Queues bytes for transmission; may return before they have left.
+    // Returns the number of bytes accepted, negative on error.
+    virtual int SendData(const uint8_t* data, size_t length) = 0;
+    // Bytes still waiting to be transmitted; 0 when all have left.
+    virtual int NotYetSend() = 0;
+    // Received bytes that can be read now (0 also when the query fails).
+    virtual int ReadyForRead() = 0;
+    // Copies up to `length` received bytes; returns the count, negative on error.
+    virtual int Read(uint8_t* buffer, size_t length) = 0;
+    // True when the modem input line DSR is asserted (false where unsupported).
+    virtual bool Dsr() = 0;
+
+    // Blocks until at least one byte can be read, or until `timeoutMs` has
+    // passed. Lets the master wait without spinning a core. Returns true when
+    // bytes are ready.
+    virtual bool WaitReadable(int timeoutMs) = 0;
+    // Blocks until the output queue has drained or `timeoutMs` has passed.
+    // Returns true when everything has left.
+    virtual bool WaitSent(int timeoutMs) = 0;
+};
+
+}  // namespace tarvo
