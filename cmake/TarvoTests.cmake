@@ -1,0 +1,26 @@
+include(GoogleTest)
+
+# Every *_test.cpp in the calling directory becomes one test program; the
+# other .cpp files there are shared helpers compiled into each of them.
+# Usage: tarvo_test_dir(LIBS lib... [GUI])
+function(tarvo_test_dir)
+    cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    set(helpers ${all})
+    if(tests)
+        list(REMOVE_ITEM helpers ${tests})
+    endif()
+    foreach(src ${tests})
+        get_filename_component(name ${src} NAME_WE)
+        add_executable(${name} ${src} ${helpers})
+        target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+        set(env "")
+        if(T_GUI)
+            set(env "QT_QPA_PLATFORM=offscreen")
+        endif()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    endforeach()
+endfunction()
