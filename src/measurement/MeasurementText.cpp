@@ -1,0 +1,20 @@
+#include "MeasurementText.h"
+
+#include <cstdio>
+
+namespace tarvo {
+
+std::string MeasurementText(float value, uint8_t decimals, bool valid) {
+    // Exact single-precision comparisons: the module sends these as markers.
+    if (!valid || value == -88888.0f) return "------";
+    if (value == -99999.0f) return "-OL";
+    if (value == 99999.0f) return "+OL";
+    // The module reports 0..4 places; a wild status byte must not make a
+    // cell hundreds of characters wide.
+    const int places = decimals > 9 ? 9 : decimals;
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.*f", places, static_cast<double>(value));
+    return text;
+}
+
+}  // namespace tarvo
