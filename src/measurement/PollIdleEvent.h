@@ -7,14 +7,14 @@
 namespace tarvo {
 
 class PollIdleEvent {
-public:
+  public:
     void Set();
     void Reset();
     // Waits until signalled or `timeoutMs` passed; true when signalled.
     bool Wait(int timeoutMs);
     bool IsSet() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     bool signalled_ = false;

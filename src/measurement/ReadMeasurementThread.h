@@ -3,7 +3,12 @@
 // hands the result to the GUI thread. INTERFACE AGREED WITH THE WINDOWS; the
 // measurement work completes the implementation and may add private members.
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "../modbus/MasterSinks.h"
@@ -28,7 +33,7 @@ struct MeasurementMessage {
 // Receives each cycle's result on the polling thread; the GUI implements it by
 // posting an event to the main window (never blocking on the GUI thread).
 class IMeasurementSink {
-public:
+  public:
     virtual ~IMeasurementSink() = default;
     virtual void PostMeasurement(MeasurementMessage&& message) = 0;
 };
@@ -36,7 +41,7 @@ public:
 constexpr int kMeasurementCapacity = 15;
 
 class TReadMeasurementThread : public ICaller {
-public:
+  public:
     TReadMeasurementThread(PollIdleEvent* idleEvent, IMeasurementSink* sink);
     ~TReadMeasurementThread() override;  // requests termination and joins
 
@@ -50,6 +55,40 @@ public:
     void Terminate();
 
     bool IsBackground() const override { return true; }
+
+  private:
+    void Execute();
+    void RunCycle();
+    // Returns early when termination is requested, so Terminate never waits a
+    // whole period.
+    void SleepUnlessTerminated(std::chrono::milliseconds duration);
+    bool TerminationRequested();
+
+    PollIdleEvent* idleEvent_;
+    IMeasurementSink* sink_;
+
+    // Guards the settings below: ConfigurePolling writes them on the GUI
+    // thread, and each cycle takes them together, so the count a message
+    // carries always belongs to the values read for it.
+    std::mutex HandOverLock;
+    IRegisterAccess* Master = nullptr;
+    uint8_t SlaveAddress = 1;
+    uint8_t ValueCount = 0;
+
+    std::atomic<uint16_t> PollInterval{100};
+    std::atomic<bool> pollingEnabled_{true};
+
+    // Touched by the polling thread only.
+    uint32_t ValuesValid = 0;
+    float MeasurementValues[kMeasurementCapacity] = {};
+    // The master writes here; a failed read may leave it half written, which
+    // must not reach MeasurementValues.
+    float readBuffer_[kMeasurementCapacity] = {};
+
+    std::mutex stopMutex_;
+    std::condition_variable stopCv_;
+    bool stopRequested_ = false;
+    std::thread thread_;
 };
 
 }  // namespace tarvo
