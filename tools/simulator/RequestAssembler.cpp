@@ -1,0 +1,53 @@
+#include "RequestAssembler.h"
+
+#include "SlaveCrc.h"
+#include "SlaveFrame.h"
+
+namespace tarvo::sim {
+namespace {
+
+// An RTU frame is at most 256 bytes; more without a frame is noise.
+constexpr size_t kMaxPending = 256;
+
+}  // namespace
+
+void RequestAssembler::Feed(const uint8_t* bytes, size_t length, int64_t nowMs) {
+    if (length == 0) return;
+    if (!pending_.empty() && nowMs - lastByteMs_ >= silenceMs_) pending_.clear();
+    pending_.insert(pending_.end(), bytes, bytes + length);
+    if (pending_.size() > kMaxPending)
+        pending_.erase(pending_.begin(), pending_.end() - kMaxPending);
+    lastByteMs_ = nowMs;
+}
+
+bool RequestAssembler::TakeKnownLength(std::vector<uint8_t>* frame) {
+    while (!pending_.empty()) {
+        const int length = RequestLength(pending_.data(), pending_.size());
+        if (length <= 0 || pending_.size() < static_cast<size_t>(length)) return false;
+        if (CrcMatches(pending_.data(), length)) {
+            frame->assign(pending_.begin(), pending_.begin() + length);
+            pending_.erase(pending_.begin(), pending_.begin() + length);
+            return true;
+        }
+        // A byte of noise in front shifts every field: try again one further.
+        pending_.erase(pending_.begin());
+    }
+    return false;
+}
+
+bool RequestAssembler::Next(int64_t nowMs, std::vector<uint8_t>* frame) {
+    if (TakeKnownLength(frame)) return true;
+    if (pending_.empty() || nowMs - lastByteMs_ < silenceMs_) return false;
+    const bool unknownLayout = RequestLength(pending_.data(), pending_.size()) < 0;
+    if (unknownLayout) frame->assign(pending_.begin(), pending_.end());
+    pending_.clear();
+    return unknownLayout;
+}
+
+int RequestAssembler::MsUntilSilence(int64_t nowMs) const {
+    if (pending_.empty()) return -1;
+    const int64_t left = lastByteMs_ + silenceMs_ - nowMs;
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace tarvo::sim

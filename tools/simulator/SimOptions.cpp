@@ -1,0 +1,196 @@
+#include "SimOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace tarvo::sim {
+namespace {
+
+bool ParseInt(const std::string& text, long low, long high, long* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseChannelList(const std::string& text, std::set<int>* out) {
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ',')) {
+        long channel = 0;
+        if (!ParseInt(item, 1, 255, &channel)) return false;
+        out->insert(static_cast<int>(channel));
+    }
+    return !out->empty();
+}
+
+// "REG:CODE", e.g. 16366:2.
+bool ParseException(const std::string& text, FaultOptions* faults) {
+    const size_t colon = text.find(':');
+    long reg = 0, code = 0;
+    if (colon == std::string::npos || !ParseInt(text.substr(0, colon), 0, 65535, &reg) ||
+        !ParseInt(text.substr(colon + 1), 1, 255, &code))
+        return false;
+    faults->exceptionRegister = static_cast<int>(reg);
+    faults->exceptionCode = static_cast<uint8_t>(code);
+    return true;
+}
+
+using ValueHandler = std::function<bool(const std::string&, SimOptions*)>;
+
+ValueHandler IntInto(long low, long high, std::function<void(SimOptions*, long)> set) {
+    return [=](const std::string& text, SimOptions* o) {
+        long value = 0;
+        if (!ParseInt(text, low, high, &value)) return false;
+        set(o, value);
+        return true;
+    };
+}
+
+const std::map<std::string, ValueHandler>& ValueOptions() {
+    static const std::map<std::string, ValueHandler> options = {
+        {"--port", IntInto(1, 255, [](SimOptions* o, long v) { o->portNumber = int(v); })},
+        {"--link-folder",
+         [](const std::string& t, SimOptions* o) {
+             o->linkFolder = t;
+             return !t.empty();
+         }},
+        {"--address",
+         IntInto(1, 247, [](SimOptions* o, long v) { o->module.slaveAddress = uint8_t(v); })},
+        {"--firmware",
+         IntInto(0, 999999, [](SimOptions* o, long v) { o->module.firmwareVersion = int32_t(v); })},
+        {"--channels",
+         IntInto(0, 255, [](SimOptions* o, long v) { o->module.channelCount = int(v); })},
+        {"--identity",
+         [](const std::string& t, SimOptions* o) {
+             o->module.identity = t;
+             return !t.empty() && t.size() <= 64;
+         }},
+        {"--off", [](const std::string& t,
+                     SimOptions* o) { return ParseChannelList(t, &o->module.channels.off); }},
+        {"--over", [](const std::string& t,
+                      SimOptions* o) { return ParseChannelList(t, &o->module.channels.over); }},
+        {"--under", [](const std::string& t,
+                       SimOptions* o) { return ParseChannelList(t, &o->module.channels.under); }},
+        {"--delay", IntInto(0, 60000, [](SimOptions* o, long v) { o->faults.delayMs = int(v); })},
+        {"--bad-crc-every",
+         IntInto(1, 1000000, [](SimOptions* o, long v) { o->faults.badCrcEvery = int(v); })},
+        {"--exception",
+         [](const std::string& t, SimOptions* o) { return ParseException(t, &o->faults); }},
+        {"--silent-after",
+         IntInto(0, 1000000000, [](SimOptions* o, long v) { o->faults.silentAfter = int(v); })},
+        {"--record",
+         [](const std::string& t, SimOptions* o) {
+             o->recordPath = t;
+             return !t.empty();
+         }},
+        {"--silence-ms", IntInto(1, 1000, [](SimOptions* o, long v) { o->silenceMs = int(v); })},
+    };
+    return options;
+}
+
+bool ApplyFlag(const std::string& name, SimOptions* o) {
+    if (name == "--help" || name == "-h")
+        o->help = true;
+    else if (name == "--no-link")
+        o->link = false;
+    else if (name == "--no-answer")
+        o->faults.noAnswer = true;
+    else if (name == "--stray-byte")
+        o->faults.strayByte = true;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        if (!hasValue && ApplyFlag(name, options)) continue;
+        const auto handler = ValueOptions().find(name);
+        if (handler == ValueOptions().end()) {
+            *error = "unknown option " + name + " (see --help)";
+            return false;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                *error = name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!handler->second(value, options)) {
+            *error = "bad value for " + name + ": \"" + value + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UsageText() {
+    return R"(Usage: tarvo-sim [options]
+
+Serves one simulated TARVO 740-742 module as a Modbus RTU slave on a
+pseudo-terminal. Prints two lines on start:
+  device <pty path>
+  link <link path>          (only when a link was made)
+and serves until SIGINT or SIGTERM, then removes its link.
+
+Port:
+  --port N             link number: the tool lists the pty as COM N
+                       (default 100; 1-96 belong to real serial devices)
+  --link-folder DIR    folder of the link (default: the tool's port folder,
+                       $XDG_CONFIG_HOME/tarvo-max/ports or ~/.config/tarvo-max/ports)
+  --no-link            make no link; use the printed device path
+
+Module:
+  --address N          slave address, 1-247 (default 1)
+  --firmware N         firmware version (default 136); below 135 the older
+                       parameter catalogue and CHANS at register 9752
+  --channels N         channel count reported by CHANS, 0-255 (default 8);
+                       values above 9 exist to test the tool's guard
+  --identity TEXT      the whole identity text, at most 64 bytes
+                       (default "KVT742-<firmware>")
+  --off LIST           channels (from 1, comma separated) switched off: -88888
+  --over LIST          channels over range: 99999
+  --under LIST         channels under range: -99999
+
+Faults:
+  --no-answer          never reply
+  --delay MS           wait MS milliseconds before each reply
+  --bad-crc-every N    spoil the CRC of every N-th reply
+  --stray-byte         send one byte 0xFF before each reply
+  --exception REG:CODE answer every request touching register REG with
+                       exception CODE
+  --silent-after N     reply to N requests, then to none
+
+Other:
+  --record FILE        write every request as one JSON line:
+                       {"t":s,"addr":a,"fn":f,"start":r,"count":n[,"value":v]}
+  --silence-ms MS      gap that ends a frame of unknown layout (default 10)
+  --help               this text
+
+Odd start registers are refused with exception 2; odd, zero or too large
+counts with exception 3; unknown registers with exception 2; a write below
+the level of the key register's access code, or to a read-only parameter,
+with exception 4; a value outside the parameter's range with exception 3.
+)";
+}
+
+}  // namespace tarvo::sim

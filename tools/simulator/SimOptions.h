@@ -1,0 +1,33 @@
+#pragma once
+// Command line of tarvo-sim.
+
+#include <string>
+
+#include "FaultInjector.h"
+#include "SimulatedModule.h"
+
+namespace tarvo::sim {
+
+// Port numbers 1 to 96 belong to real serial devices (ttyS, ttyUSB, ttyACM);
+// the simulated module takes one above them by default.
+constexpr int kDefaultPortNumber = 100;
+
+struct SimOptions {
+    ModuleConfig module;
+    FaultOptions faults;
+    int portNumber = kDefaultPortNumber;
+    std::string linkFolder;  // empty: the tool's port folder
+    bool link = true;
+    std::string recordPath;  // empty: no request record
+    int silenceMs = 10;
+    bool help = false;
+};
+
+// Parses argv. False with a message in `error` for an unknown option or a
+// value out of range.
+bool ParseOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace tarvo::sim

@@ -1,0 +1,80 @@
+#include "SlaveServer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace tarvo::sim {
+namespace {
+
+// Longest wait in one poll, so a stop request is seen soon after a signal.
+constexpr int kIdlePollMs = 100;
+// After EIO or a hang-up nobody holds the line; look again shortly.
+constexpr auto kLineGoneBackoff = std::chrono::milliseconds(20);
+// A reply nobody reads fills the pty buffer; give up on it after this.
+constexpr int kSendGiveUpMs = 200;
+
+const auto kStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
+int64_t SlaveServer::NowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 kStart)
+        .count();
+}
+
+void SlaveServer::Run(const volatile std::sig_atomic_t* stop) {
+    while (!*stop) {
+        const int silence = assembler_.MsUntilSilence(NowMs());
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, silence >= 0 ? silence + 1 : kIdlePollMs);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0 && (p.revents & POLLIN))
+            ReceiveAvailable();
+        else if (ready > 0 && (p.revents & (POLLHUP | POLLERR)))
+            std::this_thread::sleep_for(kLineGoneBackoff);
+        AnswerCompleteFrames(stop);
+    }
+}
+
+void SlaveServer::ReceiveAvailable() {
+    uint8_t buffer[512];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n > 0)
+        assembler_.Feed(buffer, static_cast<size_t>(n), NowMs());
+    else if (n < 0 && errno == EIO)
+        std::this_thread::sleep_for(kLineGoneBackoff);
+}
+
+void SlaveServer::AnswerCompleteFrames(const volatile std::sig_atomic_t* stop) {
+    std::vector<uint8_t> frame;
+    while (!*stop && assembler_.Next(NowMs(), &frame)) {
+        const SlaveAnswer answer = responder_->OnFrame(frame, NowMs() / 1000.0);
+        if (answer.bytes.empty()) continue;
+        if (answer.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+        Send(answer.bytes);
+    }
+}
+
+void SlaveServer::Send(const std::vector<uint8_t>& bytes) {
+    size_t sent = 0;
+    const int64_t giveUp = NowMs() + kSendGiveUpMs;
+    while (sent < bytes.size() && NowMs() < giveUp) {
+        const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return;
+        } else {
+            pollfd p{fd_, POLLOUT, 0};
+            ::poll(&p, 1, 10);
+        }
+    }
+}
+
+}  // namespace tarvo::sim

@@ -1,0 +1,73 @@
+// tarvo-sim: a simulated module on a pseudo-terminal, for trying and testing
+// the tool without hardware. See --help.
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "PortLink.h"
+#include "PseudoTerminal.h"
+#include "RequestRecorder.h"
+#include "SimOptions.h"
+#include "SlaveServer.h"
+#include "serial/PortNames.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnStopSignal(int) {
+    g_stop = 1;
+}
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: poll must return at once so the loop sees the flag.
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tarvo-sim: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarvo::sim;
+    SimOptions options;
+    std::string error;
+    if (!ParseOptions(argc, argv, &options, &error)) return Fail(error);
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    InstallStopHandlers();
+
+    RequestRecorder recorder;
+    if (!options.recordPath.empty() && !recorder.Open(options.recordPath, &error))
+        return Fail(error);
+    PseudoTerminal pty;
+    if (!pty.Open(&error)) return Fail(error);
+    PortLink link;
+    const std::string folder =
+        options.linkFolder.empty() ? tarvo::PortLinkFolder() : options.linkFolder;
+    if (options.link && !link.Create(folder, options.portNumber, pty.DevicePath(), &error))
+        return Fail(error);
+
+    std::printf("device %s\n", pty.DevicePath().c_str());
+    if (options.link) std::printf("link %s\n", link.Path().c_str());
+    std::fflush(stdout);
+
+    SimulatedModule module(options.module);
+    FaultInjector faults(options.faults);
+    SlaveResponder responder(&module, &faults, options.recordPath.empty() ? nullptr : &recorder);
+    SlaveServer server(pty.Fd(), &responder, options.silenceMs);
+    server.Run(&g_stop);
+    link.Remove();
+    return 0;
+}
