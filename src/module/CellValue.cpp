@@ -1,0 +1,171 @@
+#include "CellValue.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "ValueConversion.h"
+#include "paramdb/ParamDb.h"
+
+namespace tarvo {
+namespace {
+
+constexpr uint8_t kMaxFixedDecimals = 7;
+constexpr int kDefaultDecimals = 6;
+constexpr char kNoOption[] = " (无此选项)";
+
+bool IsEnumKind(uint32_t kind) {
+    return kind == kKindEnum || kind == kKindEnum2;
+}
+
+struct RowRef {
+    uint8_t group = 0;
+    uint8_t row = 0;
+};
+
+// Group 0 is the placeholder, so a found address never lies in it.
+bool FindRow(int32_t address, RowRef* ref) {
+    ref->group = ParamFindAddress(address, &ref->row);
+    return ref->group != 0;
+}
+
+// How many options can be read for the row: its maximum + 1, but never past
+// the end of the option table when the row's stretch lies in it.
+int OptionCount(const RowRef& ref) {
+    const ParamDescriptor* descriptor = ParamRowDescriptor(ref.group, ref.row);
+    const int32_t maximum = ParamRowMaximum(ref.group, ref.row);
+    if (descriptor == nullptr || descriptor->options == nullptr || maximum < 0) return 0;
+    int64_t count = std::min<int64_t>(int64_t{maximum} + 1, 256);  // option numbers are 8-bit
+    const auto first = reinterpret_cast<uintptr_t>(descriptor->options);
+    const auto begin = reinterpret_cast<uintptr_t>(&kOptionTable[0]);
+    const auto end = reinterpret_cast<uintptr_t>(&kOptionTable[0] + kOptionCount);
+    if (first >= begin && first < end) {
+        count = std::min<int64_t>(count, (end - first) / sizeof(OptionText));
+    }
+    return static_cast<int>(count);
+}
+
+std::string OptionTextAt(const RowRef& ref, int option) {
+    char buffer[kTextSize + 1] = {};
+    // The copy adds no terminator when the text fills the field.
+    if (ParamRowOptionText(ref.group, ref.row, static_cast<uint8_t>(option), buffer, kTextSize) <
+        0) {
+        return {};
+    }
+    return buffer;
+}
+
+std::string NonFiniteText(float value) {
+    if (std::isnan(value)) return "nan";
+    return value < 0 ? "-inf" : "inf";
+}
+
+std::string WholeText(float value) {
+    if (!std::isfinite(value)) return NonFiniteText(value);
+    return std::to_string(TruncateToInt32(value));
+}
+
+std::string FixedText(float value, int decimals) {
+    char buffer[80];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, double{value},
+                                            std::chars_format::fixed, decimals);
+    if (error != std::errc()) return NonFiniteText(value);
+    return std::string(buffer, end);
+}
+
+std::string EnumText(const RowRef& ref, float value) {
+    const int32_t option = TruncateToInt32(value);
+    if (std::isfinite(value) && option >= 0 && option < OptionCount(ref)) {
+        return OptionTextAt(ref, option);
+    }
+    return WholeText(value) + kNoOption;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A finite number written in full, independent of the process locale.
+bool ParseNumber(std::string_view text, double* number) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, *number);
+    return error == std::errc() && stop == end && std::isfinite(*number);
+}
+
+bool ParseWhole(std::string_view text, float* value) {
+    double number = 0.0;
+    if (!ParseNumber(text, &number) || std::trunc(number) != number) return false;
+    if (number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    *value = static_cast<float>(static_cast<int32_t>(number));
+    return true;
+}
+
+bool ParseReal(std::string_view text, float* value) {
+    double number = 0.0;
+    if (!ParseNumber(text, &number)) return false;
+    if (std::fabs(number) > std::numeric_limits<float>::max()) return false;
+    *value = static_cast<float>(number);
+    return true;
+}
+
+bool ParseOption(const RowRef& ref, std::string_view text, float* value) {
+    const int count = OptionCount(ref);
+    for (int option = 0; option < count; ++option) {
+        if (Trim(OptionTextAt(ref, option)) == text) {
+            *value = static_cast<float>(option);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ParamCellText(int32_t address, float value) {
+    RowRef ref;
+    const uint32_t kind = ParamAddressKind(address);
+    if (IsEnumKind(kind) && FindRow(address, &ref)) return EnumText(ref, value);
+    if (kind == kKindReal) {
+        const uint8_t decimals = ParamAddressDecimals(address);
+        return FixedText(value, decimals <= kMaxFixedDecimals ? decimals : kDefaultDecimals);
+    }
+    return WholeText(value);
+}
+
+std::vector<std::string> ParamOptionTexts(int32_t address) {
+    std::vector<std::string> texts;
+    RowRef ref;
+    if (!IsEnumKind(ParamAddressKind(address)) || !FindRow(address, &ref)) return texts;
+    const int count = OptionCount(ref);
+    for (int option = 0; option < count; ++option) texts.push_back(OptionTextAt(ref, option));
+    return texts;
+}
+
+int32_t ParseCellValue(int32_t address, const std::string& text, float* value) {
+    RowRef ref;
+    if (value == nullptr || !FindRow(address, &ref)) return kCellValueInvalid;
+    const std::string_view trimmed = Trim(text);
+    const uint32_t kind = ParamAddressKind(address);
+    bool parsed = false;
+    if (IsEnumKind(kind)) {
+        parsed = ParseOption(ref, trimmed, value);
+    } else if (kind == kKindReal) {
+        parsed = ParseReal(trimmed, value);
+    } else {
+        // Every other kind is shown as a whole number, so it is read back as one.
+        parsed = ParseWhole(trimmed, value);
+    }
+    return parsed ? kCellValueOk : kCellValueInvalid;
+}
+
+}  // namespace tarvo
