@@ -28,7 +28,7 @@ const ParamGroup* NewerCatalogue(uint8_t* groupCount);
 const ParamGroup* CatalogueForVersion(int32_t version, uint8_t* groupCount);
 
 // Access codes (deployment data, set at build time).
-int32_t AccessCode(int table, int index);  // table 0 or 1, index 0..3
+int32_t AccessCode(int table, int index);  // table 0 or 1, index 0..3; -1 outside
 int32_t StatusQueryKey();                  // code 3 of the second table
 
 int32_t ParamBuildIndex(int32_t firmwareVersion);
@@ -61,6 +61,10 @@ uint32_t ParamAddressKind(int32_t address);
 void ParamSetAddressStatus(int32_t address, uint8_t value);
 uint8_t ParamAddressDecimals(int32_t address);
 int32_t ParamLastError();
+// Index internals, read-only: slots of the run table (runs + 2) and the slot
+// the last successful address search left in the cache.
+uint8_t ParamRunSlotCount();
+uint8_t ParamRunCacheSlot();
 int32_t InputChannelAddress(int32_t address, uint8_t channel);
 int32_t CaliChannelAddress(int32_t address, uint8_t channel);
 int32_t CaliChannelOfAddress(int32_t address);
