@@ -1,31 +1,65 @@
 #pragma once
 // TMODBUS: the RTU frame engine (build request, check and interpret the
 // reply, CRC, byte order) plus opening the port and the timing primitives.
-// PUBLIC INTERFACE SKETCH: the spine work completes the fields and privates.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../serial/SerialPort.h"
+#include "MasterSinks.h"
 
 namespace tarvo {
 
 // Millisecond tick and high-resolution time, injectable for tests.
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
-    virtual uint32_t TickMs() = 0;         // wrapping millisecond tick
-    virtual double NowSeconds() = 0;       // high-resolution monotonic time
+    virtual uint32_t TickMs() = 0;    // wrapping millisecond tick
+    virtual double NowSeconds() = 0;  // high-resolution monotonic time
+    // Lets the calling thread sleep; a test clock advances its time instead.
+    virtual void Sleep(double seconds);
 };
 
 uint16_t ModbusCrc16(uint16_t initial, const uint8_t* data, size_t length);
 void SwapBytes32(void* data, uint16_t n);
 void SwapBytes16(void* data, uint16_t n);
 
+// Engine states.
+enum : int32_t {
+    kStateIdle = 0,
+    kStateInterpreting = 1,
+    kStateInterpreted = 3,
+    kStateRequestBuilt = 5,
+    kStateAwaitingReply = 6,
+};
+
+// Result codes of a transaction. Modbus exception codes share this space.
+enum : int32_t {
+    kResultOk = 0,
+    kResultUnsupported = 1,
+    kResultAborted = 4,
+    kResultWrongFunction = 11,
+    kResultWrongSlave = 12,
+    kResultBadLength = 13,
+    kResultBadFormat = 14,
+    kResultCrc = 15,
+    kResultTimeout = 16,
+    kResultInProgress = 100,
+    kResultPortClosed = 200,
+};
+
+constexpr int32_t kRoleMaster = 3;
+
 class TMODBUS {
-public:
+  public:
     TMODBUS(ISerialPort* port, uint16_t rxCapacity, uint16_t txCapacity, IClock* clock = nullptr);
     virtual ~TMODBUS();
+    TMODBUS(const TMODBUS&) = delete;
+    TMODBUS& operator=(const TMODBUS&) = delete;
 
     virtual int32_t SendRequest() = 0;
     virtual int32_t ReceiveReply() = 0;
@@ -43,6 +77,76 @@ public:
     const std::string& LastPortError() const;
     void DelayMs(int32_t ms);
     void SetTimeout(uint16_t ms);
+
+    // Starts an exchange: state idle, the slave the next request goes to
+    // (0 = broadcast) and the object on whose behalf it runs.
+    void PrepareExchange(uint8_t targetAddress, ICaller* caller);
+    // The request buffer; write data goes from offset 7 before BuildRequest.
+    uint8_t* TxFrameData() { return txFrame_.data(); }
+
+    // Read access for tests and diagnostics.
+    int32_t Role() const { return role_; }
+    int32_t State() const { return state_; }
+    int32_t Result() const { return result_; }
+    int32_t Timeout() const { return timeoutMs_; }
+    uint8_t RequestLength() const { return requestLength_; }
+    uint8_t ExpectedLength() const { return expectedLength_; }
+    uint8_t Received() const { return received_; }
+    uint8_t TargetAddress() const { return targetAddress_; }
+    uint8_t RequestAddress() const { return requestAddress_; }
+    int32_t RequestFunction() const { return requestFunction_; }
+    uint16_t StartRegister() const { return startRegister_; }
+    uint16_t RegisterCount() const { return registerCount_; }
+    uint8_t ReplyByteCount() const { return replyByteCount_; }
+    const uint8_t* ReplyData() const { return replyData_; }
+    int32_t ExceptionCode() const { return exceptionCode_; }
+    uint8_t InterFrameGapMs() const { return interFrameGapMs_; }
+    const uint8_t* TxFrame() const { return txFrame_.data(); }
+    const uint8_t* RxFrame() const { return rxFrame_.data(); }
+    const uint8_t* RawRx() const { return rawRx_.data(); }
+    uint16_t RxCapacity() const { return rxCapacity_; }
+    uint16_t TxCapacity() const { return txCapacity_; }
+
+  protected:
+    std::unique_ptr<IClock> ownClock_;  // when none was injected
+    IClock* clock_;
+    int64_t counterFrequency_;  // counts per second of the high-resolution time
+    double secondsPerCount_;
+    ISerialPort* port_;  // not owned
+    int32_t role_ = 0;
+    uint8_t requestLength_ = 0;
+    uint8_t sending_ = 0;
+    uint8_t received_ = 0;
+    uint16_t txCapacity_;
+    uint16_t rxCapacity_;
+    std::vector<uint8_t> rxFrame_;
+    std::vector<uint8_t> txFrame_;
+    std::vector<uint8_t> rawRx_;  // bytes exactly as read, for the log
+    uint8_t requestAddress_ = 0;
+    int32_t requestFunction_ = 0;
+    uint16_t startRegister_ = 0;
+    uint16_t registerCount_ = 0;
+    uint8_t replyByteCount_ = 0;
+    uint8_t* replyData_ = nullptr;  // into rxFrame_
+    int32_t exceptionCode_ = 0;
+    std::atomic<int32_t> timeoutMs_{1000};  // set by the GUI thread, read by both
+    int32_t result_ = kResultOk;
+    int32_t state_ = kStateIdle;
+    uint8_t expectedLength_ = 0;
+    uint8_t targetAddress_ = 0;
+    ICaller* caller_ = nullptr;
+    // Silent interval kept before each request, milliseconds: 3.5 character
+    // times + 1 ms, at least the delay-before-send setting.
+    uint8_t interFrameGapMs_ = 0;
+    std::string lastPortError_;
+
+  private:
+    int32_t CloseForReopen();
+    bool ExpectedReplyLength(int32_t function, uint16_t count, int32_t* length) const;
+    int32_t RequestBodyLength(int32_t function, uint16_t count) const;
+    void WriteRequestBody(int32_t function, uint16_t start, uint16_t count);
+    int32_t ParseRead(int32_t function);
+    int32_t ParseEcho();
 };
 
 }  // namespace tarvo

@@ -3,7 +3,9 @@
 // windows, the polling thread and the simulator tests; private members are the
 // implementation's own.
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "MasterSinks.h"
@@ -13,11 +15,10 @@
 namespace tarvo {
 
 class TModbusMaster : public TMODBUS, public IRegisterAccess {
-public:
+  public:
     // port, panel and log are not owned; panel and log may be null.
-    TModbusMaster(ISerialPort* port, IStatusPanel* panel, uint16_t rxCapacity,
-                  uint16_t txCapacity, uint32_t logLineLimit, ILogSink* log,
-                  IClock* clock = nullptr);
+    TModbusMaster(ISerialPort* port, IStatusPanel* panel, uint16_t rxCapacity, uint16_t txCapacity,
+                  uint32_t logLineLimit, ILogSink* log, IClock* clock = nullptr);
     ~TModbusMaster() override;
 
     void SetLogTarget(ILogSink* log);
@@ -42,6 +43,40 @@ public:
                                  uint16_t start, float* dest) override;
     int32_t WriteParamValue(ICaller* caller, uint8_t slave, float value, uint16_t reg) override;
     bool Aborted() const override;
+
+    // Read access for tests and diagnostics.
+    const std::string& StatusText() const { return statusText_; }
+    uint8_t Tries() const { return tries_; }
+
+  private:
+    bool Background() const;
+    bool Deadline(uint32_t startTick) const;
+    int WaitSliceMs(uint32_t startTick) const;
+    void ShowStatusText(const std::string& text, Colour colour);
+    void AppendLogLine(const std::string& text, Colour colour);
+    void WaitLineSilence();
+    void MarkLineActivity();
+    int32_t WaitBusIdle(bool background);
+    int32_t HandOver();
+    int32_t AwaitFirstByte(bool* matched);
+    bool TakeReplyByte();
+    void FinishReply();
+    const float* ReadValues(int32_t function, ICaller* caller, uint8_t slave, int32_t* result,
+                            uint8_t n, uint16_t start, float* dest);
+    int32_t Exchange(int32_t function, ICaller* caller, uint8_t slave, uint16_t start,
+                     uint16_t count);
+
+    ILogSink* log_;  // not owned; the log window's visibility comes with it
+    uint32_t logLineLimit_;
+    std::string statusText_;
+    IStatusPanel* panel_;  // not owned
+    std::recursive_timed_mutex lock_;
+    uint8_t tries_ = 0;
+    std::atomic<uint8_t> retryCount_{0};
+    std::atomic<bool> busIdleWait_{false};
+    std::atomic<bool> abort_{false};
+    double lastLineActivity_ = 0;  // seconds, end of the last byte sent or taken
+    std::string logText_;          // reused, so logging allocates nothing per line
 };
 
 }  // namespace tarvo

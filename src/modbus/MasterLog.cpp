@@ -1,0 +1,56 @@
+// What a foreground transaction shows: the status panel and the log lines.
+#include <cstdio>
+
+#include "MasterTexts.h"
+#include "ModbusMaster.h"
+
+namespace tarvo {
+namespace {
+
+void AppendHex(std::string* text, const uint8_t* bytes, int count) {
+    char hex[4];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
+        text->append(hex, 3);
+    }
+}
+
+}  // namespace
+
+void TModbusMaster::LogRequest() {
+    if (!log_) return;
+    logText_.assign("TX:");
+    AppendHex(&logText_, txFrame_.data(), requestLength_);
+    AppendLogLine(logText_, kBlue);
+}
+
+void TModbusMaster::LogReply() {
+    if (!log_ || targetAddress_ == 0) return;
+    // Raw bytes, untouched by the byte-order conversion of the RX frame.
+    logText_.assign("RX:");
+    AppendHex(&logText_, rawRx_.data(), received_);
+    AppendLogLine(logText_, kFuchsia);
+}
+
+void TModbusMaster::LogResult() {
+    if (!log_ || targetAddress_ == 0 || result_ == kResultOk) return;
+    AppendLogLine(ResultText(result_), kRed);
+}
+
+void TModbusMaster::AppendLogLine(const std::string& text, Colour colour) {
+    log_->AppendLine(text, colour);
+    if (log_->LogWindowVisible()) log_->FocusLog();
+    if (static_cast<int64_t>(log_->LineCount()) > static_cast<int64_t>(logLineLimit_))
+        log_->ClearLines();
+}
+
+void TModbusMaster::ShowStatus(Colour colour) {
+    if (panel_) panel_->ShowStatus(statusText_, colour);
+}
+
+void TModbusMaster::ShowStatusText(const std::string& text, Colour colour) {
+    statusText_ = text;
+    ShowStatus(colour);
+}
+
+}  // namespace tarvo

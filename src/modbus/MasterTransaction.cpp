@@ -1,0 +1,196 @@
+// One transaction on the line: send with retries on the first reply byte,
+// then collect, check and interpret the reply.
+#include "MasterTexts.h"
+#include "ModbusMaster.h"
+
+namespace tarvo {
+
+int32_t TModbusMaster::SendRequest() {
+    tries_ = 0;
+    if (!port_->Active()) return -130;
+    if (state_ != kStateRequestBuilt) return -1;
+    if (sending_) return -120;
+    const bool background = Background();
+    const uint8_t retries = retryCount_;
+    for (;;) {
+        if (busIdleWait_ && WaitBusIdle(background) < 0) return -1;
+        if (HandOver() < 0) return -1;
+        // A broadcast gets no answer; without retries the whole reply falls
+        // under ReceiveReply's single time-out.
+        if (targetAddress_ == 0 || retries == 0) break;
+        if (!background) {
+            if (tries_ == 0)
+                ShowStatusText(kTextStartSend, Colour::ButtonFace());
+            else
+                ShowStatusText(RetryText(tries_), kRed);
+        }
+        bool matched = false;
+        if (AwaitFirstByte(&matched) < 0) return -1;
+        if (matched) break;
+        if (++tries_ > retries) {
+            result_ = kResultTimeout;
+            return -1;
+        }
+    }
+    if (!background) {
+        LogRequest();
+        ShowStatusText(targetAddress_ != 0 ? kTextWaitReply : "", Colour::ButtonFace());
+    }
+    return 0;
+}
+
+int32_t TModbusMaster::WaitBusIdle(bool background) {
+    // The converter asserts DSR while nobody else drives the RS-485 pair.
+    if (!background) ShowStatusText(kTextWaitBusIdle, kYellow);
+    const uint32_t start = clock_->TickMs();
+    for (;;) {
+        if (abort_) {
+            state_ = kStateIdle;
+            return -1;
+        }
+        if (Deadline(start)) {
+            result_ = kResultTimeout;
+            received_ = 0;
+            return -1;
+        }
+        if (port_->Dsr()) return 0;
+        clock_->Sleep(0.001);
+    }
+}
+
+int32_t TModbusMaster::HandOver() {
+    WaitLineSilence();
+    sending_ = 1;
+    ResetReceive();
+    port_->ClearDeviceBuffers();
+    port_->ClearDeviceInput();
+    port_->SendData(txFrame_.data(), requestLength_);
+    sending_ = 0;
+    const uint32_t start = clock_->TickMs();
+    for (;;) {
+        if (abort_) {
+            state_ = kStateIdle;
+            return -1;
+        }
+        if (port_->NotYetSend() == 0) break;
+        // A transmitter that never drains (stuck handshake) must not hang us.
+        if (Deadline(start)) {
+            result_ = kResultTimeout;
+            return -1;
+        }
+        port_->WaitSent(WaitSliceMs(start));
+    }
+    MarkLineActivity();
+    return 0;
+}
+
+int32_t TModbusMaster::AwaitFirstByte(bool* matched) {
+    const uint32_t start = clock_->TickMs();
+    for (;;) {
+        if (abort_) {
+            state_ = kStateIdle;
+            return -1;
+        }
+        // ReceiveReply reports the closed port.
+        if (!port_->Active()) return -1;
+        if (Deadline(start)) return 0;
+        uint8_t byte = 0;
+        if (port_->ReadyForRead() > 0 && port_->Read(&byte, 1) == 1) {
+            rawRx_[0] = byte;
+            rxFrame_[0] = byte;
+            received_ = 1;
+            MarkLineActivity();
+            *matched = byte == txFrame_[0];
+            return 0;
+        }
+        port_->WaitReadable(WaitSliceMs(start));
+    }
+}
+
+int32_t TModbusMaster::ReceiveReply() {
+    const bool background = Background();
+    if (!port_->Active()) {
+        state_ = kStateIdle;
+        result_ = kResultPortClosed;
+        return result_;
+    }
+    if (abort_) {
+        state_ = kStateIdle;
+        result_ = kResultAborted;
+        return result_;
+    }
+    if (state_ != kStateRequestBuilt) {
+        // Nothing was sent, so no reply can belong to this call.
+        state_ = kStateIdle;
+        result_ = kResultUnsupported;
+        return result_;
+    }
+    if (targetAddress_ == 0 && result_ == kResultInProgress) {
+        state_ = kStateIdle;
+        result_ = kResultOk;
+        return result_;
+    }
+    const uint32_t start = clock_->TickMs();
+    state_ = kStateAwaitingReply;
+    for (;;) {
+        if (!port_->Active() || abort_) {
+            state_ = kStateIdle;
+            result_ = kResultAborted;
+            return result_;
+        }
+        if (result_ != kResultInProgress) break;  // complete, or left by SendRequest
+        if (Deadline(start)) {
+            result_ = kResultTimeout;
+            break;
+        }
+        if (!TakeReplyByte()) port_->WaitReadable(WaitSliceMs(start));
+    }
+    if (!background) {
+        LogReply();
+        LogResult();
+        ShowStatusText("", Colour::ButtonFace());
+    }
+    state_ = kStateIdle;
+    return result_;
+}
+
+bool TModbusMaster::TakeReplyByte() {
+    uint8_t byte = 0;
+    if (port_->ReadyForRead() <= 0 || port_->Read(&byte, 1) != 1) return false;
+    rawRx_[received_] = byte;
+    rxFrame_[received_] = byte;
+    ++received_;
+    MarkLineActivity();
+    // An exception reply is address, function | 0x80, code and CRC.
+    if (received_ == 2 && (rxFrame_[1] & 0x80)) expectedLength_ = 5;
+    if (received_ >= expectedLength_ || received_ >= rxCapacity_ || received_ == 255) {
+        port_->ClearDeviceInput();  // bytes beyond the expected length are dropped
+        FinishReply();
+    }
+    return true;
+}
+
+void TModbusMaster::FinishReply() {
+    const int32_t c = CheckFrame(received_);
+    if (c == 1)
+        result_ = ParseReply();
+    else if (c == -140)
+        result_ = kResultWrongSlave;
+    else if (c == -10)
+        result_ = kResultCrc;
+    else
+        result_ = kResultBadLength;
+}
+
+void TModbusMaster::WaitLineSilence() {
+    if (interFrameGapMs_ == 0) return;
+    const double target = lastLineActivity_ + interFrameGapMs_ / 1000.0;
+    for (double now = clock_->NowSeconds(); now < target; now = clock_->NowSeconds())
+        clock_->Sleep(target - now);
+}
+
+void TModbusMaster::MarkLineActivity() {
+    lastLineActivity_ = clock_->NowSeconds();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,119 @@
+#include "ModbusMaster.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace tarvo {
+namespace {
+
+// Longest single block on the port: the abort flag is noticed within it.
+constexpr int kWaitSliceMs = 4;
+
+}  // namespace
+
+TModbusMaster::TModbusMaster(ISerialPort* port, IStatusPanel* panel, uint16_t rxCapacity,
+                             uint16_t txCapacity, uint32_t logLineLimit, ILogSink* log,
+                             IClock* clock)
+    : TMODBUS(port, rxCapacity, txCapacity, clock),
+      log_(log),
+      logLineLimit_(logLineLimit),
+      panel_(panel) {
+    role_ = kRoleMaster;
+    state_ = kStateIdle;
+    logText_.reserve(1024);
+}
+
+TModbusMaster::~TModbusMaster() = default;
+
+void TModbusMaster::SetLogTarget(ILogSink* log) {
+    log_ = log;
+}
+void TModbusMaster::SetAbort(bool flag) {
+    abort_ = flag;
+}
+void TModbusMaster::SetRetryCount(uint8_t n) {
+    retryCount_ = n;
+}
+void TModbusMaster::SetBusIdleWait(bool flag) {
+    busIdleWait_ = flag;
+}
+bool TModbusMaster::Aborted() const {
+    return abort_;
+}
+
+bool TModbusMaster::AcquireMaster() {
+    // A timed lock wakes the waiter as soon as the holder releases; the owning
+    // thread may enter again.
+    return lock_.try_lock_for(std::chrono::milliseconds(timeoutMs_.load()));
+}
+
+void TModbusMaster::ReleaseMaster() {
+    lock_.unlock();
+}
+
+bool TModbusMaster::Background() const {
+    return caller_ != nullptr && caller_->IsBackground();
+}
+
+bool TModbusMaster::Deadline(uint32_t startTick) const {
+    // Unsigned difference survives the tick's wrap-around.
+    return static_cast<int64_t>(clock_->TickMs() - startTick) > timeoutMs_.load();
+}
+
+int TModbusMaster::WaitSliceMs(uint32_t startTick) const {
+    const int64_t left = timeoutMs_.load() - static_cast<int64_t>(clock_->TickMs() - startTick);
+    return static_cast<int>(std::clamp<int64_t>(left + 1, 1, kWaitSliceMs));
+}
+
+int32_t TModbusMaster::Exchange(int32_t function, ICaller* caller, uint8_t slave, uint16_t start,
+                                uint16_t count) {
+    PrepareExchange(slave, caller);
+    if (BuildRequest(function, start, count) < 0) {
+        // Nothing was sent (odd start, frame too long): no reply may be taken.
+        state_ = kStateIdle;
+        result_ = kResultUnsupported;
+        return result_;
+    }
+    return ReceiveReply();
+}
+
+const float* TModbusMaster::ReadValues(int32_t function, ICaller* caller, uint8_t slave,
+                                       int32_t* result, uint8_t n, uint16_t start, float* dest) {
+    if (!AcquireMaster()) {
+        if (result) *result = kResultTimeout;
+        return nullptr;
+    }
+    const int32_t r = Exchange(function, caller, slave, start, static_cast<uint16_t>(2 * n));
+    const float* out = nullptr;
+    // Copied under the lock: the reply buffer belongs to the next transaction
+    // as soon as the lock is free.
+    if (r == kResultOk && slave != 0 && replyData_ != nullptr && dest != nullptr) {
+        std::memcpy(dest, replyData_, sizeof(float) * n);
+        out = dest;
+    }
+    ReleaseMaster();
+    if (result) *result = r;
+    return out;
+}
+
+const float* TModbusMaster::ReadInputValues(ICaller* caller, uint8_t slave, int32_t* result,
+                                            uint8_t n, uint16_t start, float* dest) {
+    return ReadValues(4, caller, slave, result, n, start, dest);
+}
+
+const float* TModbusMaster::ReadParamValues(ICaller* caller, uint8_t slave, int32_t* result,
+                                            uint8_t n, uint16_t start, float* dest) {
+    return ReadValues(103, caller, slave, result, n, start, dest);
+}
+
+int32_t TModbusMaster::WriteParamValue(ICaller* caller, uint8_t slave, float value, uint16_t reg) {
+    if (!AcquireMaster()) return -1;
+    // Host order at offset 7; BuildRequest turns it into wire order.
+    if (txCapacity_ >= 11) std::memcpy(TxFrameData() + 7, &value, sizeof value);
+    const int32_t r = Exchange(102, caller, slave, reg, 2);
+    ReleaseMaster();
+    return r == kResultOk ? 1 : -r;
+}
+
+}  // namespace tarvo
