@@ -21,16 +21,18 @@ void RequestAssembler::Feed(const uint8_t* bytes, size_t length, int64_t nowMs) 
 }
 
 bool RequestAssembler::TakeKnownLength(std::vector<uint8_t>* frame) {
-    while (!pending_.empty()) {
-        const int length = RequestLength(pending_.data(), pending_.size());
-        if (length <= 0 || pending_.size() < static_cast<size_t>(length)) return false;
-        if (CrcMatches(pending_.data(), length)) {
-            frame->assign(pending_.begin(), pending_.begin() + length);
-            pending_.erase(pending_.begin(), pending_.begin() + length);
-            return true;
-        }
-        // A byte of noise in front shifts every field: try again one further.
-        pending_.erase(pending_.begin());
+    // Noise in front shifts every field; a frame that checks out further on
+    // means the bytes before it were noise. Nothing is dropped before such a
+    // frame is found, so a request still arriving is never cut.
+    for (size_t offset = 0; offset + 2 <= pending_.size(); ++offset) {
+        const uint8_t* start = pending_.data() + offset;
+        const size_t have = pending_.size() - offset;
+        const int length = RequestLength(start, have);
+        if (length <= 0 || have < static_cast<size_t>(length)) continue;
+        if (!CrcMatches(start, length)) continue;
+        frame->assign(start, start + length);
+        pending_.erase(pending_.begin(), pending_.begin() + offset + length);
+        return true;
     }
     return false;
 }

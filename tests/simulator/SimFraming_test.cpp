@@ -1,0 +1,145 @@
+// The module's side of the RTU framing, checked against the CRC check value
+// and the example frames of the protocol description.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RequestAssembler.h"
+#include "SlaveCrc.h"
+#include "SlaveFrame.h"
+
+namespace tarvo::sim {
+namespace {
+
+std::vector<uint8_t> Hex(const std::string& text) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < text.size();) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+        i += 2;
+    }
+    return out;
+}
+
+TEST(SlaveCrc, MatchesTheCheckValueAndAKnownFrame) {
+    const std::string check = "123456789";
+    EXPECT_EQ(SlaveCrc16(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0x4B37);
+    std::vector<uint8_t> frame = Hex("01 03 00 00 00 01");
+    AppendCrc(&frame);
+    EXPECT_EQ(frame, Hex("01 03 00 00 00 01 84 0A"));
+}
+
+TEST(SlaveCrc, RejectsSwappedCrcBytes) {
+    const auto good = Hex("01 67 26 18 00 02 3E 8C");
+    const auto swapped = Hex("01 67 26 18 00 02 8C 3E");
+    EXPECT_TRUE(CrcMatches(good.data(), good.size()));
+    EXPECT_FALSE(CrcMatches(swapped.data(), swapped.size()));
+}
+
+TEST(SlaveFrame, DecodesTheParameterReadRequest) {
+    const auto frame = Hex("01 67 26 18 00 02 3E 8C");
+    SlaveRequest request;
+    ASSERT_TRUE(DecodeRequest(frame.data(), frame.size(), &request));
+    EXPECT_EQ(request.address, 1);
+    EXPECT_EQ(request.function, kFnReadParams);
+    EXPECT_EQ(request.start, 9752);
+    EXPECT_EQ(request.count, 2);
+}
+
+TEST(SlaveFrame, DecodesTheCalibrationRegisterWrite) {
+    const auto frame = Hex("01 66 46 00 00 02 04 41 88 00 00 9F EE");
+    SlaveRequest request;
+    ASSERT_TRUE(DecodeRequest(frame.data(), frame.size(), &request));
+    EXPECT_EQ(request.function, kFnWriteParams);
+    EXPECT_EQ(request.start, 17920);
+    ASSERT_EQ(request.data.size(), 4u);
+    EXPECT_EQ(GetFloat(request.data.data()), 17.0f);
+}
+
+TEST(SlaveFrame, RefusesAWriteWhoseByteCountDisagreesWithItsLength) {
+    // Byte count says 8 but only 4 data bytes follow: CRC position differs.
+    std::vector<uint8_t> frame = Hex("01 66 46 00 00 02 08 41 88 00 00");
+    AppendCrc(&frame);
+    SlaveRequest request;
+    EXPECT_FALSE(DecodeRequest(frame.data(), frame.size(), &request));
+}
+
+TEST(SlaveFrame, BuildsTheRepliesOfTheExamples) {
+    std::vector<uint8_t> eight;
+    PutFloat(8.0f, &eight);
+    EXPECT_EQ(ReadReply(1, kFnReadParams, eight), Hex("01 67 04 41 00 00 00 E6 2B"));
+    EXPECT_EQ(WriteReply(1, kFnWriteParams, 17920, 2), Hex("01 66 46 00 00 02 9D 4B"));
+    EXPECT_EQ(ExceptionReply(1, kFnReadParams, kExIllegalAddress), Hex("01 E7 02 EA 31"));
+}
+
+TEST(SlaveFrame, TellsTheRequestLengthFromTheFunctionCode) {
+    struct Case {
+        std::string bytes;
+        int length;
+    };
+    const Case cases[] = {
+        {"01", 0},                     // function not yet known
+        {"01 67", 8},                  // parameter read
+        {"01 04", 8},                  // input read
+        {"01 66 46 00 00", 0},         // write: byte count not yet there
+        {"01 66 46 00 00 02 04", 13},  // write of one value
+        {"01 10 00 00 00 04 08", 17},  // function 16 with 8 data bytes
+        {"01 2B", -1},                 // unknown layout
+    };
+    for (const auto& c : cases) {
+        const auto bytes = Hex(c.bytes);
+        EXPECT_EQ(RequestLength(bytes.data(), bytes.size()), c.length) << c.bytes;
+    }
+}
+
+class AssemblerTest : public ::testing::Test {
+  protected:
+    void Feed(const std::string& hex, int64_t ms) {
+        const auto bytes = Hex(hex);
+        assembler.Feed(bytes.data(), bytes.size(), ms);
+    }
+    RequestAssembler assembler{10};
+    std::vector<uint8_t> frame;
+};
+
+TEST_F(AssemblerTest, CompletesAFrameByLengthWithoutWaitingForSilence) {
+    Feed("01 66 46 00", 0);
+    EXPECT_FALSE(assembler.Next(1, &frame));
+    Feed("00 02 04 41 88 00 00 9F", 1);
+    EXPECT_FALSE(assembler.Next(1, &frame));
+    Feed("EE", 2);
+    ASSERT_TRUE(assembler.Next(2, &frame));
+    EXPECT_EQ(frame, Hex("01 66 46 00 00 02 04 41 88 00 00 9F EE"));
+    EXPECT_EQ(assembler.MsUntilSilence(2), -1);
+}
+
+TEST_F(AssemblerTest, SkipsNoiseInFrontAndSplitsBackToBackFrames) {
+    Feed("FF 00 01 67 26 18 00 02 3E 8C 01 04 00 00 00 14 F0 05", 0);
+    ASSERT_TRUE(assembler.Next(0, &frame));
+    EXPECT_EQ(frame, Hex("01 67 26 18 00 02 3E 8C"));
+    ASSERT_TRUE(assembler.Next(0, &frame));
+    EXPECT_EQ(frame, Hex("01 04 00 00 00 14 F0 05"));
+    EXPECT_FALSE(assembler.Next(0, &frame));
+}
+
+TEST_F(AssemblerTest, EndsAnUnknownLayoutAtTheSilenceAndDropsStaleHalves) {
+    Feed("01 2B 0E 01 00", 0);
+    EXPECT_FALSE(assembler.Next(5, &frame));
+    EXPECT_EQ(assembler.MsUntilSilence(5), 5);
+    ASSERT_TRUE(assembler.Next(10, &frame));
+    EXPECT_EQ(frame, Hex("01 2B 0E 01 00"));
+
+    // Half a read, then silence: the half must not spoil the next request.
+    Feed("01 67 26", 20);
+    Feed("01 67 26 18 00 02 3E 8C", 40);
+    ASSERT_TRUE(assembler.Next(40, &frame));
+    EXPECT_EQ(frame, Hex("01 67 26 18 00 02 3E 8C"));
+}
+
+}  // namespace
+}  // namespace tarvo::sim
