@@ -1,0 +1,107 @@
+// tarvo-sim as a program: it announces its pty, links it as a numbered port,
+// answers on it, and cleans up when stopped.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "SlaveCrc.h"
+#include "serial/PortNames.h"
+#include "support/SimulatorProcess.h"
+
+namespace tarvo::test {
+namespace {
+
+// Sends one frame on the pty and collects what comes back within `ms`.
+std::vector<uint8_t> Exchange(const std::string& device, std::vector<uint8_t> request, int ms) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0) return {};
+    termios tio{};
+    ::tcgetattr(fd, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(fd, TCSANOW, &tio);
+    sim::AppendCrc(&request);
+    std::vector<uint8_t> reply;
+    if (::write(fd, request.data(), request.size()) == ssize_t(request.size())) {
+        pollfd p{fd, POLLIN, 0};
+        uint8_t buffer[300];
+        while (::poll(&p, 1, ms) > 0) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            reply.insert(reply.end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    return reply;
+}
+
+TEST(SimProcess, LinksItsPtyAsANumberedPortAndRemovesTheLinkWhenStopped) {
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--channels", "6"}, &error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(sim.DevicePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink(sim.LinkPath()), sim.DevicePath());
+
+    sim.ExportConfigHome();
+    EXPECT_EQ(PortDevicePath(SimulatorProcess::kPortNumber), sim.LinkPath());
+    bool listed = false;
+    for (const auto& port : EnumeratePorts())
+        listed |= port.number == SimulatorProcess::kPortNumber;
+    EXPECT_TRUE(listed);
+
+    EXPECT_TRUE(sim.Stop());
+    EXPECT_FALSE(std::filesystem::is_symlink(sim.LinkPath()));
+}
+
+TEST(SimProcess, AnswersOnThePtyAgainAfterThePortWasClosedAndRecordsEachRequest) {
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--channels", "6"}, &error)) << error;
+    const std::vector<uint8_t> readChans = {0x01, 0x67, 0x3F, 0xEE, 0x00, 0x02};
+    for (int round = 0; round < 2; ++round) {
+        const auto reply = Exchange(sim.DevicePath(), readChans, 500);
+        ASSERT_EQ(reply.size(), 9u) << "round " << round;
+        EXPECT_TRUE(sim::CrcMatches(reply.data(), reply.size()));
+        EXPECT_EQ(reply[3], 0x40);  // 6.0f = 40 C0 00 00
+        EXPECT_EQ(reply[4], 0xC0);
+    }
+    const auto record = sim.ReadRecord();
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[1].fn, 103);
+    EXPECT_EQ(record[1].start, 16366);
+    EXPECT_EQ(record[1].count, 2);
+    EXPECT_FALSE(record[1].hasValue);
+    EXPECT_TRUE(sim.Stop());
+}
+
+TEST(SimProcess, RefusesBadOptionsWithoutLeavingALink) {
+    SimulatorProcess sim;
+    std::string error;
+    EXPECT_FALSE(sim.Start({"--channels", "many"}, &error));
+    EXPECT_FALSE(std::filesystem::exists(sim.ConfigHome() + "/tarvo-max/ports/com100"));
+}
+
+TEST(SimRecordLine, ParsesWritesWithTheirValues) {
+    RecordedRequest r;
+    ASSERT_TRUE(ParseRecordLine(
+        R"({"t":0.5,"addr":1,"fn":102,"start":0,"count":4,"value":8408,"values":[8408,null]})",
+        &r));
+    EXPECT_EQ(r.fn, 102);
+    EXPECT_EQ(r.count, 4);
+    EXPECT_TRUE(r.hasValue);
+    EXPECT_EQ(r.value, 8408);
+    ASSERT_EQ(r.values.size(), 2u);
+    EXPECT_TRUE(std::isnan(r.values[1]));
+    EXPECT_FALSE(ParseRecordLine("not json", &r));
+}
+
+}  // namespace
+}  // namespace tarvo::test

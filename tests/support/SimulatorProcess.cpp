@@ -1,0 +1,176 @@
+#include "SimulatorProcess.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace tarvo::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Fail(const std::string& message, std::string* error) {
+    if (error) *error = message;
+    return false;
+}
+
+// The number after "key": in a flat JSON line; NaN for null.
+bool NumberOf(const std::string& line, const char* key, double* out) {
+    const std::string tag = std::string("\"") + key + "\":";
+    const size_t at = line.find(tag);
+    if (at == std::string::npos) return false;
+    const char* text = line.c_str() + at + tag.size();
+    if (std::strncmp(text, "null", 4) == 0) {
+        *out = NAN;
+        return true;
+    }
+    char* end = nullptr;
+    *out = std::strtod(text, &end);
+    return end != text;
+}
+
+std::vector<double> ValuesOf(const std::string& line) {
+    std::vector<double> values;
+    const size_t open = line.find("\"values\":[");
+    if (open == std::string::npos) return values;
+    const char* text = line.c_str() + open + 10;
+    while (*text && *text != ']') {
+        char* end = nullptr;
+        if (std::strncmp(text, "null", 4) == 0) {
+            values.push_back(NAN);
+            end = const_cast<char*>(text) + 4;
+        } else {
+            values.push_back(std::strtod(text, &end));
+            if (end == text) break;
+        }
+        text = *end == ',' ? end + 1 : end;
+    }
+    return values;
+}
+
+}  // namespace
+
+bool ParseRecordLine(const std::string& line, RecordedRequest* r) {
+    double t, addr, fn, start, count;
+    if (!NumberOf(line, "t", &t) || !NumberOf(line, "addr", &addr) || !NumberOf(line, "fn", &fn) ||
+        !NumberOf(line, "start", &start) || !NumberOf(line, "count", &count))
+        return false;
+    *r = RecordedRequest{t, int(addr), int(fn), int(start), int(count)};
+    r->hasValue = NumberOf(line, "value", &r->value);
+    r->values = ValuesOf(line);
+    return true;
+}
+
+SimulatorProcess::SimulatorProcess() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-sim-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) configHome_ = pattern;
+    recordPath_ = configHome_ + "/requests.jsonl";
+}
+
+SimulatorProcess::~SimulatorProcess() {
+    Stop();
+    std::error_code ec;
+    if (!configHome_.empty()) std::filesystem::remove_all(configHome_, ec);
+}
+
+bool SimulatorProcess::Start(const std::vector<std::string>& arguments, std::string* error) {
+    if (configHome_.empty()) return Fail("no temporary folder", error);
+    if (pid_ > 0) return Fail("already running", error);
+    std::vector<std::string> args = {TARVO_SIMULATOR_PATH,
+                                     "--link-folder",
+                                     configHome_ + "/tarvo-max/ports",
+                                     "--port",
+                                     std::to_string(kPortNumber),
+                                     "--record",
+                                     recordPath_};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return Fail(std::strerror(errno), error);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    outputFd_ = pipeFds[0];
+    if (rc != 0) {
+        pid_ = -1;
+        return Fail(std::string("cannot start ") + argv[0] + ": " + std::strerror(rc), error);
+    }
+    return ReadStartLines(error);
+}
+
+bool SimulatorProcess::ReadStartLines(std::string* error) {
+    std::string output;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (linkPath_.empty() && Clock::now() < deadline) {
+        pollfd p{outputFd_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
+        if (n <= 0) break;  // the simulator ended: its stderr says why
+        output.append(buffer, static_cast<size_t>(n));
+        size_t eol;
+        while ((eol = output.find('\n')) != std::string::npos) {
+            const std::string line = output.substr(0, eol);
+            output.erase(0, eol + 1);
+            if (line.rfind("device ", 0) == 0) devicePath_ = line.substr(7);
+            if (line.rfind("link ", 0) == 0) linkPath_ = line.substr(5);
+        }
+    }
+    if (!linkPath_.empty() && !devicePath_.empty()) return true;
+    Stop();
+    return Fail("the simulator did not report its device", error);
+}
+
+void SimulatorProcess::ExportConfigHome() const {
+    ::setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
+}
+
+bool SimulatorProcess::Stop() {
+    if (pid_ <= 0) return false;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    if (outputFd_ >= 0) ::close(outputFd_);
+    outputFd_ = -1;
+    return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<RecordedRequest> SimulatorProcess::ReadRecord() const {
+    std::vector<RecordedRequest> requests;
+    std::ifstream in(recordPath_);
+    std::string line;
+    RecordedRequest request;
+    while (std::getline(in, line))
+        if (ParseRecordLine(line, &request)) requests.push_back(request);
+    return requests;
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,73 @@
+#pragma once
+// Runs the simulated module (tarvo-sim) as a child process for end-to-end
+// tests: its link lives in a private temporary folder, its request record is
+// read back as structs, and it is stopped with SIGTERM like a user would.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+
+// One line of the request record.
+struct RecordedRequest {
+    double t = 0;           // seconds since the simulator started
+    int addr = 0;           // slave address of the request
+    int fn = 0;             // function code
+    int start = 0;          // first register
+    int count = 0;          // number of registers
+    bool hasValue = false;  // a write: `value` holds its first value
+    double value = 0;
+    std::vector<double> values;  // all written values when more than one
+};
+
+class SimulatorProcess {
+  public:
+    // Port number of the link; above the fixed ranges 1-96 of real devices.
+    static constexpr int kPortNumber = 100;
+
+    SimulatorProcess();
+    // Stops the simulator when still running and removes the temporary folder.
+    ~SimulatorProcess();
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    // Starts tarvo-sim with `arguments` (module and fault options) plus its
+    // link folder, port number and record file, and waits up to 5 s for it
+    // to report its device. False, with the reason in `error`, on failure.
+    bool Start(const std::vector<std::string>& arguments, std::string* error = nullptr);
+
+    // Sends SIGTERM and waits up to 3 s. True when it exited with status 0.
+    bool Stop();
+
+    // The pty device the simulator serves, e.g. /dev/pts/3.
+    const std::string& DevicePath() const { return devicePath_; }
+    // The link com100 to it, inside ConfigHome()/tarvo-max/ports.
+    const std::string& LinkPath() const { return linkPath_; }
+    // Use as XDG_CONFIG_HOME so the tool's port list shows the link.
+    const std::string& ConfigHome() const { return configHome_; }
+    // Sets XDG_CONFIG_HOME of this process to ConfigHome(), so that port
+    // number kPortNumber opens the simulator.
+    void ExportConfigHome() const;
+
+    // Every request the simulator has taken so far, in order. A request is
+    // recorded before its reply is sent, so all requests of a finished
+    // transaction are there.
+    std::vector<RecordedRequest> ReadRecord() const;
+
+  private:
+    bool ReadStartLines(std::string* error);
+
+    pid_t pid_ = -1;
+    int outputFd_ = -1;
+    std::string configHome_;
+    std::string recordPath_;
+    std::string devicePath_;
+    std::string linkPath_;
+};
+
+// Parses one line of the record; false when it is not one.
+bool ParseRecordLine(const std::string& line, RecordedRequest* request);
+
+}  // namespace tarvo::test
