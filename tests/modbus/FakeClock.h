@@ -1,0 +1,32 @@
+#pragma once
+// A clock that moves only when something waits on it, so time-out tests take
+// no real time.
+
+#include <atomic>
+#include <cstdint>
+
+#include "modbus/Modbus.h"
+
+namespace tarvo::test {
+
+class FakeClock : public IClock {
+  public:
+    uint32_t TickMs() override { return static_cast<uint32_t>(micros_.load() / 1000); }
+    double NowSeconds() override { return static_cast<double>(micros_.load()) / 1e6; }
+    void Sleep(double seconds) override {
+        AdvanceMicros(static_cast<int64_t>(seconds * 1e6 + 0.5));
+    }
+
+    void AdvanceMicros(int64_t us) {
+        if (us > 0) micros_ += us;
+    }
+    void AdvanceMs(int64_t ms) { AdvanceMicros(ms * 1000); }
+    void SetMicros(int64_t us) { micros_ = us; }
+    int64_t Micros() const { return micros_.load(); }
+    double ElapsedMs(int64_t sinceMicros) const { return (micros_.load() - sinceMicros) / 1000.0; }
+
+  private:
+    std::atomic<int64_t> micros_{1000000};
+};
+
+}  // namespace tarvo::test

@@ -1,0 +1,256 @@
+// The master's transaction on a scripted line: retries and their status
+// texts, time-outs, stray bytes, exception and overlong replies, abort, a
+// closed port, the bus-idle wait and the log.
+#include <gmock/gmock.h>
+
+#include "MasterFixture.h"
+#include "modbus/MasterTexts.h"
+
+namespace tarvo::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+const std::string kTimeoutText = "仪表应答超时";
+
+TEST_F(MasterTest, ForegroundReadShowsStatusAndLogsBothFrames) {
+    port.Script({kReadReply, 5});
+    int32_t r = -1;
+    const float* v = ReadParam(&window, &r);
+    ASSERT_EQ(v, values);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(values[0], 8.0f);
+    EXPECT_THAT(port.Sent(), ElementsAre(kReadRequest));
+    EXPECT_THAT(log.Texts(), ElementsAre("TX:" + LogHex(kReadRequest), "RX:" + LogHex(kReadReply)));
+    EXPECT_EQ(log.lines[0].colour, kBlue);
+    EXPECT_EQ(log.lines[1].colour, kFuchsia);
+    EXPECT_THAT(panel.Captions(), ElementsAre("开始发送", "等待应答", ""));
+    for (const auto& s : panel.shown) EXPECT_EQ(s.colour, Colour::ButtonFace());
+    EXPECT_EQ(master.State(), kStateIdle);
+}
+
+TEST_F(MasterTest, SilentModuleIsAskedRetryCountPlusOneTimes) {
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, kResultTimeout);
+    EXPECT_EQ(port.Sent().size(), 6u);
+    EXPECT_THAT(panel.Captions(), ElementsAre("开始发送", "第1次重试", "第2次重试", "第3次重试",
+                                              "第4次重试", "第5次重试", ""));
+    EXPECT_EQ(panel.shown[1].colour, kRed);
+    EXPECT_EQ(panel.shown[5].colour, kRed);
+    // The request line is written only once a first byte came.
+    EXPECT_THAT(log.Texts(), ElementsAre("RX:", kTimeoutText));
+    EXPECT_EQ(log.lines[1].colour, kRed);
+    EXPECT_GE(ElapsedMs(), 6000);
+    EXPECT_LT(ElapsedMs(), 6100);
+}
+
+TEST_F(MasterTest, WithoutRetriesTheWholeReplyHasOneTimeout) {
+    master.SetRetryCount(0);
+    port.Script({kReadReply, 1100});  // starts after the time-out
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, kResultTimeout);
+    EXPECT_EQ(port.Sent().size(), 1u);
+    EXPECT_THAT(panel.Captions(), ElementsAre("等待应答", ""));
+    EXPECT_THAT(log.Texts(), ElementsAre("TX:" + LogHex(kReadRequest), "RX:", kTimeoutText));
+    EXPECT_LT(ElapsedMs(), 1010);
+}
+
+TEST_F(MasterTest, StrayFirstByteCausesResendAndIsDiscarded) {
+    port.Script({Hex("55 66"), 2});
+    port.Script({kReadReply, 2});
+    int32_t r = -1;
+    ASSERT_NE(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(values[0], 8.0f);
+    EXPECT_EQ(port.Sent().size(), 2u);
+    EXPECT_THAT(panel.Captions(), ElementsAre("开始发送", "第1次重试", "等待应答", ""));
+    EXPECT_EQ(log.Texts().back(), "RX:" + LogHex(kReadReply));
+}
+
+TEST_F(MasterTest, ExceptionReplyEndsAfterFiveBytes) {
+    port.Script({Hex("01 E7 02 EA 31"), 2, 100});
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, 2);
+    EXPECT_THAT(log.Texts(),
+                ElementsAre("TX:" + LogHex(kReadRequest), "RX:01 E7 02 EA 31 ", "寄存器地址错误"));
+    EXPECT_LT(ElapsedMs(), 50) << "did not wait for the four bytes a value reply would have";
+}
+
+TEST_F(MasterTest, SurplusBytesAreDroppedAtTheExpectedLength) {
+    std::vector<uint8_t> longer = kReadReply;
+    longer.insert(longer.end(), {0xAA, 0xBB});
+    port.Script({longer, 2});
+    int32_t r = -1;
+    ASSERT_NE(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(values[0], 8.0f);
+    EXPECT_EQ(log.Texts().back(), "RX:" + LogHex(kReadReply));
+}
+
+struct WriteCase {
+    const char* name;
+    std::vector<uint8_t> reply;
+    int32_t returned;
+    std::string errorLine;  // empty: no error line
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MasterWriteTest : public MasterTest, public ::testing::WithParamInterface<WriteCase> {};
+
+// Without retries the first byte is part of the reply, so every check of the
+// reply is reachable, the slave address included.
+TEST_P(MasterWriteTest, ResultCodeAndLog) {
+    const WriteCase& c = GetParam();
+    master.SetRetryCount(0);
+    port.Script({c.reply, 3});
+    EXPECT_EQ(Write(&window), c.returned);
+    EXPECT_THAT(port.Sent(), ElementsAre(kWriteRequest));
+    std::vector<std::string> expected = {"TX:" + LogHex(kWriteRequest), "RX:" + LogHex(c.reply)};
+    if (!c.errorLine.empty()) expected.push_back(c.errorLine);
+    EXPECT_EQ(log.Texts(), expected);
+    if (!c.errorLine.empty()) {
+        EXPECT_EQ(log.lines.back().colour, kRed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, MasterWriteTest,
+    ::testing::Values(
+        WriteCase{"Echoed", kWriteEcho, 1, ""},
+        WriteCase{"EchoOfOtherStart", WithCrc("01 66 46 02 00 02"), -14, "仪表应答格式错误"},
+        WriteCase{"CrcSwapped", Hex("01 66 46 00 00 02 4B 9D"), -15, ResultText(15)},
+        WriteCase{"OtherSlave", WithCrc("02 66 46 00 00 02"), -12, "仪表应答错误，错误代码 = 12"},
+        WriteCase{"ExceptionThree", WithCrc("01 E6 03"), -3, "寄存器数量错误"},
+        WriteCase{"ExceptionFour", WithCrc("01 E6 04"), -4, "仪表操作错误"},
+        WriteCase{"OtherFunction", WithCrc("01 65 46 00 00 02"), -11,
+                  "仪表应答错误，错误代码 = 11"},
+        WriteCase{"LengthDisagrees", WithCrc("01 67 09 00 00 00"), -13,
+                  "仪表应答错误，错误代码 = 13"},
+        WriteCase{"Incomplete", Hex("01 66 46 00"), -16, kTimeoutText}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MasterTest, AbortEndsEveryTransactionAtItsFirstWait) {
+    master.SetAbort(true);
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, kResultAborted);
+    EXPECT_EQ(Write(&window), -4);
+    // The hand-over to the port comes before the first abort test.
+    EXPECT_EQ(port.Sent().size(), 2u);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(master.Aborted());
+    EXPECT_EQ(master.State(), kStateIdle);
+
+    master.SetBusIdleWait(true);
+    EXPECT_EQ(Write(&window), -4);
+    EXPECT_EQ(port.Sent().size(), 2u) << "the bus-idle wait comes first";
+}
+
+TEST_F(MasterTest, AbortIsNoticedWithinAFewMilliseconds) {
+    int waits = 0;
+    port.OnWait([&] {
+        if (++waits == 3) master.SetAbort(true);
+    });
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, kResultAborted);
+    EXPECT_LE(ElapsedMs(), 3 * 4 + 1);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(MasterTest, ClosedPortFailsAtOnceWithoutLog) {
+    port.SetActive(false);
+    EXPECT_EQ(Write(&window), -200);
+    EXPECT_TRUE(port.Sent().empty());
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(panel.shown.empty());
+}
+
+TEST_F(MasterTest, PortClosingWhileAwaitingReplyEndsWithFour) {
+    for (uint8_t retries : {0, 5}) {
+        master.SetRetryCount(retries);
+        port.SetActive(true);
+        int waits = 0;
+        port.OnWait([&] {
+            if (++waits == 2) port.SetActive(false);
+        });
+        const int64_t before = clock.Micros();
+        EXPECT_EQ(Write(&window), retries == 0 ? -4 : -200) << int(retries);
+        EXPECT_LT(clock.ElapsedMs(before), 20);
+    }
+}
+
+TEST_F(MasterTest, BusNeverIdleEndsAfterOneTimeoutWithNothingSent) {
+    master.SetBusIdleWait(true);
+    port.SetDsr(false);
+    EXPECT_EQ(Write(&window), -16);
+    EXPECT_TRUE(port.Sent().empty());
+    EXPECT_THAT(panel.Captions(), ElementsAre("等待总线空闲", ""));
+    EXPECT_EQ(panel.shown[0].colour, kYellow);
+    EXPECT_THAT(log.Texts(), ElementsAre("RX:", kTimeoutText));
+    EXPECT_GE(ElapsedMs(), 1000);
+    EXPECT_LT(ElapsedMs(), 1010);
+}
+
+TEST_F(MasterTest, IdleBusLetsTheRequestGo) {
+    master.SetBusIdleWait(true);
+    port.Script({kWriteEcho, 2});
+    EXPECT_EQ(Write(&window), 1);
+    EXPECT_THAT(panel.Captions(), ElementsAre("等待总线空闲", "开始发送", "等待应答", ""));
+}
+
+TEST_F(MasterTest, BackgroundTransactionsLeavePanelAndLogAlone) {
+    port.ScriptSilence(6);
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&thread, &r), nullptr);
+    EXPECT_EQ(r, kResultTimeout);
+    port.Script({kWriteEcho, 2});
+    EXPECT_EQ(Write(&thread), 1);
+    EXPECT_TRUE(panel.shown.empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(MasterTest, NullCallerIsForeground) {
+    port.Script({kWriteEcho, 2});
+    EXPECT_EQ(Write(nullptr), 1);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(MasterTest, FiveThousandAndFirstLineClearsTheLog) {
+    for (int i = 0; i < 4999; ++i) log.AppendLine("x", kBlue);
+    port.Script({kWriteEcho, 2});
+    ASSERT_EQ(Write(&window), 1);
+    // TX made it 5000 (kept), RX made it 5001: everything went, RX included.
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.clearCalls, 1);
+}
+
+TEST_F(MasterTest, VisibleLogTakesFocusAfterEachLine) {
+    port.Script({kWriteEcho, 2});
+    port.Script({kWriteEcho, 2});
+    ASSERT_EQ(Write(&window), 1);
+    EXPECT_EQ(log.focusCalls, 0);
+    log.visible = true;
+    ASSERT_EQ(Write(&window), 1);
+    EXPECT_EQ(log.focusCalls, 2);
+}
+
+TEST_F(MasterTest, LogTargetCanBeSwitchedAndRemoved) {
+    LogRecorder other;
+    master.SetLogTarget(&other);
+    port.Script({kWriteEcho, 2});
+    ASSERT_EQ(Write(&window), 1);
+    EXPECT_EQ(other.lines.size(), 2u);
+    master.SetLogTarget(nullptr);
+    port.Script({kWriteEcho, 2});
+    ASSERT_EQ(Write(&window), 1);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(other.lines.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarvo::test
