@@ -1,0 +1,80 @@
+#include "LogView.h"
+
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "StatusPanel.h"
+
+namespace tarvo {
+
+LogView::LogView(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Rich text is only ever built from our own lines; an undo history of
+    // thousands of appended lines would only cost memory.
+    setUndoRedoEnabled(false);
+}
+
+void LogView::SetLogWindow(QWidget* window) {
+    logWindow_ = window;
+}
+
+void LogView::AppendLine(const std::string& text, Colour colour) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(ToQColor(colour, palette()));
+    if (!document()->isEmpty()) cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(QString::fromStdString(text), format);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+int LogView::LineCount() const {
+    return document()->isEmpty() ? 0 : document()->blockCount();
+}
+
+void LogView::ClearLines() {
+    clear();
+}
+
+void LogView::FocusLog() {
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool LogView::LogWindowVisible() const {
+    const QWidget* w = logWindow_ ? logWindow_ : window();
+    return w->isVisible();
+}
+
+bool LogView::SavePlainText(const QString& path, QString* error) const {
+    QSaveFile file(path);
+    // A writable file in a folder we may not create files in is still saved.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QString text = toPlainText();
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QColor LogView::LineColour(int index) const {
+    const QTextBlock block = document()->findBlockByNumber(index);
+    if (!block.isValid()) return {};
+    auto it = block.begin();
+    if (!it.atEnd()) return it.fragment().charFormat().foreground().color();
+    return block.charFormat().foreground().color();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,73 @@
+#include "PortChooser.h"
+
+#include <QAbstractItemView>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace tarvo {
+namespace {
+constexpr int kRefreshMs = 1500;
+
+bool SameList(const std::vector<PortEntry>& a, const std::vector<PortEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].number != b[i].number || a[i].label != b[i].label) return false;
+    return true;
+}
+}  // namespace
+
+PortChooser::PortChooser(Enumerator enumerate, QWidget* parent)
+    : QComboBox(parent), enumerate_(std::move(enumerate)), timer_(new QTimer(this)) {
+    connect(this, &QComboBox::activated, this, &PortChooser::OnActivated);
+    connect(timer_, &QTimer::timeout, this, &PortChooser::Refresh);
+    ports_ = enumerate_ ? enumerate_() : std::vector<PortEntry>{};
+    Rebuild();
+    timer_->start(kRefreshMs);
+}
+
+void PortChooser::SetRefreshInterval(int ms) {
+    if (ms > 0)
+        timer_->start(ms);
+    else
+        timer_->stop();
+}
+
+void PortChooser::SetPortNumber(int number) {
+    number_ = number;
+    Rebuild();
+}
+
+void PortChooser::Refresh() {
+    // Rebuilding while the list is open would close it under the user's hand.
+    if (view() && view()->isVisible()) return;
+    auto now = enumerate_ ? enumerate_() : std::vector<PortEntry>{};
+    if (SameList(now, ports_)) return;
+    ports_ = std::move(now);
+    Rebuild();
+}
+
+void PortChooser::Rebuild() {
+    const QSignalBlocker block(this);
+    clear();
+    bool listed = false;
+    for (const auto& p : ports_) {
+        if (!listed && p.number > number_) {
+            addItem(QStringLiteral("COM%1 (不存在)").arg(number_), number_);
+            listed = true;
+        }
+        addItem(QString::fromStdString(p.label), p.number);
+        listed = listed || p.number == number_;
+    }
+    if (!listed) addItem(QStringLiteral("COM%1 (不存在)").arg(number_), number_);
+    setCurrentIndex(findData(number_));
+}
+
+void PortChooser::OnActivated(int index) {
+    const int number = itemData(index).toInt();
+    if (number == number_) return;
+    number_ = number;
+    // The absent entry is dropped once another port is chosen.
+    Rebuild();
+}
+
+}  // namespace tarvo

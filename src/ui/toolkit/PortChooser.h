@@ -1,0 +1,42 @@
+#pragma once
+// The serial port chooser: lists every port present as "COMn (device)" and
+// keeps the chosen port number. It follows converters being plugged in and
+// pulled out by looking at the port list again every 1.5 s; a chosen number
+// whose device is absent stays listed as "COMn (不存在)" so the setting is not
+// lost.
+#include <QComboBox>
+#include <functional>
+#include <vector>
+
+#include "serial/PortNames.h"
+
+class QTimer;
+
+namespace tarvo {
+
+class PortChooser : public QComboBox {
+    Q_OBJECT
+  public:
+    using Enumerator = std::function<std::vector<PortEntry>()>;
+
+    explicit PortChooser(Enumerator enumerate = EnumeratePorts, QWidget* parent = nullptr);
+
+    // 1 = COM1.
+    int PortNumber() const { return number_; }
+    void SetPortNumber(int number);
+    // Looks at the ports present now and rebuilds the list when it changed.
+    void Refresh();
+    // Interval of the automatic refresh; 0 turns it off.
+    void SetRefreshInterval(int ms);
+
+  private:
+    void Rebuild();
+    void OnActivated(int index);
+
+    Enumerator enumerate_;
+    std::vector<PortEntry> ports_;
+    int number_ = 1;
+    QTimer* timer_;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,37 @@
+#pragma once
+// Persists a list of control properties as keys of one INI section, written
+// in the order in which they were added.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class PropertyStore {
+  public:
+    using Getter = std::function<std::string()>;
+    // Applies a stored text; false when the text cannot be applied.
+    using Setter = std::function<bool(const std::string&)>;
+
+    explicit PropertyStore(std::string section);
+
+    void Add(std::string key, Getter get, Setter set);
+
+    // Applies every stored key that is present; a missing key leaves its
+    // control alone. False when the file cannot be read or a value cannot be
+    // applied; the other values are applied all the same.
+    bool Load(const std::string& path, std::string* error) const;
+    // Writes every key in order; false at the first write that fails.
+    bool Save(const std::string& path, std::string* error) const;
+
+  private:
+    struct Property {
+        std::string key;
+        Getter get;
+        Setter set;
+    };
+    std::string section_;
+    std::vector<Property> properties_;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,24 @@
+#include "QtMessages.h"
+
+#include <QMessageBox>
+
+namespace tarvo {
+
+void QtMessages::Error(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, QStringLiteral("错误"), text, QMessageBox::Ok);
+}
+
+void QtMessages::Warning(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("警告"), text, QMessageBox::Ok);
+}
+
+void QtMessages::Information(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QStringLiteral("信息"), text, QMessageBox::Ok);
+}
+
+IMessages& DefaultMessages() {
+    static QtMessages messages;
+    return messages;
+}
+
+}  // namespace tarvo

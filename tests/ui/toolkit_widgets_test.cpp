@@ -1,0 +1,153 @@
+// The small widgets that stand in for the component packs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "ui/toolkit/CrossEdit.h"
+#include "ui/toolkit/LogView.h"
+#include "ui/toolkit/StatusPanel.h"
+#include "ui/toolkit/ToggleSwitch.h"
+
+namespace tarvo {
+namespace {
+
+using test::Message;
+
+class ToolkitWidgets : public ::testing::Test {
+  protected:
+    void SetUp() override { test::EnsureApplication(); }
+};
+
+TEST_F(ToolkitWidgets, CrossEditReadsTheClampedNumberAndEmptyAsMinimum) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"", 1000},
+        {"  ", 1000},
+        {"1000", 1000},
+        {"999", 1000},
+        {"10000", 10000},
+        {"10001", 10000},
+        {"-5", 1000},
+        {"4321", 4321},
+        {" 2500 ", 2500},
+        {"abc", 1000},
+        {"99999999999999", 10000},
+    };
+    CrossEdit edit(1000, 10000);
+    for (const auto& c : cases) {
+        edit.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(edit.Value(), c.value) << "text \"" << c.text << "\"";
+    }
+}
+
+TEST_F(ToolkitWidgets, CrossEditRefusesTextThatIsNotANumberWhenFocusLeaves) {
+    test::RecordingMessages messages;
+    CrossEdit edit(0, 255);
+    edit.SetMessages(&messages);
+    auto leave = [&](const char* text, Qt::FocusReason reason) {
+        edit.setText(QString::fromUtf8(text));
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(&edit, &out);
+    };
+    leave("12", Qt::TabFocusReason);
+    leave("", Qt::MouseFocusReason);
+    leave("1x", Qt::ActiveWindowFocusReason);  // switching programs is not leaving
+    EXPECT_TRUE(messages.calls.empty());
+    leave("1x", Qt::TabFocusReason);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0], (Message{Message::Error, QStringLiteral("输入错误！")}));
+}
+
+TEST_F(ToolkitWidgets, CrossEditInputLimitKeepsAStoredLongerValue) {
+    CrossEdit edit(0, 255);
+    edit.SetInputLimit(2, false);
+    edit.SetValue(255);
+    EXPECT_EQ(edit.text(), "255");
+    EXPECT_EQ(edit.Value(), 255);
+    edit.clear();
+    QTest::keyClicks(&edit, "1234");
+    EXPECT_EQ(edit.text(), "12");
+
+    CrossEdit digits(1000, 10000);
+    digits.SetInputLimit(5, true);
+    digits.clear();
+    QTest::keyClicks(&digits, "1a2-3");
+    EXPECT_EQ(digits.text(), "123");
+}
+
+TEST_F(ToolkitWidgets, ToggleSwitchShowsItsTwoTextsAndOnlyAClickRunsTheHandler) {
+    ToggleSwitch sw(QStringLiteral("显示通讯信息"), QStringLiteral("隐藏通讯信息"));
+    QSignalSpy clicks(&sw, &ToggleSwitch::clicked);
+    EXPECT_EQ(sw.text(), QStringLiteral("隐藏通讯信息"));
+    sw.setChecked(true);
+    EXPECT_EQ(sw.text(), QStringLiteral("显示通讯信息"));
+    EXPECT_EQ(clicks.count(), 0);
+    sw.click();
+    EXPECT_FALSE(sw.isChecked());
+    EXPECT_EQ(sw.text(), QStringLiteral("隐藏通讯信息"));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(ToolkitWidgets, StatusPanelShowsCaptionAndColour) {
+    StatusPanel panel(QStringLiteral("----------"));
+    EXPECT_EQ(panel.text(), QStringLiteral("----------"));
+    const QColor face = panel.palette().color(QPalette::Button);
+    EXPECT_EQ(panel.BackgroundColour(), face);
+    panel.ShowStatus("第1次重试", kRed);
+    EXPECT_EQ(panel.text(), QStringLiteral("第1次重试"));
+    EXPECT_EQ(panel.BackgroundColour(), QColor(255, 0, 0));
+    panel.ShowStatus("", Colour::ButtonFace());
+    EXPECT_EQ(panel.text(), QString());
+    EXPECT_EQ(panel.BackgroundColour(), face);
+}
+
+TEST_F(ToolkitWidgets, LogViewKeepsLinesInTheirColoursAndCountsThem) {
+    LogView log;
+    EXPECT_EQ(log.LineCount(), 0);
+    log.AppendLine("TX:01 67 26 18 00 02 3E 8C ", kBlue);
+    log.AppendLine("RX:01 E7 02 EA 31 ", kFuchsia);
+    log.AppendLine("寄存器地址错误", kRed);
+    EXPECT_EQ(log.LineCount(), 3);
+    EXPECT_EQ(log.toPlainText(),
+              QStringLiteral("TX:01 67 26 18 00 02 3E 8C \nRX:01 E7 02 EA 31 \n寄存器地址错误"));
+    EXPECT_EQ(log.LineColour(0), QColor(0, 0, 255));
+    EXPECT_EQ(log.LineColour(1), QColor(255, 0, 255));
+    EXPECT_EQ(log.LineColour(2), QColor(255, 0, 0));
+    log.ClearLines();
+    EXPECT_EQ(log.LineCount(), 0);
+    log.AppendLine("after clear", kBlue);
+    EXPECT_EQ(log.LineCount(), 1);
+    EXPECT_EQ(log.toPlainText(), "after clear");
+}
+
+TEST_F(ToolkitWidgets, LogViewCountsEveryLineUpToTheMastersLimit) {
+    // The master clears the log when the count passes 5000: the count must
+    // be exact at that size.
+    LogView log;
+    for (int i = 0; i < 5001; ++i) log.AppendLine("TX:01 ", kBlue);
+    EXPECT_EQ(log.LineCount(), 5001);
+}
+
+TEST_F(ToolkitWidgets, LogViewSavesPlainUtf8TextAndReportsAFailedWrite) {
+    test::ScratchFolder dir;
+    LogView log;
+    log.AppendLine("TX:01 03 ", kBlue);
+    log.AppendLine("仪表应答超时", kRed);
+    QString error;
+    const std::string path = dir.File("log.txt");
+    ASSERT_TRUE(log.SavePlainText(QString::fromStdString(path), &error)) << error.toStdString();
+    EXPECT_EQ(test::ReadText(path), "TX:01 03 \n仪表应答超时\n");
+
+    EXPECT_FALSE(log.SavePlainText(QString::fromStdString(dir.File("no/such/log.txt")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(log.LineCount(), 2);
+}
+
+}  // namespace
+}  // namespace tarvo
