@@ -19,6 +19,15 @@ constexpr int kSendGiveUpMs = 200;
 
 const auto kStart = std::chrono::steady_clock::now();
 
+// Sleeps in short slices so that a stop request ends a long reply delay.
+// False when stopped.
+bool SleepUnlessStopped(int ms, const volatile std::sig_atomic_t* stop) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!*stop && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !*stop;
+}
+
 }  // namespace
 
 int64_t SlaveServer::NowMs() const {
