@@ -141,5 +141,29 @@ TEST_F(AssemblerTest, EndsAnUnknownLayoutAtTheSilenceAndDropsStaleHalves) {
     EXPECT_EQ(frame, Hex("01 67 26 18 00 02 3E 8C"));
 }
 
+TEST_F(AssemblerTest, TurnsRandomLineNoiseIntoNothingButCheckedFrames) {
+    // Whatever comes off the line, only frames with a good CRC (or unknown
+    // layouts after the silence) come out, and nothing crashes.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    int64_t ms = 0;
+    for (int burst = 0; burst < 2000; ++burst) {
+        std::vector<uint8_t> noise(1 + next() % 40);
+        for (auto& b : noise) b = next();
+        if (burst % 7 == 0) noise[1] = kFnReadParams;  // lure the length rule
+        assembler.Feed(noise.data(), noise.size(), ms);
+        ms += next() % 15;
+        while (assembler.Next(ms, &frame)) {
+            if (RequestLength(frame.data(), frame.size()) >= 0)
+                EXPECT_TRUE(CrcMatches(frame.data(), frame.size()));
+            SlaveRequest request;
+            DecodeRequest(frame.data(), frame.size(), &request);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::sim
