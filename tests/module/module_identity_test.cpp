@@ -38,7 +38,9 @@ struct IdentityCase {
     size_t blocksRead;
 };
 
-void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IdentifyModuleTest : public ::testing::TestWithParam<IdentityCase> {};
 
