@@ -153,7 +153,7 @@ TEST_F(AssemblerTest, TurnsRandomLineNoiseIntoNothingButCheckedFrames) {
     for (int burst = 0; burst < 2000; ++burst) {
         std::vector<uint8_t> noise(1 + next() % 40);
         for (auto& b : noise) b = next();
-        if (burst % 7 == 0) noise[1] = kFnReadParams;  // lure the length rule
+        if (burst % 7 == 0 && noise.size() > 1) noise[1] = kFnReadParams;  // lure the length rule
         assembler.Feed(noise.data(), noise.size(), ms);
         ms += next() % 15;
         while (assembler.Next(ms, &frame)) {
