@@ -1,0 +1,99 @@
+#include "CommInfoForm.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "toolkit/IFileDialogs.h"
+#include "toolkit/IMessages.h"
+#include "toolkit/LogView.h"
+#include "toolkit/QtFileDialogs.h"
+#include "toolkit/QtMessages.h"
+
+namespace tarvo {
+namespace {
+
+QFont TahomaFont(int pixels) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+}  // namespace
+
+TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock clock,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      messages_(messages ? messages : &DefaultMessages()),
+      fileDialogs_(fileDialogs ? fileDialogs : &DefaultFileDialogs()),
+      clock_(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }) {
+    setObjectName(QStringLiteral("CommInfoFrm"));
+    setWindowTitle(QStringLiteral("通讯信息"));
+    setFont(TahomaFont(11));
+    resize(435, 643);
+
+    RichEdit1 = new LogView(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setFont(TahomaFont(16));
+    RichEdit1->SetLogWindow(this);
+    RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(67);
+    ClearMemoBtn = new QPushButton(QStringLiteral("清除通讯信息"), panel);
+    ClearMemoBtn->setObjectName(QStringLiteral("ClearMemoBtn"));
+    ClearMemoBtn->setFont(TahomaFont(16));
+    ClearMemoBtn->setGeometry(50, 14, 134, 41);
+    SaveMemoBtn = new QPushButton(QStringLiteral("输出通讯信息到文件"), panel);
+    SaveMemoBtn->setObjectName(QStringLiteral("SaveMemoBtn"));
+    SaveMemoBtn->setFont(TahomaFont(16));
+    SaveMemoBtn->setGeometry(202, 14, 175, 41);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(RichEdit1, 1);
+    layout->addWidget(panel);
+
+    connect(ClearMemoBtn, &QPushButton::clicked, this, &TCommInfoFrm::ClearMemoBtnClick);
+    connect(SaveMemoBtn, &QPushButton::clicked, this, &TCommInfoFrm::SaveMemoBtnClick);
+}
+
+void TCommInfoFrm::SetCloseHandler(std::function<void()> handler) {
+    closeHandler_ = std::move(handler);
+}
+
+QString TCommInfoFrm::ProposedFileName(const QDateTime& when) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QString::asprintf("通讯信息%d年%02d月%02d日 %02d时%02d分%02d秒.txt", d.year(), d.month(),
+                             d.day(), t.hour(), t.minute(), t.second());
+}
+
+void TCommInfoFrm::ClearMemoBtnClick() {
+    RichEdit1->ClearLines();
+}
+
+void TCommInfoFrm::SaveMemoBtnClick() {
+    const QString path = fileDialogs_->SaveFileName(this, ProposedFileName(clock_()));
+    if (path.isEmpty()) return;
+    QString reason;
+    if (!RichEdit1->SavePlainText(path, &reason))
+        messages_->Error(this, QStringLiteral("无法保存文件 %1：%2").arg(path, reason));
+}
+
+void TCommInfoFrm::FormClose() {
+    SavedLeft = x();
+    SavedTop = y();
+    if (closeHandler_) closeHandler_();
+}
+
+void TCommInfoFrm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace tarvo

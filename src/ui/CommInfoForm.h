@@ -1,0 +1,52 @@
+#pragma once
+// TCommInfoFrm: the communication log window. The master writes the traffic
+// of foreground transactions into RichEdit1; the user can clear it and save
+// it as text. Closing only hides it and turns the main window's switch off.
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+
+namespace tarvo {
+
+class IFileDialogs;
+class IMessages;
+class LogView;
+
+class TCommInfoFrm : public QWidget {
+    Q_OBJECT
+  public:
+    using Clock = std::function<QDateTime()>;
+
+    TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock clock,
+                 QWidget* parent = nullptr);
+
+    // Run when the user closes the window (turns the main window's switch off).
+    void SetCloseHandler(std::function<void()> handler);
+
+    void ClearMemoBtnClick();
+    void SaveMemoBtnClick();
+    void FormClose();
+
+    // "通讯信息2026年03月07日 09时05分02秒.txt" for that moment.
+    static QString ProposedFileName(const QDateTime& when);
+
+    LogView* RichEdit1;
+    QPushButton* ClearMemoBtn;
+    QPushButton* SaveMemoBtn;
+    // Screen position when last hidden or closed; 0 until then.
+    int32_t SavedLeft = 0;
+    int32_t SavedTop = 0;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    IMessages* messages_;
+    IFileDialogs* fileDialogs_;
+    Clock clock_;
+    std::function<void()> closeHandler_;
+};
+
+}  // namespace tarvo

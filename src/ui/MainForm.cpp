@@ -1,0 +1,264 @@
+#include "MainForm.h"
+
+#include <sys/resource.h>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+#include "CommInfoForm.h"
+#include "MeasurementEvent.h"
+#include "SettingsLocation.h"
+#include "modbus/ModbusMaster.h"
+#include "serial/PosixSerialPort.h"
+#include "toolkit/CrossEdit.h"
+#include "toolkit/LogView.h"
+#include "toolkit/PropertyStore.h"
+#include "toolkit/QtFileDialogs.h"
+#include "toolkit/QtMessages.h"
+#include "toolkit/StatusPanel.h"
+#include "toolkit/ToggleSwitch.h"
+
+namespace tarvo {
+namespace {
+
+constexpr uint32_t kBaudRateTable[] = {9600, 19200, 38400, 57600, 115200, 230400, 336000, 500000};
+constexpr int kDefaultRateIndex = 1;  // 19200, the module's own default rate
+constexpr uint16_t kRxCapacity = 256;
+constexpr uint16_t kTxCapacity = 256;
+constexpr uint32_t kLogLineLimit = 5000;
+const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
+
+bool ParseInt(const std::string& text, long long* value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [ptr, ec] = std::from_chars(first, last, *value);
+    return ec == std::errc() && ptr == last && first != last;
+}
+
+bool ParseBool(const std::string& text, bool* value) {
+    QString t = QString::fromStdString(text).trimmed().toLower();
+    if (t == "true" || t == "1") return *value = true, true;
+    if (t == "false" || t == "0") return *value = false, true;
+    return false;
+}
+
+std::string BoolText(bool value) {
+    return value ? "True" : "False";
+}
+
+}  // namespace
+
+TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
+    : QWidget(parent),
+      messages_(options.messages ? options.messages : &DefaultMessages()),
+      fileDialogs_(options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs()),
+      settingsPath_(options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath),
+      options_(std::move(options)) {
+    setObjectName(QStringLiteral("MainForm"));
+    BuildControls();
+    FillMeasurementRowTexts(8);
+    for (int i = 8; i < kMeasurementRowCapacity; ++i) ChannelDecimals[i] = 1;
+
+    CommInfoFrm = new TCommInfoFrm(messages_, fileDialogs_, options_.clock, this);
+    CommInfoFrm->SetCloseHandler([this] { ShowCommInfoChk->setChecked(false); });
+
+    Comm1 = options_.makePort ? options_.makePort() : std::make_unique<PosixSerialPort>();
+    Master = std::make_unique<TModbusMaster>(Comm1.get(), StatePanel, kRxCapacity, kTxCapacity,
+                                             kLogLineLimit, CommInfoFrm->RichEdit1);
+
+    MeasurementSink = std::make_unique<MeasurementPoster>(this);
+
+    PageControl0->setCurrentIndex(1);
+    RegisterSettings();
+}
+
+TMainForm::~TMainForm() {
+    // The thread reads through the master; it must be gone before the master.
+    if (ReadMeasurementThread) ReadMeasurementThread->Terminate();
+    ReadMeasurementThread.reset();
+}
+
+void TMainForm::SetWindows(const MainFormWindows& windows) {
+    windows_ = windows;
+}
+
+void TMainForm::FormShow() {
+    PurgeMeasurementMessages();
+    RaisePriority();
+    _OpenCommBtn->setFocus();
+    SetPasswordBtn->setEnabled(false);
+    DuplicateBtn->setEnabled(false);
+    CommInfoFrm->RichEdit1->ClearLines();
+
+    bpsSel->clear();
+    for (uint32_t rate : kBaudRateTable) bpsSel->addItem(QString::number(rate));
+    // Filling selects the first rate; only a stored index or the fall-back
+    // below may choose one.
+    bpsSel->setCurrentIndex(-1);
+
+    MeasurementGrid->setRowCount(14);
+    auto header = [](const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setBackground(QColor(236, 236, 236));
+        item->setTextAlignment(Qt::AlignCenter);
+        return item;
+    };
+    MeasurementGrid->setItem(0, 0, header(QStringLiteral("测量通道")));
+    MeasurementGrid->setItem(0, 1, header(QStringLiteral("测量值")));
+    for (int i = 0; i < kMeasurementRowCapacity; ++i)
+        MeasurementGrid->setItem(i + 1, 0,
+                                 header(QString::fromUtf8(MeasurementRowTexts[i].data())));
+
+    if (!LoadSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
+    if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(kDefaultRateIndex);
+}
+
+void TMainForm::FormClose() {
+    SetPolling(false);
+    Master->SetAbort(true);
+    QCoreApplication::processEvents();
+    if (!SaveSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
+    PurgeMeasurementMessages();
+    // An orderly end of the polling thread, so the process never waits on it.
+    if (ReadMeasurementThread) ReadMeasurementThread->Terminate();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+bool TMainForm::event(QEvent* event) {
+    if (event->type() == MeasurementEvent::EventType()) {
+        OnMeasurementMessage(static_cast<MeasurementEvent*>(event)->Message());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TMainForm::RaisePriority() {
+    // Above normal: a slightly lower nice value. Only permitted with the right
+    // to raise priority; without it the tool runs at normal priority. Threads
+    // created later (the polling thread) inherit the value.
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::max(current - 5, -20));
+}
+
+void TMainForm::RegisterSettings() {
+    settingsStore_ = std::make_unique<PropertyStore>("-1");
+    auto& s = *settingsStore_;
+    auto intSetter = [](auto apply) {
+        return [apply](const std::string& text) {
+            long long v = 0;
+            if (!ParseInt(text, &v)) return false;
+            return apply(v);
+        };
+    };
+    auto boolSetter = [](auto apply) {
+        return [apply](const std::string& text) {
+            bool v = false;
+            if (!ParseBool(text, &v)) return false;
+            apply(v);
+            return true;
+        };
+    };
+    s.Add(
+        "bpsSel.ItemIndex", [this] { return std::to_string(bpsSel->currentIndex()); },
+        intSetter([this](long long v) {
+            // An index that selects nothing leaves no selection.
+            bpsSel->setCurrentIndex(v >= 0 && v < bpsSel->count() ? int(v) : -1);
+            return true;
+        }));
+    s.Add(
+        "Stop.Text", [this] { return Stop->text().toStdString(); },
+        [this](const std::string& text) {
+            Stop->setText(QString::fromStdString(text));
+            return true;
+        });
+    s.Add(
+        "Parity.ItemIndex",
+        [this] {
+            return std::to_string(Parity->findText(Parity->currentText(), Qt::MatchExactly));
+        },
+        intSetter([this](long long v) {
+            Parity->setCurrentIndex(v >= 0 && v < Parity->count() ? int(v) : -1);
+            return true;
+        }));
+    auto valueKey = [&](const char* key, CrossEdit* edit) {
+        s.Add(
+            key, [edit] { return std::to_string(edit->Value()); }, intSetter([edit](long long v) {
+                edit->SetValue(int(std::clamp<long long>(v, edit->Minimum(), edit->Maximum())));
+                return true;
+            }));
+    };
+    valueKey("Addr.Value", Addr);
+    valueKey("TimeOut.Value", TimeOut);
+    s.Add(
+        "QLINKFChkBox.Checked", [this] { return BoolText(QLINKFChkBox->isChecked()); },
+        boolSetter([this](bool v) { QLINKFChkBox->setChecked(v); }));
+    // Only the switch follows the stored state; the log window stays hidden
+    // until the switch's handler runs.
+    s.Add(
+        "ShowCommInfoChk.Checked", [this] { return BoolText(ShowCommInfoChk->isChecked()); },
+        boolSetter([this](bool v) { ShowCommInfoChk->setChecked(v); }));
+    s.Add(
+        "Comm1.ComPortNo", [this] { return std::to_string(nrDeviceBox1->PortNumber()); },
+        intSetter([this](long long v) {
+            if (v < 1 || v > 255) return false;
+            nrDeviceBox1->SetPortNumber(int(v));
+            return true;
+        }));
+}
+
+bool TMainForm::LoadSettings() {
+    std::string error;
+    if (settingsStore_->Load(settingsPath_, &error)) return true;
+    std::fprintf(stderr, "tarvo-max: settings not loaded: %s\n", error.c_str());
+    return false;
+}
+
+bool TMainForm::SaveSettings() {
+    std::error_code ec;
+    const auto folder = std::filesystem::path(settingsPath_).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (settingsStore_->Save(settingsPath_, &error)) return true;
+    std::fprintf(stderr, "tarvo-max: settings not saved: %s\n", error.c_str());
+    return false;
+}
+
+void TMainForm::ShowCommInfoChkClick() {
+    if (ShowCommInfoChk->isChecked()) {
+        CommInfoFrm->show();
+        if (CommInfoFrm->SavedLeft != 0 && CommInfoFrm->SavedTop != 0)
+            CommInfoFrm->move(CommInfoFrm->SavedLeft, CommInfoFrm->SavedTop);
+    } else {
+        CommInfoFrm->SavedTop = CommInfoFrm->y();
+        CommInfoFrm->SavedLeft = CommInfoFrm->x();
+        CommInfoFrm->hide();
+    }
+}
+
+void TMainForm::LogPortError(const std::string& reason) {
+    if (reason.empty()) return;
+    CommInfoFrm->RichEdit1->AppendLine(reason, kRed);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,178 @@
+#pragma once
+// TMainForm: the main window. It owns the state every other window shares
+// for the whole run (the master, the polling thread and its settings, the
+// measurement rows) and wires the controls of the bottom bar, the settings
+// page and the measurement display to their operations.
+#include <QDateTime>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "MeasurementPoster.h"
+#include "measurement/PollIdleEvent.h"
+#include "measurement/ReadMeasurementThread.h"
+#include "modbus/MasterSinks.h"
+#include "toolkit/PortChooser.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace tarvo {
+
+class CrossEdit;
+class IFileDialogs;
+class IMessages;
+class ISerialPort;
+class PropertyStore;
+class StatusPanel;
+class TCaliForm;
+class TCommInfoFrm;
+class TDuplicateForm;
+class TGraphFrm;
+class TModbusMaster;
+class TPasswordForm;
+class ToggleSwitch;
+
+// What the process hands the main window; everything has a working default,
+// tests replace the dialogs, the settings file and the port.
+struct MainFormOptions {
+    IMessages* messages = nullptr;
+    IFileDialogs* fileDialogs = nullptr;
+    // Empty: the default location (see SettingsLocation.h).
+    std::string settingsPath;
+    // Creates the serial port the master talks through (Comm1).
+    std::function<std::unique_ptr<ISerialPort>()> makePort;
+    // Lists the ports present; empty: the system's list.
+    PortChooser::Enumerator enumeratePorts;
+    // Local time for the proposed log file name; empty: the system clock.
+    std::function<QDateTime()> clock;
+};
+
+// The windows created at start-up after the main window.
+struct MainFormWindows {
+    TCaliForm* CaliForm = nullptr;
+    TPasswordForm* PasswordForm = nullptr;
+    TDuplicateForm* DuplicateForm = nullptr;
+    TGraphFrm* GraphFrm = nullptr;
+};
+
+constexpr int kMeasurementRowCapacity = 13;
+// The most channels the row tables can describe: channels, two cold
+// junctions and the decimals' padding entry must fit into 13 entries.
+constexpr int kMaxMeasurementChannels = 9;
+
+class TMainForm : public QWidget, public ICaller {
+    Q_OBJECT
+  public:
+    explicit TMainForm(MainFormOptions options = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void SetWindows(const MainFormWindows& windows);
+    const MainFormWindows& Windows() const { return windows_; }
+
+    // Published handlers.
+    void FormShow();
+    void FormClose();
+    void SetPasswordBtnClick();
+    void PageControl1Change();
+    void _OpenCommBtnClick();
+    void DuplicateBtnClick();
+    void ShowCommInfoChkClick();
+    void GraphBtnClick();
+
+    // Operations of connecting, the parameter pages and calibration.
+    int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
+    void FillParamPage(QWidget* grid);
+    void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
+                        const QString& captionText, uint8_t decimals);
+
+    // Measurement display.
+    void SetUpMeasurementRows(uint8_t channelCount);
+    void OnMeasurementMessage(const MeasurementMessage& message);
+    void SetPolling(bool resume);
+    void PurgeMeasurementMessages();
+
+    // Settings file.
+    bool LoadSettings();
+    bool SaveSettings();
+    const std::string& SettingsPath() const { return settingsPath_; }
+    // The operating system's reason why a port could not be opened, in red in
+    // the communication log.
+    void LogPortError(const std::string& reason);
+
+    IMessages& Messages() const { return *messages_; }
+
+    // State shared with the other windows for the whole run.
+    std::unique_ptr<ISerialPort> Comm1;
+    std::unique_ptr<TModbusMaster> Master;
+    tarvo::PollIdleEvent PollIdleEvent;
+    // Where the polling thread hands its results: posted to this window.
+    std::unique_ptr<MeasurementPoster> MeasurementSink;
+    std::unique_ptr<TReadMeasurementThread> ReadMeasurementThread;
+    tarvo::PollSettings PollSettings;
+    uint8_t SlaveAddress = 1;
+    int32_t FirmwareVersion = 0;
+    uint8_t ChannelCount = 8;
+    std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
+    std::array<uint8_t, kMeasurementRowCapacity> ChannelDecimals{};
+    bool PagesReady = false;
+    int WaveformShown = 0;
+
+    // Controls, named as the objects are (objectName).
+    TCommInfoFrm* CommInfoFrm;
+    QPushButton* _OpenCommBtn;
+    QPushButton* SetPasswordBtn;
+    QPushButton* DuplicateBtn;
+    ToggleSwitch* ShowCommInfoChk;
+    StatusPanel* StatePanel;
+    QTabWidget* PageControl0;
+    QWidget* TabSheet1;
+    QWidget* Setup;
+    QTabWidget* PageControl1;
+    QWidget* ValuePanel;
+    QTableWidget* MeasurementGrid;
+    QLabel* StateLabel;
+    PortChooser* nrDeviceBox1;
+    QComboBox* bpsSel;
+    QLineEdit* Stop;
+    QComboBox* Parity;
+    CrossEdit* Addr;
+    CrossEdit* TimeOut;
+    CrossEdit* CommDelayBeforeSendEdit;
+    CrossEdit* CommRetryTimesEdit;
+    QCheckBox* QLINKFChkBox;
+    CrossEdit* GraphEdit;
+    QPushButton* GraphBtn;
+    QPlainTextEdit* Memo2;
+
+  protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildControls();
+    QWidget* BuildBottomBar();
+    QWidget* BuildParamsPage();
+    QWidget* BuildSetupPage();
+    void RegisterSettings();
+    void FillMeasurementRowTexts(int channelCount);
+    void RaisePriority();
+
+    IMessages* messages_;
+    IFileDialogs* fileDialogs_;
+    std::string settingsPath_;
+    MainFormOptions options_;
+    MainFormWindows windows_;
+    std::unique_ptr<PropertyStore> settingsStore_;
+    bool shown_ = false;
+};
+
+}  // namespace tarvo

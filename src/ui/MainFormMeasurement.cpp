@@ -1,0 +1,97 @@
+// The measurement display of the main window: row texts, the values of each
+// measurement message, the waveform feed and pausing the polling thread.
+#include <QCoreApplication>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstdio>
+
+#include "GraphForm.h"
+#include "MainForm.h"
+#include "MeasurementEvent.h"
+#include "measurement/MeasurementText.h"
+#include "toolkit/CrossEdit.h"
+
+namespace tarvo {
+
+void TMainForm::FillMeasurementRowTexts(int channelCount) {
+    for (auto& text : MeasurementRowTexts) text.fill('\0');
+    for (int i = 0; i < channelCount; ++i)
+        std::snprintf(MeasurementRowTexts[i].data(), MeasurementRowTexts[i].size(), "通道%d",
+                      i + 1);
+    std::snprintf(MeasurementRowTexts[channelCount].data(), 64, "冷端CH1");
+    std::snprintf(MeasurementRowTexts[channelCount + 1].data(), 64, "冷端CH8");
+}
+
+void TMainForm::SetUpMeasurementRows(uint8_t channelCount) {
+    // A module never reports more than 8 channels; a larger count must not
+    // write past the row tables.
+    const int count = std::min<int>(channelCount, kMaxMeasurementChannels);
+    FillMeasurementRowTexts(count);
+    for (int r = 1; r < MeasurementGrid->rowCount(); ++r) {
+        if (auto* item = MeasurementGrid->item(r, 0)) item->setText(QString());
+    }
+    MeasurementGrid->setRowCount(count + 3);
+    for (int i = 1; i <= count + 2; ++i) {
+        auto* item = MeasurementGrid->item(i, 0);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setBackground(QColor(236, 236, 236));
+            item->setTextAlignment(Qt::AlignCenter);
+            MeasurementGrid->setItem(i, 0, item);
+        }
+        item->setText(QString::fromUtf8(MeasurementRowTexts[i - 1].data()));
+    }
+}
+
+void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
+    if (!ReadMeasurementThread || !ReadMeasurementThread->PollingEnabled()) return;
+    // A message posted before a reconnection may hold fewer values than the
+    // grid now has rows; never read past either.
+    const size_t rows = std::min<size_t>(MeasurementGrid->rowCount() - 1, ChannelDecimals.size());
+    const size_t n = std::min(message.values.size(), rows);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string text =
+            MeasurementText(message.values[i], ChannelDecimals[i], message.valid != 0);
+        auto* item = MeasurementGrid->item(int(i) + 1, 1);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            MeasurementGrid->setItem(int(i) + 1, 1, item);
+        }
+        item->setText(QString::fromStdString(text));
+    }
+    // A channel number beyond the values of this message has no point to add.
+    const size_t graphIndex = size_t(GraphEdit->Value() - 1);
+    if (windows_.GraphFrm && graphIndex < message.values.size())
+        windows_.GraphFrm->AppendPoint(message.values[graphIndex]);
+}
+
+void TMainForm::SetPolling(bool resume) {
+    if (!ReadMeasurementThread) return;
+    if (resume) {
+        ReadMeasurementThread->SetPollingEnabled(true);
+        return;
+    }
+    // Let the current cycle end (bounded), so the line is free for the
+    // foreground transaction that follows.
+    (void)PollIdleEvent.Wait(1000);
+    ReadMeasurementThread->SetPollingEnabled(false);
+}
+
+void TMainForm::PurgeMeasurementMessages() {
+    // Removed posted events are deleted, and their values with them.
+    QCoreApplication::removePostedEvents(this, MeasurementEvent::EventType());
+}
+
+void TMainForm::GraphBtnClick() {
+    if (!windows_.GraphFrm) return;
+    if (WaveformShown == 0) {
+        WaveformShown = 1;
+        windows_.GraphFrm->show();
+    } else {
+        WaveformShown = 0;
+        windows_.GraphFrm->hide();
+    }
+}
+
+}  // namespace tarvo

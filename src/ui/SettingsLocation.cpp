@@ -1,0 +1,34 @@
+#include "SettingsLocation.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tarvo {
+namespace fs = std::filesystem;
+
+std::string DefaultSettingsPath(const std::string& executablePath) {
+    std::error_code ec;
+    fs::path exe =
+        executablePath.empty() ? fs::read_symlink("/proc/self/exe", ec) : fs::path(executablePath);
+    if (exe.empty()) exe = "tarvo-max";
+    const fs::path name = exe.filename().replace_extension(".ini");
+    const fs::path beside = exe.parent_path() / name;
+    const bool fileWritable = fs::exists(beside, ec) && ::access(beside.c_str(), W_OK) == 0;
+    const bool folderWritable =
+        !exe.parent_path().empty() && ::access(exe.parent_path().c_str(), W_OK) == 0;
+    if (fileWritable || folderWritable) return beside.string();
+
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : "/tmp") / ".config";
+    }
+    return (base / "tarvo-max" / name).string();
+}
+
+}  // namespace tarvo

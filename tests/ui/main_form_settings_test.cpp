@@ -1,0 +1,167 @@
+// Start-up state of the main window and its settings file.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "MainFormFixture.h"
+#include "modbus/ModbusMaster.h"
+#include "ui/CommInfoForm.h"
+#include "ui/toolkit/CrossEdit.h"
+#include "ui/toolkit/LogView.h"
+#include "ui/toolkit/ToggleSwitch.h"
+
+namespace tarvo {
+namespace {
+
+using test::Message;
+using test::ReadText;
+using test::WriteText;
+
+const QString kWarning = QStringLiteral("请以管理员方式运行此软件，否则无法保存设置！");
+
+class MainFormSettings : public test::MainFormFixture {};
+
+TEST_F(MainFormSettings, WithoutASettingsFileTheDesignedDefaultsShow) {
+    TMainForm& f = Show();
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("TARVO-MAX测试软件 V1.0"));
+    ASSERT_EQ(f.bpsSel->count(), 8);
+    QStringList rates;
+    for (int i = 0; i < f.bpsSel->count(); ++i) rates << f.bpsSel->itemText(i);
+    EXPECT_EQ(rates.join(','), "9600,19200,38400,57600,115200,230400,336000,500000");
+    EXPECT_EQ(f.bpsSel->currentText(), "19200");
+    EXPECT_EQ(f.Parity->currentText(), QStringLiteral("偶校验"));
+    EXPECT_EQ(f.Stop->text(), "1");
+    EXPECT_EQ(f.Addr->Value(), 1);
+    EXPECT_EQ(f.TimeOut->Value(), 1000);
+    EXPECT_EQ(f.CommDelayBeforeSendEdit->Value(), 1);
+    EXPECT_EQ(f.CommRetryTimesEdit->Value(), 5);
+    EXPECT_EQ(f.GraphEdit->Value(), 1);
+    EXPECT_FALSE(f.QLINKFChkBox->isChecked());
+    EXPECT_TRUE(f.ShowCommInfoChk->isChecked());
+    EXPECT_EQ(f.nrDeviceBox1->PortNumber(), 1);
+    EXPECT_EQ(f.nrDeviceBox1->currentText(), "COM1 (/dev/ttyS0)");
+    EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
+    EXPECT_FALSE(f.DuplicateBtn->isEnabled());
+    EXPECT_TRUE(f._OpenCommBtn->isEnabled());
+    EXPECT_EQ(f.PageControl0->currentWidget(), f.Setup);
+    EXPECT_EQ(f.PageControl1->count(), 0);
+    EXPECT_FALSE(f.CommInfoFrm->isVisible());
+    EXPECT_EQ(f.CommInfoFrm->RichEdit1->LineCount(), 0);
+    EXPECT_FALSE(f.Memo2->isEnabled());
+    EXPECT_EQ(f.Memo2->toPlainText().split('\n').size(), 9);
+    EXPECT_FALSE(f.Master->Aborted());
+}
+
+TEST_F(MainFormSettings, TheGridShowsFourteenRowsForEightChannels) {
+    Show();
+    ASSERT_EQ(form->MeasurementGrid->rowCount(), 14);
+    const char* expected[] = {"测量通道", "通道1", "通道2",   "通道3",   "通道4", "通道5", "通道6",
+                              "通道7",    "通道8", "冷端CH1", "冷端CH8", "",      "",      ""};
+    for (int r = 0; r < 14; ++r) EXPECT_EQ(Cell(r, 0), QString::fromUtf8(expected[r])) << r;
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("测量值"));
+}
+
+TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheEightKeysInOrder) {
+    TMainForm& f = Show();
+    f.bpsSel->setCurrentIndex(4);
+    f.Addr->setText("17");
+    f.QLINKFChkBox->setChecked(true);
+    f.nrDeviceBox1->SetPortNumber(33);
+    f.close();
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(f.Master->Aborted());
+    EXPECT_EQ(ReadText(SettingsPath()),
+              "[-1]\n"
+              "bpsSel.ItemIndex=4\n"
+              "Stop.Text=1\n"
+              "Parity.ItemIndex=1\n"
+              "Addr.Value=17\n"
+              "TimeOut.Value=1000\n"
+              "QLINKFChkBox.Checked=True\n"
+              "ShowCommInfoChk.Checked=True\n"
+              "Comm1.ComPortNo=33\n");
+}
+
+TEST_F(MainFormSettings, StoredSettingsAreAppliedAndTheLogWindowStaysHidden) {
+    WriteText(SettingsPath(),
+              "[-1]\nbpsSel.ItemIndex=6\nStop.Text=2\nParity.ItemIndex=0\nAddr.Value=247\n"
+              "TimeOut.Value=2500\nQLINKFChkBox.Checked=True\nShowCommInfoChk.Checked=False\n"
+              "Comm1.ComPortNo=5\n");
+    TMainForm& f = Show();
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_EQ(f.bpsSel->currentText(), "336000");
+    EXPECT_EQ(f.Stop->text(), "2");
+    EXPECT_EQ(f.Parity->currentText(), QStringLiteral("无校验"));
+    EXPECT_EQ(f.Addr->Value(), 247);  // more than the two characters one may type
+    EXPECT_EQ(f.TimeOut->Value(), 2500);
+    EXPECT_TRUE(f.QLINKFChkBox->isChecked());
+    EXPECT_FALSE(f.ShowCommInfoChk->isChecked());
+    EXPECT_FALSE(f.CommInfoFrm->isVisible());
+    // A stored port that is absent now stays chosen.
+    EXPECT_EQ(f.nrDeviceBox1->PortNumber(), 5);
+    EXPECT_EQ(f.nrDeviceBox1->currentText(), QStringLiteral("COM5 (不存在)"));
+}
+
+TEST_F(MainFormSettings, ARateIndexThatSelectsNothingFallsBackTo19200) {
+    struct Case {
+        const char* stored;
+        bool warned;
+    } cases[] = {{"8", false}, {"-1", false}, {"99", false}, {"fast", true}};
+    for (const auto& c : cases) {
+        WriteText(SettingsPath(),
+                  std::string("[-1]\nbpsSel.ItemIndex=") + c.stored + "\nTimeOut.Value=3000\n");
+        messages.calls.clear();
+        form.reset();
+        TMainForm& f = Show();
+        EXPECT_EQ(f.bpsSel->currentText(), "19200") << c.stored;
+        EXPECT_EQ(f.TimeOut->Value(), 3000) << c.stored;
+        const std::vector<Message> expected =
+            c.warned ? std::vector<Message>{{Message::Warning, kWarning}} : std::vector<Message>{};
+        EXPECT_EQ(messages.calls, expected) << c.stored;
+    }
+}
+
+TEST_F(MainFormSettings, AnUnreadableFileWarnsAtShowAndAtCloseAndTheToolGoesOn) {
+    // A folder in the file's place cannot be read or written, even by root.
+    std::filesystem::create_directory(SettingsPath());
+    TMainForm& f = Show();
+    ASSERT_EQ(messages.calls, (std::vector<Message>{{Message::Warning, kWarning}}));
+    EXPECT_EQ(f.bpsSel->currentText(), "19200");
+    f.close();
+    EXPECT_EQ(messages.calls.size(), 2u);
+    EXPECT_EQ(messages.calls.back(), (Message{Message::Warning, kWarning}));
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(MainFormSettings, AnUnwritableLocationWarnsOnlyWhenSaving) {
+    WriteText(dir.File("plainfile"), "x");
+    options.settingsPath = dir.File("plainfile/tarvo-max.ini");
+    TMainForm& f = Show();
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(f.SaveSettings() == false);
+    messages.calls.clear();
+    f.close();
+    EXPECT_EQ(messages.calls, (std::vector<Message>{{Message::Warning, kWarning}}));
+}
+
+TEST_F(MainFormSettings, ASettingsFolderThatDoesNotExistYetIsCreated) {
+    options.settingsPath = dir.File("config/tarvo-max/tarvo-max.ini");
+    Show().close();
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_NE(ReadText(options.settingsPath).find("Comm1.ComPortNo=1\n"), std::string::npos);
+}
+
+TEST_F(MainFormSettings, APortErrorIsLoggedInRed) {
+    TMainForm& f = Show();
+    f.LogPortError("/dev/ttyUSB0: Permission denied");
+    ASSERT_EQ(f.CommInfoFrm->RichEdit1->LineCount(), 1);
+    EXPECT_EQ(f.CommInfoFrm->RichEdit1->toPlainText(), "/dev/ttyUSB0: Permission denied");
+    EXPECT_EQ(f.CommInfoFrm->RichEdit1->LineColour(0), QColor(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace tarvo
