@@ -41,6 +41,14 @@ bool SerialPresent(const std::string& device) {
     return !ok || type != 0;
 }
 
+// A device or link index as the kernel and the links write it: decimal
+// digits without a leading zero ("07" would alias "7"), at most three.
+bool CanonicalIndex(const std::string& digits) {
+    if (digits.empty() || digits.size() > 3) return false;
+    if (digits.size() > 1 && digits[0] == '0') return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 std::string PortLinkFolder() {
@@ -60,9 +68,7 @@ int FixedPortNumber(const std::string& device) {
         const std::string prefix = r.prefix;
         if (device.rfind(prefix, 0) != 0) continue;
         const std::string rest = device.substr(prefix.size());
-        if (rest.empty() || rest.size() > 2 ||
-            !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return 0;
+        if (!CanonicalIndex(rest)) return 0;
         const int index = std::atoi(rest.c_str());
         return index < kRangeSize ? r.firstNumber + index : 0;
     }
@@ -98,8 +104,7 @@ std::vector<PortEntry> EnumeratePorts() {
         const std::string name = entry.path().filename().string();
         if (name.size() < 4 || name.compare(0, 3, "com") != 0) continue;
         const std::string digits = name.substr(3);
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
+        if (!CanonicalIndex(digits)) continue;
         const int number = std::atoi(digits.c_str());
         if (number <= 0 || number > 255) continue;
         // A dangling link (its module has gone) is not a port.
