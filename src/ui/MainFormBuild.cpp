@@ -218,14 +218,15 @@ QWidget* TMainForm::BuildSetupPage() {
     for (const char* line : kHelpLines) help << QString::fromUtf8(line);
     Memo2->setPlainText(help.join(QLatin1Char('\n')));
     Memo2->setReadOnly(true);
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo2->setEnabled(false);
     Memo2->setFont(PixelFont(15));
 
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);
-    layout->addWidget(group, 3);
-    layout->addWidget(Memo2, 2);
+    layout->addWidget(group, 1);
+    layout->addWidget(Memo2, 1);
     return page;
 }
 

@@ -1,6 +1,7 @@
 #include "LogView.h"
 
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -30,8 +31,10 @@ void LogView::AppendLine(const std::string& text, Colour colour) {
     format.setForeground(ToQColor(colour, palette()));
     if (!document()->isEmpty()) cursor.insertBlock(QTextBlockFormat(), format);
     cursor.insertText(QString::fromStdString(text), format);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    // Follow the newest line, but keep the start of the lines in view even
+    // after a long reply line.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    horizontalScrollBar()->setValue(0);
 }
 
 int LogView::LineCount() const {

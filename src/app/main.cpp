@@ -1,0 +1,39 @@
+// Start-up: the main window first (it creates the log window, the master and
+// the poll event), then the calibration, password, duplication and waveform
+// windows, hidden until used; then the message loop until the main window
+// closes.
+#include <QScreen>
+#include <exception>
+
+#include "ui/CaliForm.h"
+#include "ui/DuplicateForm.h"
+#include "ui/GraphForm.h"
+#include "ui/MainForm.h"
+#include "ui/PasswordForm.h"
+#include "ui/toolkit/GuardedApplication.h"
+
+int main(int argc, char** argv) {
+    tarvo::GuardedApplication app(argc, argv);
+    try {
+        auto* MainForm = new tarvo::TMainForm;
+        // Owned by the main window, so that they never keep the process alive
+        // after it closed and live as long as it does.
+        tarvo::MainFormWindows windows;
+        windows.CaliForm = new tarvo::TCaliForm(MainForm);
+        windows.PasswordForm = new tarvo::TPasswordForm(MainForm, &MainForm->Messages());
+        windows.DuplicateForm = new tarvo::TDuplicateForm(MainForm);
+        windows.GraphFrm = new tarvo::TGraphFrm(MainForm);
+        MainForm->SetWindows(windows);
+        if (const QScreen* screen = MainForm->screen())
+            MainForm->move(screen->availableGeometry().center() - MainForm->rect().center());
+        MainForm->show();
+        const int rc = app.exec();
+        delete MainForm;
+        return rc;
+    } catch (const std::exception& e) {
+        app.ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        app.ShowException(QString());
+    }
+    return 1;
+}
