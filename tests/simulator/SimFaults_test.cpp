@@ -75,6 +75,21 @@ TEST_F(ResponderTest, RefusesRequestsTouchingTheChosenRegisterBeforeTheyTakeEffe
     EXPECT_TRUE(Valid(Send(kReadChans).bytes));
 }
 
+TEST_F(ResponderTest, RefusesOnlyTheChosenWindowOfRequestsTouchingTheRegister) {
+    // Skip 1, then refuse 2: the first read passes, the next two are refused,
+    // later ones pass again. Requests to other registers do not count.
+    faults.SetOptions(
+        {.exceptionRegister = 16366, .exceptionCode = 2, .exceptionSkip = 1, .exceptionTimes = 2});
+    const auto other = Frame({0x01, 0x67, 0x26, 0x18, 0x00, 0x02});
+    const bool refused[] = {false, true, true, false, false};
+    for (bool expected : refused) {
+        EXPECT_TRUE(Valid(Send(other).bytes));
+        const auto reply = Send(kReadChans).bytes;
+        ASSERT_GE(reply.size(), 2u);
+        EXPECT_EQ(reply[1] == 0xE7, expected);
+    }
+}
+
 TEST(SimRecord, WritesOneJsonObjectPerRequest) {
     SlaveRequest read{1, 103, 9752, 2, {}};
     EXPECT_EQ(RequestRecorder::Line(read, 1.5),
@@ -120,6 +135,12 @@ TEST(SimCommandLine, ParsesModuleFaultAndPortOptions) {
     EXPECT_EQ(o.faults.badCrcEvery, 5);
     EXPECT_TRUE(o.faults.strayByte);
     EXPECT_EQ(o.recordPath, "/tmp/r.jsonl");
+    EXPECT_EQ(o.faults.exceptionTimes, -1);
+
+    const char* window[] = {"tarvo-sim", "--exception-skip", "34", "--exception-times=1"};
+    ASSERT_TRUE(ParseOptions(std::size(window), window, &o, &error)) << error;
+    EXPECT_EQ(o.faults.exceptionSkip, 34);
+    EXPECT_EQ(o.faults.exceptionTimes, 1);
 }
 
 TEST(SimCommandLine, RefusesBadInputWithAMessage) {

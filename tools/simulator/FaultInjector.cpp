@@ -2,12 +2,17 @@
 
 namespace tarvo::sim {
 
-uint8_t FaultInjector::ForcedException(const SlaveRequest& request) const {
+uint8_t FaultInjector::ForcedException(const SlaveRequest& request) {
     if (options_.exceptionRegister < 0 || options_.exceptionCode == 0) return 0;
     const long first = request.start;
     const long last = first + (request.count > 0 ? request.count : 1) - 1;
     const bool touches = options_.exceptionRegister >= first && options_.exceptionRegister <= last;
-    return touches ? options_.exceptionCode : 0;
+    if (!touches) return 0;
+    const long hit = exceptionHits_++;
+    if (hit < options_.exceptionSkip) return 0;
+    if (options_.exceptionTimes >= 0 && hit >= options_.exceptionSkip + options_.exceptionTimes)
+        return 0;
+    return options_.exceptionCode;
 }
 
 void FaultInjector::Shape(std::vector<uint8_t>* reply) {

@@ -18,6 +18,11 @@ struct FaultOptions {
     int exceptionRegister = -1;  // a request touching this register ...
     uint8_t exceptionCode = 0;   // ... gets this exception code instead
     int silentAfter = -1;        // after this many replies, reply no more; -1 off
+    // Requests touching that register answered normally before the exception
+    // starts, and how many get it then (-1: all), so one step in the middle
+    // of a longer procedure can be made to fail.
+    int exceptionSkip = 0;
+    int exceptionTimes = -1;
 };
 
 class FaultInjector {
@@ -28,8 +33,9 @@ class FaultInjector {
     const FaultOptions& Options() const { return options_; }
 
     // The exception code that must answer `request` in place of the module,
-    // 0 when none. A request is refused before it takes effect.
-    uint8_t ForcedException(const SlaveRequest& request) const;
+    // 0 when none. A request is refused before it takes effect. Counts the
+    // requests touching the register, for the skip and times options.
+    uint8_t ForcedException(const SlaveRequest& request);
 
     // Alters a reply as the options demand; an emptied reply is not sent.
     // Counts the replies that were due, for the every-N and after-N options.
@@ -40,6 +46,7 @@ class FaultInjector {
   private:
     FaultOptions options_;
     long repliesDue_ = 0;
+    long exceptionHits_ = 0;  // requests that touched the exception register
 };
 
 // The byte sent as noise: never a plausible slave address.

@@ -83,6 +83,10 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
          IntInto(1, 1000000, [](SimOptions* o, long v) { o->faults.badCrcEvery = int(v); })},
         {"--exception",
          [](const std::string& t, SimOptions* o) { return ParseException(t, &o->faults); }},
+        {"--exception-skip",
+         IntInto(0, 1000000000, [](SimOptions* o, long v) { o->faults.exceptionSkip = int(v); })},
+        {"--exception-times",
+         IntInto(0, 1000000000, [](SimOptions* o, long v) { o->faults.exceptionTimes = int(v); })},
         {"--silent-after",
          IntInto(0, 1000000000, [](SimOptions* o, long v) { o->faults.silentAfter = int(v); })},
         {"--record",
@@ -178,6 +182,8 @@ Faults:
   --stray-byte         send one byte 0xFF before each reply
   --exception REG:CODE answer every request touching register REG with
                        exception CODE
+  --exception-skip N   let the first N requests touching REG through first
+  --exception-times N  then refuse only N of them (default: all)
   --silent-after N     reply to N requests, then to none
 
 Other:
