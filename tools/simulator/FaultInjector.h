@@ -4,6 +4,7 @@
 // reply, exception replies for one register.
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "SlaveFrame.h"
@@ -23,29 +24,50 @@ struct FaultOptions {
     // of a longer procedure can be made to fail.
     int exceptionSkip = 0;
     int exceptionTimes = -1;
+
+    // A noisy line and a sick module, by chance per reply (percent, 0 off).
+    double badCrcPercent = 0;     // one CRC byte spoilt
+    double strayPercent = 0;      // one to three random bytes before the reply
+    double cutShortPercent = 0;   // only a random leading part of the reply sent
+    double exceptionPercent = 0;  // exception 1 to 4 instead of the answer
+    double silencePercent = 0;    // the module falls silent ...
+    int silenceLengthMs = 3000;   // ... for this long
+    uint32_t seed = 1;            // the same seed gives the same faults
 };
 
 class FaultInjector {
   public:
-    explicit FaultInjector(const FaultOptions& options = {}) : options_(options) {}
+    explicit FaultInjector(const FaultOptions& options = {})
+        : options_(options), random_(options.seed) {}
 
-    void SetOptions(const FaultOptions& options) { options_ = options; }
+    void SetOptions(const FaultOptions& options) {
+        options_ = options;
+        random_.seed(options.seed);
+    }
     const FaultOptions& Options() const { return options_; }
 
     // The exception code that must answer `request` in place of the module,
     // 0 when none. A request is refused before it takes effect. Counts the
     // requests touching the register, for the skip and times options.
     uint8_t ForcedException(const SlaveRequest& request);
+    // An exception code drawn by chance (exceptionPercent), 0 when none.
+    uint8_t RandomException();
 
     // Alters a reply as the options demand; an emptied reply is not sent.
     // Counts the replies that were due, for the every-N and after-N options.
-    void Shape(std::vector<uint8_t>* reply);
+    // `seconds`: the module's clock, which times the random silences.
+    void Shape(std::vector<uint8_t>* reply, double seconds = 0);
 
     int DelayMs() const { return options_.delayMs; }
 
   private:
+    bool Chance(double percent);
+    int Uniform(int low, int high);
+
     FaultOptions options_;
     long repliesDue_ = 0;
+    std::mt19937 random_;
+    double silentUntil_ = -1;
     long exceptionHits_ = 0;  // requests that touched the exception register
 };
 

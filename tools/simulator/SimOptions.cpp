@@ -42,7 +42,23 @@ bool ParseException(const std::string& text, FaultOptions* faults) {
     return true;
 }
 
+bool ParsePercent(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(value >= 0 && value <= 100)) return false;
+    *out = value;
+    return true;
+}
+
 using ValueHandler = std::function<bool(const std::string&, SimOptions*)>;
+
+ValueHandler PercentInto(double FaultOptions::*field) {
+    return [=](const std::string& text, SimOptions* o) {
+        return ParsePercent(text, &(o->faults.*field));
+    };
+}
 
 ValueHandler IntInto(long low, long high, std::function<void(SimOptions*, long)> set) {
     return [=](const std::string& text, SimOptions* o) {
@@ -89,6 +105,15 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
          IntInto(0, 1000000000, [](SimOptions* o, long v) { o->faults.exceptionTimes = int(v); })},
         {"--silent-after",
          IntInto(0, 1000000000, [](SimOptions* o, long v) { o->faults.silentAfter = int(v); })},
+        {"--bad-crc-rate", PercentInto(&FaultOptions::badCrcPercent)},
+        {"--stray-rate", PercentInto(&FaultOptions::strayPercent)},
+        {"--cut-short-rate", PercentInto(&FaultOptions::cutShortPercent)},
+        {"--exception-rate", PercentInto(&FaultOptions::exceptionPercent)},
+        {"--silence-rate", PercentInto(&FaultOptions::silencePercent)},
+        {"--silence-length",
+         IntInto(1, 600000, [](SimOptions* o, long v) { o->faults.silenceLengthMs = int(v); })},
+        {"--seed",
+         IntInto(0, 4294967295L, [](SimOptions* o, long v) { o->faults.seed = uint32_t(v); })},
         {"--record",
          [](const std::string& t, SimOptions* o) {
              o->recordPath = t;
@@ -185,6 +210,16 @@ Faults:
   --exception-skip N   let the first N requests touching REG through first
   --exception-times N  then refuse only N of them (default: all)
   --silent-after N     reply to N requests, then to none
+
+Faults by chance (PCT: percent of replies, decimals allowed):
+  --bad-crc-rate PCT   spoil the CRC
+  --stray-rate PCT     send one to three random bytes before the reply
+  --cut-short-rate PCT send only a random leading part of the reply
+  --exception-rate PCT answer with a random exception 1-4 instead; a
+                       refused write does not take effect
+  --silence-rate PCT   fall silent for --silence-length MS (default 3000)
+  --seed N             seed of the chance faults (default 1); the same seed
+                       and the same requests give the same faults
 
 Other:
   --record FILE        write every request as one JSON line:

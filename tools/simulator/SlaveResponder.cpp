@@ -10,10 +10,14 @@ SlaveAnswer SlaveResponder::OnFrame(const std::vector<uint8_t>& frame, double se
     if (recorder_) recorder_->Record(request, seconds);
 
     SlaveAnswer answer;
-    const uint8_t forced = request.address != 0 ? faults_->ForcedException(request) : 0;
+    uint8_t forced = 0;
+    if (request.address != 0) {
+        forced = faults_->ForcedException(request);
+        if (forced == 0) forced = faults_->RandomException();
+    }
     answer.bytes = forced ? ExceptionReply(address, request.function, forced)
                           : module_->Handle(request, seconds);
-    faults_->Shape(&answer.bytes);
+    faults_->Shape(&answer.bytes, seconds);
     answer.delayMs = answer.bytes.empty() ? 0 : faults_->DelayMs();
     return answer;
 }
