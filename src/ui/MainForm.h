@@ -9,15 +9,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MeasurementPoster.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
+#include "toolkit/ParamGrid.h"
 #include "toolkit/PortChooser.h"
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -53,6 +56,14 @@ struct MainFormOptions {
     PortChooser::Enumerator enumeratePorts;
     // Local time for the proposed log file name; empty: the system clock.
     std::function<QDateTime()> clock;
+    // Shows a dialog modally and gives its result; empty: QDialog::exec.
+    // Tests answer the dialog here instead of blocking on it.
+    std::function<int(QDialog*)> runDialog;
+    // Hands a calibration point over to the calibration procedure; empty:
+    // CalibrateParam.
+    std::function<void(uint16_t address, uint16_t adAddress, const QString& pointName,
+                       const QString& captionText, uint8_t decimals)>
+        calibrateParam;
 };
 
 // The windows created at start-up after the main window.
@@ -92,6 +103,21 @@ class TMainForm : public QWidget, public ICaller {
     void FillParamPage(QWidget* grid);
     void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
                         const QString& captionText, uint8_t decimals);
+    uint8_t CountParamRows(uint8_t group);
+    int32_t QueryParamStatus(uint16_t address, int32_t* status);
+    int32_t ReadChannelDecimals();
+    int32_t IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t capacity,
+                        uint8_t* decimals);
+    // Events of the parameter grids.
+    void ParamGridGetEditorType(ParamGrid* grid, int col, int row, ParamGrid::EditorKind* editor);
+    void ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber,
+                                 QString* format);
+    void ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list);
+    void ParamGridButtonClick(ParamGrid* grid, int col, int row);
+    // Shows a modal dialog through the hook of the options.
+    int RunDialog(QDialog* dialog);
+    // True while a page is being read from the module.
+    bool Filling() const { return fillDepth_ > 0; }
 
     // Measurement display.
     void SetUpMeasurementRows(uint8_t channelCount);
@@ -119,6 +145,7 @@ class TMainForm : public QWidget, public ICaller {
     tarvo::PollSettings PollSettings;
     uint8_t SlaveAddress = 1;
     int32_t FirmwareVersion = 0;
+    std::array<uint8_t, 64> IdentityString{};
     uint8_t ChannelCount = 8;
     std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
     std::array<uint8_t, kMeasurementRowCapacity> ChannelDecimals{};
@@ -173,6 +200,13 @@ class TMainForm : public QWidget, public ICaller {
     MainFormWindows windows_;
     std::unique_ptr<PropertyStore> settingsStore_;
     bool shown_ = false;
+    // Reading pages lets events through between rows; see MainFormPages.cpp.
+    void FillRows(ParamGrid* grid, uint8_t group);
+    void AttachGridHandlers(ParamGrid* grid);
+    bool DeferWhileFilling(void (TMainForm::*handler)());
+    void RunDeferredHandlers();
+    int fillDepth_ = 0;
+    std::vector<void (TMainForm::*)()> deferred_;
 };
 
 }  // namespace tarvo

@@ -1,17 +1,159 @@
-// Connecting to and identifying the module.
-// PLACEHOLDER: the connecting work replaces these definitions.
+// Connecting to and identifying the module: open the port with the settings
+// page's values, read the identity text, select the catalogue of its firmware,
+// read the channel count and decimals, relabel the grid and start polling.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <charconv>
+
 #include "MainForm.h"
+#include "modbus/ModbusMaster.h"
+#include "module/ChannelDecimals.h"
+#include "module/Identity.h"
+#include "paramdb/ParamDb.h"
+#include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 
 namespace tarvo {
+namespace {
 
-void TMainForm::_OpenCommBtnClick() {
-    ShowCommInfoChkClick();
-    Messages().Information(this, QStringLiteral("尚未实现"));
+constexpr uint32_t kBaudRateTable[] = {9600, 19200, 38400, 57600, 115200, 230400, 336000, 500000};
+constexpr char kModelCode[] = "KVT742";
+constexpr uint16_t kPollInterval = 100;  // ms
+
+// The port's codes: parity 0 none, 1 odd, 2 even; stop bits 0 one, 2 two.
+constexpr uint8_t kParityNone = 0;
+constexpr uint8_t kParityOdd = 1;
+constexpr uint8_t kParityEven = 2;
+constexpr uint8_t kOneStopBit = 0;
+constexpr uint8_t kTwoStopBits = 2;
+// The module's default setting, shown when the list selects nothing.
+constexpr int kEvenParityIndex = 1;
+
+const char kPortError[] = "此串口无法打开！可能是已经在其它软件中打开。";
+const char kReadError[] = "读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确";
+const char kModelError[] = "仪表型号与本软件不匹配";
+const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
+
+bool ParseWholeNumber(const QString& text, long long* value) {
+    const std::string s = text.trimmed().toStdString();
+    const char* first = s.data();
+    const char* last = first + s.size();
+    if (first != last && *first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, *value);
+    return ec == std::errc() && ptr == last && first != last;
 }
 
-int32_t TMainForm::IdentifyModule(uint8_t, const char*) {
-    return 0;
+}  // namespace
+
+void TMainForm::_OpenCommBtnClick() {
+    // A page being read owns the line and the catalogue until it is done.
+    if (DeferWhileFilling(&TMainForm::_OpenCommBtnClick)) return;
+
+    ShowCommInfoChkClick();
+    nrDeviceBox1->Refresh();
+
+    const int rateIndex = bpsSel->currentIndex();
+    const uint32_t rate =
+        kBaudRateTable[rateIndex >= 0 && rateIndex < int(std::size(kBaudRateTable)) ? rateIndex
+                                                                                    : 1];
+    // Typed-over text selects nothing; the module's default is used and shown.
+    int parityIndex = Parity->findText(Parity->currentText(), Qt::MatchExactly);
+    if (parityIndex < 0) {
+        parityIndex = kEvenParityIndex;
+        Parity->setCurrentIndex(parityIndex);
+        Parity->setEditText(Parity->itemText(parityIndex));
+    }
+    const uint8_t parity =
+        parityIndex == 0 ? kParityNone : (parityIndex == 2 ? kParityOdd : kParityEven);
+
+    long long stopBits = 0;
+    if (!ParseWholeNumber(Stop->text(), &stopBits)) {
+        Messages().Error(this, QStringLiteral("“%1”不是有效的整数！").arg(Stop->text()));
+        return;
+    }
+    if (stopBits != 1 && stopBits != 2) {
+        Messages().Error(this, QStringLiteral("通讯停止位数量只能是1或2！"));
+        return;
+    }
+    const uint8_t stopCode = stopBits == 1 ? kOneStopBit : kTwoStopBits;
+
+    SlaveAddress = uint8_t(Addr->Value());
+    if (!SaveSettings()) Messages().Warning(this, QString::fromUtf8(kSettingsWarning));
+
+    if (Master->OpenPort(uint8_t(nrDeviceBox1->PortNumber()), rate,
+                         uint16_t(CommDelayBeforeSendEdit->Value()), 8, stopCode, parity) < 0) {
+        LogPortError(Master->LastPortError());
+        Messages().Error(this, QString::fromUtf8(kPortError));
+        return;
+    }
+    Master->SetTimeout(uint16_t(TimeOut->Value()));
+    Master->SetRetryCount(uint8_t(CommRetryTimesEdit->Value()));
+    Master->SetBusIdleWait(QLINKFChkBox->isChecked());
+    Master->DelayMs(10);
+    SetPasswordBtn->setEnabled(true);
+
+    // After the window began closing nothing more is reported.
+    auto fail = [this](const QString& text) {
+        if (!Master->Aborted()) Messages().Error(this, text);
+    };
+    FirmwareVersion = IdentifyModule(SlaveAddress, kModelCode);
+    if (FirmwareVersion < 0) return fail(QString::fromUtf8(kReadError));
+    if (FirmwareVersion == 0) return fail(QString::fromUtf8(kModelError));
+
+    ParamBuildIndex(FirmwareVersion);
+    ParamSetAccessCode(0);
+
+    uint8_t channels = 0;
+    const int32_t counted =
+        ReadChannelCount(*Master, this, SlaveAddress, FirmwareVersion, &channels);
+    if (counted == -1) return fail(QString::fromUtf8(kReadError));
+    // The row tables hold eight channels and the cold junctions; a count that
+    // does not fit, or none at all, is no module this tool can show.
+    if (counted != 1 || channels == 0 || channels > 8) {
+        return fail(
+            QStringLiteral("仪表报告的通道数量（%1）无效，本软件支持1至8个通道！").arg(channels));
+    }
+    ChannelCount = channels;
+
+    if (ReadChannelDecimals() < 0) return fail(QString::fromUtf8(kReadError));
+
+    SetUpMeasurementRows(ChannelCount);
+
+    PollSettings.Master = Master.get();
+    PollSettings.PollInterval = kPollInterval;
+    PollSettings.SlaveAddress = SlaveAddress;
+    PollSettings.ValueCount = uint8_t(ChannelCount + 2);
+    if (!ReadMeasurementThread) {
+        ReadMeasurementThread =
+            std::make_unique<TReadMeasurementThread>(&PollIdleEvent, MeasurementSink.get());
+        // The first read must already use these settings.
+        ReadMeasurementThread->ConfigurePolling(PollSettings);
+        ReadMeasurementThread->SetPollInterval(PollSettings.PollInterval);
+        ReadMeasurementThread->Start();
+    } else {
+        ReadMeasurementThread->ConfigurePolling(PollSettings);
+        ReadMeasurementThread->SetPollInterval(PollSettings.PollInterval);
+    }
+
+    QCoreApplication::processEvents();
+    PageControl0->setCurrentIndex(0);
+}
+
+int32_t TMainForm::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
+    IdentityString.fill(0);
+    return tarvo::IdentifyModule(*Master, this, slaveAddress, modelCode, IdentityString.data());
+}
+
+int32_t TMainForm::ReadChannelDecimals() {
+    SetPolling(false);
+    const int32_t result = tarvo::ReadChannelDecimals(*Master, this, SlaveAddress, ChannelCount,
+                                                      ChannelDecimals.data());
+    SetPolling(true);
+    return result;
 }
 
 }  // namespace tarvo

@@ -94,6 +94,9 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
                       SimOptions* o) { return ParseChannelList(t, &o->module.channels.over); }},
         {"--under", [](const std::string& t,
                        SimOptions* o) { return ParseChannelList(t, &o->module.channels.under); }},
+        {"--invalid-status", IntInto(0, 65534, [](SimOptions* o, long v) {
+             o->module.invalidStatusRegister = int(v);
+         })},
         {"--delay", IntInto(0, 60000, [](SimOptions* o, long v) { o->faults.delayMs = int(v); })},
         {"--bad-crc-every",
          IntInto(1, 1000000, [](SimOptions* o, long v) { o->faults.badCrcEvery = int(v); })},
@@ -196,6 +199,8 @@ Module:
                        values above 9 exist to test the tool's guard
   --identity TEXT      the whole identity text, at most 64 bytes
                        (default "KVT742-<firmware>")
+  --invalid-status REG answer the status query of register REG with a word
+                       lacking bit 21, as for a page the module does not have
   --off LIST           channels (from 1, comma separated) switched off: -88888
   --over LIST          channels over range: 99999
   --under LIST         channels under range: -99999

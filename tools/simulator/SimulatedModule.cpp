@@ -18,6 +18,10 @@ float StatusWord(uint8_t status) {
     return static_cast<float>((3u << 20) | (uint32_t{status} << 12));
 }
 
+uint32_t StatusWordWithoutBit21(uint8_t status) {
+    return (1u << 20) | (uint32_t{status} << 12);
+}
+
 bool InRange(const ParameterCell& cell, float value) {
     const ParamDescriptor& row = *cell.row;
     // Half a unit of the last decimal: the float of 1.234 may fall just outside 1.234.
@@ -102,6 +106,10 @@ uint8_t SimulatedModule::ReadParamPair(uint16_t reg, bool statusWords,
     }
     const ParameterCell* cell = parameters_.Find(reg / 2);
     if (!cell) return kExIllegalAddress;
+    if (statusWords && reg == config_.invalidStatusRegister) {
+        PutFloat(static_cast<float>(StatusWordWithoutBit21(cell->status)), out);
+        return 0;
+    }
     PutFloat(statusWords ? StatusWord(cell->status) : cell->value, out);
     return 0;
 }

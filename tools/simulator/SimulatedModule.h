@@ -29,6 +29,9 @@ struct ModuleConfig {
     int32_t firmwareVersion = 136;
     int channelCount = 8;
     std::string identity;  // the whole identity text; empty: "KVT742-<version>"
+    // Register whose status word lacks bit 21 (a page the module does not
+    // have); -1: every status word is valid.
+    int invalidStatusRegister = -1;
     ChannelStates channels;
 };
 

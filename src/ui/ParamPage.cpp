@@ -1,0 +1,19 @@
+#include "ParamPage.h"
+
+#include <QVBoxLayout>
+
+#include "toolkit/ParamGrid.h"
+
+namespace tarvo {
+
+TParamPage::TParamPage(uint8_t group, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ParamPage%1").arg(group));
+    grid_ = new ParamGrid(this);
+    grid_->setObjectName(QStringLiteral("ParamGrid%1").arg(group));
+    grid_->SetTag(group);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid_);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,138 @@
+// The events of a parameter page's grid: which editor and number format a
+// cell gets, the option list of an enumeration cell, and the row button that
+// writes the value or hands a calibration point over. Every handler finds its
+// parameter through column 1 only: the first register of the row's pair.
+#include <QPointer>
+
+#include "MainForm.h"
+#include "ParamPage.h"
+#include "modbus/ModbusMaster.h"
+#include "module/CaliParam.h"
+#include "module/CellValue.h"
+#include "module/ParamTransfer.h"
+#include "paramdb/ParamDb.h"
+#include "toolkit/IMessages.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int kValueColumn = 2;
+constexpr int kButtonColumn = 3;
+constexpr uint8_t kMaxFormatDecimals = 8;  // 8 and above: not in the catalogue
+constexpr uint8_t kStatusReadOnly = 0x50;  // status bits 0x10 and 0x40
+
+bool IsPageGrid(const ParamGrid* grid) {
+    return grid && qobject_cast<const TParamPage*>(grid->parentWidget());
+}
+
+// The parameter address of a row; -1 when column 1 holds no register.
+int32_t RowAddress(const ParamGrid& grid, int row) {
+    long long reg = 0;
+    if (!grid.CellInt(1, row, &reg) || reg < 0 || reg > 2LL * kMaxParamAddress + 1) return -1;
+    return int32_t(reg / 2);
+}
+
+bool IsEnumeration(int32_t address) {
+    const uint32_t kind = ParamAddressKind(address);
+    return kind == kKindEnum || kind == kKindEnum2;
+}
+
+}  // namespace
+
+void TMainForm::ParamGridGetEditorType(ParamGrid* grid, int col, int row,
+                                       ParamGrid::EditorKind* editor) {
+    if (!IsPageGrid(grid) || row == 0) return;
+    switch (col) {
+        case 0:
+            *editor = ParamGrid::EditorKind::Text;
+            break;
+        case 1:
+            *editor = ParamGrid::EditorKind::Integer;
+            break;
+        case kValueColumn:
+            *editor = IsEnumeration(RowAddress(*grid, row)) ? ParamGrid::EditorKind::List
+                                                            : ParamGrid::EditorKind::Real;
+            break;
+        case kButtonColumn:
+            *editor = ParamGrid::EditorKind::Button;
+            break;
+        default:
+            break;
+    }
+}
+
+void TMainForm::ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber,
+                                        QString* format) {
+    if (!grid || row == 0) return;
+    if (!isNumber || col != kValueColumn) {
+        *format = QStringLiteral("%d");
+        return;
+    }
+    const uint8_t decimals = ParamAddressDecimals(RowAddress(*grid, row));
+    if (decimals < kMaxFormatDecimals) *format = QString::asprintf("%%0.%df", decimals);
+}
+
+void TMainForm::ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list) {
+    if (!IsPageGrid(grid) || row == 0 || col != kValueColumn) return;
+    const int32_t address = RowAddress(*grid, row);
+    if (!IsEnumeration(address)) return;
+    list->clear();
+    for (const std::string& text : ParamOptionTexts(address)) *list << QString::fromStdString(text);
+}
+
+void TMainForm::ParamGridButtonClick(ParamGrid* grid, int col, int row) {
+    if (!IsPageGrid(grid) || row == 0 || col != kButtonColumn) return;
+    // The row is being read again; what it shows is not yet what to write.
+    if (Filling()) return;
+    const int32_t address = RowAddress(*grid, row);
+    if (address < 0) return;
+
+    SetPolling(false);
+    uint8_t r = 0;
+    const uint8_t g = ParamFindAddress(address, &r);
+    if ((ParamRowAttributes(g, r) & kAttrReadOnly) != 0 ||
+        (ParamRowFlags(g, r) & kStatusReadOnly) != 0) {
+        Messages().Warning(this, QStringLiteral("此参数当前未使能，不能设置！"));
+        SetPolling(true);
+        return;
+    }
+
+    uint16_t adAddress = 0;
+    char label[64] = {};
+    uint8_t decimals = 0;
+    if (IsCaliParam(uint16_t(address), &adAddress, label, sizeof label, &decimals) == 1) {
+        const QString pointName = grid->CellText(0, row);
+        const QString caption = QString::fromUtf8(label);
+        if (options_.calibrateParam)
+            options_.calibrateParam(uint16_t(address), adAddress, pointName, caption, decimals);
+        else
+            CalibrateParam(uint16_t(address), adAddress, pointName, caption, decimals);
+        return;
+    }
+
+    // The user's own text is judged before anything goes on the line; the
+    // module alone judges the range.
+    float value = 0.0f;
+    if (ParseCellValue(address, grid->CellText(kValueColumn, row).toStdString(), &value) !=
+        kCellValueOk) {
+        Messages().Error(this, QStringLiteral("输入的数值无效，未写入！"));
+        SetPolling(true);
+        return;
+    }
+    const QPointer<ParamGrid> guarded(grid);
+    if (WriteKey(*Master, this, SlaveAddress, ParamAccessCode()) < 0 ||
+        WriteParam(*Master, this, SlaveAddress, address, value) < 0) {
+        // The message box lets events through; the page may be gone after it.
+        Messages().Error(this, QStringLiteral("写入参数失败！"));
+    }
+    if (guarded) FillParamPage(guarded);
+    ReadChannelDecimals();
+    SetPolling(true);
+}
+
+int32_t TMainForm::IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t capacity,
+                               uint8_t* decimals) {
+    return tarvo::IsCaliParam(address, adAddress, label, capacity, decimals);
+}
+
+}  // namespace tarvo
