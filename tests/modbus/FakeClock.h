@@ -2,7 +2,9 @@
 // A clock that moves only when something waits on it, so time-out tests take
 // no real time.
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 #include "modbus/Modbus.h"
@@ -13,8 +15,10 @@ class FakeClock : public IClock {
   public:
     uint32_t TickMs() override { return static_cast<uint32_t>(micros_.load() / 1000); }
     double NowSeconds() override { return static_cast<double>(micros_.load()) / 1e6; }
+    // Whole microseconds, at least one, so that a sleep to a deadline that
+    // lies a rounding error ahead still ends.
     void Sleep(double seconds) override {
-        AdvanceMicros(static_cast<int64_t>(seconds * 1e6 + 0.5));
+        AdvanceMicros(std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds * 1e6))));
     }
 
     void AdvanceMicros(int64_t us) {
