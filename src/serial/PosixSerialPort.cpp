@@ -105,10 +105,13 @@ bool PosixSerialPort::WaitReadable(int timeoutMs) {
     if (fd_ < 0) return false;
     pollfd p{fd_, POLLIN, 0};
     const int n = ::poll(&p, 1, std::max(timeoutMs, 0));
-    if (n > 0 && (p.revents & POLLIN) != 0) return true;
-    // A hung-up line (converter unplugged, far end of a pty closed) reports
-    // POLLHUP at once; sleeping out the slice keeps the caller from spinning.
-    if (n > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeoutMs, 0)));
+    if (n <= 0) return false;
+    if ((p.revents & (POLLHUP | POLLERR)) == 0) return (p.revents & POLLIN) != 0;
+    // A hung-up line (converter unplugged, far end of a pty closed) is
+    // reported at once and for ever; sleeping out the slice keeps the caller
+    // from spinning. Bytes that came before the hang-up are still handed out.
+    if (ReadyForRead() > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeoutMs, 0)));
     return false;
 }
 
