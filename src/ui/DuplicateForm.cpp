@@ -16,7 +16,7 @@ namespace tarvo {
 TDuplicateForm::TDuplicateForm(QWidget* parent, IMessages* messages) : QDialog(parent) {
     setObjectName(QStringLiteral("DuplicateForm"));
     setWindowTitle(QStringLiteral("复制通道参数"));
-    resize(320, 380);
+    resize(300, 320);
 
     SourceEdit = new CrossEdit(1, kChannelItems, this);
     SourceEdit->setObjectName(QStringLiteral("SourceEdit"));
