@@ -1,0 +1,124 @@
+#include "connect_fixture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+
+#include "ui/ParamPage.h"
+#include "ui/PasswordForm.h"
+#include "ui/toolkit/CrossEdit.h"
+#include "ui/toolkit/ParamGrid.h"
+
+namespace tarvo::test {
+
+const char kReadError[] = "读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确";
+const char kModelError[] = "仪表型号与本软件不匹配";
+const char kPortError[] = "此串口无法打开！可能是已经在其它软件中打开。";
+
+void ConnectedWindow::SetUp() {
+    EnsureApplication();
+    options.messages = &messages;
+    options.settingsPath = dir.File("tarvo-max.ini");
+    options.runDialog = [this](QDialog* dialog) {
+        ++dialogRuns;
+        auto* password = qobject_cast<TPasswordForm*>(dialog);
+        if (!password || !confirm_) return int(QDialog::Rejected);
+        password->CrossEdit1->setText(QString::number(code_));
+        return int(QDialog::Accepted);
+    };
+    options.calibrateParam = [this](uint16_t address, uint16_t adAddress, const QString& name,
+                                    const QString& caption, uint8_t decimals) {
+        calibrations.push_back({address, adAddress, name, caption, decimals});
+        form->SetPolling(true);
+    };
+}
+
+void ConnectedWindow::TearDown() {
+    if (form) form->close();
+    form.reset();
+    sim.Stop();
+}
+
+void ConnectedWindow::Start(const std::vector<std::string>& simArguments, int retries) {
+    std::string error;
+    ASSERT_TRUE(sim.Start(simArguments, &error)) << error;
+    sim.ExportConfigHome();
+    form = std::make_unique<TMainForm>(options);
+    form->SetWindows({nullptr, new TPasswordForm(form.get(), &messages), nullptr, nullptr});
+    form->show();
+    messages.calls.clear();
+    form->nrDeviceBox1->Refresh();
+    form->nrDeviceBox1->SetPortNumber(SimulatorProcess::kPortNumber);
+    form->bpsSel->setCurrentIndex(1);
+    form->Parity->setCurrentIndex(1);
+    form->TimeOut->SetValue(1000);
+    form->CommRetryTimesEdit->SetValue(retries);
+    form->CommDelayBeforeSendEdit->SetValue(0);
+}
+
+bool ConnectedWindow::Connect() {
+    form->_OpenCommBtn->click();
+    return form->ReadMeasurementThread && form->ReadMeasurementThread->PollingEnabled();
+}
+
+void ConnectedWindow::Unlock(int32_t code, bool confirm) {
+    code_ = code;
+    confirm_ = confirm;
+    form->SetPasswordBtn->click();
+}
+
+std::vector<RecordedRequest> ConnectedWindow::Foreground(size_t from) const {
+    std::vector<RecordedRequest> out;
+    const auto record = sim.ReadRecord();
+    for (size_t i = from; i < record.size(); ++i)
+        if (record[i].fn != 4) out.push_back(record[i]);
+    return out;
+}
+
+QStringList ConnectedWindow::PageNames() const {
+    QStringList names;
+    for (int i = 0; i < form->PageControl1->count(); ++i) names << form->PageControl1->tabText(i);
+    return names;
+}
+
+TParamPage* ConnectedWindow::Page(const QString& name) const {
+    for (int i = 0; i < form->PageControl1->count(); ++i)
+        if (form->PageControl1->tabText(i) == name)
+            return qobject_cast<TParamPage*>(form->PageControl1->widget(i));
+    return nullptr;
+}
+
+ParamGrid* ConnectedWindow::ShowPage(const QString& name) {
+    TParamPage* page = Page(name);
+    if (!page) return nullptr;
+    if (form->PageControl1->currentWidget() == page)
+        form->PageControl1Change();
+    else
+        form->PageControl1->setCurrentWidget(page);
+    return page->Grid();
+}
+
+int ConnectedWindow::RowOfRegister(const ParamGrid& grid, int reg) {
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (grid.CellText(1, r) == QString::number(reg)) return r;
+    return -1;
+}
+
+QString ConnectedWindow::MeasurementCell(int row, int col) const {
+    const QTableWidgetItem* item = form->MeasurementGrid->item(row, col);
+    return item ? item->text() : QString();
+}
+
+void ConnectedWindow::Pump(int ms) {
+    QDeadlineTimer deadline(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (ms > 0) QThread::msleep(5);
+    } while (!deadline.hasExpired());
+}
+
+}  // namespace tarvo::test
