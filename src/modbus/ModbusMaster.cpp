@@ -43,13 +43,13 @@ bool TModbusMaster::Aborted() const {
 }
 
 bool TModbusMaster::AcquireMaster() {
-    // A timed lock wakes the waiter as soon as the holder releases; the owning
-    // thread may enter again.
-    return lock_.try_lock_for(std::chrono::milliseconds(timeoutMs_.load()));
+    // The waiter wakes as soon as the holder releases; the owning thread may
+    // enter again.
+    return lock_.TryLockFor(timeoutMs_.load());
 }
 
 void TModbusMaster::ReleaseMaster() {
-    lock_.unlock();
+    lock_.Unlock();
 }
 
 bool TModbusMaster::Background() const {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "MasterLock.h"
 #include "MasterSinks.h"
 #include "Modbus.h"
 #include "RegisterAccess.h"
@@ -70,7 +71,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     uint32_t logLineLimit_;
     std::string statusText_;
     IStatusPanel* panel_;  // not owned
-    std::recursive_timed_mutex lock_;
+    MasterLock lock_;
     uint8_t tries_ = 0;
     std::atomic<uint8_t> retryCount_{0};
     std::atomic<bool> busIdleWait_{false};
