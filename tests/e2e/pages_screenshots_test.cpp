@@ -1,0 +1,42 @@
+// Pictures of a connected tool for the documentation. Runs only when
+// TARVO_SCREENSHOT_DIR names a folder, under a real display with a CJK font:
+//   TARVO_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb \
+//     xvfb-run -a -s "-screen 0 1280x800x24" build/tests/e2e/pages_screenshots_test
+#include <QDir>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "connect_fixture.h"
+#include "paramdb/ParamDb.h"
+#include "ui/toolkit/ToggleSwitch.h"
+
+namespace tarvo::test {
+namespace {
+
+class ConnectedScreenshots : public ConnectedWindow {
+  protected:
+    void SetUp() override {
+        folder = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
+        if (folder.isEmpty()) GTEST_SKIP() << "TARVO_SCREENSHOT_DIR not set";
+        ConnectedWindow::SetUp();
+    }
+    void Save(QWidget* w, const char* name) {
+        Pump(300);
+        ASSERT_TRUE(w->grab().save(QDir(folder).filePath(name)));
+    }
+    QString folder;
+};
+
+TEST_F(ConnectedScreenshots, PagesAtLevelFourAndLiveValues) {
+    Start({"--off", "4", "--over", "7"});
+    form->ShowCommInfoChk->setChecked(false);
+    form->resize(1100, 700);
+    ASSERT_TRUE(Connect());
+    Unlock(AccessCode(0, 3));
+    Save(form.get(), "connected-pages.png");
+    ASSERT_NE(ShowPage(QStringLiteral("输入2")), nullptr);
+    Save(form->PageControl1, "input-page.png");
+}
+
+}  // namespace
+}  // namespace tarvo::test
