@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# normal build, once with AddressSanitizer + UndefinedBehaviorSanitizer.
+# normal build, once with AddressSanitizer + UndefinedBehaviorSanitizer; then a
+# short fuzz run, the two-thread tests under ThreadSanitizer and a one-minute
+# soak against the simulated module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -24,5 +26,23 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions="$ROOT/scripts/lsan.supp":print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j"$JOBS"
+
+echo "=== Fuzz smoke run (libFuzzer with AddressSanitizer + UndefinedBehaviorSanitizer) ==="
+TARVO_FUZZ_BUILD=build/fuzz scripts/fuzz.sh 100000
+
+echo "=== ThreadSanitizer: master lock, polling thread, pause/resume, hand-over ==="
+# Qt is not instrumented, so only the non-GUI areas that run two threads.
+mapfile -t TSAN_TESTS < <(for f in tests/{modbus,measurement,module}/*_test.cpp; do basename "$f" .cpp; done)
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_TSAN=ON \
+    -DTARVO_BUILD_GUI=OFF -DTARVO_BUILD_BENCH=OFF
+cmake --build build/tsan -j"$JOBS" --target "${TSAN_TESTS[@]}"
+for t in "${TSAN_TESTS[@]}"; do
+    program=$(find build/tsan/tests -name "$t" -type f -perm -u+x | head -1)
+    echo "--- $t"
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$program" --gtest_brief=1
+done
+
+echo "=== One-minute soak: the tool's logic against the simulated module with faults ==="
+build/release/tools/soak/tarvo-soak --minutes 1
 
 echo "All test stages passed."
