@@ -93,7 +93,8 @@ class BuildRequestTest : public ::testing::TestWithParam<BuildCase> {};
 TEST_P(BuildRequestTest, BuildsFrameAndSendsIt) {
     const BuildCase& c = GetParam();
     FrameProbe e;
-    std::memcpy(e.TxFrameData() + 7, c.data.data(), c.data.size() * sizeof(float));
+    if (!c.data.empty())
+        std::memcpy(e.TxFrameData() + 7, c.data.data(), c.data.size() * sizeof(float));
     ASSERT_EQ(e.Build(c.slave, c.function, c.start, c.count), c.length);
     if (!c.request.empty()) {
         EXPECT_EQ(e.Request(), c.request);

@@ -51,7 +51,8 @@ class LibmodbusPeerTest : public ::testing::Test {
                      std::initializer_list<float> data = {}) {
         if (!master.AcquireMaster()) return -1;
         master.PrepareExchange(1, &window);
-        std::memcpy(master.TxFrameData() + 7, data.begin(), data.size() * sizeof(float));
+        if (data.size() > 0)
+            std::memcpy(master.TxFrameData() + 7, data.begin(), data.size() * sizeof(float));
         int32_t r = master.BuildRequest(function, start, count) > 0 ? master.ReceiveReply() : -2;
         master.ReleaseMaster();
         return r;
