@@ -64,8 +64,8 @@ bool RunOurs(int n, Figures* f, int* gapMs) {
     for (int i = 0; i < n; ++i) {
         if (!master.ReadInputValues(&caller, 1, nullptr, 1, 0, &value)) ++f->failures;
     }
-    f->cpuSeconds = ThreadCpuSeconds() - cpu0;
-    f->wallSeconds = WallSeconds() - wall0;
+    f->cpuSeconds += ThreadCpuSeconds() - cpu0;
+    f->wallSeconds += WallSeconds() - wall0;
     return true;
 }
 
@@ -90,8 +90,8 @@ bool RunLibmodbus(int n, int gapMs, Figures* f) {
         if (modbus_read_input_registers(ctx, 0, 2, regs) != 2) ++f->failures;
         lineQuietSince = WallSeconds();
     }
-    f->cpuSeconds = ThreadCpuSeconds() - cpu0;
-    f->wallSeconds = WallSeconds() - wall0;
+    f->cpuSeconds += ThreadCpuSeconds() - cpu0;
+    f->wallSeconds += WallSeconds() - wall0;
     modbus_close(ctx);
     modbus_free(ctx);
     return true;
@@ -107,14 +107,21 @@ void Print(const char* who, int n, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
+    int n = argc > 1 ? std::atoi(argv[1]) : 2000;
     if (n <= 0) {
         std::fprintf(stderr, "usage: %s [transactions]\n", argv[0]);
         return 2;
     }
+    // Alternating rounds, so that a change of load on the machine falls on
+    // both sides alike.
+    constexpr int kRounds = 10;
+    const int perRound = (n + kRounds - 1) / kRounds;
     Figures ours, theirs;
     int gapMs = 0;
-    if (!RunOurs(n, &ours, &gapMs) || !RunLibmodbus(n, gapMs, &theirs)) return 1;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!RunOurs(perRound, &ours, &gapMs) || !RunLibmodbus(perRound, gapMs, &theirs)) return 1;
+    }
+    n = perRound * kRounds;
     std::printf("%d one-value reads (function 4) at %u bit/s over a pty, %d ms silent interval\n",
                 n, kBaud, gapMs);
     Print("ours", n, ours);

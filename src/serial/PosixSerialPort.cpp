@@ -46,14 +46,17 @@ bool PosixSerialPort::Close() {
     // Closing drops the flock and the exclusive mode with the descriptor.
     const int fd = fd_;
     fd_ = -1;
+    rxHead_ = rxTail_ = 0;
     return ::close(fd) == 0 || errno == EINTR;
 }
 
 void PosixSerialPort::ClearDeviceBuffers() {
+    rxHead_ = rxTail_ = 0;
     if (fd_ >= 0) ::tcflush(fd_, TCIOFLUSH);
 }
 
 void PosixSerialPort::ClearDeviceInput() {
+    rxHead_ = rxTail_ = 0;
     if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
 }
 
@@ -82,6 +85,7 @@ int PosixSerialPort::NotYetSend() {
 }
 
 int PosixSerialPort::ReadyForRead() {
+    if (Buffered() > 0) return Buffered();
     int ready = 0;
     if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &ready) != 0) return 0;
     return ready;
@@ -89,8 +93,15 @@ int PosixSerialPort::ReadyForRead() {
 
 int PosixSerialPort::Read(uint8_t* buffer, size_t length) {
     if (fd_ < 0) return -1;
-    const ssize_t n = ::read(fd_, buffer, length);
-    if (n < 0) return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+    if (Buffered() == 0) {
+        rxHead_ = rxTail_ = 0;
+        const ssize_t n = ::read(fd_, rxBuffer_.data(), rxBuffer_.size());
+        if (n < 0) return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+        rxTail_ = static_cast<size_t>(n);
+    }
+    const size_t n = std::min(length, static_cast<size_t>(Buffered()));
+    std::copy_n(rxBuffer_.data() + rxHead_, n, buffer);
+    rxHead_ += n;
     return static_cast<int>(n);
 }
 
@@ -103,6 +114,7 @@ bool PosixSerialPort::Dsr() {
 
 bool PosixSerialPort::WaitReadable(int timeoutMs) {
     if (fd_ < 0) return false;
+    if (Buffered() > 0) return true;
     pollfd p{fd_, POLLIN, 0};
     const int n = ::poll(&p, 1, std::max(timeoutMs, 0));
     if (n <= 0) return false;

@@ -1,6 +1,8 @@
 #pragma once
 // ISerialPort over a Linux tty (a serial UART, a USB converter or a pty).
 
+#include <array>
+
 #include "SerialPort.h"
 
 namespace tarvo {
@@ -28,7 +30,15 @@ class PosixSerialPort : public ISerialPort {
     bool WaitSent(int timeoutMs) override;
 
   private:
+    int Buffered() const { return static_cast<int>(rxTail_ - rxHead_); }
+
     int fd_ = -1;
+    // Bytes taken from the driver in one read() and handed out one at a time:
+    // the master reads a byte per step, and a system call per byte would cost
+    // more than the exchange itself on a fast line.
+    std::array<uint8_t, 512> rxBuffer_{};
+    size_t rxHead_ = 0;
+    size_t rxTail_ = 0;
     // Time one character takes on the line, microseconds (start, data,
     // parity, stop bits); paces the drain wait.
     int charMicros_ = 0;
