@@ -71,12 +71,24 @@ TEST(SimChanceFaults, EachFaultAltersAboutItsShareOfReplies) {
 }
 
 TEST(SimChanceFaults, ASilenceLastsItsLengthThenRepliesResume) {
-    // A reply every 100 ms; each silence swallows 2 s = 20 replies.
-    const Tally t = Classify({.silencePercent = 1, .silenceLengthMs = 2000}, 5000);
-    EXPECT_GT(t.silent, 0);
-    EXPECT_GT(t.clean, 0);
-    // Started silences times 20 replies, give or take the chance of a rerun.
-    EXPECT_EQ(t.silent % 20, 0) << t.silent;
+    // A reply every 125 ms (exact in binary); each silence swallows 2 s, that
+    // is 16 replies, unless another starts right after it.
+    SimulatedModule module{ModuleConfig{}};
+    FaultInjector faults({.silencePercent = 1, .silenceLengthMs = 2000});
+    SlaveResponder responder(&module, &faults, nullptr);
+    constexpr int kReplies = 5000;
+    std::vector<int> runs;
+    int run = 0;
+    for (int i = 0; i < kReplies; ++i) {
+        if (responder.OnFrame(kReadChans, i * 0.125).bytes.empty()) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    ASSERT_GT(runs.size(), 5u);
+    for (int r : runs) EXPECT_EQ(r % 16, 0) << r;
 }
 
 TEST(SimChanceFaults, TheSameSeedGivesTheSameFaults) {
