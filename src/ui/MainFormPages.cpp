@@ -154,6 +154,7 @@ void TMainForm::FillRows(ParamGrid* target, uint8_t group) {
     grid->setColumnCount(4);
     grid->SetFixedColumns(2);
     grid->SetEditing(true);
+    grid->SetSizing(true);
     grid->SetDefaultFloatFormat(QStringLiteral("%0.6f"));
     grid->setColumnWidth(0, 200);
     grid->setColumnWidth(1, 60);

@@ -87,6 +87,7 @@ ParamGrid::ParamGrid(QWidget* parent) : QTableWidget(parent) {
 }
 
 void ParamGrid::ClearCells() {
+    if (sizing_) setHorizontalHeaderLabels(QStringList(columnCount(), QString()));
     for (int row = 0; row < rowCount(); ++row) {
         for (int col = 0; col < columnCount(); ++col) {
             removeCellWidget(row, col);
@@ -109,7 +110,24 @@ void ParamGrid::SetBanding(bool on) {
     setAlternatingRowColors(on);
 }
 
+void ParamGrid::SetSizing(bool on) {
+    sizing_ = on;
+    horizontalHeader()->setVisible(on);
+    verticalHeader()->setVisible(on);
+    if (rowCount() > 0) setRowHidden(0, on);
+    if (!on) return;
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Row numbers would mean nothing to the user: the bar is only a handle.
+    verticalHeader()->setFixedWidth(10);
+}
+
 void ParamGrid::SetHeaders(const QStringList& texts) {
+    if (sizing_) {
+        setHorizontalHeaderLabels(texts);
+        setVerticalHeaderLabels(QStringList(rowCount(), QString()));
+        if (rowCount() > 0) setRowHidden(0, true);
+    }
     for (int col = 0; col < texts.size(); ++col) {
         QTableWidgetItem* item = EnsureItem(col, 0);
         item->setText(texts[col]);

@@ -37,6 +37,10 @@ class ParamGrid : public QTableWidget {
     int FixedColumns() const { return fixedColumns_; }
     void SetEditing(bool on);
     void SetBanding(bool on);
+    // Lets the user drag row heights and column widths. Row 0 keeps the
+    // header texts for the program; the user then sees them in a header bar
+    // whose section edges can be dragged.
+    void SetSizing(bool on);
     void SetDefaultFloatFormat(const QString& format) { defaultFormat_ = format; }
     const QString& DefaultFloatFormat() const { return defaultFormat_; }
     // Texts of row 0, from column 0 on.
@@ -85,6 +89,7 @@ class ParamGrid : public QTableWidget {
 
     int tag_ = 0;
     int fixedColumns_ = 0;
+    bool sizing_ = false;
     QString defaultFormat_ = QStringLiteral("%0.6f");
     EditorTypeHandler editorType_;
     FloatFormatHandler floatFormat_;
