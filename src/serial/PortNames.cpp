@@ -51,7 +51,7 @@ bool CanonicalIndex(const std::string& digits) {
 
 }  // namespace
 
-std::string PortLinkFolder() {
+std::string UserConfigFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::string base;
     if (xdg && *xdg) {
@@ -60,7 +60,11 @@ std::string PortLinkFolder() {
         const char* home = std::getenv("HOME");
         base = std::string(home && *home ? home : "/tmp") + "/.config";
     }
-    return base + "/tarvo-max/ports";
+    return base + "/tarvo-max";
+}
+
+std::string PortLinkFolder() {
+    return UserConfigFolder() + "/ports";
 }
 
 int FixedPortNumber(const std::string& device) {

@@ -16,7 +16,10 @@ struct PortEntry {
     std::string label;   // "COM33 (/dev/ttyUSB0)"
 };
 
-// $XDG_CONFIG_HOME/tarvo-max/ports, or ~/.config/tarvo-max/ports.
+// The tool's folder among the user's configuration: $XDG_CONFIG_HOME/tarvo-max,
+// or ~/.config/tarvo-max.
+std::string UserConfigFolder();
+// UserConfigFolder()/ports.
 std::string PortLinkFolder();
 // The fixed number of a device path (/dev/ttyUSB2 -> 35), 0 when it has none.
 int FixedPortNumber(const std::string& device);

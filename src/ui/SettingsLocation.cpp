@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "serial/PortNames.h"
+
 namespace tarvo {
 namespace fs = std::filesystem;
 
@@ -20,15 +22,7 @@ std::string DefaultSettingsPath(const std::string& executablePath) {
         !exe.parent_path().empty() && ::access(exe.parent_path().c_str(), W_OK) == 0;
     if (fileWritable || folderWritable) return beside.string();
 
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : "/tmp") / ".config";
-    }
-    return (base / "tarvo-max" / name).string();
+    return (fs::path(UserConfigFolder()) / name).string();
 }
 
 }  // namespace tarvo
