@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValidator>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -189,7 +190,15 @@ void TMainForm::RegisterSettings() {
     s.Add(
         "Stop.Text", [this] { return Stop->text().toStdString(); },
         [this](const std::string& text) {
-            Stop->setText(QString::fromStdString(text));
+            // Typing is held to the field's validator; a stored text must
+            // pass it too, or letters and NULs would reach the next
+            // connection and be written back on every save.
+            QString value = QString::fromStdString(text);
+            int position = 0;
+            if (Stop->validator() &&
+                Stop->validator()->validate(value, position) != QValidator::Acceptable)
+                return false;
+            Stop->setText(value);
             return true;
         });
     s.Add(

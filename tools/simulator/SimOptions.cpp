@@ -1,10 +1,13 @@
 #include "SimOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include "ParameterStore.h"
 
 namespace tarvo::sim {
 namespace {
@@ -52,6 +55,21 @@ bool ParsePercent(const std::string& text, double* out) {
     return true;
 }
 
+// "ADDR=VALUE", e.g. 17=9: parameter address and the value it holds.
+bool ParsePreset(const std::string& text, ModuleConfig* module) {
+    const size_t eq = text.find('=');
+    long address = 0;
+    if (eq == std::string::npos || !ParseInt(text.substr(0, eq), 1, 65535, &address)) return false;
+    const std::string number = text.substr(eq + 1);
+    if (number.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(number.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+    module->presetValues.emplace_back(static_cast<int32_t>(address), value);
+    return true;
+}
+
 using ValueHandler = std::function<bool(const std::string&, SimOptions*)>;
 
 ValueHandler PercentInto(double FaultOptions::*field) {
@@ -88,15 +106,16 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
              o->module.identity = t;
              return !t.empty() && t.size() <= 64;
          }},
+        {"--set", [](const std::string& t, SimOptions* o) { return ParsePreset(t, &o->module); }},
         {"--off", [](const std::string& t,
                      SimOptions* o) { return ParseChannelList(t, &o->module.channels.off); }},
         {"--over", [](const std::string& t,
                       SimOptions* o) { return ParseChannelList(t, &o->module.channels.over); }},
         {"--under", [](const std::string& t,
                        SimOptions* o) { return ParseChannelList(t, &o->module.channels.under); }},
-        {"--invalid-status", IntInto(0, 65534, [](SimOptions* o, long v) {
-             o->module.invalidStatusRegister = int(v);
-         })},
+        {"--invalid-status",
+         IntInto(0, 65534,
+                 [](SimOptions* o, long v) { o->module.invalidStatusRegister = int(v); })},
         {"--delay", IntInto(0, 60000, [](SimOptions* o, long v) { o->faults.delayMs = int(v); })},
         {"--bad-crc-every",
          IntInto(1, 1000000, [](SimOptions* o, long v) { o->faults.badCrcEvery = int(v); })},
@@ -172,6 +191,16 @@ bool ParseOptions(int argc, const char* const* argv, SimOptions* options, std::s
             return false;
         }
     }
+    // Only now is the firmware version, and with it the catalogue, known.
+    const ParameterStore store(options->module.firmwareVersion);
+    for (const auto& preset : options->module.presetValues) {
+        if (!store.Find(preset.first)) {
+            *error = "--set: no parameter at address " + std::to_string(preset.first) +
+                     " in the catalogue of firmware " +
+                     std::to_string(options->module.firmwareVersion);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -201,6 +230,9 @@ Module:
                        (default "KVT742-<firmware>")
   --invalid-status REG answer the status query of register REG with a word
                        lacking bit 21, as for a page the module does not have
+  --set ADDR=VALUE     the parameter at address ADDR holds VALUE from the
+                       start, even outside its range or option list
+                       (repeatable; e.g. --set 17=9 for an unknown baud rate)
   --off LIST           channels (from 1, comma separated) switched off: -88888
   --over LIST          channels over range: 99999
   --under LIST         channels under range: -99999

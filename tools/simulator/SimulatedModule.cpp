@@ -50,6 +50,8 @@ SimulatedModule::SimulatedModule(const ModuleConfig& config)
         chans->value = static_cast<float>(config.channelCount);
     if (ParameterCell* version = parameters_.FindByNameEnd("--VER"))
         version->value = static_cast<float>(config.firmwareVersion);
+    for (const auto& [address, value] : config.presetValues)
+        if (ParameterCell* cell = parameters_.Find(address)) cell->value = value;
 }
 
 std::vector<uint8_t> SimulatedModule::Handle(const SlaveRequest& request, double seconds) {

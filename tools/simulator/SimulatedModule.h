@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KeyRegister.h"
@@ -33,6 +34,10 @@ struct ModuleConfig {
     // have); -1: every status word is valid.
     int invalidStatusRegister = -1;
     ChannelStates channels;
+    // Values the module holds from the start, as (parameter address, value),
+    // taken as they are: outside a row's range or option list as well, like
+    // a module written by other firmware.
+    std::vector<std::pair<int32_t, float>> presetValues;
 };
 
 class SimulatedModule {
