@@ -1,7 +1,8 @@
 include(GoogleTest)
 
 # Every *_test.cpp in the calling directory becomes one test program; the
-# other .cpp files there are shared helpers compiled into each of them.
+# other .cpp files there are shared helpers, compiled once into a small
+# library that each test program of the directory links.
 # Usage: tarvo_test_dir(LIBS lib... [GUI])
 function(tarvo_test_dir)
     cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
@@ -11,10 +12,20 @@ function(tarvo_test_dir)
     if(tests)
         list(REMOVE_ITEM helpers ${tests})
     endif()
+    set(common ${T_LIBS} GTest::gtest GTest::gmock)
+    if(helpers)
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+        string(MAKE_C_IDENTIFIER "${rel}_helpers" helperLib)
+        add_library(${helperLib} STATIC ${helpers})
+        target_link_libraries(${helperLib} PUBLIC ${common})
+        target_include_directories(${helperLib} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
+                                   ${CMAKE_CURRENT_SOURCE_DIR})
+        set(common ${helperLib})
+    endif()
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
-        add_executable(${name} ${src} ${helpers})
-        target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+        add_executable(${name} ${src})
+        target_link_libraries(${name} PRIVATE ${common} GTest::gtest_main)
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
         set(env "")
         if(T_GUI)
