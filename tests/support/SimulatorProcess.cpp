@@ -95,7 +95,8 @@ bool SimulatorProcess::Start(const std::vector<std::string>& arguments, std::str
                                      "--port",
                                      std::to_string(kPortNumber),
                                      "--record",
-                                     recordPath_};
+                                     recordPath_,
+                                     "--exit-with-parent"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -151,6 +151,8 @@ bool ApplyFlag(const std::string& name, SimOptions* o) {
         o->help = true;
     else if (name == "--no-link")
         o->link = false;
+    else if (name == "--exit-with-parent")
+        o->exitWithParent = true;
     else if (name == "--no-answer")
         o->faults.noAnswer = true;
     else if (name == "--stray-byte")
@@ -219,6 +221,7 @@ Port:
   --link-folder DIR    folder of the link (default: the tool's port folder,
                        $XDG_CONFIG_HOME/tarvo-max/ports or ~/.config/tarvo-max/ports)
   --no-link            make no link; use the printed device path
+  --exit-with-parent   stop when the program that started it ends
 
 Module:
   --address N          slave address, 1-247 (default 1)

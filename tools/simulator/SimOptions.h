@@ -18,6 +18,9 @@ struct SimOptions {
     int portNumber = kDefaultPortNumber;
     std::string linkFolder;  // empty: the tool's port folder
     bool link = true;
+    // End when the process that started it ends (test harnesses), so an
+    // orphan never holds the link or its parent's output pipes.
+    bool exitWithParent = false;
     std::string recordPath;  // empty: no request record
     int silenceMs = 10;
     bool help = false;

@@ -1,6 +1,9 @@
 // tarvo-sim: a simulated module on a pseudo-terminal, for trying and testing
 // the tool without hardware. See --help.
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -47,6 +50,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     InstallStopHandlers();
+    if (options.exitWithParent) {
+        const pid_t parent = getppid();
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The parent may have gone before the request took effect.
+        if (getppid() != parent) return Fail("the program that started it has ended");
+    }
 
     RequestRecorder recorder;
     if (!options.recordPath.empty() && !recorder.Open(options.recordPath, &error))
