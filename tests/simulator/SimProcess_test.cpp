@@ -82,6 +82,21 @@ TEST(SimProcess, AnswersOnThePtyAgainAfterThePortWasClosedAndRecordsEachRequest)
     EXPECT_TRUE(sim.Stop());
 }
 
+TEST(SimProcess, ARestartWaitsForTheNewSimulatorsLink) {
+    // Restarting reuses the same folder; Start must not return on the lines
+    // of the simulator before, whose link is gone by then.
+    SimulatorProcess sim;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::string error;
+        ASSERT_TRUE(sim.Start({}, &error)) << error;
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::read_symlink(sim.LinkPath(), ec).string(), sim.DevicePath());
+        EXPECT_FALSE(ec) << ec.message();
+        EXPECT_TRUE(sim.Stop());
+    }
+}
+
 TEST(SimProcess, RefusesBadOptionsWithoutLeavingALink) {
     SimulatorProcess sim;
     std::string error;

@@ -120,6 +120,10 @@ bool SimulatorProcess::Start(const std::vector<std::string>& arguments, std::str
 }
 
 bool SimulatorProcess::ReadStartLines(std::string* error) {
+    // A restart must wait for the new simulator's own lines: the paths of the
+    // one before may name a link it has not replaced yet.
+    devicePath_.clear();
+    linkPath_.clear();
     std::string output;
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (linkPath_.empty() && Clock::now() < deadline) {
