@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "SimModuleHarness.h"
 #include "SimOptions.h"
 #include "SlaveCrc.h"
 #include "SlaveResponder.h"
@@ -14,13 +15,6 @@
 namespace tarvo::sim {
 namespace {
 
-std::vector<uint8_t> Frame(std::vector<uint8_t> body) {
-    AppendCrc(&body);
-    return body;
-}
-
-// Function 103, one value at register 16366 (CHANS of the newer catalogue).
-const std::vector<uint8_t> kReadChans = Frame({0x01, 0x67, 0x3F, 0xEE, 0x00, 0x02});
 
 class ResponderTest : public ::testing::Test {
   protected:

@@ -7,8 +7,18 @@
 #include <vector>
 
 #include "SimulatedModule.h"
+#include "SlaveCrc.h"
 
 namespace tarvo::sim {
+
+// A request frame: `body` with its CRC appended.
+inline std::vector<uint8_t> Frame(std::vector<uint8_t> body) {
+    AppendCrc(&body);
+    return body;
+}
+
+// Function 103, one value at register 16366 (CHANS of the newer catalogue).
+inline const std::vector<uint8_t> kReadChans = Frame({0x01, 0x67, 0x3F, 0xEE, 0x00, 0x02});
 
 struct Exchange {
     std::vector<uint8_t> reply;  // the whole frame; empty when none came
