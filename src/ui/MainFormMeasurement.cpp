@@ -47,7 +47,9 @@ void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
     if (!ReadMeasurementThread || !ReadMeasurementThread->PollingEnabled()) return;
     // A message posted before a reconnection may hold fewer values than the
     // grid now has rows; never read past either.
-    const size_t rows = std::min<size_t>(MeasurementGrid->rowCount() - 1, ChannelDecimals.size());
+    // Row 0 holds the headers; a grid not yet laid out has no value rows.
+    const size_t rows =
+        std::min<size_t>(std::max(MeasurementGrid->rowCount() - 1, 0), ChannelDecimals.size());
     const size_t n = std::min(message.values.size(), rows);
     for (size_t i = 0; i < n; ++i) {
         const std::string text =

@@ -41,6 +41,19 @@ TEST_F(MeasurementDisplay, MessagesAreDroppedWithoutAThreadOrWhilePaused) {
     EXPECT_EQ(graph->PointCount(), 0);
 }
 
+TEST_F(MeasurementDisplay, AGridWithoutRowsTakesNoValues) {
+    // Regression: with no rows at all, "rows - 1" wrapped round and the
+    // display created cells the grid refused, leaking every one of them (the
+    // sanitizer build reports the leak).
+    CreateThread();
+    form->MeasurementGrid->setRowCount(0);
+    form->OnMeasurementMessage(Values({1, 2, 3}));
+    EXPECT_EQ(form->MeasurementGrid->rowCount(), 0);
+    form->MeasurementGrid->setRowCount(1);  // a header row only
+    form->OnMeasurementMessage(Values({1, 2, 3}));
+    EXPECT_EQ(form->MeasurementGrid->item(0, 1), nullptr);
+}
+
 TEST_F(MeasurementDisplay, EachRowShowsItsValueWithItsDecimalsAndTheSpecialTexts) {
     CreateThread();
     form->SetUpMeasurementRows(8);
