@@ -31,15 +31,17 @@ echo "=== Fuzz smoke run (libFuzzer with AddressSanitizer + UndefinedBehaviorSan
 TARVO_FUZZ_BUILD=build/fuzz scripts/fuzz.sh 100000
 
 echo "=== ThreadSanitizer: master lock, polling thread, pause/resume, hand-over ==="
-# Qt is not instrumented, so only the non-GUI areas that run two threads.
-mapfile -t TSAN_TESTS < <(for f in tests/{modbus,measurement,module}/*_test.cpp; do basename "$f" .cpp; done)
+# Qt is not instrumented, so the non-GUI areas that run two threads, plus the
+# hand-over of the polling thread's results as posted Qt events (its test keeps
+# to code paths where Qt's own threads play no part).
+mapfile -t TSAN_TESTS < <(for f in tests/{modbus,measurement,module}/*_test.cpp tests/ui/measurement_poster_test.cpp; do basename "$f" .cpp; done)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_TSAN=ON \
-    -DTARVO_BUILD_GUI=OFF -DTARVO_BUILD_BENCH=OFF
+    -DTARVO_BUILD_BENCH=OFF
 cmake --build build/tsan -j"$JOBS" --target "${TSAN_TESTS[@]}"
 for t in "${TSAN_TESTS[@]}"; do
     program=$(find build/tsan/tests -name "$t" -type f -perm -u+x | head -1)
     echo "--- $t"
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$program" --gtest_brief=1
+    QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$program" --gtest_brief=1
 done
 
 echo "=== One-minute soak: the tool's logic against the simulated module with faults ==="
