@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "ParamTransfer.h"
 #include "ValueConversion.h"
 #include "paramdb/ParamDb.h"
 
@@ -82,10 +83,9 @@ uint16_t ChannelCountRegister(int32_t version) {
 int32_t ReadChannelCount(IRegisterAccess& access, ICaller* caller, uint8_t slave, int32_t version,
                          uint8_t* count) {
     float value = 0.0f;
-    const float* got =
-        access.ReadParamValues(caller, slave, nullptr, 1, ChannelCountRegister(version), &value);
-    if (got == nullptr) return -1;
-    const uint8_t channels = TruncateToUint8(got[0]);
+    // CHANS is an ordinary parameter: its address is half its register.
+    if (ReadParam(access, caller, slave, ChannelCountRegister(version) / 2, &value) < 0) return -1;
+    const uint8_t channels = TruncateToUint8(value);
     if (count != nullptr) *count = channels;
     return channels > kMaxChannelCount ? kChannelCountTooLarge : 1;
 }
