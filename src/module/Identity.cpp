@@ -1,13 +1,13 @@
 #include "Identity.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "ParamTransfer.h"
 #include "ValueConversion.h"
+#include "modbus/Modbus.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -16,14 +16,6 @@ namespace {
 constexpr int kBlockCount = 4;
 constexpr int kBlockValues = 4;
 constexpr int kBlockBytes = 16;
-
-// The read hands values over in host order; the text is the bytes in the
-// order they travelled, most significant byte of each value first.
-void ToWireOrder(uint8_t* bytes) {
-    if constexpr (std::endian::native == std::endian::little) {
-        for (int i = 0; i < kBlockBytes; i += 4) std::reverse(bytes + i, bytes + i + 4);
-    }
-}
 
 bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -60,7 +52,9 @@ int32_t IdentifyModule(IRegisterAccess& access, ICaller* caller, uint8_t slave,
         if (got == nullptr) return -1;
         uint8_t* block = text + kBlockBytes * i;
         std::memcpy(block, got, kBlockBytes);
-        ToWireOrder(block);
+        // The read hands values over in host order; the text is the bytes in
+        // the order they travelled.
+        SwapBytes32(block, kBlockValues);
         if (std::memchr(block, 0, kBlockBytes) != nullptr) break;
     }
     return ParseFirmwareVersion(text, kIdentitySize, modelCode);
