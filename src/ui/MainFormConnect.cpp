@@ -13,6 +13,7 @@
 #include "modbus/ModbusMaster.h"
 #include "module/ChannelDecimals.h"
 #include "module/Identity.h"
+#include "module/ModuleConnection.h"
 #include "paramdb/ParamDb.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
@@ -21,7 +22,6 @@ namespace tarvo {
 namespace {
 
 constexpr uint32_t kBaudRateTable[] = {9600, 19200, 38400, 57600, 115200, 230400, 336000, 500000};
-constexpr char kModelCode[] = "KVT742";
 constexpr uint16_t kPollInterval = 100;  // ms
 
 // The port's codes: parity 0 none, 1 odd, 2 even; stop bits 0 one, 2 two.
@@ -100,26 +100,25 @@ void TMainForm::_OpenCommBtnClick() {
     auto fail = [this](const QString& text) {
         if (!Master->Aborted()) Messages().Error(this, text);
     };
-    FirmwareVersion = IdentifyModule(SlaveAddress, kModelCode);
-    if (FirmwareVersion < 0) return fail(QString::fromUtf8(kReadError));
-    if (FirmwareVersion == 0) return fail(QString::fromUtf8(kModelError));
-
-    ParamBuildIndex(FirmwareVersion);
-    ParamSetAccessCode(0);
-
-    uint8_t channels = 0;
-    const int32_t counted =
-        ReadChannelCount(*Master, this, SlaveAddress, FirmwareVersion, &channels);
-    if (counted == -1) return fail(QString::fromUtf8(kReadError));
+    // Polling of an earlier connection stays out of the way while the module
+    // is identified and described.
+    SetPolling(false);
+    NullOperationContext context;
+    ModuleInfo info;
+    const int32_t connected = ConnectModule(*Master, this, SlaveAddress, context, &info);
+    SetPolling(true);
+    FirmwareVersion = info.firmware;
+    IdentityString = info.identity;
+    if (connected == kConnectReadError) return fail(QString::fromUtf8(kReadError));
+    if (connected == kConnectWrongModel) return fail(QString::fromUtf8(kModelError));
     // The row tables hold eight channels and the cold junctions; a count that
     // does not fit, or none at all, is no module this tool can show.
-    if (counted != 1 || channels == 0 || channels > 8) {
-        return fail(
-            QStringLiteral("仪表报告的通道数量（%1）无效，本软件支持1至8个通道！").arg(channels));
+    if (connected == kConnectBadChannelCount) {
+        return fail(QStringLiteral("仪表报告的通道数量（%1）无效，本软件支持1至8个通道！")
+                        .arg(info.channelCount));
     }
-    ChannelCount = channels;
-
-    if (ReadChannelDecimals() < 0) return fail(QString::fromUtf8(kReadError));
+    ChannelCount = info.channelCount;
+    std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
 
     SetUpMeasurementRows(ChannelCount);
 
