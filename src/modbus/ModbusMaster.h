@@ -48,6 +48,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // Read access for tests and diagnostics.
     const std::string& StatusText() const { return statusText_; }
     uint8_t Tries() const { return tries_; }
+    uint8_t RetryCount() const { return retryCount_; }
 
   private:
     bool Background() const;

@@ -84,6 +84,10 @@ bool ApplyLineSettings(int fd, const SerialSettings& s, std::string* error) {
     // termios knows one or two stop bits; a UART sends 1.5 for CSTOPB only with
     // 5-bit characters, so "one and a half" becomes two stop bits here.
     if (s.stopBitsCode != 0) t.c_cflag |= CSTOPB;
+    // Parity is checked on input too (a byte with a wrong parity bit reads as
+    // 0 and fails the CRC); on a pty this flag is also the only trace of
+    // parity the other end can see.
+    if (ParityFlags(s.parityCode) != 0) t.c_iflag |= INPCK;
     t.c_ispeed = s.baudRate;
     t.c_ospeed = s.baudRate;
     if (::ioctl(fd, TCSETS2, &t) != 0) return Fail(error, std::strerror(errno));
@@ -100,6 +104,35 @@ bool ApplyLineSettings(int fd, const SerialSettings& s, std::string* error) {
     const tcflag_t parityMask = PARENB | PARODD | CMSPAR;
     if (!IsPseudoTerminal(fd) && (back.c_cflag & parityMask) != (t.c_cflag & parityMask))
         return Fail(error, "Parity not supported by the driver");
+    return true;
+}
+
+bool ReadLineSettings(int fd, SerialSettings* s) {
+    struct termios2 t {};
+    if (::ioctl(fd, TCGETS2, &t) != 0) return false;
+    switch (t.c_cflag & CSIZE) {
+        case CS5:
+            s->byteSize = 5;
+            break;
+        case CS6:
+            s->byteSize = 6;
+            break;
+        case CS7:
+            s->byteSize = 7;
+            break;
+        default:
+            s->byteSize = 8;
+    }
+    s->stopBitsCode = (t.c_cflag & CSTOPB) ? 2 : 0;
+    const bool parity = (t.c_cflag & PARENB) || (t.c_iflag & INPCK);
+    const bool odd = t.c_cflag & PARODD;
+    if (!parity)
+        s->parityCode = 0;
+    else if (t.c_cflag & CMSPAR)
+        s->parityCode = odd ? 3 : 4;
+    else
+        s->parityCode = odd ? 1 : 2;
+    s->baudRate = t.c_ospeed;
     return true;
 }
 

@@ -17,8 +17,7 @@ namespace tarvo {
 namespace {
 
 int CharacterMicros(const SerialSettings& s) {
-    const int bits = 1 + s.byteSize + (s.parityCode != 0 ? 1 : 0) + (s.stopBitsCode != 0 ? 2 : 1);
-    return s.baudRate == 0 ? 0 : static_cast<int>(bits * 1000000LL / s.baudRate) + 1;
+    return s.baudRate == 0 ? 0 : static_cast<int>(CharacterBits(s) * 1000000LL / s.baudRate) + 1;
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ struct SerialSettings {
     uint8_t parityCode = 0;
 };
 
+// Bits one character takes on the line: start bit, data bits, parity bit and
+// stop bits (1.5 counts as two, as termios sends it).
+inline int CharacterBits(const SerialSettings& s) {
+    return 1 + s.byteSize + (s.parityCode != 0 ? 1 : 0) + (s.stopBitsCode != 0 ? 2 : 1);
+}
+
 class ISerialPort {
 public:
     virtual ~ISerialPort() = default;

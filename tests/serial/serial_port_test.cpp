@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "modbus/PtyPair.h"
+#include "serial/LineSettings.h"
 #include "serial/PosixSerialPort.h"
 
 namespace tarvo::test {
@@ -66,6 +67,30 @@ TEST_F(SerialPortTest, ParityDroppedByAPseudoTerminalIsNoFailure) {
         ASSERT_TRUE(port.Open(Settings(9600, 0, stop), &error)) << error;
         EXPECT_NE(LineSettings().c_cflag & CSTOPB, 0u) << "1.5 and 2 both become two stop bits";
     }
+}
+
+// The simulated module tells line settings apart by what its end of the pty
+// reads back; the kernel clears PARENB there, so parity must show otherwise.
+TEST_F(SerialPortTest, TheOtherEndOfAPtyReadsBackRateParityAndStopBits) {
+    struct Case {
+        uint32_t baud;
+        uint8_t parity;
+        uint8_t stop;
+        uint8_t stopSeen;
+    };
+    for (const Case c :
+         {Case{9600, 0, 0, 0}, Case{38400, 2, 0, 0}, Case{336000, 1, 0, 0}, Case{500000, 2, 2, 2},
+          Case{19200, 0, 1, 2}, Case{57600, 3, 0, 0}, Case{115200, 4, 0, 0}}) {
+        ASSERT_TRUE(port.Open(Settings(c.baud, c.parity, c.stop), &error)) << error;
+        SerialSettings seen;
+        ASSERT_TRUE(ReadLineSettings(pty.MasterFd(), &seen));
+        EXPECT_EQ(seen.baudRate, c.baud);
+        EXPECT_EQ(seen.parityCode, c.parity) << c.baud;
+        EXPECT_EQ(seen.stopBitsCode, c.stopSeen) << c.baud;
+        EXPECT_EQ(seen.byteSize, 8);
+    }
+    SerialSettings none;
+    EXPECT_FALSE(ReadLineSettings(-1, &none));
 }
 
 TEST_F(SerialPortTest, PortHeldElsewhereDoesNotOpen) {

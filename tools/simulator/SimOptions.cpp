@@ -141,6 +141,13 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
              o->recordPath = t;
              return !t.empty();
          }},
+        {"--line",
+         [](const std::string& t, SimOptions* o) {
+             SerialSettings settings;
+             if (!ParseLineSpec(t, &settings)) return false;
+             o->line.settings = settings;
+             return true;
+         }},
         {"--silence-ms", IntInto(1, 1000, [](SimOptions* o, long v) { o->silenceMs = int(v); })},
     };
     return options;
@@ -153,6 +160,8 @@ bool ApplyFlag(const std::string& name, SimOptions* o) {
         o->link = false;
     else if (name == "--exit-with-parent")
         o->exitWithParent = true;
+    else if (name == "--pace")
+        o->line.pace = true;
     else if (name == "--no-answer")
         o->faults.noAnswer = true;
     else if (name == "--stray-byte")
@@ -221,6 +230,14 @@ Port:
   --link-folder DIR    folder of the link (default: the tool's port folder,
                        $XDG_CONFIG_HOME/tarvo-max/ports or ~/.config/tarvo-max/ports)
   --no-link            make no link; use the printed device path
+  --line RATE,8PS      the module's line settings, e.g. 38400,8E1: parity N, E
+                       or O, stop bits 1 or 2; it hears only requests sent
+                       with the tool's port set to them (default: any);
+                       a pty drops the parity bit, so parity is told by
+                       the input parity check the tool sets with it
+  --pace               send each reply byte after its wire time at the rate
+                       the tool's port is set to (start, 8 data, parity and
+                       stop bits), as a real line would
   --exit-with-parent   stop when the program that started it ends
 
 Module:

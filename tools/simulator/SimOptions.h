@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FaultInjector.h"
+#include "SimulatedLine.h"
 #include "SimulatedModule.h"
 
 namespace tarvo::sim {
@@ -15,6 +16,7 @@ constexpr int kDefaultPortNumber = 100;
 struct SimOptions {
     ModuleConfig module;
     FaultOptions faults;
+    LineOptions line;
     int portNumber = kDefaultPortNumber;
     std::string linkFolder;  // empty: the tool's port folder
     bool link = true;

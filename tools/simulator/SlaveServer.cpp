@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -62,11 +63,42 @@ void SlaveServer::ReceiveAvailable() {
 void SlaveServer::AnswerCompleteFrames(const volatile std::sig_atomic_t* stop) {
     std::vector<uint8_t> frame;
     while (!*stop && assembler_.Next(NowMs(), &frame)) {
+        // Sent at another rate, parity or stop bits, a request reaches a real
+        // module as garbage it ignores; here it simply goes unheard.
+        const SerialSettings tool = line_.ToolSettings();
+        if (!line_.Hears(tool)) continue;
         const SlaveAnswer answer = responder_->OnFrame(frame, NowMs() / 1000.0);
         if (answer.bytes.empty()) continue;
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
-        Send(answer.bytes);
+        const double byteMicros = line_.ByteMicros(tool);
+        if (byteMicros > 0)
+            SendPaced(answer.bytes, byteMicros, stop);
+        else
+            Send(answer.bytes);
+    }
+}
+
+void SlaveServer::SendPaced(const std::vector<uint8_t>& bytes, double byteMicros,
+                            const volatile std::sig_atomic_t* stop) {
+    // Byte i has arrived once i + 1 byte times have passed. Deadlines are
+    // counted from the start, so a late wake-up sends what is due at once
+    // instead of stretching the reply.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    size_t sent = 0;
+    while (sent < bytes.size() && !*stop) {
+        const double elapsed =
+            std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        const size_t due = std::min(bytes.size(), static_cast<size_t>(elapsed / byteMicros));
+        if (due > sent) {
+            Send(std::vector<uint8_t>(bytes.begin() + sent, bytes.begin() + due));
+            sent = due;
+            continue;
+        }
+        const auto next =
+            start + std::chrono::duration<double, std::micro>((sent + 1) * byteMicros);
+        std::this_thread::sleep_until(std::chrono::time_point_cast<Clock::duration>(next));
     }
 }
 

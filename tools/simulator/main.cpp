@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
         if (getppid() != parent) return Fail("the program that started it has ended");
     }
 
+    // Paced replies sleep a byte time at a time (22 us at 500000 bit/s);
+    // the default 50 us timer slack would stretch them.
+    if (options.line.pace) prctl(PR_SET_TIMERSLACK, 1UL);
+
     RequestRecorder recorder;
     if (!options.recordPath.empty() && !recorder.Open(options.recordPath, &error))
         return Fail(error);
@@ -75,7 +79,7 @@ int main(int argc, char** argv) {
     SimulatedModule module(options.module);
     FaultInjector faults(options.faults);
     SlaveResponder responder(&module, &faults, options.recordPath.empty() ? nullptr : &recorder);
-    SlaveServer server(pty.Fd(), &responder, options.silenceMs);
+    SlaveServer server(pty.Fd(), &responder, options.silenceMs, options.line);
     server.Run(&g_stop);
     link.Remove();
     return 0;

@@ -1,0 +1,172 @@
+#include "ModuleScan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "module/Identity.h"
+#include "module/LineChoices.h"
+#include "module/ModuleConnection.h"
+
+namespace tarvo {
+namespace {
+
+// The identity read of one block: 8-byte request, reply of address,
+// function, byte count, 16 data bytes and CRC.
+constexpr int kIdentityReplyBytes = 21;
+constexpr uint8_t kScanParities[] = {kParityEven, kParityNone, kParityOdd};
+
+// The scan's short waits and single tries are its own; whoever connects
+// afterwards finds the master as it was.
+class MasterTimingGuard {
+  public:
+    explicit MasterTimingGuard(TModbusMaster& master)
+        : master_(master), timeoutMs_(master.Timeout()), retries_(master.RetryCount()) {}
+    ~MasterTimingGuard() {
+        master_.SetTimeout(static_cast<uint16_t>(timeoutMs_));
+        master_.SetRetryCount(retries_);
+    }
+    MasterTimingGuard(const MasterTimingGuard&) = delete;
+    MasterTimingGuard& operator=(const MasterTimingGuard&) = delete;
+
+  private:
+    TModbusMaster& master_;
+    int32_t timeoutMs_;
+    uint8_t retries_;
+};
+
+class Scan {
+  public:
+    Scan(TModbusMaster& master, const ScanOptions& options, IOperationContext& context,
+         const std::function<void(const ScanFind&)>& found)
+        : master_(master), options_(options), context_(context), found_(found) {}
+
+    ScanSummary Run();
+
+  private:
+    bool Stopped() const { return context_.Cancelled() || master_.Aborted(); }
+    bool OpenLine(const ScanLine& line);
+    void Probe(const ScanLine& line, uint8_t address);
+    void Report(ScanFind find);
+
+    TModbusMaster& master_;
+    const ScanOptions& options_;
+    IOperationContext& context_;
+    const std::function<void(const ScanFind&)>& found_;
+    ScanSummary summary_;
+    int step_ = 0;
+    int steps_ = 0;
+};
+
+ScanSummary Scan::Run() {
+    const std::vector<ScanLine> lines = options_.lines.empty() ? ScanOrder() : options_.lines;
+    std::vector<uint8_t> first = {1};
+    if (options_.settingsAddress > 1 && options_.settingsAddress <= kLastSlaveAddress)
+        first.push_back(options_.settingsAddress);
+    const auto isFirst = [&](int a) {
+        return std::find(first.begin(), first.end(), a) != first.end();
+    };
+    const int perLine = options_.allAddresses ? kLastSlaveAddress : int(first.size());
+    steps_ = int(lines.size()) * perLine;
+
+    MasterTimingGuard guard(master_);
+    master_.SetRetryCount(0);
+    std::vector<ScanLine> refused;
+    const auto scanLine = [&](const ScanLine& line, bool firstAddresses) {
+        const bool wasRefused = std::find(refused.begin(), refused.end(), line) != refused.end();
+        if (wasRefused || !OpenLine(line)) {
+            if (!wasRefused) refused.push_back(line);
+            step_ += firstAddresses ? int(first.size()) : kLastSlaveAddress - int(first.size());
+            return;
+        }
+        for (int a = 1; a <= kLastSlaveAddress && !Stopped(); ++a) {
+            if (isFirst(a) == firstAddresses) Probe(line, static_cast<uint8_t>(a));
+        }
+    };
+    for (const ScanLine& line : lines) {
+        if (Stopped()) break;
+        scanLine(line, true);
+    }
+    for (const ScanLine& line : lines) {
+        if (!options_.allAddresses || Stopped()) break;
+        scanLine(line, false);
+    }
+    if (Stopped())
+        summary_.result = kScanCancelled;
+    else if (refused.size() == lines.size())
+        summary_.result = kScanPortError;
+    return summary_;
+}
+
+bool Scan::OpenLine(const ScanLine& line) {
+    if (master_.OpenPort(options_.portNumber, line.baudRate, options_.delayBeforeSendMs, 8,
+                         line.stopBitsCode, line.parityCode) < 0) {
+        summary_.skipped.emplace_back(line, master_.LastPortError());
+        return false;
+    }
+    master_.SetTimeout(static_cast<uint16_t>(ProbeTimeoutMs(line, options_.marginMs)));
+    return true;
+}
+
+void Scan::Probe(const ScanLine& line, uint8_t address) {
+    context_.Report("正在搜索：" + ScanLineText(line) + " 地址" + std::to_string(address), ++step_,
+                    steps_);
+    if (Stopped()) return;
+    uint8_t identity[kIdentitySize];
+    const int32_t firmware =
+        IdentifyModule(master_, options_.caller, address, kModelCode, identity);
+    ++summary_.probes;
+    // A probe cut short by a cancel says nothing about the line.
+    if (Stopped()) return;
+    if (firmware < 0 && master_.Received() == 0) return;  // silence: nobody there
+
+    ScanFind find;
+    find.module = firmware > 0;
+    find.address = address;
+    find.line = line;
+    find.firmware = std::max(firmware, 0);
+    if (firmware >= 0) {
+        const char* text = reinterpret_cast<const char*>(identity);
+        find.identity.assign(text, strnlen(text, kIdentitySize));
+    }
+    const int received = std::min<int>(master_.Received(), master_.RxCapacity());
+    find.reply.assign(master_.RawRx(), master_.RawRx() + received);
+    Report(std::move(find));
+}
+
+void Scan::Report(ScanFind find) {
+    ++(find.module ? summary_.modules : summary_.others);
+    if (found_) found_(find);
+}
+
+}  // namespace
+
+std::vector<ScanLine> ScanOrder() {
+    std::vector<ScanLine> lines;
+    for (const uint32_t rate : kBaudRateTable)
+        for (const uint8_t parity : kScanParities) lines.push_back({rate, parity, kOneStopBit});
+    return lines;
+}
+
+int ProbeTimeoutMs(const ScanLine& line, int marginMs) {
+    SerialSettings settings;
+    settings.baudRate = line.baudRate;
+    settings.parityCode = line.parityCode;
+    settings.stopBitsCode = line.stopBitsCode;
+    const double wireMs = kIdentityReplyBytes * CharacterBits(settings) * 1000.0 /
+                          std::max<uint32_t>(line.baudRate, 1);
+    return static_cast<int>(std::ceil(wireMs)) + std::max(marginMs, 0);
+}
+
+std::string ScanLineText(const ScanLine& line) {
+    return std::to_string(line.baudRate) + "bps " + ParityText(line.parityCode) + " " +
+           (line.stopBitsCode == kOneStopBit ? "1" : "2") + "位停止位";
+}
+
+ScanSummary ScanForModules(TModbusMaster& master, const ScanOptions& options,
+                           IOperationContext& context,
+                           const std::function<void(const ScanFind&)>& found) {
+    return Scan(master, options, context, found).Run();
+}
+
+}  // namespace tarvo

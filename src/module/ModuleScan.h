@@ -1,0 +1,89 @@
+#pragma once
+// Finding a module whose rate, parity or address is not known: every rate of
+// the rate table with even, no and odd parity and one stop bit, first at
+// address 1 and at the address of the settings, then, when asked, at every
+// address 1 to 247. Each probe is the identity read of connecting, waiting
+// only as long as the reply takes on the line plus a margin and never
+// re-sent; the master keeps the line silent between probes. Only an identity
+// text of this family counts as the module; anything else that answers is
+// reported as another device, with what it sent. Used alike by the window
+// and the command-line tool.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "modbus/ModbusMaster.h"
+#include "module/OperationContext.h"
+
+namespace tarvo {
+
+struct ScanLine {
+    uint32_t baudRate = 19200;
+    uint8_t parityCode = 0;    // the port's code: 0 none, 1 odd, 2 even
+    uint8_t stopBitsCode = 0;  // 0 one stop bit
+    friend bool operator==(const ScanLine&, const ScanLine&) = default;
+};
+
+// Waited beyond the reply's wire time: the module's turn-around, the request
+// still leaving a converter, a USB converter's latency.
+constexpr int kScanMarginMs = 15;
+constexpr uint8_t kLastSlaveAddress = 247;
+
+struct ScanOptions {
+    uint8_t portNumber = 1;       // as the settings page numbers ports
+    uint8_t settingsAddress = 1;  // tried after address 1 on every line
+    bool allAddresses = false;    // then every address on every line
+    uint16_t delayBeforeSendMs = 1;
+    int marginMs = kScanMarginMs;
+    // The lines to try, in this order; empty: ScanOrder().
+    std::vector<ScanLine> lines;
+    // On whose behalf the probes run (logged and shown unless background);
+    // may be null.
+    ICaller* caller = nullptr;
+};
+
+struct ScanFind {
+    bool module = false;  // this family's identity; otherwise another device
+    uint8_t address = 0;
+    ScanLine line;
+    std::string identity;        // the identity text read (also another model's)
+    int32_t firmware = 0;        // module only
+    std::vector<uint8_t> reply;  // the last reply's bytes as they came
+};
+
+constexpr int32_t kScanDone = 1;
+constexpr int32_t kScanCancelled = -4;  // by the user, or the window closing
+constexpr int32_t kScanPortError = -2;  // the port opened at no line setting
+
+struct ScanSummary {
+    int32_t result = kScanDone;
+    int probes = 0;
+    int modules = 0;
+    int others = 0;
+    // Line settings the port refused (a converter without the rate), with
+    // the system's reason; all of them when result is kScanPortError.
+    std::vector<std::pair<ScanLine, std::string>> skipped;
+};
+
+// The lines in the order they are tried: rates of the table in order, each
+// with even, no and odd parity (the module's default first), one stop bit.
+std::vector<ScanLine> ScanOrder();
+
+// Milliseconds a probe waits for the identity reply at `line`.
+int ProbeTimeoutMs(const ScanLine& line, int marginMs);
+
+// e.g. "38400bps 偶校验 1位停止位".
+std::string ScanLineText(const ScanLine& line);
+
+// Runs the scan through `master` (its port is reopened at each line and left
+// at the last; its time-out and retry count are restored at the end).
+// `found` is called at once for each module and each other device. Polling
+// must not run meanwhile. Stops before the next probe once the context is
+// cancelled or the master aborted.
+ScanSummary ScanForModules(TModbusMaster& master, const ScanOptions& options,
+                           IOperationContext& context,
+                           const std::function<void(const ScanFind&)>& found);
+
+}  // namespace tarvo

@@ -1,0 +1,65 @@
+#include "SimulatedLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "serial/LineSettings.h"
+
+namespace tarvo::sim {
+namespace {
+
+// What PseudoTerminal::Open leaves on the pty before the tool sets anything.
+constexpr uint32_t kPtyDefaultRate = 38400;
+
+bool TwoStopBits(const SerialSettings& s) {
+    return s.stopBitsCode != 0;
+}
+
+}  // namespace
+
+bool ParseLineSpec(const std::string& text, SerialSettings* settings) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos || text.size() != comma + 4) return false;
+    const std::string rate = text.substr(0, comma);
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long baud = std::strtoul(rate.c_str(), &end, 10);
+    if (rate.empty() || *end != '\0' || errno != 0 || baud < 50 || baud > 4000000) return false;
+    const char bits = text[comma + 1], parity = text[comma + 2], stop = text[comma + 3];
+    if (bits != '8' || (stop != '1' && stop != '2')) return false;
+    SerialSettings s;
+    s.baudRate = static_cast<uint32_t>(baud);
+    s.byteSize = 8;
+    s.stopBitsCode = stop == '2' ? 2 : 0;
+    if (parity == 'N')
+        s.parityCode = 0;
+    else if (parity == 'O')
+        s.parityCode = 1;
+    else if (parity == 'E')
+        s.parityCode = 2;
+    else
+        return false;
+    *settings = s;
+    return true;
+}
+
+SerialSettings SimulatedLine::ToolSettings() const {
+    SerialSettings s;
+    s.baudRate = kPtyDefaultRate;
+    ReadLineSettings(fd_, &s);
+    return s;
+}
+
+bool SimulatedLine::Hears(const SerialSettings& tool) const {
+    if (!options_.settings) return true;
+    const SerialSettings& own = *options_.settings;
+    return tool.baudRate == own.baudRate && tool.parityCode == own.parityCode &&
+           TwoStopBits(tool) == TwoStopBits(own);
+}
+
+double SimulatedLine::ByteMicros(const SerialSettings& tool) const {
+    if (!options_.pace || tool.baudRate == 0) return 0;
+    return CharacterBits(tool) * 1e6 / tool.baudRate;
+}
+
+}  // namespace tarvo::sim
