@@ -17,4 +17,9 @@ std::string MeasurementText(float value, uint8_t decimals, bool valid) {
     return text;
 }
 
+std::string MeasurementRowLabel(int index, int channelCount) {
+    if (index < channelCount) return "通道" + std::to_string(index + 1);
+    return index == channelCount ? "冷端CH1" : "冷端CH8";
+}
+
 }  // namespace tarvo

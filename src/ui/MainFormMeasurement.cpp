@@ -15,11 +15,9 @@ namespace tarvo {
 
 void TMainForm::FillMeasurementRowTexts(int channelCount) {
     for (auto& text : MeasurementRowTexts) text.fill('\0');
-    for (int i = 0; i < channelCount; ++i)
-        std::snprintf(MeasurementRowTexts[i].data(), MeasurementRowTexts[i].size(), "通道%d",
-                      i + 1);
-    std::snprintf(MeasurementRowTexts[channelCount].data(), 64, "冷端CH1");
-    std::snprintf(MeasurementRowTexts[channelCount + 1].data(), 64, "冷端CH8");
+    for (int i = 0; i < channelCount + 2; ++i)
+        std::snprintf(MeasurementRowTexts[i].data(), MeasurementRowTexts[i].size(), "%s",
+                      MeasurementRowLabel(i, channelCount).c_str());
 }
 
 void TMainForm::SetUpMeasurementRows(uint8_t channelCount) {

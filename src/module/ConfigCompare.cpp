@@ -1,0 +1,86 @@
+#include "ConfigCompare.h"
+
+namespace tarvo {
+namespace {
+
+constexpr char kAbsentText[] = "（无此参数）";
+
+bool SameValue(const ConfigParam& a, const ConfigParam& b) {
+    return ConfigParamWireValue(a) == ConfigParamWireValue(b);
+}
+
+// Two floats that print alike at the decimals shown still differ: show them whole.
+void ShowDistinctTexts(const ConfigParam& a, const ConfigParam& b, ConfigDifference* d) {
+    d->leftText = a.text;
+    d->rightText = b.text;
+    if (a.text == b.text) {
+        d->leftText = ShortestFloatText(ConfigParamWireValue(a));
+        d->rightText = ShortestFloatText(ConfigParamWireValue(b));
+    }
+}
+
+ConfigDifference OneSided(const ConfigParam& param, bool left) {
+    ConfigDifference d;
+    d.group = param.group;
+    d.name = param.name;
+    d.address = param.address;
+    d.inLeft = left;
+    d.inRight = !left;
+    (left ? d.leftText : d.rightText) = param.text;
+    return d;
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::vector<ConfigDifference> CompareConfigs(const ConfigSnapshot& left,
+                                             const ConfigSnapshot& right) {
+    std::vector<ConfigDifference> differences;
+    for (const ConfigParam& a : left.params) {
+        const ConfigParam* b = right.Find(a.address);
+        if (b == nullptr) {
+            differences.push_back(OneSided(a, true));
+        } else if (!SameValue(a, *b)) {
+            ConfigDifference d;
+            d.group = a.group;
+            d.name = a.name;
+            d.address = a.address;
+            d.inLeft = d.inRight = true;
+            ShowDistinctTexts(a, *b, &d);
+            differences.push_back(d);
+        }
+    }
+    for (const ConfigParam& b : right.params) {
+        if (left.Find(b.address) == nullptr) differences.push_back(OneSided(b, false));
+    }
+    return differences;
+}
+
+std::string DifferenceSideText(const ConfigDifference& difference, bool left) {
+    if (left ? !difference.inLeft : !difference.inRight) return kAbsentText;
+    return left ? difference.leftText : difference.rightText;
+}
+
+std::string DifferencesCsv(const std::vector<ConfigDifference>& differences,
+                           const std::string& leftTitle, const std::string& rightTitle) {
+    std::string csv = "\xEF\xBB\xBF";
+    csv += "页面,参数,参数地址," + CsvField(leftTitle) + "," + CsvField(rightTitle) + "\r\n";
+    if (differences.empty()) return csv + kNoDifferencesText + "\r\n";
+    for (const ConfigDifference& d : differences) {
+        csv += CsvField(d.group) + "," + CsvField(d.name) + "," + std::to_string(2 * d.address) +
+               "," + CsvField(DifferenceSideText(d, true)) + "," +
+               CsvField(DifferenceSideText(d, false)) + "\r\n";
+    }
+    return csv;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,99 @@
+#pragma once
+// Restoring a configuration file onto the connected module. Planning is pure
+// (file, module snapshot and catalogue in, the ordered writes out) so the
+// window and the command line can show the plan and ask before anything is
+// sent; carrying it out writes each parameter, reads it back and stops at the
+// first failure.
+//
+// Rules: a file of another model or catalogue is refused; another firmware of
+// the same catalogue only warns. Only parameters whose values differ are
+// written, and only writable ones: never read-only or hidden rows, never the
+// command rows of the backup page (save/restore backups, defaults, reset),
+// never rows above the current access level, the calibration pages only when
+// asked for. The rows that cut the link (slave address, baud rate, parity,
+// stop bits) go last, without a read-back (the module answers on the new line
+// settings afterwards), and the plan says what those settings will be.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "module/ConfigSnapshot.h"
+#include "module/ConfigTypes.h"
+#include "module/ModuleConnection.h"
+#include "module/OperationContext.h"
+
+namespace tarvo {
+
+struct RestoreOptions {
+    bool includeCalibration = false;  // "包括标定数据"
+};
+
+struct RestoreWrite {
+    ConfigParam param;        // from the file: the value to write
+    std::string moduleText;   // what the module shows now
+    bool cutsLink = false;    // written last, not read back
+};
+
+struct RestoreSkip {
+    ConfigParam param;
+    std::string moduleText;
+    std::string reason;  // "只读", "隐藏", "备份页命令", "标定数据（未勾选“包括标定数据”）", ...
+};
+
+struct RestorePlan {
+    bool refused = false;
+    std::string refusal;               // why, when refused
+    std::vector<std::string> warnings;  // another firmware version, other channel count
+    std::vector<RestoreWrite> writes;  // in the order they will be sent
+    std::vector<RestoreSkip> skipped;  // differing, but not to be written
+    bool lineChanges = false;
+    ConfigLine newLine;  // the line settings after the writes, when lineChanges
+
+    // "确认写入N个参数？"
+    std::string ConfirmText() const;
+};
+
+// Why `file` must not go onto the module of `info` (another model, another
+// catalogue); empty when it may.
+std::string RestoreRefusal(const ConfigSnapshot& file, const ModuleInfo& info);
+
+// `file` is a checked file (ReadConfigFile); `module` the module read now
+// (ReadConfigSnapshot; its line is the line the module is on) and `info`
+// its connection facts; the parameter index must be the module's.
+RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module,
+                        const ModuleInfo& info, const RestoreOptions& options);
+
+// The first half of a restore as the window and the command line run it:
+// refuses a foreign file before anything is sent (kConfigRefused, the reason
+// in `error` and in the plan), else reads the module (ReadConfigSnapshot with
+// `read`) and plans. kConfigOk, or the read's failure.
+int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ConfigLine& line,
+                       const ConfigSnapshot& file, const RestoreOptions& options,
+                       const SnapshotOptions& read, IOperationContext& context, RestorePlan* plan,
+                       std::string* error);
+
+enum class WriteState { Pending, Verified, Written, Failed };
+
+struct RestoreItem {
+    ConfigParam param;
+    WriteState state = WriteState::Pending;
+    std::string detail;  // the module's reason for a failure
+};
+
+struct RestoreReport {
+    int32_t result = kConfigOk;  // kConfigOk, kConfigWriteFailed or kConfigCancelled
+    std::vector<RestoreItem> items;  // one per planned write, in plan order
+
+    int Count(WriteState state) const;
+    // Per parameter, then a summary naming what was written before a stop.
+    std::string Text() const;
+};
+
+// Carries out `plan` (not refused). Each write is preceded by the access
+// code, and read back unless it cuts the link. Stops at the first failure or
+// when cancelled (checked before each write).
+RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
+                             IOperationContext& context);
+
+}  // namespace tarvo

@@ -1,0 +1,35 @@
+#pragma once
+// Writing one parameter and reading it back: the unit of every write the
+// tool makes on the user's behalf outside the pages (restoring a file, the
+// command-line write).
+
+#include <cstdint>
+#include <string>
+
+#include "module/ConfigTypes.h"
+
+namespace tarvo {
+
+constexpr int32_t kWriteVerified = 1;       // written and read back equal
+constexpr int32_t kWriteUnverified = 2;     // written; no read-back was asked for
+constexpr int32_t kWriteKeyFailed = -1;     // the access code write failed: nothing written
+constexpr int32_t kWriteValueFailed = -2;   // the module refused or did not answer the write
+constexpr int32_t kWriteReadBackFailed = -3;  // written, but the read-back failed
+constexpr int32_t kWriteMismatch = -4;      // written, but the module holds another value
+
+struct WriteOutcome {
+    int32_t result = 0;
+    float readBack = 0.0f;  // valid for kWriteVerified and kWriteMismatch
+    std::string error;      // the module's reason for a failure, in Chinese
+};
+
+// Writes the access code to the key register, `value` to parameter `address`
+// and, when `verify`, reads it back: equal when it is the same float.
+WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float value, bool verify);
+
+// True when `outcome` means the module took the value (verified or not).
+inline bool WriteTookEffect(const WriteOutcome& outcome) {
+    return outcome.result == kWriteVerified || outcome.result == kWriteUnverified;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,266 @@
+// Saving, comparing and restoring against the simulated module, with its
+// request record as the oracle of what went out on the line.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "ModuleSession.h"
+#include "module/ConfigCompare.h"
+#include "module/ConfigFile.h"
+#include "module/ConfigRestore.h"
+#include "module/ConfigSnapshot.h"
+#include "module/ParamTransfer.h"
+#include "module/ParamWriteVerify.h"
+
+namespace tarvo::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Addresses used below: 524 数字滤波常数--LB (输入1), 531 满度修正系数--FI
+// (输入2), 4096 标定0.1mA--mAL (标定1), 16/17 通讯地址/通讯波特率 (通讯),
+// 8177 保存用户备份参数--SAVE (备份, a command).
+const std::vector<std::string> kSourceModule = {"--set", "524=10", "--set", "531=1.5",
+                                                "--set", "4096=200", "--set", "17=3",
+                                                "--set", "16=5", "--set", "8177=1"};
+
+class CountingContext : public IOperationContext {
+  public:
+    explicit CountingContext(int cancelAfterReports = -1) : cancelAfter_(cancelAfterReports) {}
+    void Report(const std::string&, int, int) override { ++reports_; }
+    bool Cancelled() const override { return cancelAfter_ >= 0 && reports_ >= cancelAfter_; }
+
+  private:
+    int cancelAfter_;
+    int reports_ = 0;
+};
+
+class ConfigModuleTest : public ::testing::Test {
+  protected:
+    void StartModule(const std::vector<std::string>& arguments) {
+        std::string error;
+        ASSERT_TRUE(module.Start(arguments, &error)) << error;
+    }
+
+    ConfigSnapshot Save(RunReadMemory* memory = nullptr, ReadMode mode = ReadMode::Runs) {
+        ConfigSnapshot snapshot;
+        std::string error;
+        NullOperationContext context;
+        EXPECT_EQ(ReadConfigSnapshot(module.Link(), module.info, module.Line(), {mode, memory},
+                                     context, &snapshot, &error),
+                  kConfigOk)
+            << error;
+        return snapshot;
+    }
+
+    // The file a module of `arguments` saves, as read back from disk.
+    ConfigSnapshot SavedFileOf(const std::vector<std::string>& arguments) {
+        ModuleSession source;
+        std::string error;
+        EXPECT_TRUE(source.Start(arguments, &error)) << error;
+        ConfigSnapshot snapshot;
+        NullOperationContext context;
+        EXPECT_EQ(ReadConfigSnapshot(source.Link(), source.info, source.Line(), {}, context,
+                                     &snapshot, &error),
+                  kConfigOk)
+            << error;
+        const QString path = dir.filePath("source.tarvo.json");
+        EXPECT_EQ(WriteConfigFile(path, snapshot, &error), kConfigOk) << error;
+        ConfigSnapshot file;
+        EXPECT_EQ(ReadConfigFile(path, &file, &error), kConfigOk) << error;
+        return file;
+    }
+
+    RestorePlan Prepare(const ConfigSnapshot& file, bool calibration = false) {
+        RestorePlan plan;
+        std::string error;
+        NullOperationContext context;
+        EXPECT_EQ(PrepareRestore(module.Link(), module.info, module.Line(), file, {calibration},
+                                 {}, context, &plan, &error),
+                  kConfigOk)
+            << error;
+        module.Mark();  // what follows is the restore's own traffic
+        return plan;
+    }
+
+    QTemporaryDir dir;
+    ModuleSession module;
+};
+
+TEST_F(ConfigModuleTest, SaveReadsRunsAndKeepsValuesAsThePagesShowThem) {
+    StartModule(kSourceModule);
+    const ConfigSnapshot snapshot = Save();
+    EXPECT_EQ(snapshot.identity, "KVT742-136");
+    EXPECT_EQ(snapshot.catalogue, "newer");
+    EXPECT_EQ(snapshot.accessLevel, 4);
+    ASSERT_NE(snapshot.Find(531), nullptr);
+    EXPECT_EQ(snapshot.Find(531)->text, "1.500");
+    EXPECT_EQ(snapshot.Find(531)->group, "输入2");
+    EXPECT_EQ(snapshot.Find(17)->text, "19.2Kbps");
+    EXPECT_EQ(snapshot.Find(17)->value, 3);
+    EXPECT_TRUE(snapshot.Find(8183)->hidden);    // CHANS
+    EXPECT_TRUE(snapshot.Find(8181)->readOnly);  // 软件版本--VER
+    EXPECT_EQ(snapshot.params.front().address, 516);  // page order: 输入1 first
+
+    // Every page's consecutive rows in one read each: status words and values.
+    const auto record = module.Since();
+    size_t runReads = 0;
+    for (const RecordedRequest& r : record) {
+        if (r.fn == 103 && r.count > 2) ++runReads;
+        EXPECT_FALSE(r.fn == 103 && r.start == 1034 && r.count == 2);  // no single read inside 输入1
+    }
+    EXPECT_GE(runReads, 2u * 12);
+    EXPECT_LT(record.size(), snapshot.params.size() / 2);
+}
+
+TEST_F(ConfigModuleTest, ARefusedRunReadFallsBackToSingleReadsAndIsRemembered) {
+    // The first request touching register 1032 (address 516, the run of 输入1) is refused.
+    StartModule({"--exception", "1032:2", "--exception-times", "1"});
+    RunReadMemory memory;
+    const ConfigSnapshot first = Save(&memory);
+    EXPECT_EQ(first.Find(524)->text, "1");
+    EXPECT_TRUE(memory.Failed(516, 11));
+    const auto record = module.Since();
+    const auto singles = std::count_if(record.begin(), record.end(), [](const RecordedRequest& r) {
+        return r.fn == 103 && r.start >= 1032 && r.start <= 1052 && r.count == 2;
+    });
+    EXPECT_EQ(singles, 2 * 11);  // status and value of each row of the run
+
+    module.Mark();
+    const ConfigSnapshot second = Save(&memory);
+    EXPECT_EQ(second.params.size(), first.params.size());
+    for (const RecordedRequest& r : module.Since())
+        EXPECT_FALSE(r.fn == 103 && r.start == 1032 && r.count > 2) << "run tried again";
+}
+
+TEST_F(ConfigModuleTest, SaveChangeThreeByHandCompareShowsExactlyThoseThree) {
+    StartModule({});
+    const QString path = dir.filePath("a.tarvo.json");
+    std::string error;
+    ASSERT_EQ(WriteConfigFile(path, Save(), &error), kConfigOk) << error;
+
+    for (auto [address, value] : {std::pair{524, 20.0f}, {545, 2.5f}, {18, 2.0f}})
+        ASSERT_TRUE(WriteTookEffect(WriteParamVerified(module.Link(), address, value, true)));
+
+    ConfigSnapshot file;
+    ASSERT_EQ(ReadConfigFile(path, &file, &error), kConfigOk) << error;
+    const auto differences = CompareConfigs(Save(), file);
+    ASSERT_EQ(differences.size(), 3u);
+    EXPECT_EQ(differences[0].address, 524);
+    EXPECT_EQ(differences[0].leftText, "20");
+    EXPECT_EQ(differences[0].rightText, "1");
+    EXPECT_EQ(differences[1].address, 545);
+    EXPECT_EQ(differences[1].group, "输入3");
+    EXPECT_EQ(differences[2].address, 18);
+    EXPECT_EQ(differences[2].leftText, "EVEN");
+    EXPECT_EQ(differences[2].rightText, "N");
+}
+
+TEST_F(ConfigModuleTest, RestoreWritesOnlyDifferingWritableParametersLinkRowsLast) {
+    const ConfigSnapshot file = SavedFileOf(kSourceModule);
+    StartModule({"--firmware", "137"});
+    const RestorePlan plan = Prepare(file);
+    ASSERT_FALSE(plan.refused) << plan.refusal;
+    ASSERT_EQ(plan.warnings.size(), 1u);
+    EXPECT_NE(plan.warnings[0].find("固件版本136"), std::string::npos);
+    EXPECT_EQ(plan.ConfirmText(), "确认写入4个参数？");
+    EXPECT_TRUE(plan.lineChanges);
+    EXPECT_EQ(plan.newLine.baudRate, 19200u);
+    EXPECT_EQ(plan.newLine.slave, 5);
+    std::vector<std::string> reasons;
+    for (const RestoreSkip& skip : plan.skipped) reasons.push_back(skip.reason);
+    // 4096 calibration without the tick, 8177 a backup command, 8181 the
+    // firmware version (read-only and a command-page row).
+    EXPECT_EQ(plan.skipped.size(), 3u);
+
+    NullOperationContext context;
+    const RestoreReport report = ExecuteRestore(module.Link(), plan, context);
+    EXPECT_EQ(report.result, kConfigOk) << report.Text();
+    EXPECT_EQ(report.Count(WriteState::Verified), 2);
+    EXPECT_EQ(report.Count(WriteState::Written), 2);
+    EXPECT_THAT(WrittenAddresses(module.Since()), ElementsAre(524, 531, 17, 16));
+    // The written rows were read back, the link rows were not.
+    const auto record = module.Since();
+    for (int reg : {1048, 1062, 34, 32}) {
+        const bool readBack = std::any_of(record.begin(), record.end(), [&](const auto& r) {
+            return r.fn == 103 && r.start == reg && r.count == 2;
+        });
+        EXPECT_EQ(readBack, reg > 100) << reg;
+    }
+}
+
+TEST_F(ConfigModuleTest, CalibrationIsRestoredOnlyWithTheTick) {
+    const ConfigSnapshot file = SavedFileOf({"--set", "4096=200", "--set", "524=10"});
+    StartModule({});
+    RestorePlan plan = Prepare(file, true);
+    NullOperationContext context;
+    EXPECT_EQ(ExecuteRestore(module.Link(), plan, context).result, kConfigOk);
+    EXPECT_THAT(WrittenAddresses(module.Since()), ElementsAre(524, 4096));
+    EXPECT_TRUE(CompareConfigs(Save(), file).empty());
+}
+
+TEST_F(ConfigModuleTest, AForeignFileIsRefusedWithNothingSent) {
+    ConfigSnapshot file = SavedFileOf({"--set", "524=10"});
+    StartModule({});
+    struct {
+        const char* identity;
+        int32_t firmware;
+        const char* catalogue;
+        const char* message;
+    } const cases[] = {{"KVT743-136", 136, "newer", "另一型号"},
+                       {"KVT742-134", 134, "older", "参数表"}};
+    for (const auto& c : cases) {
+        file.identity = c.identity;
+        file.firmware = c.firmware;
+        file.catalogue = c.catalogue;
+        RestorePlan plan;
+        std::string error;
+        NullOperationContext context;
+        module.Mark();
+        EXPECT_EQ(PrepareRestore(module.Link(), module.info, module.Line(), file, {}, {}, context,
+                                 &plan, &error),
+                  kConfigRefused);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_TRUE(module.Since().empty());
+    }
+}
+
+TEST_F(ConfigModuleTest, CancelMidRestoreStopsAndSaysWhatWasWritten) {
+    const ConfigSnapshot file = SavedFileOf({"--set", "524=10", "--set", "531=1.5"});
+    StartModule({});
+    const RestorePlan plan = Prepare(file);
+    ASSERT_EQ(plan.writes.size(), 2u);
+    CountingContext context(1);  // cancelled once the first write was announced
+    const RestoreReport report = ExecuteRestore(module.Link(), plan, context);
+    EXPECT_EQ(report.result, kConfigCancelled);
+    EXPECT_THAT(WrittenAddresses(module.Since()), ElementsAre(524));
+    EXPECT_NE(report.Text().find("已取消。此前已写入的参数：输入1 / 数字滤波常数--LB。"),
+              std::string::npos)
+        << report.Text();
+}
+
+TEST_F(ConfigModuleTest, AFailedWriteStopsTheRestoreAndNamesWhatWasWritten) {
+    const ConfigSnapshot file =
+        SavedFileOf({"--set", "524=10", "--set", "531=1.5", "--set", "17=3"});
+    // Register 1062 (531): answered for the status and value reads, then refused.
+    StartModule({"--exception", "1062:4", "--exception-skip", "2", "--exception-times", "1"});
+    const RestorePlan plan = Prepare(file);
+    ASSERT_EQ(plan.writes.size(), 3u);
+    NullOperationContext context;
+    const RestoreReport report = ExecuteRestore(module.Link(), plan, context);
+    EXPECT_EQ(report.result, kConfigWriteFailed);
+    EXPECT_THAT(WrittenAddresses(module.Since()), ElementsAre(524, 531));
+    EXPECT_EQ(report.items[0].state, WriteState::Verified);
+    EXPECT_EQ(report.items[1].state, WriteState::Failed);
+    EXPECT_EQ(report.items[1].detail, "通讯失败：仪表操作错误");
+    EXPECT_EQ(report.items[2].state, WriteState::Pending);
+    EXPECT_NE(report.Text().find("写入中止。此前已写入的参数：输入1 / 数字滤波常数--LB。"),
+              std::string::npos)
+        << report.Text();
+}
+
+}  // namespace
+}  // namespace tarvo::test
