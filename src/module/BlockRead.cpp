@@ -97,6 +97,9 @@ int32_t ReadAddresses(const ModuleLink& link, const std::vector<int32_t>& addres
         const bool tryRun = run.count > 1 && !(memory && memory->Failed(run.start, run.count));
         if (tryRun) {
             const int32_t got = reader.ReadRun(run, out);
+            // A read that failed because the user stopped the operation says
+            // nothing about the module.
+            if (got != kConfigOk && context.Cancelled()) return kConfigCancelled;
             if (got == kConfigReadFailed) return got;
             if (got == kConfigOk) {
                 index += run.count;
@@ -106,7 +109,8 @@ int32_t ReadAddresses(const ModuleLink& link, const std::vector<int32_t>& addres
         if (tryRun && memory) memory->MarkFailed(run.start, run.count);
         for (int k = 0; k < run.count; ++k) {
             if (context.Cancelled()) return kConfigCancelled;
-            if (reader.ReadOne(run.start + k, out + k) != kConfigOk) return kConfigReadFailed;
+            if (reader.ReadOne(run.start + k, out + k) != kConfigOk)
+                return context.Cancelled() ? kConfigCancelled : kConfigReadFailed;
         }
         index += run.count;
     }

@@ -222,6 +222,11 @@ RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
                                                         ConfigParamWireValue(write.param),
                                                         !write.cutsLink);
         RestoreItem& item = report.items[i];
+        if ((outcome.result == kWriteKeyFailed || outcome.result == kWriteValueFailed) &&
+            context.Cancelled()) {
+            report.result = kConfigCancelled;  // the cancel stopped this write on its way
+            return report;
+        }
         if (!WriteTookEffect(outcome)) {
             item.state = WriteState::Failed;
             item.detail = outcome.error;

@@ -41,8 +41,19 @@ class ScriptedFileDialogs : public IFileDialogs {
         proposed.push_back(proposedName);
         return answer;
     }
+    QString SaveFileNameAs(QWidget* parent, const QString& proposedName,
+                           const QString& filter) override {
+        filters.push_back(filter);
+        return SaveFileName(parent, proposedName);
+    }
+    QStringList OpenFileNames(QWidget*, const QString& filter) override {
+        filters.push_back(filter);
+        return openAnswer;
+    }
     QString answer;  // empty: the user cancels
+    QStringList openAnswer;  // empty: the user cancels
     std::vector<QString> proposed;
+    std::vector<QString> filters;
 };
 
 // A port that is never open: nothing the windows do may reach a device.

@@ -1,7 +1,8 @@
 #pragma once
-// The save-file dialog behind an interface, so that saving can be driven
+// The save- and open-file dialogs behind an interface, so that saving can be driven
 // without a modal dialog in tests.
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,6 +14,19 @@ class IFileDialogs {
     // Lets the user choose where to save, starting from `proposedName`.
     // Returns the chosen path, or an empty string when the user cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& proposedName) = 0;
+    // As SaveFileName, offering the files of `filter` ("参数文件 (*.tarvo.json)").
+    virtual QString SaveFileNameAs(QWidget* parent, const QString& proposedName,
+                                   const QString& filter) {
+        (void)filter;
+        return SaveFileName(parent, proposedName);
+    }
+    // Lets the user choose one or more existing files of `filter`; empty
+    // when cancelled.
+    virtual QStringList OpenFileNames(QWidget* parent, const QString& filter) {
+        (void)parent;
+        (void)filter;
+        return {};
+    }
 };
 
 }  // namespace tarvo

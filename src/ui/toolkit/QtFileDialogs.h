@@ -1,5 +1,5 @@
 #pragma once
-// The real save-file dialog.
+// The real save- and open-file dialogs.
 #include "IFileDialogs.h"
 
 namespace tarvo {
@@ -7,6 +7,9 @@ namespace tarvo {
 class QtFileDialogs : public IFileDialogs {
   public:
     QString SaveFileName(QWidget* parent, const QString& proposedName) override;
+    QString SaveFileNameAs(QWidget* parent, const QString& proposedName,
+                           const QString& filter) override;
+    QStringList OpenFileNames(QWidget* parent, const QString& filter) override;
 };
 
 // The process-wide instance used when a window is given none.

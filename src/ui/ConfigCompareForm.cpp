@@ -1,0 +1,93 @@
+#include "ConfigCompareForm.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "module/WholeFile.h"
+#include "toolkit/IFileDialogs.h"
+#include "toolkit/IMessages.h"
+
+namespace tarvo {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QTableWidgetItem* Item(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+}  // namespace
+
+TConfigCompareForm::TConfigCompareForm(IFileDialogs* dialogs, IMessages* messages,
+                                       QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), messages_(messages) {
+    setWindowTitle(QStringLiteral("参数比较"));
+    resize(820, 520);
+    summary_ = new QLabel(this);
+    table_ = new QTableWidget(0, 5, this);
+    table_->verticalHeader()->hide();
+    table_->setAlternatingRowColors(true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    exportBtn_ = new QPushButton(QStringLiteral("导出CSV"), this);
+    auto* closeBtn = new QPushButton(QStringLiteral("关闭"), this);
+    connect(exportBtn_, &QPushButton::clicked, this, &TConfigCompareForm::ExportCsvBtnClick);
+    connect(closeBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(exportBtn_);
+    buttons->addWidget(closeBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary_);
+    layout->addWidget(table_);
+    layout->addLayout(buttons);
+}
+
+void TConfigCompareForm::Show(const std::vector<ConfigDifference>& differences,
+                              const QString& leftTitle, const QString& rightTitle) {
+    differences_ = differences;
+    leftTitle_ = leftTitle;
+    rightTitle_ = rightTitle;
+    table_->clearContents();
+    table_->setHorizontalHeaderLabels({QStringLiteral("页面"), QStringLiteral("参数"),
+                                       QStringLiteral("参数地址"), leftTitle, rightTitle});
+    table_->setRowCount(int(differences.size()));
+    for (int r = 0; r < int(differences.size()); ++r) {
+        const ConfigDifference& d = differences[r];
+        table_->setItem(r, 0, Item(Q(d.group)));
+        table_->setItem(r, 1, Item(Q(d.name)));
+        table_->setItem(r, 2, Item(QString::number(2 * d.address)));
+        table_->setItem(r, 3, Item(Q(DifferenceSideText(d, true))));
+        table_->setItem(r, 4, Item(Q(DifferenceSideText(d, false))));
+    }
+    table_->resizeColumnsToContents();
+    table_->setVisible(!differences.empty());
+    summary_->setText(differences.empty()
+                          ? QString::fromUtf8(kNoDifferencesText)
+                          : QStringLiteral("共%1处差异").arg(differences.size()));
+}
+
+void TConfigCompareForm::ExportCsvBtnClick() {
+    const QString path = dialogs_->SaveFileNameAs(this, QStringLiteral("参数差异.csv"),
+                                                  QStringLiteral("CSV文件 (*.csv)"));
+    if (path.isEmpty()) return;
+    const std::string csv =
+        DifferencesCsv(differences_, leftTitle_.toStdString(), rightTitle_.toStdString());
+    std::string error;
+    if (!WriteWholeFile(path, QByteArray::fromStdString(csv), &error)) {
+        messages_->Error(this, QStringLiteral("导出失败：") + Q(error));
+        return;
+    }
+    messages_->Information(this, QStringLiteral("差异表已导出到 ") + path);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,42 @@
+#include "ReportPdf.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include "module/WholeFile.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int kResolution = 300;  // dots per inch of the layout
+constexpr double kMarginMm = 15.0;
+
+}  // namespace
+
+bool WriteReportPdf(const QString& path, const std::string& html, std::string* error) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("调试报告"));
+        writer.setCreator(QStringLiteral("TARVO-MAX"));
+        writer.setResolution(kResolution);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                         QPageLayout::Millimeter));
+        QTextDocument document;
+        document.setHtml(QString::fromStdString(html));
+        document.print(&writer);
+    }
+    if (buffer.data().isEmpty()) {
+        if (error) *error = "生成PDF失败";
+        return false;
+    }
+    // Laid out in memory, then saved whole like every other file.
+    return WriteWholeFile(path, buffer.data(), error);
+}
+
+}  // namespace tarvo
