@@ -1,5 +1,6 @@
 #include "BlockRead.h"
 
+#include "ParamStatus.h"
 #include "ParamTransfer.h"
 #include "ValueConversion.h"
 #include "modbus/MasterTexts.h"
@@ -34,7 +35,16 @@ class AddressReader {
         const float* got = link_.access.ReadParamValues(link_.caller, link_.slave, nullptr,
                                                         static_cast<uint8_t>(run.count),
                                                         ParamRegister(run.start), out);
-        return got != nullptr ? kConfigOk : kRunRefused;
+        if (got == nullptr) return kRunRefused;
+        // A module that answers the status query for the first value only
+        // would hand values back as status words: such a run is read value
+        // by value instead of being taken for missing pages.
+        if (what_ == ReadWhat::Status) {
+            for (int k = 0; k < run.count; ++k)
+                if ((TruncateToInt32(out[k]) & kStatusValidBits) != kStatusValidBits)
+                    return kRunRefused;
+        }
+        return kConfigOk;
     }
 
     int32_t ReadOne(int32_t address, float* out) {

@@ -51,7 +51,9 @@ enum class ReadMode {
 enum class ReadWhat { Status, Values };
 
 // Reads every address of `addresses` (ascending, distinct) into `values`
-// (same order). Status: the status query key is written before each read.
+// (same order). Status: the status query key is written before each read,
+// and a run read counts as refused unless every word in it is a valid status
+// word (then the rows' own answers decide).
 // Values: the access code once, before the first read (and again after a run
 // read failed, as the module may have dropped it). kConfigOk, kConfigCancelled,
 // or kConfigReadFailed with the module's error in `error`. `transactions`

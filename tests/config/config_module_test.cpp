@@ -136,6 +136,18 @@ TEST_F(ConfigModuleTest, ARefusedRunReadFallsBackToSingleReadsAndIsRemembered) {
         EXPECT_FALSE(r.fn == 103 && r.start == 1032 && r.count > 2) << "run tried again";
 }
 
+TEST_F(ConfigModuleTest, APageWhoseStatusWordsAreInvalidIsLeftOutAfterSingleQueries) {
+    StartModule({"--invalid-status", "1060"});  // 输入2's first row: the module has no such page
+    RunReadMemory memory;
+    const ConfigSnapshot snapshot = Save(&memory);
+    EXPECT_EQ(snapshot.Find(530), nullptr);
+    EXPECT_EQ(snapshot.Find(540), nullptr);
+    EXPECT_NE(snapshot.Find(516), nullptr);
+    EXPECT_NE(snapshot.Find(544), nullptr);
+    // The run's answer was not taken on trust: each row was asked on its own.
+    EXPECT_TRUE(memory.Failed(530, 11));
+}
+
 TEST_F(ConfigModuleTest, SaveChangeThreeByHandCompareShowsExactlyThoseThree) {
     StartModule({});
     const QString path = dir.filePath("a.tarvo.json");
