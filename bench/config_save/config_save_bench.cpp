@@ -6,12 +6,11 @@
 // 9 + 2 x registers out and 8 back; the 3.5-character silence before each
 // frame is printed apart.
 //
-// Run: config_save_bench [rounds] [simulator options...], e.g. with a
-// simulator that paces its replies to the line rate:
+// Run: config_save_bench [rounds] [simulator options...], e.g. with the
+// simulator sending its replies at the pace of the rate:
 //   config_save_bench 3 --pace
-// Without pacing a pty delivers at memory speed: the measured time is then
-// the tool's and the simulator's own overhead, and the time on a real line
-// is estimated as that overhead plus the wire time (printed as such).
+// The tool's requests cross the pty at once even then, so their wire time is
+// added to the measured time; without --pace the whole wire time is.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +37,9 @@ constexpr double kSilenceChars = 3.5;
 
 struct Wire {
     size_t requests = 0;
-    size_t bytes = 0;
+    size_t bytes = 0;         // both ways
+    size_t requestBytes = 0;  // tool to module
+    double RequestSeconds() const { return requestBytes * kBitsPerByte / kBaudRate; }
     double Seconds() const { return bytes * kBitsPerByte / kBaudRate; }
     // Two frames per transaction, each after a 3.5-character silence.
     double SilenceSeconds() const { return 2 * requests * kSilenceChars * kBitsPerByte / kBaudRate; }
@@ -49,10 +50,10 @@ Wire WireOf(const std::vector<RecordedRequest>& record, size_t from) {
     for (size_t i = from; i < record.size(); ++i) {
         const RecordedRequest& r = record[i];
         ++wire.requests;
-        if (r.fn == 102)
-            wire.bytes += (9 + 2 * r.count) + 8;
-        else
-            wire.bytes += 8 + (5 + 2 * r.count);
+        const size_t request = r.fn == 102 ? 9 + 2 * r.count : 8;
+        const size_t reply = r.fn == 102 ? 8 : 5 + 2 * r.count;
+        wire.requestBytes += request;
+        wire.bytes += request + reply;
     }
     return wire;
 }
@@ -116,10 +117,12 @@ class Bench : public tarvo::ICaller {
 
 bool paced = false;
 
-// The save's time on the line: measured when the simulator paces its
-// replies, else the measured overhead plus the wire time.
+// The save's time on the line. A pacing simulator sends its replies at the
+// rate, but the tool's requests reach it through the pty at once: their wire
+// time is added. Unpaced, the measured time is all overhead: the whole wire
+// time is added.
 double LineSeconds(const Round& r) {
-    return paced ? r.seconds : r.seconds + r.wire.Seconds();
+    return r.seconds + (paced ? r.wire.RequestSeconds() : r.wire.Seconds());
 }
 
 void Print(const char* name, const Round& r) {
@@ -127,7 +130,7 @@ void Print(const char* name, const Round& r) {
     std::printf("%-16s %4zu parameters %4zu requests %6zu bytes  wire %7.3f s (+ silences %6.3f s)"
                 "  measured %7.3f s  %s %7.3f s  /wire %5.2f\n",
                 name, r.params, r.wire.requests, r.wire.bytes, wire, r.wire.SilenceSeconds(),
-                r.seconds, paced ? "paced save" : "overhead+wire", LineSeconds(r),
+                r.seconds, paced ? "+requests" : "+wire", LineSeconds(r),
                 LineSeconds(r) / wire);
 }
 
