@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "modbus/LibmodbusPeer.h"
@@ -108,8 +109,10 @@ void Print(const char* who, int n, const Figures& f) {
 
 int main(int argc, char** argv) {
     int n = argc > 1 ? std::atoi(argv[1]) : 2000;
-    if (n <= 0) {
-        std::fprintf(stderr, "usage: %s [transactions]\n", argv[0]);
+    // One side alone, e.g. to count its system calls with strace -c.
+    const std::string only = argc > 2 ? argv[2] : "";
+    if (n <= 0 || (only != "" && only != "ours" && only != "libmodbus")) {
+        std::fprintf(stderr, "usage: %s [transactions] [ours|libmodbus]\n", argv[0]);
         return 2;
     }
     // Alternating rounds, so that a change of load on the machine falls on
@@ -119,14 +122,16 @@ int main(int argc, char** argv) {
     Figures ours, theirs;
     int gapMs = 0;
     for (int round = 0; round < kRounds; ++round) {
-        if (!RunOurs(perRound, &ours, &gapMs) || !RunLibmodbus(perRound, gapMs, &theirs)) return 1;
+        if (only != "libmodbus" && !RunOurs(perRound, &ours, &gapMs)) return 1;
+        if (only == "libmodbus") gapMs = kDelayBeforeSendMs;
+        if (only != "ours" && !RunLibmodbus(perRound, gapMs, &theirs)) return 1;
     }
     n = perRound * kRounds;
     std::printf("%d one-value reads (function 4) at %u bit/s over a pty, %d ms silent interval\n",
                 n, kBaud, gapMs);
-    Print("ours", n, ours);
-    Print("libmodbus", n, theirs);
-    std::printf("ratio ours/libmodbus: wall %.3f  CPU %.3f\n",
+    if (only != "libmodbus") Print("ours", n, ours);
+    if (only != "ours") Print("libmodbus", n, theirs);
+    if (only == "") std::printf("ratio ours/libmodbus: wall %.3f  CPU %.3f\n",
                 ours.wallSeconds / theirs.wallSeconds, ours.cpuSeconds / theirs.cpuSeconds);
     return ours.failures + theirs.failures == 0 ? 0 : 1;
 }

@@ -32,6 +32,13 @@ void TModbusMaster::LogReply() {
     AppendLogLine(logText_, kFuchsia);
 }
 
+void TModbusMaster::LogDiscarded(const uint8_t* bytes, int count) {
+    if (!log_) return;
+    logText_.assign("RX(丢弃):");
+    AppendHex(&logText_, bytes, count);
+    AppendLogLine(logText_, kFuchsia);
+}
+
 void TModbusMaster::LogResult() {
     if (!log_ || targetAddress_ == 0 || result_ == kResultOk) return;
     AppendLogLine(ResultText(result_), kRed);

@@ -59,29 +59,54 @@ int32_t TModbusMaster::WaitBusIdle(bool background) {
 }
 
 int32_t TModbusMaster::HandOver() {
+    // Re-sends of one request keep their pace; the quiet wait is between requests.
+    if (tries_ == 0 && !WaitQuietLine()) {
+        state_ = kStateIdle;
+        return -1;
+    }
     WaitLineSilence();
     sending_ = 1;
     ResetReceive();
-    port_->ClearDeviceBuffers();
-    port_->ClearDeviceInput();
-    port_->SendData(txFrame_.data(), requestLength_);
-    sending_ = 0;
+    // Output is normally drained before the reply is awaited; only a request
+    // that never left has leftovers to throw away.
+    if (outputStuck_) port_->ClearDeviceBuffers();
+    outputStuck_ = false;
+    // Whatever came before the request cannot be its answer.
+    DiscardStaleInput();
+    // Until a clean answer comes, this request's reply is due (a broadcast
+    // gets none).
+    lineSuspect_ = replyDue_ = targetAddress_ != 0;
     const uint32_t start = clock_->TickMs();
+    const int32_t put = PutFrameOnLine(start);
+    sending_ = 0;
+    lastSendAt_ = clock_->NowSeconds();
+    if (tries_ == 0) firstSendAt_ = lastSendAt_;
+    MarkLineActivity();
+    return put;
+}
+
+int32_t TModbusMaster::PutFrameOnLine(uint32_t startTick) {
+    // Handing over and draining share one time-out: a transmitter that never
+    // drains (stuck handshake) must not hang us.
+    int done = 0;
     for (;;) {
+        if (done < requestLength_) {
+            const int n = port_->SendData(txFrame_.data() + done, requestLength_ - done);
+            // A failed write leaves the reply wait to time out, as a lost request does.
+            done = n < 0 ? requestLength_ : done + n;
+        }
+        if (done >= requestLength_ && port_->NotYetSend() == 0) return 0;
         if (abort_) {
             state_ = kStateIdle;
             return -1;
         }
-        if (port_->NotYetSend() == 0) break;
-        // A transmitter that never drains (stuck handshake) must not hang us.
-        if (Deadline(start)) {
+        if (Deadline(startTick)) {
+            outputStuck_ = true;
             result_ = kResultTimeout;
             return -1;
         }
-        port_->WaitSent(WaitSliceMs(start));
+        port_->WaitSent(WaitSliceMs(startTick));
     }
-    MarkLineActivity();
-    return 0;
 }
 
 int32_t TModbusMaster::AwaitFirstByte(bool* matched) {
@@ -95,7 +120,8 @@ int32_t TModbusMaster::AwaitFirstByte(bool* matched) {
         if (!port_->Active()) return -1;
         if (Deadline(start)) return 0;
         uint8_t byte = 0;
-        if (port_->ReadyForRead() > 0 && port_->Read(&byte, 1) == 1) {
+        // Waiting first and reading once keeps a reply to two system calls.
+        if (port_->WaitReadable(WaitSliceMs(start)) && port_->Read(&byte, 1) == 1) {
             rawRx_[0] = byte;
             rxFrame_[0] = byte;
             received_ = 1;
@@ -103,7 +129,6 @@ int32_t TModbusMaster::AwaitFirstByte(bool* matched) {
             *matched = byte == txFrame_[0];
             return 0;
         }
-        port_->WaitReadable(WaitSliceMs(start));
     }
 }
 
@@ -143,8 +168,10 @@ int32_t TModbusMaster::ReceiveReply() {
             result_ = kResultTimeout;
             break;
         }
-        if (!TakeReplyByte()) port_->WaitReadable(WaitSliceMs(start));
+        if (port_->WaitReadable(WaitSliceMs(start))) TakeReplyByte();
     }
+    // The silence before the next request counts from the end of a failure.
+    if (result_ != kResultOk) MarkLineActivity();
     if (!background) {
         LogReply();
         LogResult();
@@ -156,24 +183,31 @@ int32_t TModbusMaster::ReceiveReply() {
 
 bool TModbusMaster::TakeReplyByte() {
     uint8_t byte = 0;
-    if (port_->ReadyForRead() <= 0 || port_->Read(&byte, 1) != 1) return false;
+    if (port_->Read(&byte, 1) != 1) return false;
     rawRx_[received_] = byte;
     rxFrame_[received_] = byte;
     ++received_;
     MarkLineActivity();
     // An exception reply is address, function | 0x80, code and CRC.
     if (received_ == 2 && (rxFrame_[1] & 0x80)) expectedLength_ = 5;
-    if (received_ >= expectedLength_ || received_ >= rxCapacity_ || received_ == 255) {
-        port_->ClearDeviceInput();  // bytes beyond the expected length are dropped
-        FinishReply();
-    }
+    // Bytes beyond the expected length are dropped before the next request.
+    if (received_ >= expectedLength_ || received_ >= rxCapacity_ || received_ == 255) FinishReply();
     return true;
 }
 
 void TModbusMaster::FinishReply() {
+    // With re-sends behind it, this reply may answer an earlier attempt and
+    // the later attempt's reply may still be on its way.
+    if (tries_ > 0) NoteLateReply(firstSendAt_);
+    else replyDue_ = false;
     const int32_t c = CheckFrame(received_);
-    if (c == 1)
+    if (c == 1) {
         result_ = ParseReply();
+        if (result_ == kResultOk && tries_ == 0) {
+            lineSuspect_ = false;
+            lateSeconds_ = 0;
+        }
+    }
     else if (c == -140)
         result_ = kResultWrongSlave;
     else if (c == -10)

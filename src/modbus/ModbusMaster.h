@@ -60,6 +60,11 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void MarkLineActivity();
     int32_t WaitBusIdle(bool background);
     int32_t HandOver();
+    int32_t PutFrameOnLine(uint32_t startTick);
+    bool WaitQuietLine();
+    void DiscardStaleInput();
+    void NoteLateReply(double sentAt);
+    void LogDiscarded(const uint8_t* bytes, int count);
     int32_t AwaitFirstByte(bool* matched);
     bool TakeReplyByte();
     void FinishReply();
@@ -78,6 +83,16 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     std::atomic<bool> busIdleWait_{false};
     std::atomic<bool> abort_{false};
     double lastLineActivity_ = 0;  // seconds, end of the last byte sent or taken
+    // After a transaction without a clean answer the line is not trusted:
+    // the next request waits for silence and throws away what still comes.
+    bool lineSuspect_ = false;
+    // A request went unanswered (time-out, re-send): its reply may still
+    // arrive, so the silence demanded is a whole time-out plus lateSeconds_.
+    bool replyDue_ = false;
+    double lateSeconds_ = 0;     // longest lateness of a reply seen since the last clean one
+    double firstSendAt_ = 0;     // seconds, first attempt of the current transaction
+    double lastSendAt_ = 0;      // seconds, the latest request put on the line
+    bool outputStuck_ = false;   // a request did not leave within the time-out
     std::string logText_;          // reused, so logging allocates nothing per line
 };
 

@@ -66,12 +66,14 @@ int PosixSerialPort::SendData(const uint8_t* data, size_t length) {
         const ssize_t n = ::write(fd_, data + done, length - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
-        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno != EAGAIN) {
             return -1;
         } else {
-            // The kernel's output buffer is full (4 KiB): wait for room.
-            pollfd p{fd_, POLLOUT, 0};
-            ::poll(&p, 1, 10);
+            // The output buffer is full (stuck handshake): the caller waits
+            // for room within its own time-out.
+            break;
         }
     }
     return static_cast<int>(done);

@@ -39,8 +39,9 @@ public:
     virtual void ClearDeviceBuffers() = 0;
     // Discards received bytes not yet read.
     virtual void ClearDeviceInput() = 0;
-    // Queues bytes for transmission; may return before they have left.
-    // Returns the number of bytes accepted, negative on error.
+    // Queues as many bytes as the driver takes without blocking; returns
+    // before they have left. Returns the number accepted (fewer than `length`
+    // when the output buffer is full), negative on error.
     virtual int SendData(const uint8_t* data, size_t length) = 0;
     // Bytes still waiting to be transmitted; 0 when all have left.
     virtual int NotYetSend() = 0;

@@ -88,6 +88,49 @@ TEST_F(MasterTest, SurplusBytesAreDroppedAtTheExpectedLength) {
     EXPECT_EQ(log.Texts().back(), "RX:" + LogHex(kReadReply));
 }
 
+// The reply to the first request comes after its time-out; the second
+// request must wait it out and throw it away, then get its own answer.
+TEST_F(MasterTest, LateReplyIsDiscardedAndLoggedNotTakenForTheNextAnswer) {
+    for (uint8_t retries : {0, 5}) {
+        SCOPED_TRACE(int(retries));
+        master.SetRetryCount(retries);
+        log.lines.clear();
+        const std::vector<uint8_t> other = Hex("01 67 04 42 00 00 00 E6 6F");  // 32.0
+        if (retries == 0) {
+            port.Script({kReadReply, 1400});
+        } else {
+            // The first attempt's reply answers the re-send; the re-send's
+            // own reply comes late, during the next request's wait.
+            port.Script({kReadReply, 1400});
+            port.Script({kReadReply, 1400});
+        }
+        port.Script({other, 5});
+        int32_t r = -1;
+        const float* first = ReadParam(&window, &r);
+        EXPECT_EQ(r, retries == 0 ? kResultTimeout : kResultOk);
+        if (first) EXPECT_EQ(values[0], 8.0f);
+        const size_t sentBefore = port.Sent().size();
+        ASSERT_NE(ReadParam(&window, &r, 9754), nullptr);
+        EXPECT_EQ(values[0], 32.0f);
+        EXPECT_EQ(port.Sent().size(), sentBefore + 1);
+        EXPECT_THAT(log.Texts(), ::testing::Contains("RX(丢弃):" + LogHex(kReadReply)));
+        // The line was silent for a whole time-out before the next request.
+        const auto at = port.SentAt();
+        EXPECT_GE(at.back() - at[at.size() - 2], 1400 * 1000 + 1000 * 1000);
+    }
+}
+
+TEST_F(MasterTest, SurplusOfAGoodReplyIsDiscardedBeforeTheNextRequest) {
+    std::vector<uint8_t> longer = kReadReply;
+    longer.insert(longer.end(), {0xAA, 0xBB});
+    port.Script({longer, 2});
+    port.Script({kReadReply, 2});
+    ASSERT_NE(ReadParam(&window, nullptr), nullptr);
+    ASSERT_NE(ReadParam(&window, nullptr), nullptr);
+    EXPECT_THAT(log.Texts(), ::testing::Contains("RX(丢弃):AA BB "));
+    EXPECT_LT(ElapsedMs(), 20) << "a good reply needs no quiet wait";
+}
+
 struct WriteCase {
     const char* name;
     std::vector<uint8_t> reply;

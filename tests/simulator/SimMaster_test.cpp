@@ -167,9 +167,6 @@ TEST_P(SimFaultTest, GivesTheResultCodeOfTheFault) {
     EXPECT_EQ(result, c.secondResult);
 }
 
-// A late reply arrives during the next transaction's wait and is taken as
-// its answer, as on a real line; the delay case therefore outlasts two
-// time-outs.
 INSTANTIATE_TEST_SUITE_P(
     Faults, SimFaultTest,
     ::testing::Values(FaultCase{"NoAnswerWithRetry", {"--no-answer"}, 1, 16, 16},
@@ -182,6 +179,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"SilentAfterOne", {"--silent-after", "1"}, 0, 0, 16},
                       FaultCase{"OtherSlaveAddress", {"--address", "2"}, 0, 16, 16}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Every reply later than the time-out, two blocks read in turn: a late reply
+// arrives while the next request waits, and must never be taken for its
+// answer. With retries, a late reply to an earlier attempt of the same
+// request is its right answer, and the master keeps going.
+TEST_F(SimMasterTest, LateRepliesAreNeverTakenForTheNextRequestsAnswer) {
+    for (uint8_t retries : {0, 5}) {
+        SCOPED_TRACE(int(retries));
+        sim.Stop();
+        Connect({"--delay", "300", "--set", "8183=11", "--set", "8184=22"}, 200, retries);
+        int answered = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const auto& [reg, expected] : {std::pair{16366, 11.0f}, std::pair{16368, 22.0f}}) {
+                int32_t result = -1;
+                const float value = ReadParam(uint16_t(reg), &result);
+                if (result == 0) {
+                    ++answered;
+                    EXPECT_EQ(value, expected) << "round " << round << " register " << reg;
+                } else {
+                    EXPECT_EQ(result, 16);
+                }
+            }
+        }
+        if (retries > 0) EXPECT_GT(answered, 0);
+    }
+}
 
 }  // namespace
 }  // namespace tarvo::test
