@@ -1,5 +1,8 @@
 #include "GuiTestSupport.h"
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +47,23 @@ std::string ReadText(const std::string& path) {
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+SmallDisk::SmallDisk() {
+    if (::geteuid() != 0) return;
+    std::filesystem::create_directory(dir_.Path() / "disk");
+    mounted_ = ::mount("tmpfs", Path().c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted_) ::umount(Path().c_str());
+}
+
+void SmallDisk::Fill() const {
+    std::ofstream filler(Path() + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 64 && filler.write(block.data(), std::streamsize(block.size())); ++i) {
+    }
 }
 
 }  // namespace tarvo::test

@@ -88,6 +88,22 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
+// A tiny tmpfs of its own (64 KiB), so that a full disk is real and nobody
+// else's. Mounting needs root; Mounted() says whether it worked.
+class SmallDisk {
+  public:
+    SmallDisk();
+    ~SmallDisk();
+    bool Mounted() const { return mounted_; }
+    std::string Path() const { return (dir_.Path() / "disk").string(); }
+    // Takes every free byte.
+    void Fill() const;
+
+  private:
+    ScratchFolder dir_;
+    bool mounted_ = false;
+};
+
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "GuiTestSupport.h"
 #include "ui/toolkit/IniFile.h"
@@ -9,6 +11,7 @@ namespace {
 
 using test::ReadText;
 using test::ScratchFolder;
+using test::SmallDisk;
 using test::WriteText;
 
 TEST(IniFile, KeysAreWrittenInFirstWriteOrderAndUpdatedInPlace) {
@@ -51,6 +54,61 @@ TEST(IniFile, MissingFileReadsEmptyButAnUnreadableOrUnwritableOneFails) {
     EXPECT_FALSE(error.empty());
 }
 
+std::string SettingsText(int keys) {
+    std::string text = "[other]\nkeep=1\n\n[-1]\n";
+    for (int i = 0; i < keys; ++i) text += "Key" + std::to_string(i) + "=value\n";
+    return text;
+}
+
+TEST(IniFile, FullDiskLeavesTheOldFileWhole) {
+    SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string path = disk.Path() + "/tarvo-max.ini";
+    const std::string old = SettingsText(8);
+    WriteText(path, old);
+    disk.Fill();
+    // A small change that fits one buffer (the case commit() alone misses)
+    // and one far larger than the disk.
+    for (int extra : {1, 5000}) {
+        SCOPED_TRACE(extra);
+        IniFile ini(path);
+        ASSERT_TRUE(ini.Read(nullptr));
+        for (int i = 0; i < extra; ++i) ini.Set("-1", "New" + std::to_string(i), "v");
+        std::string error;
+        EXPECT_FALSE(ini.Save(&error));
+        EXPECT_NE(error.find("tarvo-max.ini"), std::string::npos) << error;
+        EXPECT_EQ(ReadText(path), old);
+        // No temporary file left behind.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Path()),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
+}
+
+TEST(IniFile, RefusedWriteLeavesTheOldFileWhole) {
+    // A file size limit makes write() fail part-way, as a full disk does.
+    ScratchFolder dir;
+    const std::string path = dir.File("tarvo-max.ini");
+    const std::string old = SettingsText(2);
+    WriteText(path, old);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.Read(nullptr));
+    for (int i = 0; i < 100; ++i) ini.Set("-1", "New" + std::to_string(i), "v");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool saved_ok = ini.Save(&error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadText(path), old);
+}
+
 TEST(PropertyStore, LoadAppliesPresentKeysAndReportsOnesThatCannotBeApplied) {
     ScratchFolder dir;
     const std::string path = dir.File("s.ini");
@@ -78,6 +136,16 @@ TEST(PropertyStore, LoadAppliesPresentKeysAndReportsOnesThatCannotBeApplied) {
     number = "7";
     ASSERT_TRUE(store.Save(path, &error));
     EXPECT_EQ(ReadText(path), "[-1]\nnumber=7\ntext=hello\nabsent=designed\n");
+
+    // All keys or none: the file is replaced once, not rewritten per key.
+    SmallDisk disk;
+    if (!disk.Mounted()) return;
+    const std::string full = disk.Path() + "/s.ini";
+    WriteText(full, "[other]\nport=7\n");
+    disk.Fill();
+    text = std::string(8000, 't');
+    EXPECT_FALSE(store.Save(full, &error));
+    EXPECT_EQ(ReadText(full), "[other]\nport=7\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,11 @@ std::optional<std::string> IniFile::Value(const std::string& section,
 
 bool IniFile::Write(const std::string& section, const std::string& key, const std::string& value,
                     std::string* error) {
+    Set(section, key, value);
+    return Save(error);
+}
+
+void IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
     const std::string line = key + "=" + value;
     const int header = FindSection(section);
     if (header < 0) {
@@ -122,24 +128,27 @@ bool IniFile::Write(const std::string& section, const std::string& key, const st
         else
             lines_.insert(lines_.begin() + end, line);
     }
-    return Flush(error);
 }
 
-bool IniFile::Flush(std::string* error) const {
-    std::ostringstream text;
-    for (const auto& l : lines_) text << l << '\n';
-    std::FILE* f = std::fopen(path_.c_str(), "wb");
-    if (!f) {
-        if (error) *error = path_ + ": " + Reason();
+bool IniFile::Save(std::string* error) const {
+    std::string data;
+    for (const auto& l : lines_) data.append(l).append(1, '\n');
+    QSaveFile file(QString::fromStdString(path_));
+    // Where only the file itself is writable (its folder is not), it can only
+    // be rewritten in place.
+    file.setDirectWriteFallback(true);
+    auto fail = [&](const QString& reason) {
+        if (error) *error = path_ + ": " + reason.toStdString();
+        file.cancelWriting();
         return false;
-    }
-    const std::string data = text.str();
-    const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        if (error) *error = path_ + ": " + Reason();
-        return false;
-    }
+    };
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    // commit() alone is not enough: it reports success on a full disk when the
+    // data was still in its buffer, and the old file is then replaced by an
+    // empty or partial one. Every byte must be taken and flushed first.
+    const auto size = static_cast<qint64>(data.size());
+    if (file.write(data.data(), size) != size || !file.flush()) return fail(file.errorString());
+    if (!file.commit()) return fail(file.errorString());
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A tiny INI file: [section] headers and key=value lines. Keys keep the order
 // in which they were first written, unknown lines and sections are kept as
-// they are, and every write goes to the file at once.
+// they are. The file is only ever replaced whole: a failed save (disk full,
+// folder gone) leaves the old file as it was.
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,13 @@ class IniFile {
     // exists but cannot be read gives false and the reason in `error`.
     bool Read(std::string* error);
     std::optional<std::string> Value(const std::string& section, const std::string& key) const;
-    // Sets the key (appending it to its section, or the section to the file,
-    // when new) and rewrites the whole file. False with the reason when the
-    // file cannot be written; the value stays set in memory.
+    // Sets the key in memory, appending it to its section, or the section to
+    // the file, when new.
+    void Set(const std::string& section, const std::string& key, const std::string& value);
+    // Writes every line to a new file beside the old one and renames it over
+    // the old one. False with the reason when anything fails.
+    bool Save(std::string* error) const;
+    // Set, then Save; the value stays set in memory when the save fails.
     bool Write(const std::string& section, const std::string& key, const std::string& value,
                std::string* error);
 
@@ -29,7 +34,6 @@ class IniFile {
     // Index of the key's line within the section starting at `header`, or -1;
     // `end` gets the index after the section's last non-empty line.
     int FindKey(int header, const std::string& key, int* end) const;
-    bool Flush(std::string* error) const;
 
     std::string path_;
     std::vector<std::string> lines_;

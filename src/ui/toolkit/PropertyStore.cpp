@@ -27,9 +27,8 @@ bool PropertyStore::Load(const std::string& path, std::string* error) const {
 bool PropertyStore::Save(const std::string& path, std::string* error) const {
     IniFile ini(path);
     if (!ini.Read(error)) return false;
-    for (const auto& p : properties_)
-        if (!ini.Write(section_, p.key, p.get(), error)) return false;
-    return true;
+    for (const auto& p : properties_) ini.Set(section_, p.key, p.get());
+    return ini.Save(error);
 }
 
 }  // namespace tarvo

@@ -21,7 +21,8 @@ class PropertyStore {
     // control alone. False when the file cannot be read or a value cannot be
     // applied; the other values are applied all the same.
     bool Load(const std::string& path, std::string* error) const;
-    // Writes every key in order; false at the first write that fails.
+    // Writes every key in order, keeping the file's other lines, in one save
+    // that replaces the file whole; false when it fails (the old file stays).
     bool Save(const std::string& path, std::string* error) const;
 
   private:
