@@ -198,8 +198,10 @@ bool TModbusMaster::TakeReplyByte() {
 void TModbusMaster::FinishReply() {
     // With re-sends behind it, this reply may answer an earlier attempt and
     // the later attempt's reply may still be on its way.
-    if (tries_ > 0) NoteLateReply(firstSendAt_);
-    else replyDue_ = false;
+    if (tries_ > 0)
+        NoteLateReply(firstSendAt_);
+    else
+        replyDue_ = false;
     const int32_t c = CheckFrame(received_);
     if (c == 1) {
         result_ = ParseReply();
@@ -207,8 +209,7 @@ void TModbusMaster::FinishReply() {
             lineSuspect_ = false;
             lateSeconds_ = 0;
         }
-    }
-    else if (c == -140)
+    } else if (c == -140)
         result_ = kResultWrongSlave;
     else if (c == -10)
         result_ = kResultCrc;

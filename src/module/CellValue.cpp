@@ -131,6 +131,10 @@ bool ParseOption(const RowRef& ref, std::string_view text, float* value) {
 
 }  // namespace
 
+bool ParamAddressIsEnumeration(int32_t address) {
+    return IsEnumKind(ParamAddressKind(address));
+}
+
 std::string ParamCellText(int32_t address, float value) {
     RowRef ref;
     const uint32_t kind = ParamAddressKind(address);

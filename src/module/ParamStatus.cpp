@@ -56,6 +56,17 @@ uint8_t CountParamRows(IRegisterAccess& access, ICaller* caller, uint8_t slave, 
     return count;
 }
 
+bool ParamGroupHasRowsAtLevel(uint8_t group) {
+    const uint8_t rows = ParamGroupRowCount(group);
+    for (uint8_t row = 0; row < rows; ++row) {
+        if (ParamRowLevel(group, row) <= ParamAccessLevel() &&
+            (ParamRowAttributes(group, row) & kAttrHidden) == 0 &&
+            ParamRowAddress(group, row) != kUnshownAddress)
+            return true;
+    }
+    return false;
+}
+
 bool ParamRowReadOnly(uint8_t group, uint8_t row) {
     return (ParamRowAttributes(group, row) & kAttrReadOnly) != 0 ||
            (ParamRowFlags(group, row) & kStatusReadOnly) != 0;

@@ -36,6 +36,10 @@ struct ShownRow {
 // CountParamRows) keeps every placed row inside the grid.
 std::vector<ShownRow> ShownRows(uint8_t group);
 
+// Whether the group holds any row the current access level may see, judged by
+// the catalogue alone; a group without one gets no page.
+bool ParamGroupHasRowsAtLevel(uint8_t group);
+
 // Whether the module or the catalogue makes the row read-only.
 bool ParamRowReadOnly(uint8_t group, uint8_t row);
 

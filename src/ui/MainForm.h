@@ -99,6 +99,8 @@ class TMainForm : public QWidget, public ICaller {
     void GraphBtnClick();
 
     // Operations of connecting, the parameter pages and calibration.
+    // After a failed connection: no pages, no channels, no unlock or copy.
+    void ForgetModule();
     int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
     void FillParamPage(QWidget* grid);
     void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
@@ -110,8 +112,7 @@ class TMainForm : public QWidget, public ICaller {
                         uint8_t* decimals);
     // Events of the parameter grids.
     void ParamGridGetEditorType(ParamGrid* grid, int col, int row, ParamGrid::EditorKind* editor);
-    void ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber,
-                                 QString* format);
+    void ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber, QString* format);
     void ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list);
     void ParamGridButtonClick(ParamGrid* grid, int col, int row);
     // Shows a modal dialog through the hook of the options.
@@ -146,7 +147,7 @@ class TMainForm : public QWidget, public ICaller {
     uint8_t SlaveAddress = 1;
     int32_t FirmwareVersion = 0;
     std::array<uint8_t, 64> IdentityString{};
-    uint8_t ChannelCount = 8;
+    uint8_t ChannelCount = 0;  // until a connection succeeds
     std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
     std::array<uint8_t, kMeasurementRowCapacity> ChannelDecimals{};
     bool PagesReady = false;
@@ -203,6 +204,7 @@ class TMainForm : public QWidget, public ICaller {
     // Reading pages lets events through between rows; see MainFormPages.cpp.
     void FillRows(ParamGrid* grid, uint8_t group);
     void AttachGridHandlers(ParamGrid* grid);
+    void RemovePages();
     bool DeferWhileFilling(void (TMainForm::*handler)());
     void RunDeferredHandlers();
     int fillDepth_ = 0;

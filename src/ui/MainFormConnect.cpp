@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "MainForm.h"
+#include "PortErrorText.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ChannelDecimals.h"
 #include "module/Identity.h"
@@ -33,7 +34,6 @@ constexpr uint8_t kTwoStopBits = 2;
 // The module's default setting, shown when the list selects nothing.
 constexpr int kEvenParityIndex = 1;
 
-const char kPortError[] = "此串口无法打开！可能是已经在其它软件中打开。";
 const char kReadError[] = "读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确";
 const char kModelError[] = "仪表型号与本软件不匹配";
 const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
@@ -81,32 +81,41 @@ void TMainForm::_OpenCommBtnClick() {
     }
     const uint8_t stopCode = stopBits == 1 ? kOneStopBit : kTwoStopBits;
 
-    SlaveAddress = uint8_t(Addr->Value());
+    // Address 0 is a broadcast that every module on the line would obey.
+    int address = 0;
+    if (!Addr->WholeNumberIn(1, 247, &address)) {
+        Messages().Error(this, QStringLiteral("从站地址必须是1至247之间的整数！"));
+        return;
+    }
+    SlaveAddress = uint8_t(address);
     if (!SaveSettings()) Messages().Warning(this, QString::fromUtf8(kSettingsWarning));
 
+    // Polling of an earlier connection stays out of the way while the port is
+    // reopened and the module identified; what it measured belongs to that
+    // module and is never shown after this.
+    SetPolling(false);
+    PurgeMeasurementMessages();
     if (Master->OpenPort(uint8_t(nrDeviceBox1->PortNumber()), rate,
                          uint16_t(CommDelayBeforeSendEdit->Value()), 8, stopCode, parity) < 0) {
         LogPortError(Master->LastPortError());
-        Messages().Error(this, QString::fromUtf8(kPortError));
+        ForgetModule();
+        Messages().Error(this, PortOpenErrorText(Master->LastPortError()));
         return;
     }
     Master->SetTimeout(uint16_t(TimeOut->Value()));
     Master->SetRetryCount(uint8_t(CommRetryTimesEdit->Value()));
     Master->SetBusIdleWait(QLINKFChkBox->isChecked());
     Master->DelayMs(10);
-    SetPasswordBtn->setEnabled(true);
 
-    // After the window began closing nothing more is reported.
+    // After the window began closing nothing more is reported. Polling of
+    // the earlier connection stays paused: its module is no longer known.
     auto fail = [this](const QString& text) {
+        ForgetModule();
         if (!Master->Aborted()) Messages().Error(this, text);
     };
-    // Polling of an earlier connection stays out of the way while the module
-    // is identified and described.
-    SetPolling(false);
     NullOperationContext context;
     ModuleInfo info;
     const int32_t connected = ConnectModule(*Master, this, SlaveAddress, context, &info);
-    SetPolling(true);
     FirmwareVersion = info.firmware;
     IdentityString = info.identity;
     if (connected == kConnectReadError) return fail(QString::fromUtf8(kReadError));
@@ -117,6 +126,8 @@ void TMainForm::_OpenCommBtnClick() {
         return fail(QStringLiteral("仪表报告的通道数量（%1）无效，本软件支持1至8个通道！")
                         .arg(info.channelCount));
     }
+    SetPolling(true);
+    SetPasswordBtn->setEnabled(true);
     ChannelCount = info.channelCount;
     std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
 

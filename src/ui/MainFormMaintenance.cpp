@@ -12,6 +12,7 @@
 #include "module/CalibrationSession.h"
 #include "module/ChannelCopy.h"
 #include "paramdb/ParamDb.h"
+#include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/LogView.h"
 
@@ -34,6 +35,14 @@ void TMainForm::DuplicateBtnClick() {
     if (form == nullptr) return;
     form->PrepareForChannels(ChannelCount);
     if (form->exec() != QDialog::Accepted) return;
+    // The field's own range is that of the largest module; this module's
+    // channel count decides, and a channel it lacks is never read.
+    int source = 0;
+    if (!form->SourceEdit->WholeNumberIn(1, ChannelCount, &source)) {
+        Messages().Error(this,
+                         QStringLiteral("源通道编号必须是1至%1之间的整数！").arg(ChannelCount));
+        return;
+    }
 
     SetPolling(false);
     // The progress updates let events through; a second copy must not start
@@ -44,7 +53,7 @@ void TMainForm::DuplicateBtnClick() {
     StateLabel->show();
     QCoreApplication::processEvents();
 
-    const CopyRequest request{ParamAccessCode(), static_cast<uint8_t>(form->SourceChannel() - 1),
+    const CopyRequest request{ParamAccessCode(), static_cast<uint8_t>(source - 1),
                               form->TickedMask(), ChannelCount};
     const CopyOutcome outcome =
         CopyChannelParameters(*Master, this, SlaveAddress, request, [this](uint8_t channel) {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <algorithm>
 
 #include "MainForm.h"
@@ -24,6 +25,7 @@
 #include "module/ValueConversion.h"
 #include "paramdb/ParamDb.h"
 #include "toolkit/CrossEdit.h"
+#include "toolkit/IMessages.h"
 
 namespace tarvo {
 namespace {
@@ -80,27 +82,38 @@ void TMainForm::SetPasswordBtnClick() {
         SetPolling(true);
         return;
     }
-    ParamSetAccessCode(dialog->CrossEdit1->Value());
-
-    while (PageControl1->count() > 0) {
-        QWidget* page = PageControl1->currentWidget();
-        PageControl1->removeTab(PageControl1->currentIndex());
-        delete page;
-    }
-    PagesReady = false;
+    // Refused codes change nothing: the pages already built stay usable.
+    auto refuse = [this](const char* text) {
+        Messages().Error(this, QString::fromUtf8(text));
+        PagesReady = PageControl1->count() > 0;
+        SetPolling(true);
+    };
+    int code = 0;
+    if (!dialog->CrossEdit1->WholeNumberIn(0, dialog->CrossEdit1->Maximum(), &code))
+        return refuse("输入错误！");
+    const int32_t previousCode = ParamAccessCode();
+    ParamSetAccessCode(code);
 
     const uint8_t seventh =
         ChannelCount == 6 ? GroupOfAddress(CaliChannelAddress(kCaliBase, kSeventhChannel)) : 0;
     const uint8_t eighth =
         ChannelCount == 6 ? GroupOfAddress(CaliChannelAddress(kCaliBase, kEighthChannel)) : 0;
+    std::vector<uint8_t> groups;
     for (int g = 1; g < ParamGroupCount(); ++g) {
         const uint8_t group = uint8_t(g);
         if (ParamGroupKind(group) == kGroupParent) continue;
-        if (!ParamGroupAccessible(group)) continue;
+        if (!ParamGroupAccessible(group) || !ParamGroupHasRowsAtLevel(group)) continue;
         if (group == seventh || group == eighth) continue;
-        auto* page = new TParamPage(group);
-        PageControl1->addTab(page, GroupName(group));
+        groups.push_back(group);
     }
+    if (groups.empty()) {
+        ParamSetAccessCode(previousCode);
+        return refuse("访问码错误，未能打开任何参数页！");
+    }
+
+    RemovePages();
+    for (const uint8_t group : groups)
+        PageControl1->addTab(new TParamPage(group), GroupName(group));
 
     if (PageControl1->count() > 0) {
         PagesReady = true;
@@ -110,6 +123,26 @@ void TMainForm::SetPasswordBtnClick() {
         DuplicateBtn->setEnabled(true);
     }
     SetPolling(true);
+}
+
+void TMainForm::RemovePages() {
+    PagesReady = false;
+    while (PageControl1->count() > 0) {
+        QWidget* page = PageControl1->currentWidget();
+        PageControl1->removeTab(PageControl1->currentIndex());
+        delete page;
+    }
+}
+
+void TMainForm::ForgetModule() {
+    // Pages, copy and unlock belong to the module that was identified; after
+    // a failed attempt no operation may reach whatever answers now.
+    RemovePages();
+    ChannelCount = 0;
+    for (int r = 1; r < MeasurementGrid->rowCount(); ++r)
+        if (auto* item = MeasurementGrid->item(r, 1)) item->setText(QString());
+    SetPasswordBtn->setEnabled(false);
+    DuplicateBtn->setEnabled(false);
 }
 
 void TMainForm::PageControl1Change() {
@@ -186,7 +219,7 @@ void TMainForm::FillRows(ParamGrid* target, uint8_t group) {
         if (ReadParam(*Master, this, SlaveAddress, row.address, &value) < 0) return;
         if (!grid) return;
         const uint32_t kind = ParamAddressKind(row.address);
-        if (kind == kKindEnum || kind == kKindEnum2) {
+        if (ParamAddressIsEnumeration(row.address)) {
             grid->SetCellText(2, r, QString::fromStdString(ParamCellText(row.address, value)));
         } else if (kind == kKindReal) {
             grid->SetCellFloat(2, r, value);
@@ -194,7 +227,9 @@ void TMainForm::FillRows(ParamGrid* target, uint8_t group) {
             grid->SetCellInt(2, r, TruncateToInt32(value));
         }
         if (row.readOnly) {
+            // The button stays, so that pressing it says why nothing is written.
             grid->SetCellReadOnly(2, r, true);
+            grid->AddCellButton(3, r, QStringLiteral("写入参数"));
         } else if (row.calibration) {
             grid->SetCellReadOnly(2, r, true);
             grid->AddCellButton(3, r, QStringLiteral("开始标定"));

@@ -9,6 +9,7 @@
 #include "modbus/ModbusMaster.h"
 #include "module/CaliParam.h"
 #include "module/CellValue.h"
+#include "module/ParamStatus.h"
 #include "module/ParamTransfer.h"
 #include "paramdb/ParamDb.h"
 #include "toolkit/IMessages.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kValueColumn = 2;
 constexpr int kButtonColumn = 3;
 constexpr uint8_t kMaxFormatDecimals = 8;  // 8 and above: not in the catalogue
-constexpr uint8_t kStatusReadOnly = 0x50;  // status bits 0x10 and 0x40
 
 bool IsPageGrid(const ParamGrid* grid) {
     return grid && qobject_cast<const TParamPage*>(grid->parentWidget());
@@ -30,11 +30,6 @@ int32_t RowAddress(const ParamGrid& grid, int row) {
     long long reg = 0;
     if (!grid.CellInt(1, row, &reg) || reg < 0 || reg > 2LL * kMaxParamAddress + 1) return -1;
     return int32_t(reg / 2);
-}
-
-bool IsEnumeration(int32_t address) {
-    const uint32_t kind = ParamAddressKind(address);
-    return kind == kKindEnum || kind == kKindEnum2;
 }
 
 }  // namespace
@@ -50,8 +45,9 @@ void TMainForm::ParamGridGetEditorType(ParamGrid* grid, int col, int row,
             *editor = ParamGrid::EditorKind::Integer;
             break;
         case kValueColumn:
-            *editor = IsEnumeration(RowAddress(*grid, row)) ? ParamGrid::EditorKind::List
-                                                            : ParamGrid::EditorKind::Real;
+            *editor = ParamAddressIsEnumeration(RowAddress(*grid, row))
+                          ? ParamGrid::EditorKind::List
+                          : ParamGrid::EditorKind::Real;
             break;
         case kButtonColumn:
             *editor = ParamGrid::EditorKind::Button;
@@ -75,7 +71,7 @@ void TMainForm::ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool 
 void TMainForm::ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list) {
     if (!IsPageGrid(grid) || row == 0 || col != kValueColumn) return;
     const int32_t address = RowAddress(*grid, row);
-    if (!IsEnumeration(address)) return;
+    if (!ParamAddressIsEnumeration(address)) return;
     list->clear();
     for (const std::string& text : ParamOptionTexts(address)) *list << QString::fromStdString(text);
 }
@@ -90,8 +86,7 @@ void TMainForm::ParamGridButtonClick(ParamGrid* grid, int col, int row) {
     SetPolling(false);
     uint8_t r = 0;
     const uint8_t g = ParamFindAddress(address, &r);
-    if ((ParamRowAttributes(g, r) & kAttrReadOnly) != 0 ||
-        (ParamRowFlags(g, r) & kStatusReadOnly) != 0) {
+    if (ParamRowReadOnly(g, r)) {
         Messages().Warning(this, QStringLiteral("此参数当前未使能，不能设置！"));
         SetPolling(true);
         return;

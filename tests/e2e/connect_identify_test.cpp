@@ -134,9 +134,10 @@ TEST_F(ConnectedWindow, ReportsSilenceAWrongModelAndBadChannelCounts) {
         else
             EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("通道数量")));
         EXPECT_EQ(Foreground().size(), size_t(c.requests));
-        EXPECT_TRUE(form->SetPasswordBtn->isEnabled());
-        // The grid keeps its rows when no count was accepted.
-        EXPECT_EQ(form->ChannelCount, 8);
+        // Nothing may be unlocked or copied on a module that was not accepted.
+        EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
+        EXPECT_FALSE(form->DuplicateBtn->isEnabled());
+        EXPECT_EQ(form->ChannelCount, 0);
         form->close();
         form.reset();
         sim.Stop();

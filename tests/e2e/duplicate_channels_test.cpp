@@ -146,6 +146,20 @@ TEST_F(DuplicateChannels, NothingToCopyOrCancelSendsNothing) {
     }
 }
 
+TEST_F(DuplicateChannels, ASourceTheModuleLacksIsRefusedAndNothingSent) {
+    Start({"--channels", "6"}, 6);
+    for (int source : {0, 7, 8}) {
+        SCOPED_TRACE(source);
+        messages.shown.clear();
+        const size_t before = RecordSize();
+        Copy(source, {1, 2});
+        EXPECT_TRUE(Foreground(before).empty());
+        EXPECT_EQ(messages.shown,
+                  (std::vector<Shown>{{Shown::Error, "源通道编号必须是1至6之间的整数！"}}));
+        EXPECT_TRUE(Polling());
+    }
+}
+
 TEST_F(DuplicateChannels, SelectAllOnASixChannelModuleWritesOnlyItsChannels) {
     Start({"--channels", "6"}, 6);
     const size_t before = RecordSize();

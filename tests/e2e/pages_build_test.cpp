@@ -45,13 +45,11 @@ TEST_F(ConnectedWindow, EachLevelAndCatalogueGetsItsPagesInCatalogueOrder) {
     const QString features = QStringLiteral("通讯特性");
     const QStringList inputs = Numbered("输入", 1, 8);
     const QStringList module = {QStringLiteral("公共参数"), QStringLiteral("通讯")};
-    const QStringList atLevel0 = Concat({inputs, {QStringLiteral("公共参数")}});
     const CatalogueCase cases[] = {
         {"134", "8", {{4, Concat({inputs, module, Numbered("标定", 1, 8), {backup}}), {}, {}}}},
         {"136",
          "8",
          {{4, Concat({inputs, module, Numbered("标定", 1, 8), {features, backup}}), {}, {}},
-          {0, atLevel0, {}, {}},
           {3, {}, {features}, {backup}},
           {2, {}, {backup}, {features}}}},
         // The calibration pages of channels 7 and 8 go; their input pages stay.

@@ -109,15 +109,16 @@ TEST_F(PageFill, ValuesShowTheirDecimalsWholeNumbersOptionTextsAndButtons) {
     EXPECT_EQ(comm->CellText(2, RowOfRegister(*comm, 32)), QStringLiteral("1"));
     EXPECT_EQ(comm->CellText(2, RowOfRegister(*comm, 34)), QStringLiteral("9600bps"));
 
-    // The firmware version is read-only for the module: no button; the hidden
-    // rows never show.
+    // The firmware version is read-only for the module: its button only says
+    // so; the hidden rows never show.
     const QString common = GroupNameOf(8181);
     ParamGrid* info = ShowPage(common);
     ASSERT_NE(info, nullptr) << common.toStdString();
     const int ver = RowOfRegister(*info, 2 * 8181);
     ASSERT_GT(ver, 0);
     EXPECT_TRUE(info->CellReadOnly(2, ver));
-    EXPECT_EQ(info->CellButton(3, ver), nullptr);
+    ASSERT_NE(info->CellButton(3, ver), nullptr);
+    EXPECT_EQ(info->CellButton(3, ver)->text(), QStringLiteral("写入参数"));
     EXPECT_EQ(RowOfRegister(*info, 2 * 8183), -1);  // CHANS
 
     ParamGrid* cali = ShowPage(QStringLiteral("标定1"));
@@ -196,9 +197,18 @@ TEST_F(PageFill, TheUsersOwnBadTextAndReadOnlyRowsWriteNothing) {
     EXPECT_EQ(messages.calls.size(), 1u);
 
     messages.calls.clear();
+    // A read-only row has the button too, and pressing it says why nothing
+    // is written.
     ParamGrid* info = ShowPage(GroupNameOf(8181));
+    const int row = RowOfRegister(*info, 2 * 8181);
+    ASSERT_GT(row, 0);
+    EXPECT_TRUE(info->CellReadOnly(2, row));
+    QPushButton* button = info->CellButton(3, row);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("写入参数"));
     const size_t mark = RecordSize();
-    form->ParamGridButtonClick(info, 3, RowOfRegister(*info, 2 * 8181));
+    button->click();
+    Pump();
     EXPECT_TRUE(Foreground(mark).empty());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Warning);

@@ -51,7 +51,7 @@ std::vector<RecordedRequest> ForegroundOf(const SimulatorProcess& s) {
     return out;
 }
 
-TEST_F(WindowReliability, AChannelCountTooLargeLeavesTheGridAndThePollingAsTheyWere) {
+TEST_F(WindowReliability, AChannelCountTooLargeForgetsTheModuleAndPollsNothing) {
     Start({"--channels", "6"});
     ASSERT_TRUE(Connect());
     const TReadMeasurementThread* thread = form->ReadMeasurementThread.get();
@@ -69,21 +69,15 @@ TEST_F(WindowReliability, AChannelCountTooLargeLeavesTheGridAndThePollingAsTheyW
         EXPECT_TRUE(messages.calls[0].text.contains(QString::fromUtf8(count)));
         // The identity block and CHANS; no decimals read for a count refused.
         EXPECT_EQ(ForegroundOf(other).size(), 2u);
-        EXPECT_EQ(form->ChannelCount, 6);
-        EXPECT_EQ(form->PollSettings.ValueCount, 8);
+        EXPECT_EQ(form->ChannelCount, 0);
+        EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
         EXPECT_EQ(form->ReadMeasurementThread.get(), thread);
         EXPECT_EQ(form->MeasurementGrid->rowCount(), 9);
-        EXPECT_EQ(MeasurementCell(7, 0), QStringLiteral("冷端CH1"));
-        // The one polling thread keeps asking for six channels and two cold
-        // junctions on the new line.
+        // Neither the earlier module's values nor its polling stay: the module
+        // on the new line is unknown.
+        EXPECT_TRUE(MeasurementCell(1, 1).isEmpty());
         Pump(400);
-        int polls = 0;
-        for (const auto& r : other.ReadRecord()) {
-            if (r.fn != 4) continue;
-            ++polls;
-            EXPECT_EQ(r.count, 16);
-        }
-        EXPECT_GT(polls, 0);
+        for (const auto& r : other.ReadRecord()) EXPECT_NE(r.fn, 4);
     }
 }
 
@@ -180,8 +174,10 @@ TEST_F(WindowReliability, AModuleGoneWhileConnectedShowsNoValuesAndANewLineConne
     took.start();
     Connect();
     EXPECT_LT(took.elapsed(), 3000);
-    EXPECT_EQ(messages.calls,
-              (std::vector<Message>{{Message::Error, QString::fromUtf8(kPortError)}}));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].kind, Message::Error);
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("设备不存在")))
+        << messages.calls[0].text.toStdString();
 
     SimulatorProcess next;
     std::string error;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <cerrno>
+#include <cstring>
 
 #include "MainFormFixture.h"
 #include "modbus/ModbusMaster.h"
@@ -153,6 +155,64 @@ TEST_F(MainFormSettings, ASettingsFolderThatDoesNotExistYetIsCreated) {
     Show().close();
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_NE(ReadText(options.settingsPath).find("Comm1.ComPortNo=1\n"), std::string::npos);
+}
+
+TEST_F(MainFormSettings, AFullDiskKeepsTheOldSettingsFileWholeAndWarns) {
+    test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    options.settingsPath = disk.Path() + "/tarvo-max.ini";
+    const std::string old = "[-1]\nComm1.ComPortNo=33\nAddr.Value=7\n";
+    WriteText(options.settingsPath, old);
+    TMainForm& f = Show();
+    ASSERT_TRUE(messages.calls.empty());
+    disk.Fill();
+    f.Addr->SetValue(9);
+    f.close();
+    EXPECT_EQ(messages.calls, (std::vector<Message>{{Message::Warning, kWarning}}));
+    EXPECT_EQ(ReadText(options.settingsPath), old);
+}
+
+// A port that cannot be opened for the given reason.
+class RefusingPort : public test::ClosedPort {
+  public:
+    explicit RefusingPort(std::string reason) : reason_(std::move(reason)) {}
+    bool Open(const SerialSettings&, std::string* error) override {
+        if (error) *error = reason_;
+        return false;
+    }
+
+  private:
+    std::string reason_;
+};
+
+TEST_F(MainFormSettings, APortThatCannotBeOpenedIsExplainedInChineseAndLoggedAsIs) {
+    struct Case {
+        int error;
+        std::vector<QString> said;  // parts of the message
+    };
+    const Case cases[] = {
+        {EACCES,
+         {QStringLiteral("没有使用该串口的权限"), QStringLiteral("dialout"),
+          QStringLiteral("注销并重新登录")}},
+        {EBUSY, {QStringLiteral("此串口无法打开！可能是已经在其它软件中打开。")}},
+        {ENOENT, {QStringLiteral("设备不存在")}},
+    };
+    for (const Case& c : cases) {
+        const std::string reason = std::string("/dev/ttyUSB0: ") + std::strerror(c.error);
+        SCOPED_TRACE(reason);
+        options.makePort = [reason] { return std::make_unique<RefusingPort>(reason); };
+        messages.calls.clear();
+        TMainForm& f = Show();
+        f._OpenCommBtn->click();
+        ASSERT_EQ(messages.calls.size(), 1u);
+        EXPECT_EQ(messages.calls[0].kind, Message::Error);
+        for (const QString& part : c.said)
+            EXPECT_TRUE(messages.calls[0].text.contains(part))
+                << messages.calls[0].text.toStdString();
+        EXPECT_EQ(f.CommInfoFrm->RichEdit1->toPlainText().toStdString(), reason);
+        EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
+        form.reset();
+    }
 }
 
 TEST_F(MainFormSettings, APortErrorIsLoggedInRed) {

@@ -44,6 +44,13 @@ void CrossEdit::SetValue(int value) {
     setText(QString::number(value));
 }
 
+bool CrossEdit::WholeNumberIn(int minimum, int maximum, int* value) const {
+    qlonglong number = 0;
+    if (!ParseWhole(text(), &number) || number < minimum || number > maximum) return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
 bool CrossEdit::TextAcceptable() const {
     qlonglong number = 0;
     return text().trimmed().isEmpty() || ParseWhole(text(), &number);

@@ -24,6 +24,9 @@ class CrossEdit : public QLineEdit {
     // reads as the minimum.
     int Value() const;
     void SetValue(int value);
+    // The whole number in the text when there is one and it lies within
+    // [minimum, maximum]; nothing is clamped, an empty field is no number.
+    bool WholeNumberIn(int minimum, int maximum, int* value) const;
     // True when the text is empty or a whole number.
     bool TextAcceptable() const;
 
