@@ -19,10 +19,13 @@ bool TModbusMaster::WaitQuietLine() {
     if (!lineSuspect_) return true;
     // An unanswered request's reply may come as late as the lateness already
     // seen from this module, and a time-out beyond that; otherwise only the
-    // rest of a damaged reply or noise can follow.
+    // rest of a damaged reply or noise can follow. A late reply of another
+    // slave carries its own address and is refused as such, so a request to
+    // another address (a scan) need not wait for it.
     const double timeout = timeoutMs_.load() / 1000.0;
+    const bool sameSlave = replyDue_ && dueAddress_ == targetAddress_;
     const double silence =
-        replyDue_ ? timeout + lateSeconds_ : std::max(interFrameGapMs_ / 1000.0, 0.001);
+        sameSlave ? timeout + lateSeconds_ : std::max(interFrameGapMs_ / 1000.0, 0.001);
     // A line that never falls silent (another master, a chattering converter)
     // must not hold the request for ever.
     const double giveUp = clock_->NowSeconds() + silence + timeout;

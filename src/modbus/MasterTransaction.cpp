@@ -76,6 +76,7 @@ int32_t TModbusMaster::HandOver() {
     // Until a clean answer comes, this request's reply is due (a broadcast
     // gets none).
     lineSuspect_ = replyDue_ = targetAddress_ != 0;
+    dueAddress_ = targetAddress_;
     const uint32_t start = clock_->TickMs();
     const int32_t put = PutFrameOnLine(start);
     sending_ = 0;

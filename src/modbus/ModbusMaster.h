@@ -89,11 +89,12 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // A request went unanswered (time-out, re-send): its reply may still
     // arrive, so the silence demanded is a whole time-out plus lateSeconds_.
     bool replyDue_ = false;
-    double lateSeconds_ = 0;     // longest lateness of a reply seen since the last clean one
-    double firstSendAt_ = 0;     // seconds, first attempt of the current transaction
-    double lastSendAt_ = 0;      // seconds, the latest request put on the line
-    bool outputStuck_ = false;   // a request did not leave within the time-out
-    std::string logText_;          // reused, so logging allocates nothing per line
+    uint8_t dueAddress_ = 0;    // the slave whose reply is due
+    double lateSeconds_ = 0;    // longest lateness of a reply seen since the last clean one
+    double firstSendAt_ = 0;    // seconds, first attempt of the current transaction
+    double lastSendAt_ = 0;     // seconds, the latest request put on the line
+    bool outputStuck_ = false;  // a request did not leave within the time-out
+    std::string logText_;       // reused, so logging allocates nothing per line
 };
 
 }  // namespace tarvo

@@ -120,6 +120,21 @@ TEST_F(MasterTest, LateReplyIsDiscardedAndLoggedNotTakenForTheNextAnswer) {
     }
 }
 
+// A late reply of another slave carries its address and cannot pass for the
+// answer, so a scan over addresses does not wait for it.
+TEST_F(MasterTest, AfterASilentSlaveAnotherAddressIsAskedAfterTheGapOnly) {
+    master.SetRetryCount(0);
+    port.ScriptSilence();
+    int32_t r = -1;
+    EXPECT_EQ(master.ReadParamValues(&window, 1, &r, 1, 9752, values), nullptr);
+    EXPECT_EQ(r, kResultTimeout);
+    port.ScriptSilence();
+    EXPECT_EQ(master.ReadParamValues(&window, 2, &r, 1, 9752, values), nullptr);
+    const auto at = port.SentAt();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_LT(at[1] - at[0], 1000 * 1000 + 20 * 1000);
+}
+
 TEST_F(MasterTest, SurplusOfAGoodReplyIsDiscardedBeforeTheNextRequest) {
     std::vector<uint8_t> longer = kReadReply;
     longer.insert(longer.end(), {0xAA, 0xBB});
