@@ -27,8 +27,11 @@ struct ScanLine {
 };
 
 // Waited beyond the reply's wire time: the module's turn-around, the request
-// still leaving a converter, a USB converter's latency.
-constexpr int kScanMarginMs = 15;
+// still leaving a converter (9 ms for 8 bytes at 9600 bit/s), a USB
+// converter's latency. Against a module paced to the rate a whole scan at
+// address 1 takes about 2 s and a sweep of 247 addresses at 19200 about 10 s
+// (bench/scan).
+constexpr int kScanMarginMs = 25;
 constexpr uint8_t kLastSlaveAddress = 247;
 
 struct ScanOptions {
