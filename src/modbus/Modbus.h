@@ -73,6 +73,10 @@ class TMODBUS {
     // path is resolved through the serial layer's port naming.
     int32_t OpenPort(uint8_t portNumber, uint32_t baudRate, uint16_t delayBeforeSendMs,
                      uint8_t byteSize, uint8_t stopBits, uint8_t parity);
+    // As OpenPort, for a device path given directly (the command line takes
+    // /dev/serial/by-id/... paths that have no port number).
+    int32_t OpenDevice(const std::string& device, uint32_t baudRate, uint16_t delayBeforeSendMs,
+                       uint8_t byteSize, uint8_t stopBits, uint8_t parity);
     // The operating system's reason for the last failed OpenPort, in plain words.
     const std::string& LastPortError() const;
     void DelayMs(int32_t ms);

@@ -44,6 +44,13 @@ int32_t TMODBUS::CloseForReopen() {
 
 int32_t TMODBUS::OpenPort(uint8_t portNumber, uint32_t baudRate, uint16_t delayBeforeSendMs,
                           uint8_t byteSize, uint8_t stopBits, uint8_t parity) {
+    return OpenDevice(PortDevicePath(portNumber), baudRate, delayBeforeSendMs, byteSize, stopBits,
+                      parity);
+}
+
+int32_t TMODBUS::OpenDevice(const std::string& device, uint32_t baudRate,
+                            uint16_t delayBeforeSendMs, uint8_t byteSize, uint8_t stopBits,
+                            uint8_t parity) {
     lastPortError_.clear();
     if (port_->Active()) {
         const int32_t closed = CloseForReopen();
@@ -54,7 +61,7 @@ int32_t TMODBUS::OpenPort(uint8_t portNumber, uint32_t baudRate, uint16_t delayB
         return -1;
     }
     SerialSettings settings;
-    settings.device = PortDevicePath(portNumber);
+    settings.device = device;
     settings.baudRate = baudRate;
     settings.byteSize = byteSize;
     settings.stopBitsCode = stopBits;

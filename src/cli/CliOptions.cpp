@@ -1,0 +1,212 @@
+#include "CliOptions.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <initializer_list>
+
+#include "CommandTable.h"
+
+namespace tarvo::cli {
+namespace {
+
+constexpr int32_t kMaxAccessCode = 999999;  // the password field's range
+
+const QCommandLineOption kPort({"p", "port"}, "", "port");
+const QCommandLineOption kBaud("baud", "", "rate");
+const QCommandLineOption kParity("parity", "", "parity");
+const QCommandLineOption kStop("stop", "", "bits");
+const QCommandLineOption kAddress("address", "", "n");
+const QCommandLineOption kTimeout("timeout", "", "ms");
+const QCommandLineOption kRetries("retries", "", "n");
+const QCommandLineOption kCode("code", "", "code");
+const QCommandLineOption kJson("json", "");
+const QCommandLineOption kVerbose({"v", "verbose"}, "");
+const QCommandLineOption kHelp({"h", "help"}, "");
+const QCommandLineOption kVersion("version", "");
+const QCommandLineOption kAllAddresses("all-addresses", "");
+const QCommandLineOption kDryRun("dry-run", "");
+const QCommandLineOption kWithCalibration("with-calibration", "");
+const QCommandLineOption kYes({"y", "yes"}, "");
+const QCommandLineOption kSeconds("seconds", "", "n");
+const QCommandLineOption kCsv("csv", "", "file");
+
+bool WholeNumber(const QString& text, long long low, long long high, long long* value) {
+    bool ok = false;
+    const long long n = text.trimmed().toLongLong(&ok, 10);
+    if (!ok || n < low || n > high) return false;
+    *value = n;
+    return true;
+}
+
+// Reads a whole-number option into `*target`; false with a message otherwise.
+template <typename T>
+bool NumberOption(const QCommandLineParser& parser, const QCommandLineOption& option, long long low,
+                  long long high, T* target, QString* error) {
+    if (!parser.isSet(option)) return true;
+    long long n = 0;
+    const QString text = parser.value(option);
+    if (!WholeNumber(text, low, high, &n)) {
+        *error = QStringLiteral("--%1: \"%2\" is not a whole number from %3 to %4")
+                     .arg(option.names().constLast(), text)
+                     .arg(low)
+                     .arg(high);
+        return false;
+    }
+    *target = static_cast<T>(n);
+    return true;
+}
+
+bool ParseLine(const QCommandLineParser& parser, LineOptions* line, QString* error) {
+    if (!parser.isSet(kPort)) {
+        *error = QStringLiteral("--port is required (COMn or a device path such as /dev/ttyUSB0)");
+        return false;
+    }
+    line->port = parser.value(kPort);
+    static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = comName.match(line->port);
+    if (!line->port.startsWith('/') && !(match.hasMatch() && match.captured(1).toInt() <= 255)) {
+        *error = QStringLiteral("--port: \"%1\" is neither COM1..COM255 nor a device path")
+                     .arg(line->port);
+        return false;
+    }
+    if (!NumberOption(parser, kBaud, 300, 4000000, &line->baud, error)) return false;
+    if (parser.isSet(kParity)) {
+        const QString parity = parser.value(kParity).toLower();
+        if (parity == "none")
+            line->parityCode = 0;
+        else if (parity == "odd")
+            line->parityCode = 1;
+        else if (parity == "even")
+            line->parityCode = 2;
+        else {
+            *error = QStringLiteral("--parity: \"%1\" is not even, none or odd")
+                         .arg(parser.value(kParity));
+            return false;
+        }
+    }
+    int stop = 1;
+    if (!NumberOption(parser, kStop, 1, 2, &stop, error)) return false;
+    line->stopCode = stop == 1 ? 0 : 2;
+    return NumberOption(parser, kAddress, 1, 247, &line->address, error) &&
+           NumberOption(parser, kTimeout, 10, 10000, &line->timeoutMs, error) &&
+           NumberOption(parser, kRetries, 0, 10, &line->retries, error);
+}
+
+bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
+               CliRequest* request, QString* error) {
+    QString text;
+    QString source;
+    if (parser.isSet(kCode)) {
+        text = parser.value(kCode);
+        source = QStringLiteral("--code");
+    } else if (!environmentCode.isEmpty()) {
+        text = environmentCode;
+        source = QStringLiteral("TARVO_CODE");
+    } else {
+        return true;
+    }
+    long long code = 0;
+    if (!WholeNumber(text, 0, kMaxAccessCode, &code)) {
+        // The code itself is not echoed: it may be secret.
+        *error = QStringLiteral("%1: the access code must be a whole number from 0 to %2")
+                     .arg(source)
+                     .arg(kMaxAccessCode);
+        return false;
+    }
+    request->hasCode = true;
+    request->code = static_cast<int32_t>(code);
+    return true;
+}
+
+// Command options given to a command that does not take them are refused,
+// so a mistyped command line never does something else than meant.
+bool CheckCommandOptions(const QCommandLineParser& parser, const CommandSpec& spec,
+                         QString* error) {
+    for (const QCommandLineOption* option :
+         {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv}) {
+        const QString name = option->names().constLast();
+        if (parser.isSet(*option) && !spec.options.contains(name)) {
+            *error = QStringLiteral("--%1 does not belong to the %2 command").arg(name, spec.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString* error) {
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        *error = QStringLiteral("no command given");
+        return false;
+    }
+    request->command = positional.takeFirst();
+    request->arguments = positional;
+    const CommandSpec* spec = FindCommand(request->command);
+    if (spec == nullptr) {
+        *error = QStringLiteral("unknown command \"%1\"").arg(request->command);
+        return false;
+    }
+    if (!spec->available) {
+        *error = QStringLiteral("the %1 command is not available in this build").arg(spec->name);
+        return false;
+    }
+    const int count = int(positional.size());
+    if (count < spec->minArguments || (spec->maxArguments >= 0 && count > spec->maxArguments)) {
+        *error = QStringLiteral("usage: tarvo-cli [options] %1").arg(spec->synopsis);
+        return false;
+    }
+    if (!CheckCommandOptions(parser, *spec, error)) return false;
+    request->allAddresses = parser.isSet(kAllAddresses);
+    request->dryRun = parser.isSet(kDryRun);
+    request->withCalibration = parser.isSet(kWithCalibration);
+    request->yes = parser.isSet(kYes);
+    request->csvFile = parser.value(kCsv);
+    if (parser.isSet(kCsv) && request->csvFile.isEmpty()) {
+        *error = QStringLiteral("--csv needs a file name");
+        return false;
+    }
+    if (!NumberOption(parser, kSeconds, 1, 100000000, &request->seconds, error)) return false;
+    return true;
+}
+
+bool CheckCode(const CliRequest& request, QString* error) {
+    const CommandSpec* spec = FindCommand(request.command);
+    if (spec->needsCode && !request.hasCode) {
+        *error = QStringLiteral("the %1 command needs an access code: --code or TARVO_CODE")
+                     .arg(spec->name);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& environmentCode,
+                              CliRequest* request, QString* error) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.addOptions({kPort, kBaud, kParity, kStop, kAddress, kTimeout, kRetries, kCode, kJson,
+                       kVerbose, kHelp, kVersion, kAllAddresses, kDryRun, kWithCalibration, kYes,
+                       kSeconds, kCsv});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return ParseOutcome::UsageError;
+    }
+    if (parser.isSet(kHelp)) return ParseOutcome::Help;
+    if (parser.isSet(kVersion)) return ParseOutcome::Version;
+    *request = CliRequest{};
+    request->json = parser.isSet(kJson);
+    request->verbose = parser.isSet(kVerbose);
+    if (!ParseCommand(parser, request, error) || !ParseLine(parser, &request->line, error) ||
+        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error))
+        return ParseOutcome::UsageError;
+    return ParseOutcome::Run;
+}
+
+QString ParityName(uint8_t parityCode) {
+    return parityCode == 0 ? QStringLiteral("none")
+                           : (parityCode == 1 ? QStringLiteral("odd") : QStringLiteral("even"));
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,55 @@
+#pragma once
+// One module on one line for the length of a command: the port, the master
+// and what connecting found out. Errors come back as exit codes with the
+// message for the user.
+
+#include <QString>
+#include <memory>
+
+#include "CliOptions.h"
+#include "StderrLogSink.h"
+#include "modbus/ModbusMaster.h"
+#include "module/ModuleConnection.h"
+#include "module/OperationContext.h"
+#include "serial/PosixSerialPort.h"
+
+namespace tarvo::cli {
+
+// The device a --port text names: COMn through the tool's port numbering
+// (links included), a path as it is. Empty when COMn names no device.
+QString PortDevice(const QString& port);
+
+// Whether `code` grants any access level (it matches an access code).
+bool AccessCodeKnown(int32_t code);
+
+class CliSession final : public ICaller {
+  public:
+    explicit CliSession(const CliRequest& request);
+    ~CliSession() override;
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // Opens the port with the line options: kExitDone, or kExitModule with
+    // the reason in `message`.
+    int Open(QString* message);
+    // Open, then the connect sequence (identity, catalogue, channels,
+    // decimals); with a code, the code is stored for the parameter reads.
+    int Connect(IOperationContext& context, QString* message);
+
+    TModbusMaster& Master() { return *master_; }
+    const ModuleInfo& Info() const { return info_; }
+    uint8_t Slave() const { return request_.line.address; }
+    const QString& Device() const { return device_; }
+    // The failed transaction's reason, as the window's log names it.
+    QString LineError() const;
+
+  private:
+    const CliRequest& request_;
+    PosixSerialPort port_;
+    StderrLogSink log_;
+    std::unique_ptr<TModbusMaster> master_;
+    ModuleInfo info_;
+    QString device_;
+};
+
+}  // namespace tarvo::cli

@@ -1,0 +1,33 @@
+#include "CommandTable.h"
+
+namespace tarvo::cli {
+
+const QList<CommandSpec>& Commands() {
+    static const QList<CommandSpec> commands = {
+        {"scan", "scan [--all-addresses]", 0, 0, {"all-addresses"}, false, false},
+        {"identify", "identify", 0, 0, {}, false, true},
+        {"read", "read PARAM...", 1, -1, {}, true, true},
+        {"write", "write PARAM=VALUE...", 1, -1, {}, true, false},
+        {"save", "save FILE", 1, 1, {}, true, false},
+        {"diff", "diff FILE", 1, 1, {}, true, false},
+        {"restore",
+         "restore FILE [--dry-run] [--with-calibration] [--yes]",
+         1,
+         1,
+         {"dry-run", "with-calibration", "yes"},
+         true,
+         false},
+        {"monitor", "monitor [--seconds N]", 0, 0, {"seconds"}, false, true},
+        {"report", "report FILE.html", 1, 1, {}, true, false},
+    };
+    return commands;
+}
+
+const CommandSpec* FindCommand(const QString& name) {
+    for (const CommandSpec& spec : Commands()) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace tarvo::cli

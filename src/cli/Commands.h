@@ -1,0 +1,23 @@
+#pragma once
+// The commands of tarvo-cli. Each opens its own session, runs module
+// operations from src/module and returns the process's exit code.
+
+#include <QString>
+
+#include "CliOptions.h"
+#include "SignalContext.h"
+
+namespace tarvo::cli {
+
+// Checks what can be checked without the module, then runs the command.
+int RunCommand(const CliRequest& request, SignalContext& context);
+
+int RunIdentify(const CliRequest& request, SignalContext& context);
+int RunRead(const CliRequest& request, SignalContext& context);
+int RunMonitor(const CliRequest& request, SignalContext& context);
+
+// Says why a command ends with `exitCode`: on stderr, and with --json also as
+// {"error": ..., "exit": ...} on stdout. Returns `exitCode`.
+int Fail(const CliRequest& request, int exitCode, const QString& message);
+
+}  // namespace tarvo::cli

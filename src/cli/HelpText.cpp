@@ -1,0 +1,95 @@
+// The help text: the one description of the command line, which the man page
+// follows.
+#include <QCoreApplication>
+
+#include "CliOptions.h"
+#include "CommandTable.h"
+
+namespace tarvo::cli {
+namespace {
+
+const char kOptions[] = R"(
+Configures and tests one TARVO 740-742 module over a serial line (Modbus RTU),
+with the same operations and files as the window program tarvo-max.
+
+Line options:
+  -p, --port PORT      COMn as the window numbers ports (COM100 is the simulated
+                       module), or a device path: /dev/ttyUSB0,
+                       /dev/serial/by-id/...
+      --baud RATE      bit rate (default 19200)
+      --parity P       even, none or odd (default even)
+      --stop N         stop bits, 1 or 2 (default 1)
+      --address N      slave address 1-247 (default 1)
+      --timeout MS     reply time-out in milliseconds, 10-10000 (default 1000)
+      --retries N      re-sends after a time-out, 0-10 (default 5)
+      --code CODE      access code; also taken from the environment variable
+                       TARVO_CODE, which keeps it out of the process list
+
+Output:
+      --json           machine-readable output on stdout
+  -v, --verbose        every frame sent and received (TX:/RX:) on stderr
+  -h, --help           this text
+      --version        the program's version
+)";
+
+const char kCommands[] = R"(
+Commands:
+)";
+
+const char kParams[] = R"(
+PARAM names one parameter: its address as the pages show it ("参数地址",
+e.g. 1036), page and row as "PAGE/ROW" (输入1/IT, 输入1/输入信号类型), or a row
+name or short code alone (the part after "--") when only one page has it.
+VALUE is in natural units as the page shows it, or an option's text
+(e.g. 输入1/IT=K型热电偶).
+)";
+
+const char kExit[] = R"(
+Exit codes:
+  0  done
+  1  module or line error (the message names it)
+  2  usage error (the port was not touched)
+  3  differences found (diff)
+  4  cancelled by SIGINT or SIGTERM (monitor ends this way too, its file
+     complete)
+)";
+
+QString CommandLine(const QString& synopsis, const char* text) {
+    return QStringLiteral("  %1\n      %2\n").arg(synopsis, QString::fromUtf8(text));
+}
+
+const char* CommandDescription(const QString& name) {
+    if (name == "scan") return "search rates, parities and addresses for modules of this family";
+    if (name == "identify") return "identity text, firmware, channel count, catalogue";
+    if (name == "read") return "read parameters (all the access level admits when none given)";
+    if (name == "write") return "write parameters, each read back and verified";
+    if (name == "save") return "save the module's configuration to FILE (.tarvo.json)";
+    if (name == "diff") return "compare the module with FILE; exit code 3 on differences";
+    if (name == "restore")
+        return "write FILE's differing writable parameters to the module\n"
+               "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
+               "      --yes: no question asked)";
+    if (name == "monitor") return "live values at the poll interval until Ctrl-C or --seconds N";
+    if (name == "report") return "commissioning report as HTML";
+    return "";
+}
+
+}  // namespace
+
+QString HelpText() {
+    QString text = QStringLiteral("Usage: tarvo-cli --port PORT [options] COMMAND [ARGUMENTS]\n");
+    text += QString::fromUtf8(kOptions);
+    text += QString::fromUtf8(kCommands);
+    for (const CommandSpec& spec : Commands()) {
+        if (spec.available) text += CommandLine(spec.synopsis, CommandDescription(spec.name));
+    }
+    text += QString::fromUtf8(kParams);
+    text += QString::fromUtf8(kExit);
+    return text;
+}
+
+QString VersionText() {
+    return QStringLiteral("tarvo-cli %1\n").arg(QCoreApplication::applicationVersion());
+}
+
+}  // namespace tarvo::cli

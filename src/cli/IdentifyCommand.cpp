@@ -1,0 +1,80 @@
+// identify: what connecting finds out, as text or JSON.
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "CliSession.h"
+#include "Commands.h"
+#include "Console.h"
+#include "ExitCodes.h"
+#include "paramdb/ParamDb.h"
+
+namespace tarvo::cli {
+namespace {
+
+QString CatalogueName(int32_t firmware) {
+    return firmware >= kNewCatalogueVersion ? QStringLiteral("newer") : QStringLiteral("older");
+}
+
+QStringList PageNames() {
+    QStringList names;
+    for (uint8_t g = 1; g < ParamGroupCount(); ++g) {
+        if (ParamGroupKind(g) == kGroupParent) continue;
+        char name[kTextSize] = {};
+        ParamGroupName(g, name, sizeof name);
+        names << QString::fromUtf8(name);
+    }
+    return names;
+}
+
+QString LineText(const LineOptions& line) {
+    return QStringLiteral("%1 8%2%3")
+        .arg(line.baud)
+        .arg(QChar("NOE"[line.parityCode]))
+        .arg(line.stopCode == 0 ? 1 : 2);
+}
+
+}  // namespace
+
+int RunIdentify(const CliRequest& request, SignalContext& context) {
+    CliSession session(request);
+    context.SetMaster(&session.Master());
+    QString message;
+    if (const int code = session.Connect(context, &message); code != kExitDone)
+        return Fail(request, code, message);
+
+    const ModuleInfo& info = session.Info();
+    const QString identity = QString::fromStdString(IdentityText(info));
+    QJsonArray decimals;
+    for (int ch = 0; ch < info.channelCount; ++ch) decimals.append(info.decimals[ch]);
+    const QStringList pages = PageNames();
+    if (request.json) {
+        PrintJson(QJsonObject{
+            {"port", session.Device()},
+            {"address", info.slave},
+            {"baud", qint64(request.line.baud)},
+            {"parity", ParityName(request.line.parityCode)},
+            {"stop", request.line.stopCode == 0 ? 1 : 2},
+            {"identity", identity},
+            {"firmware", info.firmware},
+            {"channels", info.channelCount},
+            {"decimals", decimals},
+            {"catalogue", CatalogueName(info.firmware)},
+            {"pages", QJsonArray::fromStringList(pages)},
+        });
+        return kExitDone;
+    }
+    PrintOut(QStringLiteral("identity:  %1").arg(identity));
+    PrintOut(QStringLiteral("firmware:  %1").arg(info.firmware));
+    PrintOut(QStringLiteral("channels:  %1").arg(info.channelCount));
+    PrintOut(QStringLiteral("catalogue: %1 (%2 pages: %3)")
+                 .arg(CatalogueName(info.firmware))
+                 .arg(pages.size())
+                 .arg(pages.join(' ')));
+    PrintOut(QStringLiteral("line:      %1, address %2, %3")
+                 .arg(session.Device())
+                 .arg(info.slave)
+                 .arg(LineText(request.line)));
+    return kExitDone;
+}
+
+}  // namespace tarvo::cli

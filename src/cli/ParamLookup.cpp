@@ -1,0 +1,119 @@
+#include "ParamLookup.h"
+
+#include <QStringList>
+#include <vector>
+
+#include "paramdb/ParamDb.h"
+
+namespace tarvo::cli {
+namespace {
+
+// Versions that select the older and the newer catalogue.
+constexpr int32_t kOlderFirmware = kNewCatalogueVersion - 1;
+constexpr int32_t kNewerFirmware = kNewCatalogueVersion;
+
+QString GroupName(uint8_t group) {
+    char name[kTextSize] = {};
+    ParamGroupName(group, name, sizeof name);
+    return QString::fromUtf8(name);
+}
+
+QString RowName(uint8_t group, uint8_t row) {
+    const ParamDescriptor* descriptor = ParamRowDescriptor(group, row);
+    return descriptor ? QString::fromUtf8(descriptor->name).trimmed() : QString();
+}
+
+// A row answers to its full name, the part before "--" and the short code
+// after it.
+bool RowAnswersTo(const QString& name, const QString& word) {
+    if (name == word) return true;
+    const qsizetype dashes = name.lastIndexOf(QStringLiteral("--"));
+    if (dashes < 0) return false;
+    return name.left(dashes).trimmed() == word || name.mid(dashes + 2).trimmed() == word;
+}
+
+ParamRef RefAt(uint8_t group, uint8_t row) {
+    return ParamRef{group, row, ParamRowAddress(group, row), GroupName(group), RowName(group, row)};
+}
+
+// Groups a page can show: group 0 and parent groups never get one.
+std::vector<uint8_t> PageGroups() {
+    std::vector<uint8_t> groups;
+    for (uint8_t g = 1; g < ParamGroupCount(); ++g) {
+        if (ParamGroupKind(g) != kGroupParent) groups.push_back(g);
+    }
+    return groups;
+}
+
+FindResult FindByRegister(const QString& text, ParamRef* ref, QString* error) {
+    bool ok = false;
+    const int registerNumber = text.toInt(&ok);
+    uint8_t row = 0;
+    const uint8_t group =
+        ok && registerNumber % 2 == 0 ? ParamFindAddress(registerNumber / 2, &row) : 0;
+    if (group == 0) {
+        *error = QStringLiteral(
+                     "no parameter at address %1 (addresses are even, as the pages "
+                     "show them)")
+                     .arg(text);
+        return FindResult::Missing;
+    }
+    *ref = RefAt(group, row);
+    return FindResult::Found;
+}
+
+}  // namespace
+
+FindResult FindParam(const QString& text, ParamRef* ref, QString* error) {
+    const QString word = text.trimmed();
+    if (!word.isEmpty() && word.front().isDigit()) return FindByRegister(word, ref, error);
+    const qsizetype slash = word.indexOf('/');
+    const QString page = slash >= 0 ? word.left(slash).trimmed() : QString();
+    const QString rowWord = slash >= 0 ? word.mid(slash + 1).trimmed() : word;
+    std::vector<ParamRef> found;
+    for (uint8_t group : PageGroups()) {
+        if (slash >= 0 && GroupName(group) != page) continue;
+        for (uint8_t row = 0; row < ParamGroupRowCount(group); ++row) {
+            if (RowAnswersTo(RowName(group, row), rowWord)) found.push_back(RefAt(group, row));
+        }
+    }
+    if (found.size() == 1) {
+        *ref = found.front();
+        return FindResult::Found;
+    }
+    if (found.empty()) {
+        *error = QStringLiteral("no parameter \"%1\" in this module's catalogue").arg(word);
+        return FindResult::Missing;
+    }
+    QStringList labels;
+    for (const ParamRef& candidate : found) labels << ParamLabel(candidate);
+    *error = QStringLiteral("\"%1\" names %2 parameters (%3); say which, as PAGE/ROW")
+                 .arg(word)
+                 .arg(found.size())
+                 .arg(labels.mid(0, 4).join(QStringLiteral(", ")) +
+                      (labels.size() > 4 ? QStringLiteral(", ...") : QString()));
+    return FindResult::Ambiguous;
+}
+
+FindResult FindParamInAnyCatalogue(const QString& text, QString* error) {
+    FindResult result = FindResult::Missing;
+    for (int32_t firmware : {kOlderFirmware, kNewerFirmware}) {
+        ParamBuildIndex(firmware);
+        ParamRef ref;
+        QString reason;
+        const FindResult found = FindParam(text, &ref, &reason);
+        if (found == FindResult::Found) return found;
+        // An ambiguity says more than a miss in the other catalogue.
+        if (found == FindResult::Ambiguous || result == FindResult::Missing) {
+            result = found;
+            *error = reason;
+        }
+    }
+    return result;
+}
+
+QString ParamLabel(const ParamRef& ref) {
+    return ref.page + '/' + ref.name;
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,36 @@
+#pragma once
+// Finding the parameter a command-line word names in the active catalogue:
+// its address as the pages show it (the first register, 2 x the catalogue
+// address), "PAGE/ROW", or a row name or short code alone when only one page
+// has it.
+
+#include <QString>
+#include <cstdint>
+
+namespace tarvo::cli {
+
+struct ParamRef {
+    uint8_t group = 0;
+    uint8_t row = 0;
+    int32_t address = 0;  // catalogue address; the pages show 2 x address
+    QString page;         // the group's name
+    QString name;         // the row's full name, e.g. "输入信号类型--IT"
+};
+
+enum class FindResult { Found, Missing, Ambiguous };
+
+// Found with `ref` filled when `text` names exactly one row; otherwise the
+// reason in `error` (no such parameter, or which pages share the name).
+FindResult FindParam(const QString& text, ParamRef* ref, QString* error);
+
+// Whether some catalogue has a parameter `text` names (checked before the
+// port is opened, when the module's catalogue is not known yet): Found when
+// one catalogue has exactly one such row, Ambiguous when every catalogue has
+// several, with the reason in `error`. Rebuilds the parameter index, which
+// connecting builds again.
+FindResult FindParamInAnyCatalogue(const QString& text, QString* error);
+
+// "输入1/输入信号类型--IT".
+QString ParamLabel(const ParamRef& ref);
+
+}  // namespace tarvo::cli

@@ -1,0 +1,95 @@
+// read PARAM...: each named parameter's value as the page shows it.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CliSession.h"
+#include "Commands.h"
+#include "Console.h"
+#include "ExitCodes.h"
+#include "ParamLookup.h"
+#include "module/CellValue.h"
+#include "module/ParamTransfer.h"
+#include "module/ValueConversion.h"
+#include "paramdb/ParamDb.h"
+
+namespace tarvo::cli {
+namespace {
+
+// The rows the arguments name, each admitted by the access level; exit code
+// and message otherwise.
+int ResolveAll(const QStringList& names, std::vector<ParamRef>* refs, QString* message) {
+    for (const QString& name : names) {
+        ParamRef ref;
+        const FindResult found = FindParam(name, &ref, message);
+        if (found == FindResult::Ambiguous) return kExitUsage;
+        if (found == FindResult::Missing) return kExitModule;
+        if (!ParamGroupAccessible(ref.group) ||
+            ParamRowLevel(ref.group, ref.row) > ParamAccessLevel()) {
+            *message = QStringLiteral("%1 需要更高的访问级别（当前级别%2）")
+                           .arg(ParamLabel(ref))
+                           .arg(ParamAccessLevel());
+            return kExitModule;
+        }
+        refs->push_back(ref);
+    }
+    return kExitDone;
+}
+
+// The value in natural units: a real row's float in its shortest decimal form
+// (12.5, not 12.500000 or the float's binary noise), otherwise the whole
+// number or option number the module holds.
+double NaturalValue(int32_t address, float value) {
+    if (ParamAddressKind(address) != kKindReal) return double(TruncateToInt32(value));
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::strtod(std::string(digits, end).c_str(), nullptr);
+}
+
+}  // namespace
+
+int RunRead(const CliRequest& request, SignalContext& context) {
+    CliSession session(request);
+    context.SetMaster(&session.Master());
+    QString message;
+    if (const int code = session.Connect(context, &message); code != kExitDone)
+        return Fail(request, code, message);
+    std::vector<ParamRef> refs;
+    if (const int code = ResolveAll(request.arguments, &refs, &message); code != kExitDone)
+        return Fail(request, code, message);
+
+    if (WriteKey(session.Master(), &session, session.Slave(), request.code) < 0)
+        return Fail(request, kExitModule,
+                    QStringLiteral("写入访问密码时发生错误：%1").arg(session.LineError()));
+    QJsonArray results;
+    for (size_t i = 0; i < refs.size(); ++i) {
+        const ParamRef& ref = refs[i];
+        if (context.Cancelled()) return Fail(request, kExitCancelled, {});
+        context.Report("正在读取参数...", int(i + 1), int(refs.size()));
+        float value = 0.0f;
+        if (ReadParam(session.Master(), &session, session.Slave(), ref.address, &value) < 0) {
+            if (context.Cancelled()) return Fail(request, kExitCancelled, {});
+            return Fail(
+                request, kExitModule,
+                QStringLiteral("读取%1时发生错误：%2").arg(ParamLabel(ref), session.LineError()));
+        }
+        const QString text = QString::fromStdString(ParamCellText(ref.address, value));
+        if (request.json) {
+            results.append(QJsonObject{{"page", ref.page},
+                                       {"name", ref.name},
+                                       {"address", 2 * ref.address},
+                                       {"value", NaturalValue(ref.address, value)},
+                                       {"text", text}});
+        } else {
+            PrintOut(
+                QStringLiteral("%1\t%2\t%3").arg(ParamLabel(ref)).arg(2 * ref.address).arg(text));
+        }
+    }
+    if (request.json) PrintJson(QJsonObject{{"parameters", results}});
+    return kExitDone;
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,49 @@
+// Dispatch, and the checks that refuse a command line before the port is
+// touched.
+#include <QJsonObject>
+
+#include "CliSession.h"
+#include "CommandTable.h"
+#include "Commands.h"
+#include "Console.h"
+#include "ExitCodes.h"
+#include "ParamLookup.h"
+
+namespace tarvo::cli {
+
+int Fail(const CliRequest& request, int exitCode, const QString& message) {
+    if (exitCode == kExitCancelled && message.isEmpty()) {
+        PrintErr(QStringLiteral("tarvo-cli: 已取消"));
+    } else {
+        PrintErr(QStringLiteral("tarvo-cli: ") + message);
+    }
+    if (request.json) {
+        PrintJson(QJsonObject{{"error", message.isEmpty() ? QStringLiteral("已取消") : message},
+                              {"exit", exitCode}});
+    }
+    return exitCode;
+}
+
+int RunCommand(const CliRequest& request, SignalContext& context) {
+    const CommandSpec* spec = FindCommand(request.command);
+    // The access code is judged against the deployment's codes here, so a
+    // mistyped code never reaches the module's key register.
+    if (spec->needsCode && !AccessCodeKnown(request.code)) {
+        return Fail(request, kExitModule, QStringLiteral("访问密码不正确：它不对应任何访问级别"));
+    }
+    if (request.command == "read") {
+        for (const QString& name : request.arguments) {
+            QString error;
+            if (FindParamInAnyCatalogue(name, &error) != FindResult::Found)
+                return Fail(request, kExitUsage, error);
+        }
+    }
+    if (request.command == "identify") return RunIdentify(request, context);
+    if (request.command == "read") return RunRead(request, context);
+    if (request.command == "monitor") return RunMonitor(request, context);
+    return Fail(
+        request, kExitUsage,
+        QStringLiteral("the %1 command is not available in this build").arg(request.command));
+}
+
+}  // namespace tarvo::cli

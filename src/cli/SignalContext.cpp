@@ -1,0 +1,62 @@
+#include "SignalContext.h"
+
+#include <atomic>
+#include <csignal>
+
+#include "Console.h"
+
+namespace tarvo::cli {
+namespace {
+
+// Only lock-free atomics are touched from the handler.
+std::atomic<int> signalCount{0};
+std::atomic<TModbusMaster*> abortTarget{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<TModbusMaster*>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int) {
+    signalCount.fetch_add(1);
+    // SetAbort stores one lock-free atomic flag.
+    if (TModbusMaster* master = abortTarget.load()) master->SetAbort(true);
+}
+
+void Install(void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+SignalContext::SignalContext(bool verbose) : verbose_(verbose) {
+    signalCount = 0;
+    Install(OnStopSignal);
+}
+
+SignalContext::~SignalContext() {
+    Install(SIG_DFL);
+    abortTarget = nullptr;
+}
+
+void SignalContext::Report(const std::string& text, int step, int steps) {
+    if (!verbose_) return;
+    if (steps > 0)
+        PrintErr(
+            QStringLiteral("%1 (%2/%3)").arg(QString::fromStdString(text)).arg(step).arg(steps));
+    else
+        PrintErr(QString::fromStdString(text));
+}
+
+bool SignalContext::Cancelled() const {
+    return signalCount.load() > 0;
+}
+
+void SignalContext::SetMaster(TModbusMaster* master) {
+    abortTarget = master;
+    // A signal that came before the master existed stops it too.
+    if (master != nullptr && Cancelled()) master->SetAbort(true);
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,89 @@
+#include "CliRunner.h"
+
+#include <QElapsedTimer>
+#include <csignal>
+
+namespace tarvo::test {
+
+QStringList CliResult::OutLines() const {
+    return out.split('\n', Qt::SkipEmptyParts);
+}
+
+QString CliPath() {
+    return QStringLiteral(TARVO_CLI_PATH);
+}
+
+QProcessEnvironment CliEnvironment(const std::string& configHome, const QString& code) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(configHome));
+    environment.remove(QStringLiteral("TARVO_CODE"));
+    if (!code.isNull()) environment.insert(QStringLiteral("TARVO_CODE"), code);
+    return environment;
+}
+
+std::unique_ptr<QProcess> StartCli(const QStringList& arguments,
+                                   const QProcessEnvironment& environment) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProgram(CliPath());
+    process->setArguments(arguments);
+    process->start();
+    process->waitForStarted(10000);
+    return process;
+}
+
+CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QElapsedTimer clock;
+    clock.start();
+    auto process = StartCli(arguments, environment);
+    process->closeWriteChannel();
+    CliResult result;
+    if (!process->waitForFinished(60000)) {
+        process->kill();
+        process->waitForFinished();
+    }
+    result.seconds = clock.elapsed() / 1000.0;
+    result.crashed = process->exitStatus() != QProcess::NormalExit;
+    result.exitCode = process->exitCode();
+    result.out = QString::fromUtf8(process->readAllStandardOutput());
+    result.err = QString::fromUtf8(process->readAllStandardError());
+    return result;
+}
+
+QString ReadLines(QProcess& process, int lines, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QString text;
+    while (text.count('\n') < lines && clock.elapsed() < timeoutMs) {
+        process.waitForReadyRead(100);
+        text += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    return text;
+}
+
+CliResult StopCli(QProcess& process, int signal, QString alreadyRead) {
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(process.processId()), signal);
+    CliResult result;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    result.seconds = clock.elapsed() / 1000.0;
+    result.crashed = process.exitStatus() != QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.out = alreadyRead + QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+std::vector<RecordedRequest> WritesOf(const std::vector<RecordedRequest>& record) {
+    std::vector<RecordedRequest> writes;
+    for (const RecordedRequest& request : record) {
+        if (request.fn == 102) writes.push_back(request);
+    }
+    return writes;
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,46 @@
+#pragma once
+// Runs tarvo-cli as a child process with the simulated module's port folder,
+// and collects its exit code, output and run time.
+
+#include <QProcess>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/SimulatorProcess.h"
+
+namespace tarvo::test {
+
+struct CliResult {
+    int exitCode = -1;
+    bool crashed = false;
+    QString out;
+    QString err;
+    double seconds = 0;
+    QStringList OutLines() const;
+};
+
+// The path of the built tarvo-cli.
+QString CliPath();
+
+// An environment whose XDG_CONFIG_HOME is `configHome` (COM100 is then the
+// simulator) and without TARVO_CODE unless given.
+QProcessEnvironment CliEnvironment(const std::string& configHome, const QString& code = {});
+
+// Runs tarvo-cli with `arguments` to its end (at most 60 s).
+CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment);
+
+// Starts tarvo-cli and leaves it running.
+std::unique_ptr<QProcess> StartCli(const QStringList& arguments,
+                                   const QProcessEnvironment& environment);
+// Reads stdout of a running tarvo-cli until it holds `lines` lines or
+// `timeoutMs` passed; returns what was read.
+QString ReadLines(QProcess& process, int lines, int timeoutMs);
+// Sends `signal`, waits for the end and collects the rest of the output.
+CliResult StopCli(QProcess& process, int signal, QString alreadyRead);
+
+// The writes (function 102) among the recorded requests.
+std::vector<RecordedRequest> WritesOf(const std::vector<RecordedRequest>& record);
+
+}  // namespace tarvo::test

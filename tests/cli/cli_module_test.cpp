@@ -1,0 +1,215 @@
+// tarvo-cli against the simulated module: identify, read, and the failures a
+// technician meets (wrong code, silent module, wrong model, no such port),
+// with the simulator's request record as the oracle of what was sent.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <csignal>
+
+#include "CliRunner.h"
+#include "module/CellValue.h"
+#include "paramdb/ParamDb.h"
+
+namespace tarvo::test {
+namespace {
+
+const QString kPort = QStringLiteral("--port=COM100");
+
+QJsonObject JsonOf(const CliResult& result) {
+    return QJsonDocument::fromJson(result.out.toUtf8()).object();
+}
+
+struct ModuleCase {
+    std::vector<std::string> simArguments;
+    QString identity;
+    int firmware;
+    int channels;
+    QString catalogue;
+    int pages;
+};
+
+TEST(CliIdentify, ReportsIdentityFirmwareChannelsAndCatalogueAsTextAndJson) {
+    const ModuleCase cases[] = {
+        {{}, "KVT742-136", 136, 8, "newer", 20},
+        {{"--firmware", "134", "--channels", "6"}, "KVT742-134", 134, 6, "older", 19},
+    };
+    for (const ModuleCase& c : cases) {
+        SCOPED_TRACE(c.identity.toStdString());
+        SimulatorProcess sim;
+        std::string error;
+        ASSERT_TRUE(sim.Start(c.simArguments, &error)) << error;
+        const CliResult json =
+            RunCli({kPort, "--json", "identify"}, CliEnvironment(sim.ConfigHome()));
+        ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+        const QJsonObject o = JsonOf(json);
+        EXPECT_EQ(o["identity"].toString(), c.identity);
+        EXPECT_EQ(o["firmware"].toInt(), c.firmware);
+        EXPECT_EQ(o["channels"].toInt(), c.channels);
+        EXPECT_EQ(o["catalogue"].toString(), c.catalogue);
+        EXPECT_EQ(o["pages"].toArray().size(), c.pages);
+        EXPECT_EQ(o["decimals"].toArray().size(), c.channels);
+        EXPECT_EQ(o["address"].toInt(), 1);
+        EXPECT_EQ(o["parity"].toString(), "even");
+
+        const CliResult text = RunCli({kPort, "identify"}, CliEnvironment(sim.ConfigHome()));
+        ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+        EXPECT_TRUE(text.out.contains("identity:  " + c.identity)) << text.out.toStdString();
+        // Identifying reads only; nothing is written to the module.
+        EXPECT_TRUE(WritesOf(sim.ReadRecord()).empty());
+    }
+}
+
+class CliModule : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        // Channel 1 input type option 5, channel 2 zero correction 12.5.
+        ASSERT_TRUE(sim_.Start({"--set", "518=5", "--set", "530=12.5"}, &error)) << error;
+    }
+    QProcessEnvironment Environment(const QString& code = {}) const {
+        return CliEnvironment(sim_.ConfigHome(), code);
+    }
+    SimulatorProcess sim_;
+};
+
+TEST_F(CliModule, ReadsAParameterByAddressPageAndRowOrRowNameAfterWritingTheKey) {
+    ParamBuildIndex(136);
+    const QString inputType = QString::fromStdString(ParamCellText(518, 5.0f));
+    const QString zero = QString::fromStdString(ParamCellText(530, 12.5f));
+
+    const CliResult result = RunCli(
+        {kPort, "--code", "4004", "read", "1036", "输入1/IT", "输入1/输入信号类型", "输入2/IA"},
+        Environment());
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.OutLines();
+    ASSERT_EQ(lines.size(), 4);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[i], "输入1/输入信号类型--IT\t1036\t" + inputType);
+    EXPECT_EQ(lines[3], "输入2/零点修正--IA\t1060\t" + zero);
+
+    // The access code goes to the key register before the first parameter
+    // read, and nothing else is written.
+    const auto record = sim_.ReadRecord();
+    const auto writes = WritesOf(record);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].start, 0);
+    EXPECT_EQ(writes[0].value, 4004);
+    int reads = 0;
+    bool keyFirst = false;
+    for (const auto& request : record) {
+        if (request.fn == 102) keyFirst = reads == 0;
+        if (request.fn == 103 && (request.start == 1036 || request.start == 1060)) ++reads;
+    }
+    EXPECT_TRUE(keyFirst);
+    EXPECT_EQ(reads, 4);
+}
+
+TEST_F(CliModule, ReadAsJsonGivesNaturalValuesAndTheCodeMayComeFromTheEnvironment) {
+    const CliResult result = RunCli({kPort, "--json", "read", "输入1/IT", "输入2/IA"},
+                                    Environment(QStringLiteral("4004")));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonArray parameters = JsonOf(result)["parameters"].toArray();
+    ASSERT_EQ(parameters.size(), 2);
+    EXPECT_EQ(parameters[0]["page"].toString(), "输入1");
+    EXPECT_EQ(parameters[0]["address"].toInt(), 1036);
+    EXPECT_EQ(parameters[0]["value"].toDouble(), 5.0);
+    // The value exactly, the text as the page shows it.
+    EXPECT_EQ(parameters[1]["value"].toDouble(), 12.5);
+    ParamBuildIndex(136);
+    EXPECT_EQ(parameters[1]["text"].toString().toStdString(), ParamCellText(530, 12.5f));
+}
+
+TEST_F(CliModule, AWrongCodeIsRefusedBeforeAnythingIsSent) {
+    const CliResult result = RunCli({kPort, "--code", "1234", "read", "1036"}, Environment());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("访问密码")) << result.err.toStdString();
+    EXPECT_TRUE(sim_.ReadRecord().empty());
+}
+
+TEST_F(CliModule, AParameterAboveTheCodesLevelIsNotRead) {
+    // 1001 grants level 1; the calibration pages need level 4.
+    const CliResult result = RunCli({kPort, "--code", "1001", "read", "标定1/mAL"}, Environment());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("标定1/标定0.1mA--mAL")) << result.err.toStdString();
+    for (const auto& request : sim_.ReadRecord()) EXPECT_NE(request.start, 2 * 4096);
+    EXPECT_TRUE(WritesOf(sim_.ReadRecord()).empty());
+}
+
+TEST_F(CliModule, VerboseShowsEveryFrameOnStderrAndKeepsStdoutClean) {
+    const CliResult result = RunCli({kPort, "-v", "--json", "identify"}, Environment());
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(QJsonDocument::fromJson(result.out.toUtf8()).isNull());
+    const qsizetype sent = result.err.count(QStringLiteral("TX:01 "));
+    EXPECT_EQ(sent, qsizetype(sim_.ReadRecord().size()));
+    EXPECT_EQ(result.err.count(QStringLiteral("RX:01 ")), sent);
+}
+
+TEST(CliFailures, ASilentModuleEndsWithExit1AfterTimeOutTimesTries) {
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--no-answer"}, &error)) << error;
+    const CliResult result = RunCli({kPort, "--timeout", "300", "--retries", "2", "identify"},
+                                    CliEnvironment(sim.ConfigHome()));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("仪表应答超时")) << result.err.toStdString();
+    // Three tries of the first identity read, then nothing more.
+    const auto record = sim.ReadRecord();
+    ASSERT_EQ(record.size(), 3u);
+    for (const auto& request : record) EXPECT_EQ(request.start, 24320);
+    // 3 x 300 ms on the line; the rest is starting a process.
+    EXPECT_LT(result.seconds, 0.9 + 5.0);
+    EXPECT_GE(result.seconds, 0.9);
+}
+
+TEST(CliFailures, ASignalStopsAWaitAtOnceWithExit4) {
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--no-answer"}, &error)) << error;
+    // Ten tries of ten seconds would hold the line for 100 s.
+    auto process = StartCli({kPort, "--timeout", "10000", "--retries", "9", "identify"},
+                            CliEnvironment(sim.ConfigHome()));
+    ASSERT_TRUE(process->waitForStarted());
+    process->waitForFinished(700);
+    const CliResult result = StopCli(*process, SIGTERM, {});
+    EXPECT_FALSE(result.crashed);
+    EXPECT_EQ(result.exitCode, 4) << result.err.toStdString();
+    EXPECT_LT(result.seconds, 5.0);
+    EXPECT_EQ(sim.ReadRecord().size(), 1u);
+}
+
+struct LineFailureCase {
+    const char* why;
+    std::vector<std::string> simArguments;
+    QStringList arguments;
+    const char* message;
+};
+
+TEST(CliFailures, ModuleAndLineErrorsEndWithExit1AndNameTheProblem) {
+    const LineFailureCase cases[] = {
+        {"another model", {"--identity", "XYZ100-136"}, {kPort, "identify"}, "XYZ100-136"},
+        {"no such COM number", {}, {"--port", "COM99", "identify"}, "COM99"},
+        {"no such device",
+         {},
+         {"--port", "/dev/does-not-exist", "identify"},
+         "/dev/does-not-exist"},
+        {"a module at another address",
+         {"--address", "5"},
+         {kPort, "--timeout", "50", "--retries", "0", "identify"},
+         "仪表应答超时"},
+    };
+    for (const LineFailureCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        SimulatorProcess sim;
+        std::string error;
+        ASSERT_TRUE(sim.Start(c.simArguments, &error)) << error;
+        const CliResult result = RunCli(c.arguments, CliEnvironment(sim.ConfigHome()));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -1,0 +1,111 @@
+// Command lines tarvo-cli refuses: exit code 2, a message, and not one byte
+// on the line; and the help and version texts.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "CliRunner.h"
+
+namespace tarvo::test {
+namespace {
+
+class CliUsage : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        sim_ = new SimulatorProcess;
+        std::string error;
+        ASSERT_TRUE(sim_->Start({}, &error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete sim_;
+        sim_ = nullptr;
+    }
+    static SimulatorProcess* sim_;
+};
+
+SimulatorProcess* CliUsage::sim_ = nullptr;
+
+struct UsageCase {
+    const char* why;
+    QStringList arguments;
+    QString environmentCode;  // null: TARVO_CODE unset
+    const char* message;      // part of what stderr must say
+};
+
+TEST_F(CliUsage, RefusesBadCommandLinesWithoutTouchingThePort) {
+    const QString port = QStringLiteral("--port=COM100");
+    const UsageCase cases[] = {
+        {"no command", {port}, {}, "no command"},
+        {"unknown command", {port, "frobnicate"}, {}, "unknown command"},
+        {"unknown option", {port, "--frobnicate", "identify"}, {}, "frobnicate"},
+        {"no port", {"identify"}, {}, "--port is required"},
+        {"port neither COMn nor a path", {"--port", "ttyUSB0", "identify"}, {}, "--port"},
+        {"parity", {port, "--parity", "mark", "identify"}, {}, "--parity"},
+        {"stop bits", {port, "--stop", "3", "identify"}, {}, "--stop"},
+        {"address 0", {port, "--address", "0", "identify"}, {}, "--address"},
+        {"address 248", {port, "--address", "248", "identify"}, {}, "--address"},
+        {"baud not a number", {port, "--baud", "fast", "identify"}, {}, "--baud"},
+        {"time-out", {port, "--timeout", "0", "identify"}, {}, "--timeout"},
+        {"retries", {port, "--retries", "11", "identify"}, {}, "--retries"},
+        {"identify takes no argument", {port, "identify", "extra"}, {}, "usage"},
+        {"option of another command", {port, "--dry-run", "identify"}, {}, "--dry-run"},
+        {"seconds not positive", {port, "monitor", "--seconds", "0"}, {}, "--seconds"},
+        {"read without a code", {port, "read", "1036"}, {}, "access code"},
+        {"code not a number", {port, "--code", "abc", "read", "1036"}, {}, "--code"},
+        {"code from the environment not a number", {port, "read", "1036"}, "12x", "TARVO_CODE"},
+        {"no such parameter", {port, "--code", "4004", "read", "输入1/XYZ"}, {}, "XYZ"},
+        {"odd address", {port, "--code", "4004", "read", "1037"}, {}, "1037"},
+        {"short code on every input page", {port, "--code", "4004", "read", "IT"}, {}, "PAGE/ROW"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CliResult result =
+            RunCli(c.arguments, CliEnvironment(sim_->ConfigHome(), c.environmentCode));
+        EXPECT_EQ(result.exitCode, 2) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
+    }
+    EXPECT_TRUE(sim_->ReadRecord().empty());
+}
+
+TEST_F(CliUsage, HelpListsEveryCommandAndTheExitCodes) {
+    const CliResult help = RunCli({"--help"}, CliEnvironment(sim_->ConfigHome()));
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* text : {"identify", "read PARAM", "monitor", "--port", "--code", "TARVO_CODE",
+                             "--json", "--verbose", "Exit codes"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(text))) << text;
+    const CliResult version = RunCli({"--version"}, CliEnvironment(sim_->ConfigHome()));
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith("tarvo-cli ")) << version.out.toStdString();
+    EXPECT_TRUE(sim_->ReadRecord().empty());
+}
+
+// The man page is written by hand from the help text; this keeps the two from
+// drifting apart.
+TEST_F(CliUsage, ManPageCoversEveryOptionAndCommandOfTheHelp) {
+    QFile page(QStringLiteral(TARVO_MAN_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    // roff writes a dash in an option as "\-".
+    const QString man = QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), "-");
+    const QString help = RunCli({"--help"}, CliEnvironment(sim_->ConfigHome())).out;
+    static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]+"));
+    int options = 0;
+    for (const auto& match : option.globalMatch(help)) {
+        EXPECT_TRUE(man.contains(match.captured())) << match.captured().toStdString();
+        ++options;
+    }
+    EXPECT_GE(options, 12);
+    static const QRegularExpression command(QStringLiteral("^  ([a-z]+)\\b"),
+                                            QRegularExpression::MultilineOption);
+    int commands = 0;
+    for (const auto& match : command.globalMatch(help)) {
+        EXPECT_TRUE(man.contains(".B " + match.captured(1))) << match.captured(1).toStdString();
+        ++commands;
+    }
+    EXPECT_GE(commands, 3);
+}
+
+}  // namespace
+}  // namespace tarvo::test
