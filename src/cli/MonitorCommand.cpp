@@ -47,15 +47,14 @@ class MessageQueue final : public IMeasurementSink {
     std::deque<MeasurementMessage> messages_;
 };
 
-void PrintMessage(const CliRequest& request, const ModuleInfo& info,
+void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStringList& labels,
                   const MeasurementMessage& message, qint64 elapsedMs) {
     const QDateTime now = QDateTime::currentDateTime();
     QStringList texts;
     QJsonObject values;
     QJsonObject shown;
     for (size_t i = 0; i < message.values.size(); ++i) {
-        const QString label =
-            QString::fromStdString(MeasurementRowLabel(int(i), info.channelCount));
+        const QString label = i < size_t(labels.size()) ? labels[qsizetype(i)] : QString();
         const QString text = QString::fromStdString(
             MeasurementText(message.values[i], info.decimals[i], message.valid != 0));
         texts << text;
@@ -84,13 +83,10 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     if (const int code = session.Connect(context, &message); code != kExitDone)
         return Fail(request, code, message);
     const ModuleInfo& info = session.Info();
-    const int rows = info.channelCount + 2;
-    if (!request.json) {
-        QStringList labels{QStringLiteral("time")};
-        for (int i = 0; i < rows; ++i)
-            labels << QString::fromStdString(MeasurementRowLabel(i, info.channelCount));
-        PrintOut(labels.join('\t'));
-    }
+    QStringList labels;
+    for (const std::string& label : MeasurementRowLabels(info.channelCount))
+        labels << QString::fromStdString(label);
+    if (!request.json) PrintOut(QStringLiteral("time\t") + labels.join('\t'));
 
     MessageQueue queue;
     PollIdleEvent idle;
@@ -99,7 +95,7 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     settings.Master = &session.Master();
     settings.PollInterval = kPollInterval;
     settings.SlaveAddress = session.Slave();
-    settings.ValueCount = uint8_t(rows);
+    settings.ValueCount = uint8_t(labels.size());
     thread.ConfigurePolling(settings);
     QElapsedTimer clock;
     clock.start();
@@ -109,7 +105,7 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     while (!context.Cancelled() && (endMs < 0 || clock.elapsed() < endMs)) {
         MeasurementMessage measurement;
         if (queue.Take(kWakeMs, &measurement))
-            PrintMessage(request, info, measurement, clock.elapsed());
+            PrintMessage(request, info, labels, measurement, clock.elapsed());
     }
     thread.Terminate();
     return context.Cancelled() ? kExitCancelled : kExitDone;

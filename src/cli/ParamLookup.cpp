@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "module/CellValue.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo::cli {
@@ -95,18 +96,30 @@ FindResult FindParam(const QString& text, ParamRef* ref, QString* error) {
     return FindResult::Ambiguous;
 }
 
-FindResult FindParamInAnyCatalogue(const QString& text, QString* error) {
+FindResult FindParamInAnyCatalogue(const QString& text, QString* error, const QString* value) {
+    // What to tell when no catalogue takes it: an ambiguity says most, a
+    // value the row refuses more than a name one catalogue lacks.
     FindResult result = FindResult::Missing;
+    int told = -1;
     for (int32_t firmware : {kOlderFirmware, kNewerFirmware}) {
         ParamBuildIndex(firmware);
         ParamRef ref;
         QString reason;
         const FindResult found = FindParam(text, &ref, &reason);
-        if (found == FindResult::Found) return found;
-        // An ambiguity says more than a miss in the other catalogue.
-        if (found == FindResult::Ambiguous || result == FindResult::Missing) {
-            result = found;
+        int rank = found == FindResult::Ambiguous ? 2 : 0;
+        float parsed = 0.0f;
+        if (found == FindResult::Found) {
+            if (value == nullptr ||
+                ParseCellValue(ref.address, value->toStdString(), &parsed) == kCellValueOk)
+                return found;
+            rank = 1;
+            reason = QStringLiteral("%1: \"%2\" is not a value of this parameter")
+                         .arg(ParamLabel(ref), *value);
+        }
+        if (rank > told) {
+            told = rank;
             *error = reason;
+            result = found == FindResult::Ambiguous ? found : FindResult::Missing;
         }
     }
     return result;

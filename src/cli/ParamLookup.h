@@ -28,7 +28,9 @@ FindResult FindParam(const QString& text, ParamRef* ref, QString* error);
 // one catalogue has exactly one such row, Ambiguous when every catalogue has
 // several, with the reason in `error`. Rebuilds the parameter index, which
 // connecting builds again.
-FindResult FindParamInAnyCatalogue(const QString& text, QString* error);
+// With `value`, the row must also take it (ParseCellValue) in that catalogue.
+FindResult FindParamInAnyCatalogue(const QString& text, QString* error,
+                                   const QString* value = nullptr);
 
 // "输入1/输入信号类型--IT".
 QString ParamLabel(const ParamRef& ref);
