@@ -16,6 +16,12 @@ int RunIdentify(const CliRequest& request, SignalContext& context);
 int RunRead(const CliRequest& request, SignalContext& context);
 int RunMonitor(const CliRequest& request, SignalContext& context);
 
+class CliSession;
+
+// Connects `session` (a signal then aborts its master): kExitDone, or the
+// exit code after saying why.
+int ConnectSession(CliSession& session, const CliRequest& request, SignalContext& context);
+
 // Says why a command ends with `exitCode`: on stderr, and with --json also as
 // {"error": ..., "exit": ...} on stdout. Returns `exitCode`.
 int Fail(const CliRequest& request, int exitCode, const QString& message);

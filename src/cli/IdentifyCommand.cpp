@@ -37,10 +37,7 @@ QString LineText(const LineOptions& line) {
 
 int RunIdentify(const CliRequest& request, SignalContext& context) {
     CliSession session(request);
-    context.SetMaster(&session.Master());
-    QString message;
-    if (const int code = session.Connect(context, &message); code != kExitDone)
-        return Fail(request, code, message);
+    if (const int code = ConnectSession(session, request, context); code != kExitDone) return code;
 
     const ModuleInfo& info = session.Info();
     const QString identity = QString::fromStdString(IdentityText(info));

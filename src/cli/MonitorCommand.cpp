@@ -78,10 +78,7 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
 
 int RunMonitor(const CliRequest& request, SignalContext& context) {
     CliSession session(request);
-    context.SetMaster(&session.Master());
-    QString message;
-    if (const int code = session.Connect(context, &message); code != kExitDone)
-        return Fail(request, code, message);
+    if (const int code = ConnectSession(session, request, context); code != kExitDone) return code;
     const ModuleInfo& info = session.Info();
     QStringList labels;
     for (const std::string& label : MeasurementRowLabels(info.channelCount))

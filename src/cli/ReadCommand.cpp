@@ -53,11 +53,9 @@ double NaturalValue(int32_t address, float value) {
 
 int RunRead(const CliRequest& request, SignalContext& context) {
     CliSession session(request);
-    context.SetMaster(&session.Master());
-    QString message;
-    if (const int code = session.Connect(context, &message); code != kExitDone)
-        return Fail(request, code, message);
+    if (const int code = ConnectSession(session, request, context); code != kExitDone) return code;
     std::vector<ParamRef> refs;
+    QString message;
     if (const int code = ResolveAll(request.arguments, &refs, &message); code != kExitDone)
         return Fail(request, code, message);
 

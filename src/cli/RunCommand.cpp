@@ -24,6 +24,13 @@ int Fail(const CliRequest& request, int exitCode, const QString& message) {
     return exitCode;
 }
 
+int ConnectSession(CliSession& session, const CliRequest& request, SignalContext& context) {
+    context.SetMaster(&session.Master());
+    QString message;
+    const int code = session.Connect(context, &message);
+    return code == kExitDone ? code : Fail(request, code, message);
+}
+
 int RunCommand(const CliRequest& request, SignalContext& context) {
     const CommandSpec* spec = FindCommand(request.command);
     // The access code is judged against the deployment's codes here, so a
