@@ -41,13 +41,16 @@ CliSession::~CliSession() {
     port_.Close();
 }
 
+int CliSession::ResolvePort(QString* message) {
+    device_ = PortDevice(request_.line.port);
+    if (!device_.isEmpty()) return kExitDone;
+    *message = QStringLiteral("此串口无法打开！%1 不存在").arg(request_.line.port);
+    return kExitModule;
+}
+
 int CliSession::Open(QString* message) {
     const LineOptions& line = request_.line;
-    device_ = PortDevice(line.port);
-    if (device_.isEmpty()) {
-        *message = QStringLiteral("此串口无法打开！%1 不存在").arg(line.port);
-        return kExitModule;
-    }
+    if (const int resolved = ResolvePort(message); resolved != kExitDone) return resolved;
     if (master_->OpenDevice(device_.toStdString(), line.baud, 0, 8, line.stopCode,
                             line.parityCode) < 0) {
         *message = QStringLiteral("此串口无法打开！%1: %2")

@@ -29,6 +29,9 @@ class CliSession final : public ICaller {
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
 
+    // Finds the device of --port: kExitDone, or kExitModule with the reason
+    // in `message`.
+    int ResolvePort(QString* message);
     // Opens the port with the line options: kExitDone, or kExitModule with
     // the reason in `message`.
     int Open(QString* message);

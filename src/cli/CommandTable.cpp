@@ -4,7 +4,7 @@ namespace tarvo::cli {
 
 const QList<CommandSpec>& Commands() {
     static const QList<CommandSpec> commands = {
-        {"scan", "scan [--all-addresses]", 0, 0, {"all-addresses"}, false, false},
+        {"scan", "scan [--all-addresses]", 0, 0, {"all-addresses"}, false, true},
         {"identify", "identify", 0, 0, {}, false, true},
         {"read", "read PARAM...", 1, -1, {}, true, true},
         {"write", "write PARAM=VALUE...", 1, -1, {}, true, false},
@@ -17,7 +17,7 @@ const QList<CommandSpec>& Commands() {
          {"dry-run", "with-calibration", "yes"},
          true,
          false},
-        {"monitor", "monitor [--seconds N]", 0, 0, {"seconds"}, false, true},
+        {"monitor", "monitor [--seconds N]", 0, 0, {"seconds"}, false, false},
         {"report", "report FILE.html", 1, 1, {}, true, false},
     };
     return commands;

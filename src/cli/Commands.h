@@ -2,6 +2,7 @@
 // The commands of tarvo-cli. Each opens its own session, runs module
 // operations from src/module and returns the process's exit code.
 
+#include <QJsonObject>
 #include <QString>
 
 #include "CliOptions.h"
@@ -12,9 +13,9 @@ namespace tarvo::cli {
 // Checks what can be checked without the module, then runs the command.
 int RunCommand(const CliRequest& request, SignalContext& context);
 
+int RunScan(const CliRequest& request, SignalContext& context);
 int RunIdentify(const CliRequest& request, SignalContext& context);
 int RunRead(const CliRequest& request, SignalContext& context);
-int RunMonitor(const CliRequest& request, SignalContext& context);
 
 class CliSession;
 
@@ -23,7 +24,8 @@ class CliSession;
 int ConnectSession(CliSession& session, const CliRequest& request, SignalContext& context);
 
 // Says why a command ends with `exitCode`: on stderr, and with --json also as
-// {"error": ..., "exit": ...} on stdout. Returns `exitCode`.
-int Fail(const CliRequest& request, int exitCode, const QString& message);
+// {"error": ..., "exit": ...} on stdout, with what `partial` holds (what was
+// done before the failure). Returns `exitCode`.
+int Fail(const CliRequest& request, int exitCode, const QString& message, QJsonObject partial = {});
 
 }  // namespace tarvo::cli

@@ -11,15 +11,14 @@
 
 namespace tarvo::cli {
 
-int Fail(const CliRequest& request, int exitCode, const QString& message) {
-    if (exitCode == kExitCancelled && message.isEmpty()) {
-        PrintErr(QStringLiteral("tarvo-cli: 已取消"));
-    } else {
-        PrintErr(QStringLiteral("tarvo-cli: ") + message);
-    }
+int Fail(const CliRequest& request, int exitCode, const QString& message, QJsonObject partial) {
+    const QString text =
+        message.isEmpty() && exitCode == kExitCancelled ? QStringLiteral("已取消") : message;
+    PrintErr(QStringLiteral("tarvo-cli: ") + text);
     if (request.json) {
-        PrintJson(QJsonObject{{"error", message.isEmpty() ? QStringLiteral("已取消") : message},
-                              {"exit", exitCode}});
+        partial.insert("error", text);
+        partial.insert("exit", exitCode);
+        PrintJson(partial);
     }
     return exitCode;
 }
@@ -45,9 +44,9 @@ int RunCommand(const CliRequest& request, SignalContext& context) {
                 return Fail(request, kExitUsage, error);
         }
     }
+    if (request.command == "scan") return RunScan(request, context);
     if (request.command == "identify") return RunIdentify(request, context);
     if (request.command == "read") return RunRead(request, context);
-    if (request.command == "monitor") return RunMonitor(request, context);
     return Fail(
         request, kExitUsage,
         QStringLiteral("the %1 command is not available in this build").arg(request.command));

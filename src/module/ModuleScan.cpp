@@ -7,6 +7,7 @@
 #include "module/Identity.h"
 #include "module/LineChoices.h"
 #include "module/ModuleConnection.h"
+#include "serial/PortNames.h"
 
 namespace tarvo {
 namespace {
@@ -99,8 +100,10 @@ ScanSummary Scan::Run() {
 }
 
 bool Scan::OpenLine(const ScanLine& line) {
-    if (master_.OpenPort(options_.portNumber, line.baudRate, options_.delayBeforeSendMs, 8,
-                         line.stopBitsCode, line.parityCode) < 0) {
+    const std::string device =
+        options_.device.empty() ? PortDevicePath(options_.portNumber) : options_.device;
+    if (master_.OpenDevice(device, line.baudRate, options_.delayBeforeSendMs, 8, line.stopBitsCode,
+                           line.parityCode) < 0) {
         summary_.skipped.emplace_back(line, master_.LastPortError());
         return false;
     }

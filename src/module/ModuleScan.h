@@ -35,7 +35,10 @@ constexpr int kScanMarginMs = 25;
 constexpr uint8_t kLastSlaveAddress = 247;
 
 struct ScanOptions {
-    uint8_t portNumber = 1;       // as the settings page numbers ports
+    uint8_t portNumber = 1;  // as the settings page numbers ports
+    // A device path opened instead of the port number (the command line
+    // takes /dev/serial/by-id/... paths that have no number); empty: none.
+    std::string device;
     uint8_t settingsAddress = 1;  // tried after address 1 on every line
     bool allAddresses = false;    // then every address on every line
     uint16_t delayBeforeSendMs = 1;

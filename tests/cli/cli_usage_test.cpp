@@ -51,7 +51,6 @@ TEST_F(CliUsage, RefusesBadCommandLinesWithoutTouchingThePort) {
         {"retries", {port, "--retries", "11", "identify"}, {}, "--retries"},
         {"identify takes no argument", {port, "identify", "extra"}, {}, "usage"},
         {"option of another command", {port, "--dry-run", "identify"}, {}, "--dry-run"},
-        {"seconds not positive", {port, "monitor", "--seconds", "0"}, {}, "--seconds"},
         {"read without a code", {port, "read", "1036"}, {}, "access code"},
         {"code not a number", {port, "--code", "abc", "read", "1036"}, {}, "--code"},
         {"code from the environment not a number", {port, "read", "1036"}, "12x", "TARVO_CODE"},
@@ -73,7 +72,7 @@ TEST_F(CliUsage, RefusesBadCommandLinesWithoutTouchingThePort) {
 TEST_F(CliUsage, HelpListsEveryCommandAndTheExitCodes) {
     const CliResult help = RunCli({"--help"}, CliEnvironment(sim_->ConfigHome()));
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"identify", "read PARAM", "monitor", "--port", "--code", "TARVO_CODE",
+    for (const char* text : {"scan", "identify", "read PARAM", "--port", "--code", "TARVO_CODE",
                              "--json", "--verbose", "Exit codes"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(text))) << text;
     const CliResult version = RunCli({"--version"}, CliEnvironment(sim_->ConfigHome()));
