@@ -4,6 +4,7 @@
 
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
+#include "module/ParamStatus.h"
 #include "paramdb/ParamDb.h"
 #include "serial/PortNames.h"
 
@@ -87,6 +88,27 @@ int CliSession::Connect(IOperationContext& context, QString* message) {
     }
     if (request_.hasCode) ParamSetAccessCode(request_.code);
     return kExitDone;
+}
+
+int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* message) {
+    for (int32_t address : addresses) {
+        const int32_t queried = QueryAndStoreParamStatus(*master_, this, Slave(), address);
+        if (queried == 1) continue;
+        *message = queried == 0 ? QStringLiteral("仪表没有地址%1的参数").arg(2 * address)
+                                : QStringLiteral("查询参数状态时发生错误：%1").arg(LineError());
+        return kExitModule;
+    }
+    return kExitDone;
+}
+
+ConfigLine CliSession::ConfigLineNow() const {
+    ConfigLine line;
+    line.port = request_.line.port.toStdString();
+    line.baudRate = request_.line.baud;
+    line.parity = "NOE"[request_.line.parityCode];
+    line.stopBits = request_.line.stopCode == 0 ? 1 : 2;
+    line.slave = request_.line.address;
+    return line;
 }
 
 QString CliSession::LineError() const {

@@ -5,10 +5,12 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "CliOptions.h"
 #include "StderrLogSink.h"
 #include "modbus/ModbusMaster.h"
+#include "module/ConfigTypes.h"
 #include "module/ModuleConnection.h"
 #include "module/OperationContext.h"
 #include "serial/PosixSerialPort.h"
@@ -43,6 +45,12 @@ class CliSession final : public ICaller {
     const ModuleInfo& Info() const { return info_; }
     uint8_t Slave() const { return request_.line.address; }
     const QString& Device() const { return device_; }
+    // Queries the status of each parameter at `addresses` and keeps it in the
+    // index, as a page fill does (a value's text then shows the decimals the
+    // module reports): kExitDone, or kExitModule with the reason.
+    int QueryStatuses(const std::vector<int32_t>& addresses, QString* message);
+    // The line as a configuration file records it.
+    ConfigLine ConfigLineNow() const;
     // The failed transaction's reason, as the window's log names it.
     QString LineError() const;
 

@@ -6,19 +6,19 @@ const QList<CommandSpec>& Commands() {
     static const QList<CommandSpec> commands = {
         {"scan", "scan [--all-addresses]", 0, 0, {"all-addresses"}, false, true},
         {"identify", "identify", 0, 0, {}, false, true},
-        {"read", "read PARAM...", 1, -1, {}, true, true},
-        {"write", "write PARAM=VALUE...", 1, -1, {}, true, false},
-        {"save", "save FILE", 1, 1, {}, true, false},
-        {"diff", "diff FILE", 1, 1, {}, true, false},
+        {"read", "read [PARAM...]", 0, -1, {}, true, true},
+        {"write", "write PARAM=VALUE...", 1, -1, {}, true, true},
+        {"save", "save FILE", 1, 1, {}, true, true},
+        {"diff", "diff FILE", 1, 1, {}, true, true},
         {"restore",
          "restore FILE [--dry-run] [--with-calibration] [--yes]",
          1,
          1,
          {"dry-run", "with-calibration", "yes"},
          true,
-         false},
-        {"monitor", "monitor [--seconds N]", 0, 0, {"seconds"}, false, false},
-        {"report", "report FILE.html", 1, 1, {}, true, false},
+         true},
+        {"monitor", "monitor [--seconds N]", 0, 0, {"seconds"}, false, true},
+        {"report", "report FILE.html", 1, 1, {}, true, true},
     };
     return commands;
 }

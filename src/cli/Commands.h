@@ -16,6 +16,18 @@ int RunCommand(const CliRequest& request, SignalContext& context);
 int RunScan(const CliRequest& request, SignalContext& context);
 int RunIdentify(const CliRequest& request, SignalContext& context);
 int RunRead(const CliRequest& request, SignalContext& context);
+int RunReadAll(const CliRequest& request, SignalContext& context);
+int RunWrite(const CliRequest& request, SignalContext& context);
+int RunSave(const CliRequest& request, SignalContext& context);
+int RunDiff(const CliRequest& request, SignalContext& context);
+int RunRestore(const CliRequest& request, SignalContext& context);
+int RunReport(const CliRequest& request, SignalContext& context);
+int RunMonitor(const CliRequest& request, SignalContext& context);
+
+// Whether restore would have to ask, with no terminal to ask on.
+bool RestoreNeedsTerminal(const CliRequest& request);
+// Whether "PARAM=VALUE" has that form.
+bool CheckWriteArgument(const QString& argument, QString* name, QString* value);
 
 class CliSession;
 

@@ -6,23 +6,15 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
-#include "paramdb/ParamDb.h"
+#include "ParamLookup.h"
+#include "module/ConfigTypes.h"
 
 namespace tarvo::cli {
 namespace {
 
-QString CatalogueName(int32_t firmware) {
-    return firmware >= kNewCatalogueVersion ? QStringLiteral("newer") : QStringLiteral("older");
-}
-
 QStringList PageNames() {
     QStringList names;
-    for (uint8_t g = 1; g < ParamGroupCount(); ++g) {
-        if (ParamGroupKind(g) == kGroupParent) continue;
-        char name[kTextSize] = {};
-        ParamGroupName(g, name, sizeof name);
-        names << QString::fromUtf8(name);
-    }
+    for (uint8_t group : CataloguePageGroups()) names << GroupName(group);
     return names;
 }
 
@@ -55,7 +47,7 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
             {"firmware", info.firmware},
             {"channels", info.channelCount},
             {"decimals", decimals},
-            {"catalogue", CatalogueName(info.firmware)},
+            {"catalogue", QString::fromStdString(CatalogueName(info.firmware))},
             {"pages", QJsonArray::fromStringList(pages)},
         });
         return kExitDone;
@@ -64,7 +56,7 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
     PrintOut(QStringLiteral("firmware:  %1").arg(info.firmware));
     PrintOut(QStringLiteral("channels:  %1").arg(info.channelCount));
     PrintOut(QStringLiteral("catalogue: %1 (%2 pages: %3)")
-                 .arg(CatalogueName(info.firmware))
+                 .arg(QString::fromStdString(CatalogueName(info.firmware)))
                  .arg(pages.size())
                  .arg(pages.join(' ')));
     PrintOut(QStringLiteral("line:      %1, address %2, %3")

@@ -13,12 +13,6 @@ namespace {
 constexpr int32_t kOlderFirmware = kNewCatalogueVersion - 1;
 constexpr int32_t kNewerFirmware = kNewCatalogueVersion;
 
-QString GroupName(uint8_t group) {
-    char name[kTextSize] = {};
-    ParamGroupName(group, name, sizeof name);
-    return QString::fromUtf8(name);
-}
-
 QString RowName(uint8_t group, uint8_t row) {
     const ParamDescriptor* descriptor = ParamRowDescriptor(group, row);
     return descriptor ? QString::fromUtf8(descriptor->name).trimmed() : QString();
@@ -35,15 +29,6 @@ bool RowAnswersTo(const QString& name, const QString& word) {
 
 ParamRef RefAt(uint8_t group, uint8_t row) {
     return ParamRef{group, row, ParamRowAddress(group, row), GroupName(group), RowName(group, row)};
-}
-
-// Groups a page can show: group 0 and parent groups never get one.
-std::vector<uint8_t> PageGroups() {
-    std::vector<uint8_t> groups;
-    for (uint8_t g = 1; g < ParamGroupCount(); ++g) {
-        if (ParamGroupKind(g) != kGroupParent) groups.push_back(g);
-    }
-    return groups;
 }
 
 FindResult FindByRegister(const QString& text, ParamRef* ref, QString* error) {
@@ -65,6 +50,20 @@ FindResult FindByRegister(const QString& text, ParamRef* ref, QString* error) {
 
 }  // namespace
 
+std::vector<uint8_t> CataloguePageGroups() {
+    std::vector<uint8_t> groups;
+    for (uint8_t g = 1; g < ParamGroupCount(); ++g) {
+        if (ParamGroupKind(g) != kGroupParent) groups.push_back(g);
+    }
+    return groups;
+}
+
+QString GroupName(uint8_t group) {
+    char name[kTextSize] = {};
+    ParamGroupName(group, name, sizeof name);
+    return QString::fromUtf8(name);
+}
+
 FindResult FindParam(const QString& text, ParamRef* ref, QString* error) {
     const QString word = text.trimmed();
     if (!word.isEmpty() && word.front().isDigit()) return FindByRegister(word, ref, error);
@@ -72,7 +71,7 @@ FindResult FindParam(const QString& text, ParamRef* ref, QString* error) {
     const QString page = slash >= 0 ? word.left(slash).trimmed() : QString();
     const QString rowWord = slash >= 0 ? word.mid(slash + 1).trimmed() : word;
     std::vector<ParamRef> found;
-    for (uint8_t group : PageGroups()) {
+    for (uint8_t group : CataloguePageGroups()) {
         if (slash >= 0 && GroupName(group) != page) continue;
         for (uint8_t row = 0; row < ParamGroupRowCount(group); ++row) {
             if (RowAnswersTo(RowName(group, row), rowWord)) found.push_back(RefAt(group, row));

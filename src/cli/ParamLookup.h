@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace tarvo::cli {
 
@@ -31,6 +32,12 @@ FindResult FindParam(const QString& text, ParamRef* ref, QString* error);
 // With `value`, the row must also take it (ParseCellValue) in that catalogue.
 FindResult FindParamInAnyCatalogue(const QString& text, QString* error,
                                    const QString* value = nullptr);
+
+// Every group of the active catalogue that a page can show (group 0 and
+// parent groups never get one), whatever the access level.
+std::vector<uint8_t> CataloguePageGroups();
+// A group's name, e.g. "输入1".
+QString GroupName(uint8_t group);
 
 // "输入1/输入信号类型--IT".
 QString ParamLabel(const ParamRef& ref);

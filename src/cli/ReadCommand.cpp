@@ -59,6 +59,11 @@ int RunRead(const CliRequest& request, SignalContext& context) {
     if (const int code = ResolveAll(request.arguments, &refs, &message); code != kExitDone)
         return Fail(request, code, message);
 
+    std::vector<int32_t> addresses;
+    for (const ParamRef& ref : refs) addresses.push_back(ref.address);
+    if (const int code = session.QueryStatuses(addresses, &message); code != kExitDone)
+        return Fail(request, context.Cancelled() ? kExitCancelled : code, message);
+    // The status queries left the status key in the key register.
     if (WriteKey(session.Master(), &session, session.Slave(), request.code) < 0)
         return Fail(request, kExitModule,
                     QStringLiteral("写入访问密码时发生错误：%1").arg(session.LineError()));

@@ -30,26 +30,57 @@ int ConnectSession(CliSession& session, const CliRequest& request, SignalContext
     return code == kExitDone ? code : Fail(request, code, message);
 }
 
+namespace {
+
+// Parameter names and values are checked against both catalogues, so a typo
+// is a usage error before the port is opened.
+int CheckParamArguments(const CliRequest& request) {
+    for (const QString& argument : request.arguments) {
+        QString error;
+        QString name = argument;
+        QString value;
+        const bool assignment = request.command == "write";
+        if (assignment && !CheckWriteArgument(argument, &name, &value))
+            return Fail(request, kExitUsage,
+                        QStringLiteral("\"%1\" is not PARAM=VALUE").arg(argument));
+        if (FindParamInAnyCatalogue(name, &error, assignment ? &value : nullptr) !=
+            FindResult::Found)
+            return Fail(request, kExitUsage, error);
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
 int RunCommand(const CliRequest& request, SignalContext& context) {
     const CommandSpec* spec = FindCommand(request.command);
+    if (request.command == "read" || request.command == "write") {
+        if (const int code = CheckParamArguments(request); code != kExitDone) return code;
+    }
+    if (request.command == "restore" && RestoreNeedsTerminal(request)) {
+        return Fail(request, kExitUsage,
+                    QStringLiteral("restore asks before writing: give --yes (or --dry-run) when "
+                                   "standard input is not a terminal"));
+    }
     // The access code is judged against the deployment's codes here, so a
     // mistyped code never reaches the module's key register.
     if (spec->needsCode && !AccessCodeKnown(request.code)) {
         return Fail(request, kExitModule, QStringLiteral("访问密码不正确：它不对应任何访问级别"));
     }
-    if (request.command == "read") {
-        for (const QString& name : request.arguments) {
-            QString error;
-            if (FindParamInAnyCatalogue(name, &error) != FindResult::Found)
-                return Fail(request, kExitUsage, error);
-        }
-    }
-    if (request.command == "scan") return RunScan(request, context);
-    if (request.command == "identify") return RunIdentify(request, context);
-    if (request.command == "read") return RunRead(request, context);
-    return Fail(
-        request, kExitUsage,
-        QStringLiteral("the %1 command is not available in this build").arg(request.command));
+    const QString& command = request.command;
+    if (command == "scan") return RunScan(request, context);
+    if (command == "identify") return RunIdentify(request, context);
+    if (command == "read")
+        return request.arguments.isEmpty() ? RunReadAll(request, context)
+                                           : RunRead(request, context);
+    if (command == "write") return RunWrite(request, context);
+    if (command == "save") return RunSave(request, context);
+    if (command == "diff") return RunDiff(request, context);
+    if (command == "restore") return RunRestore(request, context);
+    if (command == "monitor") return RunMonitor(request, context);
+    if (command == "report") return RunReport(request, context);
+    return Fail(request, kExitUsage,
+                QStringLiteral("the %1 command is not available in this build").arg(command));
 }
 
 }  // namespace tarvo::cli

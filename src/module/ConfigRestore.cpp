@@ -26,11 +26,6 @@ constexpr char kParities[] = {'N', 'O', 'E'};
 constexpr uint32_t kAttrSwitch = 0x04;
 constexpr char kBackupGroupName[] = "备份";
 
-bool CutsLink(int32_t address) {
-    return std::find(std::begin(kLinkRowsInOrder), std::end(kLinkRowsInOrder), address) !=
-           std::end(kLinkRowsInOrder);
-}
-
 bool IsBackupCommand(uint8_t group, uint8_t row) {
     char name[kTextSize + 1] = {};
     ParamGroupName(group, name, kTextSize);
@@ -90,6 +85,11 @@ std::string NameList(const std::vector<RestoreItem>& items) {
 
 }  // namespace
 
+bool ParamCutsLink(int32_t address) {
+    return std::find(std::begin(kLinkRowsInOrder), std::end(kLinkRowsInOrder), address) !=
+           std::end(kLinkRowsInOrder);
+}
+
 std::string RestorePlan::ConfirmText() const {
     return "确认写入" + std::to_string(writes.size()) + "个参数？";
 }
@@ -135,7 +135,7 @@ RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module
             plan.skipped.push_back({wanted, now->text, reason});
             continue;
         }
-        RestoreWrite write{wanted, now->text, CutsLink(wanted.address)};
+        RestoreWrite write{wanted, now->text, ParamCutsLink(wanted.address)};
         (write.cutsLink ? linkWrites : plan.writes).push_back(write);
     }
 

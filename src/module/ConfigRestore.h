@@ -54,6 +54,10 @@ struct RestorePlan {
     std::string ConfirmText() const;
 };
 
+// Whether writing parameter `address` changes how the module answers (its
+// slave address, rate, parity or stop bits): such a write is not read back.
+bool ParamCutsLink(int32_t address);
+
 // Why `file` must not go onto the module of `info` (another model, another
 // catalogue); empty when it may.
 std::string RestoreRefusal(const ConfigSnapshot& file, const ModuleInfo& info);

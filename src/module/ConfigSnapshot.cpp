@@ -84,7 +84,7 @@ std::vector<RowRef> ApplyStatusWords(const std::vector<RowRef>& rows,
             missingGroups.push_back(ref.group);
             continue;
         }
-        ParamSetAddressStatus(ref.address, static_cast<uint8_t>((word >> 12) & 0xFF));
+        ParamSetAddressStatus(ref.address, StatusByteOfWord(word));
     }
     std::vector<RowRef> kept;
     for (const RowRef& ref : rows) {

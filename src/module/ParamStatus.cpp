@@ -38,6 +38,16 @@ int32_t QueryParamStatus(IRegisterAccess& access, ICaller* caller, uint8_t slave
     return 1;
 }
 
+int32_t QueryAndStoreParamStatus(IRegisterAccess& access, ICaller* caller, uint8_t slave,
+                                 int32_t address) {
+    int32_t word = 0;
+    if (QueryParamStatus(access, caller, slave, static_cast<uint16_t>(address), &word) < 0)
+        return -1;
+    if ((word & kStatusValidBits) != kStatusValidBits) return 0;
+    ParamSetAddressStatus(address, StatusByteOfWord(word));
+    return 1;
+}
+
 uint8_t CountParamRows(IRegisterAccess& access, ICaller* caller, uint8_t slave, uint8_t group) {
     uint8_t count = 0;
     const uint8_t rows = ParamGroupRowCount(group);
@@ -49,7 +59,7 @@ uint8_t CountParamRows(IRegisterAccess& access, ICaller* caller, uint8_t slave, 
             continue;
         }
         if ((word & kStatusValidBits) != kStatusValidBits) return 0;
-        const uint8_t status = static_cast<uint8_t>((word >> 12) & 0xFF);
+        const uint8_t status = StatusByteOfWord(word);
         ParamSetAddressStatus(address, status);
         if (RowCounted(group, row, address, word, status)) ++count;
     }

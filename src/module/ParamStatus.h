@@ -19,6 +19,18 @@ constexpr int32_t kStatusNotCounted = 0x10;
 int32_t QueryParamStatus(IRegisterAccess& access, ICaller* caller, uint8_t slave, uint16_t address,
                          int32_t* status);
 
+// The status byte the parameter index keeps, out of a status word.
+inline uint8_t StatusByteOfWord(int32_t word) {
+    return static_cast<uint8_t>((word >> 12) & 0xFF);
+}
+
+// Queries parameter `address`'s status and stores its status byte in the
+// index, as a page fill does, so its text shows the decimals the module
+// reports. 1; 0 when the answer is no valid status word (the module has no
+// such parameter); -1 when a transaction failed.
+int32_t QueryAndStoreParamStatus(IRegisterAccess& access, ICaller* caller, uint8_t slave,
+                                 int32_t address);
+
 // Queries every row of `group` within the access level, stores each answered
 // row's status byte and returns how many rows to show; 0 at once when an
 // answer lacks bit 20 or 21 (the module has no such page).

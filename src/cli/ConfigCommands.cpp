@@ -1,0 +1,93 @@
+// read (all), save and diff: the window's configuration reads and files.
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "ConfigRun.h"
+#include "Console.h"
+#include "ExitCodes.h"
+#include "module/ConfigCompare.h"
+#include "module/ConfigFile.h"
+
+namespace tarvo::cli {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString Label(const std::string& group, const std::string& name) {
+    return Q(group) + '/' + Q(name);
+}
+
+QJsonObject ParamJson(const ConfigParam& param) {
+    return QJsonObject{{"page", Q(param.group)},       {"name", Q(param.name)},
+                       {"address", 2 * param.address}, {"kind", ParamKindName(param.kind)},
+                       {"value", param.value},         {"text", Q(param.text)},
+                       {"readOnly", param.readOnly},   {"hidden", param.hidden}};
+}
+
+}  // namespace
+
+int RunReadAll(const CliRequest& request, SignalContext& context) {
+    ConfigRun run(request, context);
+    if (const int code = run.ReadModule(); code != kExitDone) return code;
+    QJsonArray parameters;
+    for (const ConfigParam& param : run.Module().params) {
+        if (request.json)
+            parameters.append(ParamJson(param));
+        else
+            PrintOut(QStringLiteral("%1\t%2\t%3")
+                         .arg(Label(param.group, param.name))
+                         .arg(2 * param.address)
+                         .arg(Q(param.text)));
+    }
+    if (request.json) PrintJson(QJsonObject{{"parameters", parameters}});
+    return kExitDone;
+}
+
+int RunSave(const CliRequest& request, SignalContext& context) {
+    const QString path = request.arguments.front();
+    ConfigRun run(request, context);
+    if (const int code = run.ReadModule(); code != kExitDone) return code;
+    std::string error;
+    if (WriteConfigFile(path, run.Module(), &error) != kConfigOk)
+        return Fail(request, kExitModule, QStringLiteral("%1: %2").arg(path, Q(error)));
+    if (request.json)
+        PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
+    else
+        PrintOut(QStringLiteral("%1 个参数已保存到 %2").arg(run.Module().params.size()).arg(path));
+    return kExitDone;
+}
+
+int RunDiff(const CliRequest& request, SignalContext& context) {
+    const QString path = request.arguments.front();
+    ConfigSnapshot file;
+    if (const int code = ReadConfigArgument(request, path, &file); code != kExitDone) return code;
+    ConfigRun run(request, context);
+    if (const int code = run.ReadModule(); code != kExitDone) return code;
+    const std::vector<ConfigDifference> differences = CompareConfigs(run.Module(), file);
+    QJsonArray list;
+    for (const ConfigDifference& d : differences) {
+        const QString module = Q(DifferenceSideText(d, true));
+        const QString inFile = Q(DifferenceSideText(d, false));
+        if (request.json) {
+            list.append(QJsonObject{{"page", Q(d.group)},
+                                    {"name", Q(d.name)},
+                                    {"address", 2 * d.address},
+                                    {"module", module},
+                                    {"file", inFile}});
+        } else {
+            PrintOut(QStringLiteral("%1\t%2\t%3\t%4")
+                         .arg(Label(d.group, d.name))
+                         .arg(2 * d.address)
+                         .arg(module, inFile));
+        }
+    }
+    if (request.json)
+        PrintJson(QJsonObject{{"file", path}, {"differences", list}});
+    else if (differences.empty())
+        PrintOut(QString::fromUtf8(kNoDifferencesText));
+    return differences.empty() ? kExitDone : kExitDifferences;
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,44 @@
+#include "ConfigRun.h"
+
+#include "ExitCodes.h"
+#include "module/ConfigFile.h"
+
+namespace tarvo::cli {
+
+int ExitOfConfigResult(int32_t result) {
+    if (result == kConfigOk) return kExitDone;
+    if (result == kConfigCancelled) return kExitCancelled;
+    return kExitModule;
+}
+
+int ReadConfigArgument(const CliRequest& request, const QString& path, ConfigSnapshot* file) {
+    std::string error;
+    if (ReadConfigFile(path, file, &error) != kConfigOk)
+        return Fail(request, kExitModule,
+                    QStringLiteral("%1: %2").arg(path, QString::fromStdString(error)));
+    return kExitDone;
+}
+
+ConfigRun::ConfigRun(const CliRequest& request, SignalContext& context)
+    : request_(request), context_(context), session_(request) {
+    options_.memory = &memory_;
+}
+
+int ConfigRun::ReadModule() {
+    if (const int code = ConnectSession(session_, request_, context_); code != kExitDone)
+        return code;
+    std::string error;
+    const int32_t result = ReadConfigSnapshot(Link(), session_.Info(), session_.ConfigLineNow(),
+                                              options_, context_, &module_, &error);
+    if (result == kConfigNothingToRead)
+        return Fail(request_, kExitModule, QStringLiteral("此访问级别下没有可读的参数"));
+    if (result != kConfigOk)
+        return Fail(request_, ExitOfConfigResult(result), QString::fromStdString(error));
+    return kExitDone;
+}
+
+ModuleLink ConfigRun::Link() {
+    return ModuleLink{session_.Master(), &session_, session_.Slave(), request_.code};
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,43 @@
+#pragma once
+// What the configuration commands share: connecting, reading the module's
+// configuration as the window's save reads it, and reading a file.
+
+#include <QString>
+
+#include "CliSession.h"
+#include "Commands.h"
+#include "module/BlockRead.h"
+#include "module/ConfigSnapshot.h"
+
+namespace tarvo::cli {
+
+// The exit code of a configuration operation's result.
+int ExitOfConfigResult(int32_t result);
+
+// Reads and checks a configuration file: kExitDone, or kExitModule after
+// saying why (nothing has touched the port then).
+int ReadConfigArgument(const CliRequest& request, const QString& path, ConfigSnapshot* file);
+
+class ConfigRun {
+  public:
+    ConfigRun(const CliRequest& request, SignalContext& context);
+
+    // Connects, then reads every parameter the access level admits: kExitDone
+    // or the exit code after saying why.
+    int ReadModule();
+
+    ModuleLink Link();
+    CliSession& Session() { return session_; }
+    const ConfigSnapshot& Module() const { return module_; }
+    const SnapshotOptions& ReadOptions() const { return options_; }
+
+  private:
+    const CliRequest& request_;
+    SignalContext& context_;
+    CliSession session_;
+    RunReadMemory memory_;  // the runs this module refused, for this process
+    SnapshotOptions options_;
+    ConfigSnapshot module_;
+};
+
+}  // namespace tarvo::cli

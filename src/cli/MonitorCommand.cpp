@@ -1,0 +1,111 @@
+// monitor: the live values of every channel and both cold junctions at the
+// poll interval, read by the same polling thread as the window's grid.
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "CliSession.h"
+#include "Commands.h"
+#include "Console.h"
+#include "ExitCodes.h"
+#include "measurement/MeasurementText.h"
+#include "measurement/ReadMeasurementThread.h"
+
+namespace tarvo::cli {
+namespace {
+
+constexpr uint16_t kPollInterval = 100;  // ms, as the window polls
+constexpr int kWakeMs = 50;              // how soon a signal or the end is noticed
+
+// Hands the polling thread's messages to the main thread.
+class MessageQueue final : public IMeasurementSink {
+  public:
+    void PostMeasurement(MeasurementMessage&& message) override {
+        {
+            std::lock_guard lock(mutex_);
+            messages_.push_back(std::move(message));
+        }
+        ready_.notify_one();
+    }
+    // Waits up to `ms` for the next message.
+    bool Take(int ms, MeasurementMessage* message) {
+        std::unique_lock lock(mutex_);
+        if (!ready_.wait_for(lock, std::chrono::milliseconds(ms),
+                             [this] { return !messages_.empty(); }))
+            return false;
+        *message = std::move(messages_.front());
+        messages_.pop_front();
+        return true;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<MeasurementMessage> messages_;
+};
+
+void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStringList& labels,
+                  const MeasurementMessage& message, qint64 elapsedMs) {
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList texts;
+    QJsonObject values;
+    QJsonObject shown;
+    for (size_t i = 0; i < message.values.size(); ++i) {
+        const QString label = i < size_t(labels.size()) ? labels[qsizetype(i)] : QString();
+        const QString text = QString::fromStdString(
+            MeasurementText(message.values[i], info.decimals[i], message.valid != 0));
+        texts << text;
+        bool number = false;
+        const double value = text.toDouble(&number);
+        values.insert(label, number ? QJsonValue(value) : QJsonValue());
+        shown.insert(label, text);
+    }
+    if (request.json) {
+        PrintJson(QJsonObject{{"time", now.toString(Qt::ISODateWithMs)},
+                              {"elapsed", elapsedMs / 1000.0},
+                              {"valid", message.valid != 0},
+                              {"values", values},
+                              {"texts", shown}});
+    } else {
+        PrintOut(now.toString(QStringLiteral("HH:mm:ss.zzz")) + '\t' + texts.join('\t'));
+    }
+}
+
+}  // namespace
+
+int RunMonitor(const CliRequest& request, SignalContext& context) {
+    CliSession session(request);
+    if (const int code = ConnectSession(session, request, context); code != kExitDone) return code;
+    const ModuleInfo& info = session.Info();
+    QStringList labels;
+    for (int row = 0; row < info.channelCount + 2; ++row)
+        labels << QString::fromStdString(MeasurementRowLabel(row, info.channelCount));
+    if (!request.json) PrintOut(QStringLiteral("time\t") + labels.join('\t'));
+
+    MessageQueue queue;
+    PollIdleEvent idle;
+    TReadMeasurementThread thread(&idle, &queue);
+    PollSettings settings;
+    settings.Master = &session.Master();
+    settings.PollInterval = kPollInterval;
+    settings.SlaveAddress = session.Slave();
+    settings.ValueCount = uint8_t(labels.size());
+    thread.ConfigurePolling(settings);
+    QElapsedTimer clock;
+    clock.start();
+    thread.Start();
+
+    const qint64 endMs = request.seconds > 0 ? qint64(request.seconds) * 1000 : -1;
+    while (!context.Cancelled() && (endMs < 0 || clock.elapsed() < endMs)) {
+        MeasurementMessage measurement;
+        if (queue.Take(kWakeMs, &measurement))
+            PrintMessage(request, info, labels, measurement, clock.elapsed());
+    }
+    thread.Terminate();
+    return context.Cancelled() ? kExitCancelled : kExitDone;
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,156 @@
+// restore FILE: the window's restore: the plan first (what differs and may be
+// written, what is skipped and why), then, once confirmed, each write read
+// back.
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <cstdio>
+
+#include "ConfigRun.h"
+#include "Console.h"
+#include "ExitCodes.h"
+#include "module/ConfigRestore.h"
+
+namespace tarvo::cli {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString Label(const ConfigParam& param) {
+    return Q(param.group) + '/' + Q(param.name);
+}
+
+QString LineText(const ConfigLine& line) {
+    return QStringLiteral("地址%1，%2 bit/s，8%3%4")
+        .arg(line.slave)
+        .arg(line.baudRate)
+        .arg(QChar(line.parity))
+        .arg(line.stopBits);
+}
+
+void PrintPlan(const RestorePlan& plan) {
+    for (const RestoreWrite& write : plan.writes)
+        PrintOut(QStringLiteral("写入\t%1\t%2\t%3 -> %4")
+                     .arg(Label(write.param))
+                     .arg(2 * write.param.address)
+                     .arg(Q(write.moduleText), Q(write.param.text)));
+    for (const RestoreSkip& skip : plan.skipped)
+        PrintOut(QStringLiteral("跳过\t%1\t%2\t%3")
+                     .arg(Label(skip.param))
+                     .arg(2 * skip.param.address)
+                     .arg(Q(skip.reason)));
+    if (plan.lineChanges) PrintOut(QStringLiteral("写入后的通讯设置：") + LineText(plan.newLine));
+}
+
+QJsonObject PlanJson(const RestorePlan& plan) {
+    QJsonArray writes;
+    for (const RestoreWrite& write : plan.writes)
+        writes.append(QJsonObject{{"page", Q(write.param.group)},
+                                  {"name", Q(write.param.name)},
+                                  {"address", 2 * write.param.address},
+                                  {"module", Q(write.moduleText)},
+                                  {"file", Q(write.param.text)},
+                                  {"cutsLink", write.cutsLink}});
+    QJsonArray skipped;
+    for (const RestoreSkip& skip : plan.skipped)
+        skipped.append(QJsonObject{{"page", Q(skip.param.group)},
+                                   {"name", Q(skip.param.name)},
+                                   {"address", 2 * skip.param.address},
+                                   {"reason", Q(skip.reason)}});
+    QJsonArray warnings;
+    for (const std::string& warning : plan.warnings) warnings.append(Q(warning));
+    QJsonObject o{{"writes", writes}, {"skipped", skipped}, {"warnings", warnings}};
+    if (plan.lineChanges) {
+        o.insert("newLine", QJsonObject{{"address", plan.newLine.slave},
+                                        {"baud", qint64(plan.newLine.baudRate)},
+                                        {"parity", QString(QChar(plan.newLine.parity))},
+                                        {"stop", plan.newLine.stopBits}});
+    }
+    return o;
+}
+
+const char* StateName(WriteState state) {
+    switch (state) {
+        case WriteState::Verified:
+            return "verified";
+        case WriteState::Written:
+            return "written";
+        case WriteState::Failed:
+            return "failed";
+        default:
+            return "pending";
+    }
+}
+
+bool Confirmed(const RestorePlan& plan) {
+    std::fprintf(stderr, "%s [y/N] ", plan.ConfirmText().c_str());
+    std::fflush(stderr);
+    char answer[16] = {};
+    if (std::fgets(answer, sizeof answer, stdin) == nullptr) return false;
+    return answer[0] == 'y' || answer[0] == 'Y';
+}
+
+}  // namespace
+
+bool RestoreNeedsTerminal(const CliRequest& request) {
+    return !request.yes && !request.dryRun && ::isatty(STDIN_FILENO) == 0;
+}
+
+int RunRestore(const CliRequest& request, SignalContext& context) {
+    const QString path = request.arguments.front();
+    ConfigSnapshot file;
+    if (const int code = ReadConfigArgument(request, path, &file); code != kExitDone) return code;
+    ConfigRun run(request, context);
+    if (const int code = ConnectSession(run.Session(), request, context); code != kExitDone)
+        return code;
+    RestoreOptions options;
+    options.includeCalibration = request.withCalibration;
+    RestorePlan plan;
+    std::string error;
+    const int32_t prepared =
+        PrepareRestore(run.Link(), run.Session().Info(), run.Session().ConfigLineNow(), file,
+                       options, run.ReadOptions(), context, &plan, &error);
+    if (prepared == kConfigRefused)
+        return Fail(request, kExitModule, QStringLiteral("%1: %2").arg(path, Q(error)));
+    if (prepared != kConfigOk) return Fail(request, ExitOfConfigResult(prepared), Q(error));
+    for (const std::string& warning : plan.warnings)
+        PrintErr(QStringLiteral("警告：") + Q(warning));
+
+    QJsonObject result = PlanJson(plan);
+    if (!request.json) PrintPlan(plan);
+    if (request.dryRun || plan.writes.empty()) {
+        if (request.json) {
+            result.insert("dryRun", request.dryRun);
+            PrintJson(result);
+        } else if (plan.writes.empty()) {
+            PrintOut(QStringLiteral("没有需要写入的参数"));
+        }
+        return kExitDone;
+    }
+    if (!request.yes && !Confirmed(plan))
+        return Fail(request, kExitModule, QStringLiteral("未确认，没有写入任何参数"));
+
+    const RestoreReport report = ExecuteRestore(run.Link(), plan, context);
+    if (request.json) {
+        QJsonArray items;
+        for (const RestoreItem& item : report.items)
+            items.append(QJsonObject{{"page", Q(item.param.group)},
+                                     {"name", Q(item.param.name)},
+                                     {"address", 2 * item.param.address},
+                                     {"state", StateName(item.state)},
+                                     {"detail", Q(item.detail)}});
+        result.insert("results", items);
+        PrintJson(result);
+    } else {
+        PrintOut(Q(report.Text()));
+    }
+    if (report.result == kConfigOk) return kExitDone;
+    return Fail(
+        request, ExitOfConfigResult(report.result),
+        report.result == kConfigCancelled ? QString() : QStringLiteral("恢复未完成（见上）"));
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,123 @@
+// write PARAM=VALUE...: each value written as the page would write it, then
+// read back; the first failure stops, naming what was already written.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <vector>
+
+#include "ConfigRun.h"
+#include "Console.h"
+#include "ExitCodes.h"
+#include "ParamLookup.h"
+#include "module/CellValue.h"
+#include "module/ConfigRestore.h"
+#include "module/ParamStatus.h"
+#include "module/ParamWriteVerify.h"
+#include "paramdb/ParamDb.h"
+
+namespace tarvo::cli {
+namespace {
+
+struct PlannedWrite {
+    ParamRef ref;
+    QString text;  // as typed
+    float value = 0.0f;
+};
+
+// Splits "PARAM=VALUE" at its first "=".
+bool SplitAssignment(const QString& argument, QString* name, QString* value) {
+    const qsizetype equals = argument.indexOf('=');
+    if (equals <= 0) return false;
+    *name = argument.left(equals);
+    *value = argument.mid(equals + 1);
+    return true;
+}
+
+// Resolves every argument against the module's catalogue and access level.
+int PlanWrites(const QStringList& arguments, std::vector<PlannedWrite>* writes, QString* message) {
+    for (const QString& argument : arguments) {
+        PlannedWrite write;
+        QString name;
+        SplitAssignment(argument, &name, &write.text);
+        const FindResult found = FindParam(name, &write.ref, message);
+        if (found == FindResult::Ambiguous) return kExitUsage;
+        if (found == FindResult::Missing) return kExitModule;
+        if (!ParamGroupAccessible(write.ref.group) ||
+            ParamRowLevel(write.ref.group, write.ref.row) > ParamAccessLevel()) {
+            *message = QStringLiteral("%1 需要更高的访问级别（当前级别%2）")
+                           .arg(ParamLabel(write.ref))
+                           .arg(ParamAccessLevel());
+            return kExitModule;
+        }
+        if (ParamRowReadOnly(write.ref.group, write.ref.row)) {
+            *message = QStringLiteral("%1 是只读参数").arg(ParamLabel(write.ref));
+            return kExitModule;
+        }
+        if (ParseCellValue(write.ref.address, write.text.toStdString(), &write.value) !=
+            kCellValueOk) {
+            *message = QStringLiteral("%1: \"%2\" is not a value of this parameter")
+                           .arg(ParamLabel(write.ref), write.text);
+            return kExitUsage;
+        }
+        writes->push_back(write);
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+bool CheckWriteArgument(const QString& argument, QString* name, QString* value) {
+    return SplitAssignment(argument, name, value);
+}
+
+int RunWrite(const CliRequest& request, SignalContext& context) {
+    ConfigRun run(request, context);
+    if (const int code = ConnectSession(run.Session(), request, context); code != kExitDone)
+        return code;
+    std::vector<PlannedWrite> writes;
+    QString message;
+    if (const int code = PlanWrites(request.arguments, &writes, &message); code != kExitDone)
+        return Fail(request, code, message);
+    std::vector<int32_t> addresses;
+    for (const PlannedWrite& write : writes) addresses.push_back(write.ref.address);
+    if (const int code = run.Session().QueryStatuses(addresses, &message); code != kExitDone)
+        return Fail(request, context.Cancelled() ? kExitCancelled : code, message);
+
+    QJsonArray results;
+    QStringList done;
+    for (const PlannedWrite& write : writes) {
+        if (context.Cancelled()) return Fail(request, kExitCancelled, {});
+        const bool cutsLink = ParamCutsLink(write.ref.address);
+        const WriteOutcome outcome =
+            WriteParamVerified(run.Link(), write.ref.address, write.value, !cutsLink);
+        if (context.Cancelled()) return Fail(request, kExitCancelled, {});
+        const QString shown = QString::fromStdString(ParamCellText(write.ref.address, write.value));
+        if (!WriteTookEffect(outcome)) {
+            const QString already =
+                done.isEmpty() ? QStringLiteral("无") : done.join(QStringLiteral("、"));
+            return Fail(
+                request, kExitModule,
+                QStringLiteral("写入%1失败：%2（已写入：%3）")
+                    .arg(ParamLabel(write.ref), QString::fromStdString(outcome.error), already));
+        }
+        const QString state = outcome.result == kWriteVerified ? QStringLiteral("verified")
+                                                               : QStringLiteral("written");
+        done << ParamLabel(write.ref);
+        if (request.json)
+            results.append(QJsonObject{{"page", write.ref.page},
+                                       {"name", write.ref.name},
+                                       {"address", 2 * write.ref.address},
+                                       {"text", shown},
+                                       {"state", state}});
+        else
+            PrintOut(QStringLiteral("%1\t%2\t%3\t%4")
+                         .arg(ParamLabel(write.ref))
+                         .arg(2 * write.ref.address)
+                         .arg(shown, outcome.result == kWriteVerified
+                                         ? QStringLiteral("已写入并核对")
+                                         : QStringLiteral("已写入（通讯设置已变，未读回）")));
+    }
+    if (request.json) PrintJson(QJsonObject{{"parameters", results}});
+    return kExitDone;
+}
+
+}  // namespace tarvo::cli
