@@ -20,10 +20,13 @@ QString Label(const std::string& group, const std::string& name) {
 }
 
 QJsonObject ParamJson(const ConfigParam& param) {
-    return QJsonObject{{"page", Q(param.group)},       {"name", Q(param.name)},
-                       {"address", 2 * param.address}, {"kind", ParamKindName(param.kind)},
-                       {"value", param.value},         {"text", Q(param.text)},
-                       {"readOnly", param.readOnly},   {"hidden", param.hidden}};
+    QJsonObject o = ConfigParamJson(param);
+    o.insert("kind", ParamKindName(param.kind));
+    o.insert("value", param.value);
+    o.insert("text", Q(param.text));
+    o.insert("readOnly", param.readOnly);
+    o.insert("hidden", param.hidden);
+    return o;
 }
 
 }  // namespace

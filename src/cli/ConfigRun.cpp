@@ -19,6 +19,12 @@ int ReadConfigArgument(const CliRequest& request, const QString& path, ConfigSna
     return kExitDone;
 }
 
+QJsonObject ConfigParamJson(const ConfigParam& param) {
+    return QJsonObject{{"page", QString::fromStdString(param.group)},
+                       {"name", QString::fromStdString(param.name)},
+                       {"address", 2 * param.address}};
+}
+
 ConfigRun::ConfigRun(const CliRequest& request, SignalContext& context)
     : request_(request), context_(context), session_(request) {
     options_.memory = &memory_;

@@ -2,6 +2,7 @@
 // What the configuration commands share: connecting, reading the module's
 // configuration as the window's save reads it, and reading a file.
 
+#include <QJsonObject>
 #include <QString>
 
 #include "CliSession.h"
@@ -17,6 +18,10 @@ int ExitOfConfigResult(int32_t result);
 // Reads and checks a configuration file: kExitDone, or kExitModule after
 // saying why (nothing has touched the port then).
 int ReadConfigArgument(const CliRequest& request, const QString& path, ConfigSnapshot* file);
+
+// {"page", "name", "address"} of a parameter; the address as the pages
+// show it.
+QJsonObject ConfigParamJson(const ConfigParam& param);
 
 class ConfigRun {
   public:

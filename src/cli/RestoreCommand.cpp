@@ -47,19 +47,19 @@ void PrintPlan(const RestorePlan& plan) {
 
 QJsonObject PlanJson(const RestorePlan& plan) {
     QJsonArray writes;
-    for (const RestoreWrite& write : plan.writes)
-        writes.append(QJsonObject{{"page", Q(write.param.group)},
-                                  {"name", Q(write.param.name)},
-                                  {"address", 2 * write.param.address},
-                                  {"module", Q(write.moduleText)},
-                                  {"file", Q(write.param.text)},
-                                  {"cutsLink", write.cutsLink}});
+    for (const RestoreWrite& write : plan.writes) {
+        QJsonObject o = ConfigParamJson(write.param);
+        o.insert("module", Q(write.moduleText));
+        o.insert("file", Q(write.param.text));
+        o.insert("cutsLink", write.cutsLink);
+        writes.append(o);
+    }
     QJsonArray skipped;
-    for (const RestoreSkip& skip : plan.skipped)
-        skipped.append(QJsonObject{{"page", Q(skip.param.group)},
-                                   {"name", Q(skip.param.name)},
-                                   {"address", 2 * skip.param.address},
-                                   {"reason", Q(skip.reason)}});
+    for (const RestoreSkip& skip : plan.skipped) {
+        QJsonObject o = ConfigParamJson(skip.param);
+        o.insert("reason", Q(skip.reason));
+        skipped.append(o);
+    }
     QJsonArray warnings;
     for (const std::string& warning : plan.warnings) warnings.append(Q(warning));
     QJsonObject o{{"writes", writes}, {"skipped", skipped}, {"warnings", warnings}};
@@ -136,12 +136,12 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     const RestoreReport report = ExecuteRestore(run.Link(), plan, context);
     if (request.json) {
         QJsonArray items;
-        for (const RestoreItem& item : report.items)
-            items.append(QJsonObject{{"page", Q(item.param.group)},
-                                     {"name", Q(item.param.name)},
-                                     {"address", 2 * item.param.address},
-                                     {"state", StateName(item.state)},
-                                     {"detail", Q(item.detail)}});
+        for (const RestoreItem& item : report.items) {
+            QJsonObject o = ConfigParamJson(item.param);
+            o.insert("state", StateName(item.state));
+            o.insert("detail", Q(item.detail));
+            items.append(o);
+        }
         result.insert("results", items);
         PrintJson(result);
     } else {
