@@ -50,8 +50,8 @@ Exit codes:
   1  module or line error (the message names it)
   2  usage error (the port was not touched)
   3  differences found (diff)
-  4  cancelled by SIGINT or SIGTERM (monitor ends this way too, its file
-     complete)
+  4  cancelled by SIGINT or SIGTERM (monitor ends this way too, every
+     line complete)
 )";
 
 QString CommandLine(const QString& synopsis, const char* text) {
