@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -187,6 +188,18 @@ void CheckValue(const ConfigParam& param, const ParamDescriptor& row, FieldReade
     }
 }
 
+// The text a page shows for the checked value, so the texts of a file never
+// disagree with its values (an edited value keeps no stale text).
+std::string ShownText(const ConfigParam& param, const ParamDescriptor& row) {
+    if (param.kind == ParamKind::Enumeration)
+        return CatalogueOptionText(row, static_cast<int>(param.value));
+    if (param.kind == ParamKind::Integer) return std::to_string(static_cast<int64_t>(param.value));
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, param.value,
+                                            std::chars_format::fixed, int(param.decimals));
+    return error == std::errc() ? std::string(buffer, end) : param.text;
+}
+
 bool ReadParam(const QJsonValue& json, int index, int32_t firmware, ConfigParam* param,
                std::string* problem) {
     const std::string where = "第" + std::to_string(index + 1) + "个参数";
@@ -218,6 +231,7 @@ bool ReadParam(const QJsonValue& json, int index, int32_t firmware, ConfigParam*
             reader.Fail("此地址不在固件版本" + std::to_string(firmware) + "的参数表中");
         } else {
             CheckValue(*param, *found.row, &reader);
+            if (reader.Ok()) param->text = ShownText(*param, *found.row);
         }
     }
     *problem = reader.Problem();

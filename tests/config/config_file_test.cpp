@@ -72,6 +72,11 @@ TEST(ConfigFile, RoundTripKeepsEveryFieldAndRealsExactToTheFloat) {
         EXPECT_EQ(read.params[i].readOnly, saved.params[i].readOnly);
         EXPECT_EQ(ConfigParamWireValue(read.params[i]), ConfigParamWireValue(saved.params[i]));
     }
+    // A text that disagrees with its value (a hand-edited file) is the page's text again.
+    ConfigSnapshot edited = saved;
+    edited.params[3].value = 4;
+    ASSERT_EQ(ConfigFromJson(ConfigToJson(edited), &read, &error), kConfigOk) << error;
+    EXPECT_EQ(read.params[3].text, "38.4Kbps");
     // Written as people read numbers, not as the double nearest the float.
     EXPECT_TRUE(ConfigToJson(saved).contains("\"value\": 0.1\n"));
 }

@@ -136,6 +136,19 @@ TEST_F(ConfigModuleTest, ARefusedRunReadFallsBackToSingleReadsAndIsRemembered) {
         EXPECT_FALSE(r.fn == 103 && r.start == 1032 && r.count > 2) << "run tried again";
 }
 
+TEST_F(ConfigModuleTest, AModuleFallenSilentStopsTheSaveAtItsFirstTimeOut) {
+    StartModule({"--silent-after", "10"});  // the ten replies of connecting, then nothing
+    ConfigSnapshot snapshot;
+    std::string error;
+    NullOperationContext context;
+    EXPECT_EQ(ReadConfigSnapshot(module.Link(), module.info, module.Line(), {}, context, &snapshot,
+                                 &error),
+              kConfigReadFailed);
+    EXPECT_EQ(error, "通讯失败：仪表应答超时");
+    // The status key before the first run read went unanswered: nothing more was sent.
+    EXPECT_EQ(module.Since().size(), 1u);
+}
+
 TEST_F(ConfigModuleTest, APageWhoseStatusWordsAreInvalidIsLeftOutAfterSingleQueries) {
     StartModule({"--invalid-status", "1060"});  // 输入2's first row: the module has no such page
     RunReadMemory memory;
