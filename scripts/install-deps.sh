@@ -10,6 +10,9 @@ PACKAGES=(
     libmodbus-dev mbpoll socat
     clang libclang-rt-14-dev
     xvfb xauth imagemagick fonts-wqy-microhei
+    qt6-translations-l10n
+    desktop-file-utils appstream dpkg-dev file
+    strace poppler-utils
 )
 
 missing=()

@@ -1,19 +1,36 @@
-// Start-up: the main window first (it creates the log window, the master and
-// the poll event), then the calibration, password, duplication and waveform
-// windows, hidden until used; then the message loop until the main window
-// closes.
+// Start-up: --help and --version answer without a display, and a missing
+// display is said in one line; then the main window first (it creates the
+// log window, the master and the poll event), then the calibration,
+// password, duplication and waveform windows, hidden until used; then the
+// message loop until the main window closes.
 #include <QScreen>
+#include <cstdio>
 #include <exception>
+#include <memory>
 
+#include "CommandLine.h"
 #include "ui/CaliForm.h"
 #include "ui/DuplicateForm.h"
 #include "ui/GraphForm.h"
 #include "ui/MainForm.h"
 #include "ui/PasswordForm.h"
+#include "ui/toolkit/AppIcon.h"
 #include "ui/toolkit/GuardedApplication.h"
+#include "ui/toolkit/QtChinese.h"
 
 int main(int argc, char** argv) {
+    if (const auto rc = tarvo::RunInformationOptions(argc, argv)) return *rc;
+    if (!tarvo::DisplayConfigured(argc, argv)) {
+        std::fprintf(stderr, "%s\n", tarvo::kNoDisplayLine);
+        return 1;
+    }
+    auto guard = std::make_unique<tarvo::PlatformStartGuard>();
     tarvo::GuardedApplication app(argc, argv);
+    guard.reset();
+    tarvo::LoadQtChineseTranslations(&app);
+    // Desktop shells match the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVO_DESKTOP_ID));
+    QApplication::setWindowIcon(tarvo::AppIcon());
     try {
         auto* MainForm = new tarvo::TMainForm;
         // Owned by the main window, so that they never keep the process alive

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 
+#include "UsbPortInfo.h"
+
 namespace tarvo {
 namespace {
 
@@ -25,20 +27,29 @@ bool IsCharDevice(const std::string& path) {
 
 // ttyS nodes exist for every possible UART; only those with a device behind
 // them in sysfs (and not a placeholder of the 8250 driver) are present.
-bool SerialPresent(const std::string& device) {
+bool SerialPresent(const std::string& device, const std::string& name, const std::string& sys) {
     if (!IsCharDevice(device)) return false;
-    if (device.rfind("/dev/ttyS", 0) != 0) return true;
-    const std::string name = device.substr(5);
+    if (name.rfind("ttyS", 0) != 0) return true;
     std::error_code ec;
-    const std::filesystem::path sys = "/sys/class/tty/" + name;
-    if (!std::filesystem::exists(sys / "device", ec)) return false;
+    const std::filesystem::path dir = std::filesystem::path(sys) / "class/tty" / name;
+    if (!std::filesystem::exists(dir / "device", ec)) return false;
     // The 8250 driver registers ttyS0..N even without a UART; type 0 is "unknown".
-    FILE* f = std::fopen((sys / "type").c_str(), "r");
+    FILE* f = std::fopen((dir / "type").c_str(), "r");
     if (!f) return true;
     int type = 0;
     const bool ok = std::fscanf(f, "%d", &type) == 1;
     std::fclose(f);
     return !ok || type != 0;
+}
+
+std::string Label(int number, const std::string& device, const UsbPortInfo& usb) {
+    std::string label = "COM" + std::to_string(number) + "  " + device;
+    const std::string model = usb.manufacturer.empty() || usb.product.empty()
+                                  ? usb.manufacturer + usb.product
+                                  : usb.manufacturer + " " + usb.product;
+    if (!model.empty()) label += "  " + model;
+    if (!usb.serial.empty()) label += "  " + usb.serial;
+    return label;
 }
 
 // A device or link index as the kernel and the links write it: decimal
@@ -47,6 +58,25 @@ bool CanonicalIndex(const std::string& digits) {
     if (digits.empty() || digits.size() > 3) return false;
     if (digits.size() > 1 && digits[0] == '0') return false;
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The device a comN link leads to: links are followed one at a time until
+// the path is no longer a link or lies directly in the device folder. A
+// by-id link thus gives /dev/ttyUSB0, the tty the kernel gave the converter
+// this time, and not whatever a test's stand-in device points at. Empty for
+// a dangling link or a loop.
+std::string LinkedDevice(std::filesystem::path path, const std::string& devFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dev = fs::path(devFolder).lexically_normal();
+    for (int hop = 0; hop < 16; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(path, ec)) return fs::exists(path, ec) ? path.string() : std::string();
+        if (hop > 0 && path.parent_path() == dev) return path.string();
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) return {};
+        path = (next.is_absolute() ? next : path.parent_path() / next).lexically_normal();
+    }
+    return {};
 }
 
 }  // namespace
@@ -96,36 +126,55 @@ std::string PortDevicePath(int number) {
 }
 
 std::vector<PortEntry> EnumeratePorts() {
-    std::map<int, PortEntry> ports;
+    return EnumeratePortsUnder(PortRoots{});
+}
+
+std::vector<PortEntry> EnumeratePortsUnder(const PortRoots& roots) {
+    namespace fs = std::filesystem;
+    // number -> the path to open and the kernel's name of the tty behind it.
+    struct Found {
+        std::string device, ttyName, shown;
+    };
+    std::map<int, Found> ports;
     for (const auto& r : kRanges) {
+        const std::string name = std::string(r.prefix).substr(5);  // "ttyUSB"
         for (int i = 0; i < kRangeSize; ++i) {
-            const std::string dev = std::string(r.prefix) + std::to_string(i);
-            if (SerialPresent(dev)) ports[r.firstNumber + i] = {r.firstNumber + i, dev, {}};
+            const std::string tty = name + std::to_string(i);
+            const std::string dev = roots.dev + "/" + tty;
+            if (SerialPresent(dev, tty, roots.sys))
+                ports[r.firstNumber + i] = {dev, tty, "/dev/" + tty};
         }
     }
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(PortLinkFolder(), ec)) {
+    const std::string folder = roots.links.empty() ? PortLinkFolder() : roots.links;
+    std::map<int, Found> linked;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         if (name.size() < 4 || name.compare(0, 3, "com") != 0) continue;
         const std::string digits = name.substr(3);
         if (!CanonicalIndex(digits)) continue;
         const int number = std::atoi(digits.c_str());
         if (number <= 0 || number > 255) continue;
-        // A dangling link (its module has gone) is not a port.
-        std::error_code ec2;
-        const auto target = std::filesystem::canonical(entry.path(), ec2);
-        if (ec2 || !IsCharDevice(target.string())) continue;
-        ports[number] = {number, entry.path().string(), {}};
+        // A dangling link (its module has gone, its converter is unplugged)
+        // is not a port.
+        const std::string target = LinkedDevice(entry.path(), roots.dev);
+        if (target.empty() || !IsCharDevice(target)) continue;
+        linked[number] = {entry.path().string(), fs::path(target).filename().string(), target};
     }
+    // A converter pinned to a number is listed under that number only.
+    for (const auto& [n, l] : linked) {
+        for (auto it = ports.begin(); it != ports.end();) {
+            if (!linked.count(it->first) && it->second.device == l.shown)
+                it = ports.erase(it);
+            else
+                ++it;
+        }
+    }
+    for (auto& [n, l] : linked) ports[n] = l;
+
     std::vector<PortEntry> out;
-    for (auto& [n, p] : ports) {
-        std::string shown = p.device;
-        std::error_code ec3;
-        if (std::filesystem::is_symlink(p.device, ec3))
-            shown = std::filesystem::read_symlink(p.device, ec3).string();
-        p.label = "COM" + std::to_string(n) + " (" + shown + ")";
-        out.push_back(p);
-    }
+    for (const auto& [n, p] : ports)
+        out.push_back({n, p.device, Label(n, p.shown, ReadUsbPortInfo(p.ttyName, roots.sys))});
     return out;
 }
 

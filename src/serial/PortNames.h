@@ -4,6 +4,9 @@
 // ttyUSB0..31 -> 33..64, ttyACM0..31 -> 65..96. Any other device (a pty of the
 // simulated module, socat, rfcomm) is reached through a folder of symbolic
 // links named comN; such a link overrides the fixed mapping for its number.
+// A link may point at a stable name such as /dev/serial/by-id/usb-...: the
+// converter then keeps its number whichever ttyUSB the kernel gives it, and
+// its fixed entry is not listed a second time.
 
 #include <string>
 #include <vector>
@@ -13,7 +16,16 @@ namespace tarvo {
 struct PortEntry {
     int number = 0;      // 1 = COM1
     std::string device;  // path to open, e.g. /dev/ttyUSB0 or the link's target
-    std::string label;   // "COM33 (/dev/ttyUSB0)"
+    // "COM33  /dev/ttyUSB0  FTDI FT232R USB UART  A50285BI": number, the
+    // kernel's device and, for a USB converter, maker, model and serial.
+    std::string label;
+};
+
+// Where the enumeration looks; tests point these at fake trees.
+struct PortRoots {
+    std::string dev = "/dev";
+    std::string sys = "/sys";
+    std::string links;  // empty: PortLinkFolder()
 };
 
 // The tool's folder among the user's configuration: $XDG_CONFIG_HOME/tarvo-max,
@@ -28,5 +40,6 @@ int FixedPortNumber(const std::string& device);
 std::string PortDevicePath(int number);
 // The ports present now, ascending by number.
 std::vector<PortEntry> EnumeratePorts();
+std::vector<PortEntry> EnumeratePortsUnder(const PortRoots& roots);
 
 }  // namespace tarvo

@@ -10,6 +10,7 @@
 #include "toolkit/LogView.h"
 #include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
+#include "toolkit/SystemReason.h"
 
 namespace tarvo {
 namespace {
@@ -82,7 +83,8 @@ void TCommInfoFrm::SaveMemoBtnClick() {
     if (path.isEmpty()) return;
     QString reason;
     if (!RichEdit1->SavePlainText(path, &reason))
-        messages_->Error(this, QStringLiteral("无法保存文件 %1：%2").arg(path, reason));
+        messages_->Error(this,
+                         QStringLiteral("无法保存文件 %1：%2").arg(path, ChineseSystemReason(reason)));
 }
 
 void TCommInfoFrm::FormClose() {

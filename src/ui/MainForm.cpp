@@ -18,6 +18,7 @@
 #include "CommInfoForm.h"
 #include "MeasurementEvent.h"
 #include "SettingsLocation.h"
+#include "WindowBasics.h"
 #include "modbus/ModbusMaster.h"
 #include "serial/PosixSerialPort.h"
 #include "toolkit/CrossEdit.h"
@@ -80,6 +81,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
 
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
+    InstallWindowBasics(this);
 }
 
 TMainForm::~TMainForm() {

@@ -222,11 +222,18 @@ QWidget* TMainForm::BuildSetupPage() {
     Memo2->setEnabled(false);
     Memo2->setFont(PixelFont(15));
 
-    auto* layout = new QHBoxLayout(page);
+    auto* portHelp = Named(new QLabel(PortPinningHelpText()), "PortHelpLabel");
+    portHelp->setWordWrap(true);
+    portHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(16);
+    columns->addWidget(group, 1);
+    columns->addWidget(Memo2, 1);
+    auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(16);
-    layout->addWidget(group, 1);
-    layout->addWidget(Memo2, 1);
+    layout->addLayout(columns, 1);
+    layout->addWidget(portHelp);
     return page;
 }
 

@@ -89,7 +89,7 @@ TEST_F(PortLinks, OnlyWellNamedLinksToCharacterDevicesAreListed) {
     const PortEntry* p = Find(ports, 200);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->device, (links_ / "com200").string());
-    EXPECT_EQ(p->label, "COM200 (/dev/null)");
+    EXPECT_EQ(p->label, "COM200  /dev/null");
     for (int n : {201, 202, 7, 300}) EXPECT_EQ(Find(ports, n), nullptr) << n;
     for (size_t i = 1; i < ports.size(); ++i) EXPECT_LT(ports[i - 1].number, ports[i].number);
 }
@@ -98,7 +98,8 @@ TEST_F(PortLinks, AMissingLinkFolderListsOnlyDevices) {
     fs::remove_all(links_);
     for (const auto& p : EnumeratePorts()) {
         EXPECT_NE(FixedPortNumber(p.device), 0) << p.device;
-        EXPECT_EQ(p.label, "COM" + std::to_string(p.number) + " (" + p.device + ")");
+        EXPECT_EQ(p.label.rfind("COM" + std::to_string(p.number) + "  " + p.device, 0), 0u)
+            << p.label;
     }
 }
 

@@ -1,12 +1,10 @@
-// The password dialog and the settings file location.
+// The password dialog.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <cstdlib>
 
 #include "GuiTestSupport.h"
 #include "ui/PasswordForm.h"
-#include "ui/SettingsLocation.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo {
@@ -25,23 +23,6 @@ TEST(PasswordForm, AsksForACodeOfUpToSixDigits) {
     EXPECT_TRUE(form.OKBtn->isDefault());
     form.OKBtn->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-}
-
-TEST(SettingsLocation, BesideTheExecutableWhenWritableElseTheUsersConfigFolder) {
-    test::ScratchFolder dir;
-    const std::string exe = dir.File("tarvo-max");
-    EXPECT_EQ(DefaultSettingsPath(exe), dir.File("tarvo-max.ini"));
-
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_CONFIG_HOME", dir.File("xdg").c_str(), 1);
-    // A folder that does not exist cannot be written, even by root.
-    EXPECT_EQ(DefaultSettingsPath("/nonexistent/tarvo/bin/tarvo-max"),
-              dir.File("xdg/tarvo-max/tarvo-max.ini"));
-    if (old)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

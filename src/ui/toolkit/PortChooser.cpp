@@ -20,6 +20,10 @@ PortChooser::PortChooser(Enumerator enumerate, QWidget* parent)
     : QComboBox(parent), enumerate_(std::move(enumerate)), timer_(new QTimer(this)) {
     connect(this, &QComboBox::activated, this, &PortChooser::OnActivated);
     connect(timer_, &QTimer::timeout, this, &PortChooser::Refresh);
+    // Entries name maker, model and serial: the list opens as wide as they
+    // are, the closed box keeps the form's width.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(16);
     ports_ = enumerate_ ? enumerate_() : std::vector<PortEntry>{};
     Rebuild();
     timer_->start(kRefreshMs);
@@ -60,6 +64,8 @@ void PortChooser::Rebuild() {
     }
     if (!listed) addItem(QStringLiteral("COM%1 (不存在)").arg(number_), number_);
     setCurrentIndex(findData(number_));
+    if (view()) view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
+    setToolTip(currentText());
 }
 
 void PortChooser::OnActivated(int index) {
@@ -68,6 +74,17 @@ void PortChooser::OnActivated(int index) {
     number_ = number;
     // The absent entry is dropped once another port is chosen.
     Rebuild();
+}
+
+QString PortPinningHelpText() {
+    const QString folder = QString::fromStdString(PortLinkFolder());
+    return QStringLiteral(
+               "固定串口号：USB转换器每次插入后得到的 ttyUSB 序号可能不同。在端口文件夹中建立名为 "
+               "comN 的链接，指向转换器在 /dev/serial/by-id/ 中的名称，该转换器便总是 COMN，"
+               "设置中保存的串口号也就总能找到它。例如：\n"
+               "    mkdir -p %1\n"
+               "    ln -s /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 %1/com40")
+        .arg(folder);
 }
 
 }  // namespace tarvo

@@ -1,5 +1,6 @@
 #pragma once
-// The serial port chooser: lists every port present as "COMn (device)" and
+// The serial port chooser: lists every port present as "COMn  device" (with
+// maker, model and serial number for a USB converter) and
 // keeps the chosen port number. It follows converters being plugged in and
 // pulled out by looking at the port list again every 1.5 s; a chosen number
 // whose device is absent stays listed as "COMn (不存在)" so the setting is not
@@ -38,5 +39,9 @@ class PortChooser : public QComboBox {
     int number_ = 1;
     QTimer* timer_;
 };
+
+// How to pin a converter to a number, for the settings page: names the real
+// link folder and the converter's stable /dev/serial/by-id name.
+QString PortPinningHelpText();
 
 }  // namespace tarvo

@@ -1,0 +1,116 @@
+#include "WindowBasics.h"
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include "CommInfoForm.h"
+#include "MainForm.h"
+#include "toolkit/AppIcon.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int kGap = 8;
+
+// Buttons by object name and their Alt+letter; Chinese captions carry the
+// letter in brackets after the text, as Chinese desktop programs do.
+struct Mnemonic {
+    const char* objectName;
+    char letter;
+};
+constexpr Mnemonic kMainMnemonics[] = {
+    {"_OpenCommBtn", 'O'}, {"SetPasswordBtn", 'P'}, {"DuplicateBtn", 'D'}, {"GraphBtn", 'W'}};
+constexpr Mnemonic kLogMnemonics[] = {{"ClearMemoBtn", 'C'}, {"SaveMemoBtn", 'S'}};
+
+template <size_t N>
+void AddMnemonics(QWidget* window, const Mnemonic (&table)[N]) {
+    for (const Mnemonic& m : table) {
+        auto* button = window->findChild<QPushButton*>(QString::fromLatin1(m.objectName));
+        if (!button || button->text().contains(QLatin1Char('&'))) continue;
+        button->setText(button->text() + QStringLiteral("(&%1)").arg(QLatin1Char(m.letter)));
+    }
+}
+
+// Places the log window beside the main window the first time it is shown;
+// later shows keep wherever the user (or the remembered position) put it.
+class FirstShowPlacer : public QObject {
+  public:
+    FirstShowPlacer(QWidget* window, QWidget* anchor)
+        : QObject(window), window_(window), anchor_(anchor) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            const QScreen* screen = anchor_->screen();
+            if (screen && anchor_->isVisible()) {
+                // Before the first show the frame is not known yet; the
+                // title bar and borders are taken as the anchor's.
+                const QSize frame = window_->size() + (anchor_->frameGeometry().size() -
+                                                       anchor_->geometry().size());
+                window_->move(
+                    BesidePosition(anchor_->frameGeometry(), frame, screen->availableGeometry()));
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QWidget* anchor_;
+};
+
+}  // namespace
+
+QPoint BesidePosition(const QRect& anchor, const QSize& size, const QRect& available) {
+    const int rightX = anchor.right() + 1 + kGap;
+    const int leftX = anchor.left() - kGap - size.width();
+    int x;
+    if (rightX + size.width() <= available.right() + 1)
+        x = rightX;
+    else if (leftX >= available.left())
+        x = leftX;
+    else if (available.right() - anchor.right() >= anchor.left() - available.left())
+        x = available.right() + 1 - size.width();
+    else
+        x = available.left();
+    x = std::max(available.left(), std::min(x, available.right() + 1 - size.width()));
+    int y = std::max(available.top(), std::min(anchor.top(), available.bottom() + 1 - size.height()));
+    y = std::max(available.top(), y);
+    return {x, y};
+}
+
+void InstallWindowBasics(TMainForm* form) {
+    form->setWindowIcon(AppIcon());
+    form->CommInfoFrm->setWindowIcon(form->windowIcon());
+    AddMnemonics(form, kMainMnemonics);
+    AddMnemonics(form->CommInfoFrm, kLogMnemonics);
+
+    // F5: the page in view is read from the module again, as when it is
+    // brought into view.
+    auto* reread = new QShortcut(QKeySequence(Qt::Key_F5), form);
+    reread->setObjectName(QStringLiteral("RereadPageShortcut"));
+    QObject::connect(reread, &QShortcut::activated, form, [form] {
+        if (form->PageControl1->count() == 0) return;
+        form->PageControl0->setCurrentWidget(form->TabSheet1);
+        form->PageControl1Change();
+    });
+    auto* quit = new QShortcut(QKeySequence::Quit, form);
+    QObject::connect(quit, &QShortcut::activated, form, &QWidget::close);
+
+    // Ctrl+S belongs to the log window: it saves the log only when that
+    // window has the focus.
+    TCommInfoFrm* log = form->CommInfoFrm;
+    auto* save = new QShortcut(QKeySequence::Save, log);
+    save->setObjectName(QStringLiteral("SaveLogShortcut"));
+    save->setContext(Qt::WindowShortcut);
+    QObject::connect(save, &QShortcut::activated, log, &TCommInfoFrm::SaveMemoBtnClick);
+
+    new FirstShowPlacer(log, form);
+}
+
+}  // namespace tarvo

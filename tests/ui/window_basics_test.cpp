@@ -1,0 +1,122 @@
+// Window icon, keyboard shortcuts, mnemonics, and the log window opening
+// beside the main window the first time and where it was left afterwards.
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include "MainFormFixture.h"
+#include "ui/CommInfoForm.h"
+#include "ui/WindowBasics.h"
+#include "ui/toolkit/ToggleSwitch.h"
+
+namespace tarvo {
+namespace {
+
+using test::MainFormFixture;
+
+TEST(BesidePosition, RightWhenItFitsElseLeftElseTheRoomierSideOnScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize log(451, 682);
+    struct Case {
+        const char* what;
+        QRect anchor;
+        QRect available;
+        QPoint expected;
+    } cases[] = {
+        {"right fits", QRect(500, 200, 920, 698), screen, {1428, 200}},
+        {"only left fits", QRect(1000, 100, 920, 698), screen, {541, 100}},
+        // Neither side: against the screen edge with more room, overlapping.
+        {"small screen, more room right", QRect(100, 50, 920, 698), QRect(0, 0, 1280, 800),
+         {829, 50}},
+        {"small screen, more room left", QRect(300, 50, 920, 698), QRect(0, 0, 1280, 800),
+         {0, 50}},
+        // Kept on screen vertically; a second screen's offsets respected.
+        {"low anchor", QRect(100, 700, 920, 698), screen, {1028, 398}},
+        {"second screen", QRect(2000, 0, 920, 698), QRect(1920, 0, 1920, 1080), {2928, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BesidePosition(c.anchor, log, c.available), c.expected) << c.what;
+}
+
+class WindowBasics : public MainFormFixture {};
+
+TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
+    TMainForm& f = Create();
+    EXPECT_FALSE(f.windowIcon().isNull());
+    EXPECT_FALSE(f.CommInfoFrm->windowIcon().isNull());
+
+    struct Case {
+        QPushButton* button;
+        QKeySequence alt;
+    } buttons[] = {
+        {f._OpenCommBtn, QKeySequence("Alt+O")},
+        {f.SetPasswordBtn, QKeySequence("Alt+P")},
+        {f.DuplicateBtn, QKeySequence("Alt+D")},
+        {f.GraphBtn, QKeySequence("Alt+W")},
+        {f.CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
+        {f.CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), b.alt) << b.button->text().toStdString();
+        EXPECT_EQ(b.button->shortcut(), b.alt);
+    }
+    // Each letter once per window, or Alt would only cycle between them.
+    EXPECT_NE(QKeySequence::mnemonic(f._OpenCommBtn->text()),
+              QKeySequence::mnemonic(f.DuplicateBtn->text()));
+
+    auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->key(), QKeySequence(Qt::Key_F5));
+    auto* save = f.CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->key(), QKeySequence::Save);
+    EXPECT_EQ(save->context(), Qt::WindowShortcut);
+}
+
+TEST_F(WindowBasics, CtrlSInTheLogWindowSavesTheLog) {
+    TMainForm& f = Create();
+    fileDialogs.answer = QString::fromStdString(dir.File("log.txt"));
+    auto* save = f.CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
+    ASSERT_NE(save, nullptr);
+    emit save->activated();
+    ASSERT_EQ(fileDialogs.proposed.size(), 1u);
+    EXPECT_EQ(fileDialogs.proposed[0], QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("log.txt")));
+}
+
+TEST_F(WindowBasics, F5WithoutPagesLeavesTheSettingsPageInView) {
+    TMainForm& f = Show();
+    ASSERT_EQ(f.PageControl0->currentWidget(), f.Setup);
+    auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
+    ASSERT_NE(reread, nullptr);
+    emit reread->activated();
+    EXPECT_EQ(f.PageControl0->currentWidget(), f.Setup);
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(WindowBasics, TheLogWindowOpensBesideOnceThenWhereItWasLeft) {
+    TMainForm& f = Show();
+    f.move(20, 30);
+    ASSERT_TRUE(f.ShowCommInfoChk->isChecked());
+    f.ShowCommInfoChkClick();
+    ASSERT_TRUE(f.CommInfoFrm->isVisible());
+    const QRect main = f.frameGeometry();
+    const QRect log = f.CommInfoFrm->frameGeometry();
+    EXPECT_FALSE(main.intersects(log) && log.topLeft() == main.topLeft())
+        << "opened over the main window";
+    EXPECT_EQ(f.CommInfoFrm->pos(),
+              BesidePosition(main, f.CommInfoFrm->frameGeometry().size(),
+                             f.screen()->availableGeometry()));
+
+    // The user moves it, hides and shows it: it comes back there, not beside.
+    f.CommInfoFrm->move(140, 90);
+    f.ShowCommInfoChk->setChecked(false);
+    f.ShowCommInfoChkClick();
+    f.ShowCommInfoChk->setChecked(true);
+    f.ShowCommInfoChkClick();
+    EXPECT_EQ(f.CommInfoFrm->pos(), QPoint(140, 90));
+}
+
+}  // namespace
+}  // namespace tarvo
