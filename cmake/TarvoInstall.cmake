@@ -26,8 +26,14 @@ install(FILES ${_man}/tarvo-sim.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET tarvo-max)
     install(FILES ${_pkg}/man/tarvo-max.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-if(TARGET tarvo-cli AND EXISTS ${PROJECT_SOURCE_DIR}/src/cli/tarvo-cli.1)
-    install(FILES ${PROJECT_SOURCE_DIR}/src/cli/tarvo-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(TARGET tarvo-cli)
+    # Written beside the command-line tool's sources (or with the other pages).
+    file(GLOB _cliMan ${PROJECT_SOURCE_DIR}/src/cli/tarvo-cli.1 ${PROJECT_SOURCE_DIR}/src/cli/*/tarvo-cli.1
+         ${_pkg}/man/tarvo-cli.1 ${PROJECT_SOURCE_DIR}/docs/tarvo-cli.1 ${PROJECT_SOURCE_DIR}/docs/*/tarvo-cli.1)
+    if(_cliMan)
+        list(GET _cliMan 0 _cliMan)
+        install(FILES ${_cliMan} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
 endif()
 
 # The menu entry, its icon and the software-centre description.
@@ -37,7 +43,7 @@ if(TARGET tarvo-max)
             RENAME ${TARVO_DESKTOP_ID}.svg)
     install(FILES ${_pkg}/${TARVO_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvo-max)
 
 # The Debian package. Library dependencies are computed by dpkg-shlibdeps;
 # what the programs load at run time without linking it is named here:

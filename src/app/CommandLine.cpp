@@ -14,20 +14,21 @@ namespace tarvo {
 namespace {
 
 void PrintHelp() {
-    const QString text = QStringLiteral(
-        "用法：tarvo-max [选项]\n"
-        "TARVO 740-742 八通道模拟量输入模块的配置与测试软件（串口 Modbus RTU 主站）。\n"
-        "\n"
-        "选项：\n"
-        "  -h, --help      显示本帮助并退出\n"
-        "  -v, --version   显示版本并退出\n"
-        "  Qt 的选项（例如 -platform offscreen）同样可用。\n"
-        "\n"
-        "需要图形显示（DISPLAY 或 WAYLAND_DISPLAY）；没有显示时可用 xvfb-run 运行。\n"
-        "设置文件：%1\n"
-        "端口链接文件夹：%2\n")
-                             .arg(QString::fromStdString(DefaultSettingsPath()),
-                                  QString::fromStdString(PortLinkFolder()));
+    const QString text =
+        QStringLiteral(
+            "用法：tarvo-max [选项]\n"
+            "TARVO 740-742 八通道模拟量输入模块的配置与测试软件（串口 Modbus RTU 主站）。\n"
+            "\n"
+            "选项：\n"
+            "  -h, --help      显示本帮助并退出\n"
+            "  -v, --version   显示版本并退出\n"
+            "  Qt 的选项（例如 -platform offscreen）同样可用。\n"
+            "\n"
+            "需要图形显示（DISPLAY 或 WAYLAND_DISPLAY）；没有显示时可用 xvfb-run 运行。\n"
+            "设置文件：%1\n"
+            "端口链接文件夹：%2\n")
+            .arg(QString::fromStdString(DefaultSettingsPath()),
+                 QString::fromStdString(PortLinkFolder()));
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 
@@ -49,9 +50,10 @@ void GuardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         if (heldMessages) heldMessages->append(message);
         return;
     }
-    const bool display = message.contains(QLatin1String("display"), Qt::CaseInsensitive) ||
-                         (heldMessages && heldMessages->join(QLatin1Char('\n'))
-                                              .contains(QLatin1String("connect to display")));
+    const bool display =
+        message.contains(QLatin1String("display"), Qt::CaseInsensitive) ||
+        (heldMessages &&
+         heldMessages->join(QLatin1Char('\n')).contains(QLatin1String("connect to display")));
     if (display) {
         std::fprintf(stderr, "%s\n", kNoDisplayLine);
     } else {

@@ -50,8 +50,8 @@ class FirstShowPlacer : public QObject {
             if (screen && anchor_->isVisible()) {
                 // Before the first show the frame is not known yet; the
                 // title bar and borders are taken as the anchor's.
-                const QSize frame = window_->size() + (anchor_->frameGeometry().size() -
-                                                       anchor_->geometry().size());
+                const QSize frame = window_->size() +
+                                    (anchor_->frameGeometry().size() - anchor_->geometry().size());
                 window_->move(
                     BesidePosition(anchor_->frameGeometry(), frame, screen->availableGeometry()));
             }
@@ -79,8 +79,8 @@ QPoint BesidePosition(const QRect& anchor, const QSize& size, const QRect& avail
     else
         x = available.left();
     x = std::max(available.left(), std::min(x, available.right() + 1 - size.width()));
-    int y = std::max(available.top(), std::min(anchor.top(), available.bottom() + 1 - size.height()));
-    y = std::max(available.top(), y);
+    int y =
+        std::max(available.top(), std::min(anchor.top(), available.bottom() + 1 - size.height()));
     return {x, y};
 }
 

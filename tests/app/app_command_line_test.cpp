@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int exitCode = -1;
     bool crashed = false;
     QString out, err;
@@ -17,7 +17,7 @@ struct Run {
 
 // Runs the program with only the variables given (plus PATH and HOME), so
 // that the tester's own DISPLAY never leaks in.
-Run Start(const QStringList& args, const QStringList& variables, int waitMs = 20000) {
+Outcome Start(const QStringList& args, const QStringList& variables, int waitMs = 20000) {
     QTemporaryDir home;
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
@@ -27,7 +27,7 @@ Run Start(const QStringList& args, const QStringList& variables, int waitMs = 20
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TARVO_MAX_EXE), args);
-    Run r;
+    Outcome r;
     if (!p.waitForFinished(waitMs)) {
         p.kill();
         p.waitForFinished();
@@ -55,8 +55,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
         {{"-platform", "xcb", "--version"}, {}, "tarvo-max 1.0\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.join(' ') + " " + c.env.join(' '));
-        const Run r = Start(c.args, c.env);
+        SCOPED_TRACE((c.args + c.env).join(' ').toStdString());
+        const Outcome r = Start(c.args, c.env);
         EXPECT_FALSE(r.crashed);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.out.startsWith(c.stdoutStart)) << r.out.toStdString();
@@ -65,9 +65,9 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
 }
 
 TEST(CommandLine, HelpNamesTheSettingsFileOfThisCopy) {
-    // Run from its build folder the program is a portable copy: the settings
+    // Outcome from its build folder the program is a portable copy: the settings
     // file is beside it.
-    const Run r = Start({"--help"}, {});
+    const Outcome r = Start({"--help"}, {});
     EXPECT_TRUE(r.out.contains(QStringLiteral(TARVO_MAX_EXE ".ini"))) << r.out.toStdString();
 }
 
@@ -86,8 +86,8 @@ TEST(CommandLine, WithoutADisplayOneLineAndExitCodeOne) {
         {{}, {"DISPLAY=:987", "QT_QPA_PLATFORM=xcb"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.join(' ') + " " + c.env.join(' '));
-        const Run r = Start(c.args, c.env);
+        SCOPED_TRACE((c.args + c.env).join(' ').toStdString());
+        const Outcome r = Start(c.args, c.env);
         EXPECT_FALSE(r.crashed) << "ended by a signal";
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, line);

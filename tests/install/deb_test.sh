@@ -25,8 +25,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Computed from the programs' libraries (versions included), and the two
 # things Qt loads at run time that no library link shows.
+names=$(sed -e 's/ ([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
 for dep in libc6 'libstdc++6' libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n; do
-    grep -Eq "(^|, )$dep( \(|,|$)" <<<"$depends" || fail "Depends lacks $dep"
+    grep -qxF -- "$dep" <<<"$names" || fail "Depends lacks $dep"
 done
 grep -Eq 'libc6 \(>= [0-9]' <<<"$depends" || fail "no computed version for libc6"
 

@@ -5,6 +5,7 @@
 //   TARVO_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb \
 //     xvfb-run -a -s "-screen 0 1280x800x24" build/release/tests/ui/package_screenshots_test
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -45,10 +46,16 @@ class PackageScreenshots : public test::MainFormFixture {
 };
 
 TEST_F(PackageScreenshots, ChineseSaveDialog) {
-    // As the log window's save asks for a file.
-    QFileDialog dialog(nullptr, QString(),
-                       QDir::temp().filePath(QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt")),
+    // As the log window's save asks for a file, in a folder with earlier logs.
+    const QDir logs(QString::fromStdString(dir.Path().string()));
+    logs.mkdir(QStringLiteral("通讯记录"));
+    for (const char* name :
+         {"通讯信息2026年03月05日 14时21分40秒.txt", "通讯信息2026年03月06日 08时02分11秒.txt"})
+        test::WriteText(dir.File(name), "TX:01 04 00 00 00 14 F0 05\n");
+    QFileDialog dialog(nullptr, QString(), logs.path(),
                        QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    dialog.setDirectory(logs);
+    dialog.selectFile(QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.resize(760, 480);
@@ -79,7 +86,8 @@ TEST_F(PackageScreenshots, PortListWithUsbConverters) {
     usb("ttyUSB1", "1-2", "FTDI", "FT232R USB UART", "A9XK3Q1T");
     usb("ttyUSB2", "1-3", "", "USB Serial", "");
     fs::create_directories(root / "dev/serial/by-id");
-    fs::create_symlink("../../ttyUSB1", root / "dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XK3Q1T-if00-port0");
+    fs::create_symlink("../../ttyUSB1",
+                       root / "dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XK3Q1T-if00-port0");
     fs::create_directories(root / "ports");
     fs::create_symlink(root / "dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XK3Q1T-if00-port0",
                        root / "ports/com40");
@@ -94,6 +102,9 @@ TEST_F(PackageScreenshots, PortListWithUsbConverters) {
     f.nrDeviceBox1->showPopup();
     ShootScreen("port-list-usb.png");
     f.nrDeviceBox1->hidePopup();
+    auto* help = f.findChild<QWidget*>(QStringLiteral("PortHelpLabel"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and the system's reasons shown in dialogs are put into Chinese.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>

@@ -2,7 +2,6 @@
 // copy (build folder, unpacked folder) or when a file is already there;
 // never into an installed program's binary folder.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -62,7 +61,8 @@ TEST_F(SettingsLocation, PortableCopiesKeepTheFileBesideInstalledOnesInTheConfig
         {"unpacked bin/ without a desktop entry", Exe("unpacked/bin/tarvo-max"),
          dir.File("unpacked/bin/tarvo-max.ini")},
         {"installed prefix", Exe("opt/bin/tarvo-max", {"opt/" + kEntry}), InConfig()},
-        {"installed prefix, file already beside", Exe("old/bin/tarvo-max", {"old/" + kEntry, "old/bin/tarvo-max.ini"}),
+        {"installed prefix, file already beside",
+         Exe("old/bin/tarvo-max", {"old/" + kEntry, "old/bin/tarvo-max.ini"}),
          dir.File("old/bin/tarvo-max.ini")},
         // A root-run program there could write the folder; it still must not.
         {"/usr/local/bin", "/usr/local/bin/tarvo-max", InConfig()},

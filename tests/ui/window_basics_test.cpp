@@ -2,6 +2,7 @@
 // beside the main window the first time and where it was left afterwards.
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -27,10 +28,11 @@ TEST(BesidePosition, RightWhenItFitsElseLeftElseTheRoomierSideOnScreen) {
         {"right fits", QRect(500, 200, 920, 698), screen, {1428, 200}},
         {"only left fits", QRect(1000, 100, 920, 698), screen, {541, 100}},
         // Neither side: against the screen edge with more room, overlapping.
-        {"small screen, more room right", QRect(100, 50, 920, 698), QRect(0, 0, 1280, 800),
+        {"small screen, more room right",
+         QRect(100, 50, 920, 698),
+         QRect(0, 0, 1280, 800),
          {829, 50}},
-        {"small screen, more room left", QRect(300, 50, 920, 698), QRect(0, 0, 1280, 800),
-         {0, 50}},
+        {"small screen, more room left", QRect(300, 50, 920, 698), QRect(0, 0, 1280, 800), {0, 50}},
         // Kept on screen vertically; a second screen's offsets respected.
         {"low anchor", QRect(100, 700, 920, 698), screen, {1028, 398}},
         {"second screen", QRect(2000, 0, 920, 698), QRect(1920, 0, 1920, 1080), {2928, 0}},
@@ -58,7 +60,8 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         {f.CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
     };
     for (const auto& b : buttons) {
-        EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), b.alt) << b.button->text().toStdString();
+        EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), b.alt)
+            << b.button->text().toStdString();
         EXPECT_EQ(b.button->shortcut(), b.alt);
     }
     // Each letter once per window, or Alt would only cycle between them.
@@ -105,9 +108,8 @@ TEST_F(WindowBasics, TheLogWindowOpensBesideOnceThenWhereItWasLeft) {
     const QRect log = f.CommInfoFrm->frameGeometry();
     EXPECT_FALSE(main.intersects(log) && log.topLeft() == main.topLeft())
         << "opened over the main window";
-    EXPECT_EQ(f.CommInfoFrm->pos(),
-              BesidePosition(main, f.CommInfoFrm->frameGeometry().size(),
-                             f.screen()->availableGeometry()));
+    EXPECT_EQ(f.CommInfoFrm->pos(), BesidePosition(main, f.CommInfoFrm->frameGeometry().size(),
+                                                   f.screen()->availableGeometry()));
 
     // The user moves it, hides and shows it: it comes back there, not beside.
     f.CommInfoFrm->move(140, 90);

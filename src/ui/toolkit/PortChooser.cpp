@@ -1,6 +1,7 @@
 #include "PortChooser.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -77,13 +78,16 @@ void PortChooser::OnActivated(int index) {
 }
 
 QString PortPinningHelpText() {
-    const QString folder = QString::fromStdString(PortLinkFolder());
+    QString folder = QString::fromStdString(PortLinkFolder());
+    const QString home = QDir::homePath();
+    if (folder.startsWith(home + QLatin1Char('/')))
+        folder = QStringLiteral("~") + folder.mid(home.size());
     return QStringLiteral(
                "固定串口号：USB转换器每次插入后得到的 ttyUSB 序号可能不同。在端口文件夹中建立名为 "
                "comN 的链接，指向转换器在 /dev/serial/by-id/ 中的名称，该转换器便总是 COMN，"
                "设置中保存的串口号也就总能找到它。例如：\n"
-               "    mkdir -p %1\n"
-               "    ln -s /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 %1/com40")
+               "    mkdir -p %1 && cd %1\n"
+               "    ln -s /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 com40")
         .arg(folder);
 }
 
