@@ -10,6 +10,7 @@
 #include "module/WholeFile.h"
 #include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
+#include "toolkit/SystemReason.h"
 
 namespace tarvo {
 namespace {
@@ -84,7 +85,7 @@ void TConfigCompareForm::ExportCsvBtnClick() {
         DifferencesCsv(differences_, leftTitle_.toStdString(), rightTitle_.toStdString());
     std::string error;
     if (!WriteWholeFile(path, QByteArray::fromStdString(csv), &error)) {
-        messages_->Error(this, QStringLiteral("导出失败：") + Q(error));
+        messages_->Error(this, QStringLiteral("导出失败：") + ChineseSystemReason(Q(error)));
         return;
     }
     messages_->Information(this, QStringLiteral("差异表已导出到 ") + path);
