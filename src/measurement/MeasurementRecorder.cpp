@@ -1,0 +1,178 @@
+#include "MeasurementRecorder.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "MeasurementText.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int64_t kSyncPeriodMs = 1000;
+const char kBom[] = "\xEF\xBB\xBF";
+const char kLinkLost[] = "通讯中断";
+
+// A field as CSV wants it: quoted when it holds a separator, a quote or a
+// line break (an identity text is the module's to choose).
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string IsoTime(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
+}
+
+std::string HeaderLine(const char* key, const std::string& value) {
+    return std::string(key) + ',' + CsvField(value) + "\r\n";
+}
+
+}  // namespace
+
+QString RecordingFileName(const QDateTime& time) {
+    return QStringLiteral("测量记录_%1.csv").arg(time.toString(QStringLiteral("yyyyMMdd_HHmmss")));
+}
+
+MeasurementRecorder::MeasurementRecorder(RecorderClock clock) : clock_(std::move(clock)) {}
+
+MeasurementRecorder::~MeasurementRecorder() {
+    Stop();
+}
+
+QDateTime MeasurementRecorder::Now() const {
+    return clock_.now ? clock_.now() : QDateTime::currentDateTime();
+}
+
+int64_t MeasurementRecorder::MonotonicMs() const {
+    if (clock_.monotonicMs) return clock_.monotonicMs();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool MeasurementRecorder::Start(const QString& path, const RecordingHeader& header) {
+    Stop();
+    error_.clear();
+    rows_ = 0;
+    committed_ = 0;
+    header_ = header;
+    path_ = path;
+    file_.setFileName(path);
+    // Unbuffered: each row goes to the system at once, and a failed write is
+    // seen at that row rather than at some later flush.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        error_ = QStringLiteral("无法创建记录文件：%1").arg(file_.errorString());
+        return false;
+    }
+    const QDateTime start = Now();
+    startMs_ = stopMs_ = lastSyncMs_ = MonotonicMs();
+
+    std::string text = kBom;
+    text += HeaderLine("仪表", header.identity);
+    text += HeaderLine("固件版本", std::to_string(header.firmware));
+    text += HeaderLine("通讯端口", header.port);
+    text += HeaderLine("通讯速率bps", std::to_string(header.baudRate));
+    text += HeaderLine("校验方式", header.parity);
+    text += HeaderLine("停止位", std::to_string(header.stopBits));
+    text += HeaderLine("从站地址", std::to_string(header.slave));
+    text += HeaderLine("开始时间", IsoTime(start));
+    text += "\r\n时间,经过秒数";
+    for (const std::string& label : header.labels) text += ',' + CsvField(label);
+    text += ",状态\r\n";
+    return WriteAll(text) && Sync();
+}
+
+std::string MeasurementRecorder::FormatRow(const MeasurementMessage& message, const QDateTime& time,
+                                           int64_t elapsedMs) const {
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%lld.%03lld", static_cast<long long>(elapsedMs / 1000),
+                  static_cast<long long>(elapsedMs % 1000));
+    std::string row = IsoTime(time) + ',' + elapsed;
+    const bool valid = message.valid != 0;
+    std::string status = valid ? "" : kLinkLost;
+    for (size_t i = 0; i < header_.labels.size(); ++i) {
+        row += ',';
+        // A message from before a reconnection may hold fewer values.
+        if (i >= message.values.size() || !valid) continue;
+        const float value = message.values[i];
+        if (const char* marker = MeasurementMarker(value, valid)) {
+            if (!status.empty()) status += ' ';
+            status += header_.labels[i] + ':' + marker;
+            continue;
+        }
+        const uint8_t places = i < header_.decimals.size() ? header_.decimals[i] : 0;
+        row += MeasurementText(value, places, valid);
+    }
+    return row + ',' + CsvField(status);
+}
+
+bool MeasurementRecorder::Append(const MeasurementMessage& message) {
+    if (!Recording()) return false;
+    const int64_t now = MonotonicMs();
+    const std::string row = FormatRow(message, Now(), now - startMs_) + "\r\n";
+    if (!WriteAll(row)) return false;
+    ++rows_;
+    stopMs_ = now;
+    return SyncIfDue();
+}
+
+bool MeasurementRecorder::SyncIfDue() {
+    if (!Recording()) return false;
+    const int64_t now = MonotonicMs();
+    stopMs_ = now;
+    if (now - lastSyncMs_ < kSyncPeriodMs) return true;
+    return Sync();
+}
+
+bool MeasurementRecorder::WriteAll(const std::string& text) {
+    const qint64 written = file_.write(text.data(), static_cast<qint64>(text.size()));
+    // Flushing an unbuffered file costs nothing, but a device could still
+    // hold bytes back; its error shows only here.
+    if (written != static_cast<qint64>(text.size()) || !file_.flush() ||
+        file_.error() != QFileDevice::NoError) {
+        Fail(file_.errorString());
+        return false;
+    }
+    committed_ += written;
+    return true;
+}
+
+bool MeasurementRecorder::Sync() {
+    lastSyncMs_ = MonotonicMs();
+    if (::fdatasync(file_.handle()) != 0) {
+        Fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+void MeasurementRecorder::Fail(const QString& what) {
+    // A row cut short would be a corrupt last line; the file ends with the
+    // last complete one instead.
+    file_.unsetError();
+    file_.resize(committed_);
+    file_.close();
+    error_ = QStringLiteral("记录文件写入失败，记录已停止：%1").arg(what);
+}
+
+void MeasurementRecorder::Stop() {
+    if (!Recording()) return;
+    stopMs_ = MonotonicMs();
+    (void)::fdatasync(file_.handle());
+    file_.close();
+}
+
+double MeasurementRecorder::ElapsedSeconds() const {
+    const int64_t end = Recording() ? MonotonicMs() : stopMs_;
+    return static_cast<double>(end - startMs_) / 1000.0;
+}
+
+}  // namespace tarvo
