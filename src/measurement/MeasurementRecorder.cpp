@@ -7,26 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CsvText.h"
 #include "MeasurementText.h"
 
 namespace tarvo {
 namespace {
 
 constexpr int64_t kSyncPeriodMs = 1000;
-const char kBom[] = "\xEF\xBB\xBF";
 const char kLinkLost[] = "通讯中断";
-
-// A field as CSV wants it: quoted when it holds a separator, a quote or a
-// line break (an identity text is the module's to choose).
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
 
 std::string IsoTime(const QDateTime& time) {
     return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
@@ -75,7 +63,7 @@ bool MeasurementRecorder::Start(const QString& path, const RecordingHeader& head
     const QDateTime start = Now();
     startMs_ = stopMs_ = lastSyncMs_ = MonotonicMs();
 
-    std::string text = kBom;
+    std::string text = kUtf8Bom;
     text += HeaderLine("仪表", header.identity);
     text += HeaderLine("固件版本", std::to_string(header.firmware));
     text += HeaderLine("通讯端口", header.port);

@@ -17,6 +17,7 @@
 
 #include "CommInfoForm.h"
 #include "MeasurementEvent.h"
+#include "RecordingPanel.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
 #include "modbus/ModbusMaster.h"
@@ -127,6 +128,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::FormClose() {
     SetPolling(false);
+    Recording->Disconnected();
     Master->SetAbort(true);
     QCoreApplication::processEvents();
     if (!SaveSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));

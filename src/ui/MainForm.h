@@ -34,6 +34,8 @@ class IFileDialogs;
 class IMessages;
 class ISerialPort;
 class PropertyStore;
+class RecordingPanel;
+struct RecordingHeader;
 class StatusPanel;
 class TCaliForm;
 class TCommInfoFrm;
@@ -179,6 +181,8 @@ class TMainForm : public QWidget, public ICaller {
     CrossEdit* GraphEdit;
     QPushButton* GraphBtn;
     QPlainTextEdit* Memo2;
+    // "开始记录"/"停止记录" and the running recording (RecordingPanel.h).
+    RecordingPanel* Recording;
 
   protected:
     bool event(QEvent* event) override;
@@ -191,6 +195,8 @@ class TMainForm : public QWidget, public ICaller {
     QWidget* BuildParamsPage();
     QWidget* BuildSetupPage();
     void RegisterSettings();
+    // The connected module and line, for the header of a recording.
+    RecordingHeader DescribeRecording() const;
     void FillMeasurementRowTexts(int channelCount);
     void RaisePriority();
 

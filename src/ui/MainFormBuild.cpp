@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "MainForm.h"
+#include "RecordingPanel.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/StatusPanel.h"
 #include "toolkit/ToggleSwitch.h"
@@ -94,6 +95,10 @@ QWidget* TMainForm::BuildBottomBar() {
     row->addWidget(SetPasswordBtn);
     row->addWidget(DuplicateBtn);
     row->addWidget(ShowCommInfoChk);
+    Recording = new RecordingPanel(messages_, fileDialogs_, options_.clock, bar);
+    Recording->RecordBtn->setMinimumHeight(40);
+    Recording->RecordBtn->setFont(PixelFont(15));
+    row->addWidget(Recording);
     row->addStretch(1);
     row->addWidget(StatePanel);
 

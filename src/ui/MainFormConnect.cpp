@@ -11,6 +11,7 @@
 
 #include "MainForm.h"
 #include "PortErrorText.h"
+#include "RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ChannelDecimals.h"
 #include "module/Identity.h"
@@ -52,6 +53,8 @@ bool ParseWholeNumber(const QString& text, long long* value) {
 void TMainForm::_OpenCommBtnClick() {
     // A page being read owns the line and the catalogue until it is done.
     if (DeferWhileFilling(&TMainForm::_OpenCommBtnClick)) return;
+    // A recording describes one connection; this one is being replaced.
+    Recording->Disconnected();
 
     ShowCommInfoChkClick();
     nrDeviceBox1->Refresh();
@@ -132,6 +135,7 @@ void TMainForm::_OpenCommBtnClick() {
     std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
 
     SetUpMeasurementRows(ChannelCount);
+    Recording->Connected(DescribeRecording());
 
     PollSettings.Master = Master.get();
     PollSettings.PollInterval = kPollInterval;

@@ -8,6 +8,7 @@
 #include "GraphForm.h"
 #include "MainForm.h"
 #include "MeasurementEvent.h"
+#include "RecordingPanel.h"
 #include "measurement/MeasurementText.h"
 #include "toolkit/CrossEdit.h"
 
@@ -60,10 +61,8 @@ void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
         }
         item->setText(QString::fromStdString(text));
     }
-    // A channel number beyond the values of this message has no point to add.
-    const size_t graphIndex = size_t(GraphEdit->Value() - 1);
-    if (windows_.GraphFrm && graphIndex < message.values.size())
-        windows_.GraphFrm->AppendPoint(message.values[graphIndex]);
+    Recording->Take(message);
+    if (windows_.GraphFrm) windows_.GraphFrm->AppendMeasurement(message, GraphEdit->Value() - 1);
 }
 
 void TMainForm::SetPolling(bool resume) {

@@ -110,15 +110,18 @@ TEST_F(MeasurementDisplay, RowsFollowTheChannelCountWithinTheTables) {
     }
 }
 
-TEST_F(MeasurementDisplay, TheWaveformGetsTheChosenValueOnlyWhenTheMessageHasIt) {
+TEST_F(MeasurementDisplay, TheTrendTakesEveryMessageAndTicksTheChosenValuesCurve) {
     CreateThread();
     form->SetUpMeasurementRows(4);
     form->GraphEdit->SetValue(6);  // the second cold junction of a 4-channel module
     form->OnMeasurementMessage(Values({1, 2, 3, 4, 20, 21}));
     EXPECT_EQ(graph->PointCount(), 1);
-    form->GraphEdit->SetValue(8);  // beyond the six values
+    EXPECT_TRUE(graph->CurveTicked(9));
+    form->GraphEdit->SetValue(8);  // beyond the six values: nothing to tick
     form->OnMeasurementMessage(Values({1, 2, 3, 4, 20, 21}));
-    EXPECT_EQ(graph->PointCount(), 1);
+    EXPECT_EQ(graph->PointCount(), 2);
+    EXPECT_EQ(graph->Curves().Series(9).Count(), 2);
+    EXPECT_EQ(graph->Curves().Series(3).ValueAt(1), 4.0f);
 }
 
 TEST_F(MeasurementDisplay, PostedMessagesReachTheGridAndThePurgeDropsThem) {
