@@ -50,7 +50,7 @@ bool MeasurementRecorder::Start(const QString& path, const RecordingHeader& head
     Stop();
     error_.clear();
     rows_ = 0;
-    committed_ = 0;
+    committed_ = synced_ = 0;
     header_ = header;
     path_ = path;
     file_.setFileName(path);
@@ -116,7 +116,8 @@ bool MeasurementRecorder::SyncIfDue() {
     if (!Recording()) return false;
     const int64_t now = MonotonicMs();
     stopMs_ = now;
-    if (now - lastSyncMs_ < kSyncPeriodMs) return true;
+    // Nothing new since the last sync: a stick is not woken for nothing.
+    if (now - lastSyncMs_ < kSyncPeriodMs || synced_ == committed_) return true;
     return Sync();
 }
 
@@ -135,6 +136,7 @@ bool MeasurementRecorder::WriteAll(const std::string& text) {
 
 bool MeasurementRecorder::Sync() {
     lastSyncMs_ = MonotonicMs();
+    synced_ = committed_;
     if (::fdatasync(file_.handle()) != 0) {
         Fail(QString::fromLocal8Bit(std::strerror(errno)));
         return false;

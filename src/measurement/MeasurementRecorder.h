@@ -97,6 +97,7 @@ class MeasurementRecorder {
     int64_t lastSyncMs_ = 0;
     // Bytes of complete rows: a row cut short by a failure is cut off again.
     int64_t committed_ = 0;
+    int64_t synced_ = 0;  // bytes as of the last sync
     QString error_;
 };
 

@@ -18,6 +18,10 @@ constexpr int kXTickPixels = 110;
 constexpr double kZoomPerNotch = 0.8;
 // The narrowest time range the view zooms to: a few milliseconds.
 constexpr double kMinTimeSpan = 10.0;
+// The widest: a few centuries. Zooming out further would only run the
+// scale into overflow.
+constexpr double kMaxTimeSpan = 1e13;
+constexpr double kMaxValueSpan = 1e12;
 // Pixels a drag must cover before it counts as a rubber band.
 constexpr int kMinBand = 4;
 // Steps of the clock-time axis, in seconds: what a clock face reads well.
@@ -77,6 +81,7 @@ void TrendPlot::ResetView() {
 
 void TrendPlot::ZoomTime(double x0, double x1) {
     if (x1 < x0) std::swap(x0, x1);
+    if (!(x1 - x0 <= kMaxTimeSpan)) return;
     if (x1 - x0 < kMinTimeSpan) {
         const double mid = (x0 + x1) / 2;
         x0 = mid - kMinTimeSpan / 2;
@@ -91,7 +96,7 @@ void TrendPlot::ZoomTime(double x0, double x1) {
 
 void TrendPlot::ZoomValues(double y0, double y1) {
     if (y1 < y0) std::swap(y0, y1);
-    if (!(y1 - y0 > 1e-9 * std::max(1.0, std::abs(y0)))) return;
+    if (!(y1 - y0 > 1e-9 * std::max(1.0, std::abs(y0))) || !(y1 - y0 <= kMaxValueSpan)) return;
     y0_ = y0;
     y1_ = y1;
     yAuto_ = false;
