@@ -161,7 +161,10 @@ void TGraphFrm::ExportClicked(const QString& suffix) {
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString name =
         QStringLiteral("趋势_%1.%2").arg(Now().toString(QStringLiteral("yyyyMMdd_HHmmss")), suffix);
-    const QString path = fileDialogs_->SaveFileName(this, QDir(folder).filePath(name));
+    const QString filter = suffix == QLatin1String("png")
+                               ? QStringLiteral("PNG图片 (*.png);;所有文件 (*)")
+                               : QStringLiteral("CSV文件 (*.csv);;所有文件 (*)");
+    const QString path = fileDialogs_->SaveFileNameAs(this, QDir(folder).filePath(name), filter);
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
     if (suffix == QLatin1String("png"))

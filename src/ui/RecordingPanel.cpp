@@ -82,7 +82,8 @@ void RecordingPanel::Start() {
     const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString path =
-        fileDialogs_->SaveFileName(window(), QDir(folder).filePath(RecordingFileName(now)));
+        fileDialogs_->SaveFileNameAs(window(), QDir(folder).filePath(RecordingFileName(now)),
+                                     QStringLiteral("CSV文件 (*.csv);;所有文件 (*)"));
     // The connection may have gone while the dialog was open.
     if (path.isEmpty() || !connected_) return;
     if (!recorder_.Start(path, header_)) {

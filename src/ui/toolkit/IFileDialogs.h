@@ -12,7 +12,7 @@ class IFileDialogs {
   public:
     virtual ~IFileDialogs() = default;
     // Lets the user choose where to save, starting from `proposedName` (a
-    // name in the home folder, or a whole path); its suffix picks the filter.
+    // name in the home folder, or a whole path).
     // Returns the chosen path, or an empty string when the user cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& proposedName) = 0;
     // As SaveFileName, offering the files of `filter` ("参数文件 (*.tarvo.json)").

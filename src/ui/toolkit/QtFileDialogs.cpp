@@ -6,14 +6,9 @@
 namespace tarvo {
 
 QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& proposedName) {
-    // A proposed name may carry its folder (the last one used).
     const QString start = QDir::home().filePath(proposedName);
-    QString filter = QStringLiteral("文本文件 (*.txt);;所有文件 (*)");
-    if (proposedName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        filter = QStringLiteral("CSV文件 (*.csv);;所有文件 (*)");
-    else if (proposedName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        filter = QStringLiteral("PNG图片 (*.png);;所有文件 (*)");
-    return QFileDialog::getSaveFileName(parent, QString(), start, filter);
+    return QFileDialog::getSaveFileName(parent, QString(), start,
+                                        QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
 }
 
 QString QtFileDialogs::SaveFileNameAs(QWidget* parent, const QString& proposedName,
