@@ -53,8 +53,6 @@ bool ParseWholeNumber(const QString& text, long long* value) {
 void TMainForm::_OpenCommBtnClick() {
     // A page being read owns the line and the catalogue until it is done.
     if (DeferWhileFilling(&TMainForm::_OpenCommBtnClick)) return;
-    // A recording describes one connection; this one is being replaced.
-    Recording->Disconnected();
 
     ShowCommInfoChkClick();
     nrDeviceBox1->Refresh();
@@ -98,6 +96,8 @@ void TMainForm::_OpenCommBtnClick() {
     // module and is never shown after this.
     SetPolling(false);
     PurgeMeasurementMessages();
+    // A recording describes one connection; this one is being replaced.
+    Recording->Disconnected();
     if (Master->OpenPort(uint8_t(nrDeviceBox1->PortNumber()), rate,
                          uint16_t(CommDelayBeforeSendEdit->Value()), 8, stopCode, parity) < 0) {
         LogPortError(Master->LastPortError());
