@@ -34,7 +34,7 @@ echo "=== ThreadSanitizer: master lock, polling thread, pause/resume, hand-over 
 # Qt is not instrumented, so the non-GUI areas that run two threads, plus the
 # hand-over of the polling thread's results as posted Qt events (its test keeps
 # to code paths where Qt's own threads play no part).
-mapfile -t TSAN_TESTS < <(for f in tests/{modbus,measurement,module}/*_test.cpp tests/ui/measurement_poster_test.cpp; do basename "$f" .cpp; done)
+mapfile -t TSAN_TESTS < <(for f in tests/{modbus,measurement,module}/*_test.cpp tests/ui/measurement_poster_test.cpp tests/ui/operation_runner_test.cpp; do basename "$f" .cpp; done)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_TSAN=ON \
     -DTARVO_BUILD_BENCH=OFF
 cmake --build build/tsan -j"$JOBS" --target "${TSAN_TESTS[@]}"

@@ -61,6 +61,15 @@ bool TReadMeasurementThread::PollingEnabled() const {
     return pollingEnabled_.load();
 }
 
+bool TReadMeasurementThread::PausePolling(int timeoutMs) {
+    std::unique_lock lock(cycleMutex_);
+    // Disabled under the lock: a cycle either began before (and is waited
+    // for) or sees the flag and does not begin.
+    pollingEnabled_.store(false);
+    return cycleEnded_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [this] { return !inCycle_; });
+}
+
 void TReadMeasurementThread::Terminate() {
     {
         std::lock_guard lock(stopMutex_);
@@ -85,10 +94,20 @@ void TReadMeasurementThread::Execute() {
     using Clock = std::chrono::steady_clock;
     while (!TerminationRequested()) {
         const auto t0 = Clock::now();
-        if (pollingEnabled_.load()) {
+        bool run = false;
+        {
+            std::lock_guard lock(cycleMutex_);
+            run = inCycle_ = pollingEnabled_.load();
+        }
+        if (run) {
             idleEvent_->Reset();
             RunCycle();
             idleEvent_->Set();
+            {
+                std::lock_guard lock(cycleMutex_);
+                inCycle_ = false;
+            }
+            cycleEnded_.notify_all();
         }
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);

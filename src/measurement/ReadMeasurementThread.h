@@ -51,6 +51,10 @@ class TReadMeasurementThread : public ICaller {
     void SetPollInterval(uint16_t ms);
     void SetPollingEnabled(bool enabled);
     bool PollingEnabled() const;
+    // Stops polling and waits (at most `timeoutMs`) until the cycle under way,
+    // if any, has ended: afterwards the thread touches neither the master nor
+    // its port until polling is enabled again. False when the wait ran out.
+    bool PausePolling(int timeoutMs);
     // Orderly stop: asks the loop to end at its next check and joins it.
     void Terminate();
 
@@ -84,6 +88,11 @@ class TReadMeasurementThread : public ICaller {
     // The master writes here; a failed read may leave it half written, which
     // must not reach MeasurementValues.
     float readBuffer_[kMeasurementCapacity] = {};
+
+    // Whether a cycle is under way; PausePolling waits on it.
+    std::mutex cycleMutex_;
+    std::condition_variable cycleEnded_;
+    bool inCycle_ = false;
 
     std::mutex stopMutex_;
     std::condition_variable stopCv_;

@@ -33,7 +33,7 @@ bool TModbusMaster::WaitQuietLine() {
         // ReceiveReply reports a closed port; an abort is noticed at the
         // transaction's own first wait.
         if (!port_->Active()) return false;
-        if (abort_) return true;
+        if (Stopping()) return true;
         DiscardStaleInput();
         const double now = clock_->NowSeconds();
         const double left = lastLineActivity_ + silence - now;

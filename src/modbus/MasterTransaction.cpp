@@ -10,6 +10,12 @@ int32_t TModbusMaster::SendRequest() {
     if (!port_->Active()) return -130;
     if (state_ != kStateRequestBuilt) return -1;
     if (sending_) return -120;
+    // A cancelled or closing master puts nothing more on the line.
+    if (Stopping()) {
+        state_ = kStateIdle;
+        result_ = kResultAborted;
+        return -1;
+    }
     const bool background = Background();
     const uint8_t retries = retryCount_;
     for (;;) {
@@ -44,7 +50,7 @@ int32_t TModbusMaster::WaitBusIdle(bool background) {
     if (!background) ShowStatusText(kTextWaitBusIdle, kYellow);
     const uint32_t start = clock_->TickMs();
     for (;;) {
-        if (abort_) {
+        if (Stopping()) {
             state_ = kStateIdle;
             return -1;
         }
@@ -61,6 +67,11 @@ int32_t TModbusMaster::WaitBusIdle(bool background) {
 int32_t TModbusMaster::HandOver() {
     // Re-sends of one request keep their pace; the quiet wait is between requests.
     if (tries_ == 0 && !WaitQuietLine()) {
+        state_ = kStateIdle;
+        return -1;
+    }
+    // "取消" during the quiet wait: the request is not sent.
+    if (cancelForeground_ && !Background()) {
         state_ = kStateIdle;
         return -1;
     }
@@ -97,7 +108,7 @@ int32_t TModbusMaster::PutFrameOnLine(uint32_t startTick) {
             done = n < 0 ? requestLength_ : done + n;
         }
         if (done >= requestLength_ && port_->NotYetSend() == 0) return 0;
-        if (abort_) {
+        if (Stopping()) {
             state_ = kStateIdle;
             return -1;
         }
@@ -113,7 +124,7 @@ int32_t TModbusMaster::PutFrameOnLine(uint32_t startTick) {
 int32_t TModbusMaster::AwaitFirstByte(bool* matched) {
     const uint32_t start = clock_->TickMs();
     for (;;) {
-        if (abort_) {
+        if (Stopping()) {
             state_ = kStateIdle;
             return -1;
         }
@@ -140,7 +151,7 @@ int32_t TModbusMaster::ReceiveReply() {
         result_ = kResultPortClosed;
         return result_;
     }
-    if (abort_) {
+    if (Stopping()) {
         state_ = kStateIdle;
         result_ = kResultAborted;
         return result_;
@@ -159,7 +170,7 @@ int32_t TModbusMaster::ReceiveReply() {
     const uint32_t start = clock_->TickMs();
     state_ = kStateAwaitingReply;
     for (;;) {
-        if (!port_->Active() || abort_) {
+        if (!port_->Active() || Stopping()) {
             state_ = kStateIdle;
             result_ = kResultAborted;
             return result_;

@@ -38,6 +38,12 @@ void TModbusMaster::SetRetryCount(uint8_t n) {
 void TModbusMaster::SetBusIdleWait(bool flag) {
     busIdleWait_ = flag;
 }
+void TModbusMaster::CancelForeground(bool flag) {
+    cancelForeground_ = flag;
+}
+bool TModbusMaster::Stopping() const {
+    return abort_ || (cancelForeground_ && !Background());
+}
 bool TModbusMaster::Aborted() const {
     return abort_;
 }

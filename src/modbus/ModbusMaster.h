@@ -24,6 +24,10 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
 
     void SetLogTarget(ILogSink* log);
     void SetAbort(bool flag);
+    // While set, a foreground transaction under way ends at its next wait
+    // slice (a few ms) with kResultAborted, and none is begun; the polling
+    // thread's transactions are not affected. For cancelling an operation.
+    void CancelForeground(bool flag);
     void SetRetryCount(uint8_t n);
     void SetBusIdleWait(bool flag);
     bool AcquireMaster();
@@ -52,6 +56,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
 
   private:
     bool Background() const;
+    bool Stopping() const;
     bool Deadline(uint32_t startTick) const;
     int WaitSliceMs(uint32_t startTick) const;
     void ShowStatusText(const std::string& text, Colour colour);
@@ -82,6 +87,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     std::atomic<uint8_t> retryCount_{0};
     std::atomic<bool> busIdleWait_{false};
     std::atomic<bool> abort_{false};
+    std::atomic<bool> cancelForeground_{false};
     double lastLineActivity_ = 0;  // seconds, end of the last byte sent or taken
     // After a transaction without a clean answer the line is not trusted:
     // the next request waits for silence and throws away what still comes.

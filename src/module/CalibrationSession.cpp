@@ -29,8 +29,12 @@ int32_t CaliInputTypeForRow(int32_t row) {
 }
 
 CalibrationSession::CalibrationSession(IRegisterAccess& access, ICaller* caller, uint8_t slave,
-                                       int32_t accessCode)
-    : access_(access), caller_(caller), slave_(slave), accessCode_(accessCode) {}
+                                       int32_t accessCode, IRegisterAccess* cleanup)
+    : access_(access),
+      cleanup_(cleanup ? *cleanup : access),
+      caller_(caller),
+      slave_(slave),
+      accessCode_(accessCode) {}
 
 CaliOutcome CalibrationSession::Begin(uint16_t address, uint16_t adAddress) {
     if (active_) End();
@@ -43,7 +47,7 @@ CaliOutcome CalibrationSession::Begin(uint16_t address, uint16_t adAddress) {
                   &saved) < 0) {
         // Nothing has been switched; only make sure the module is not left in
         // calibration mode. Its answer changes nothing for the outcome.
-        access_.WriteParamValue(caller_, slave_, 0.0f, kCaliChannelRegister);
+        cleanup_.WriteParamValue(caller_, slave_, 0.0f, kCaliChannelRegister);
         return {kCaliFailed, false};
     }
     channel_ = static_cast<uint8_t>(channel);
@@ -70,10 +74,10 @@ bool CalibrationSession::SwitchChannel(int32_t caliType) {
 bool CalibrationSession::Restore() {
     active_ = false;
     const int32_t typeAddress = InputChannelAddress(kInputTypeAddress, channel_);
-    const bool keyOk = Ok(WriteKey(access_, caller_, slave_, accessCode_));
-    const bool modeOk = Ok(access_.WriteParamValue(caller_, slave_, 0.0f, kCaliChannelRegister));
+    const bool keyOk = Ok(WriteKey(cleanup_, caller_, slave_, accessCode_));
+    const bool modeOk = Ok(cleanup_.WriteParamValue(caller_, slave_, 0.0f, kCaliChannelRegister));
     const bool typeOk =
-        Ok(WriteParam(access_, caller_, slave_, typeAddress, static_cast<float>(savedType_)));
+        Ok(WriteParam(cleanup_, caller_, slave_, typeAddress, static_cast<float>(savedType_)));
     return keyOk && modeOk && typeOk;
 }
 

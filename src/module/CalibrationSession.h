@@ -34,7 +34,11 @@ int32_t CaliInputTypeForRow(int32_t row);
 
 class CalibrationSession {
   public:
-    CalibrationSession(IRegisterAccess& access, ICaller* caller, uint8_t slave, int32_t accessCode);
+    // `cleanup` (default: `access`) carries the writes that leave calibration
+    // mode and restore the type, so they still go out after `access` stopped
+    // sending (a cancelled operation).
+    CalibrationSession(IRegisterAccess& access, ICaller* caller, uint8_t slave, int32_t accessCode,
+                       IRegisterAccess* cleanup = nullptr);
 
     // Switches the channel of point `address` and enters calibration mode
     // (ending a calibration still under way first);
@@ -60,6 +64,7 @@ class CalibrationSession {
     bool Restore();
 
     IRegisterAccess& access_;
+    IRegisterAccess& cleanup_;
     ICaller* caller_;
     uint8_t slave_;
     int32_t accessCode_;

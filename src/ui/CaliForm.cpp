@@ -123,11 +123,25 @@ void TCaliForm::done(int result) {
     QDialog::done(result);
 }
 
+void TCaliForm::SetReadingRequest(ReadingRequest request) {
+    request_ = std::move(request);
+}
+
 void TCaliForm::Timer1Timer() {
-    if (!Timer1->isActive() || !reading_) return;
+    if (!Timer1->isActive()) return;
+    if (request_) {
+        request_();
+        return;
+    }
+    if (!reading_) return;
     float value = 0.0f;
-    // A failed reading changes nothing here; the log pane shows why.
-    if (!reading_(&value)) return;
+    ShowReading(reading_(&value), value);
+}
+
+void TCaliForm::ShowReading(bool ok, float value) {
+    // A failed reading changes nothing here; the log pane shows why. An
+    // answer arriving after the dialog closed is no reading of this opening.
+    if (!ok || !Timer1->isActive()) return;
     LastAdValue = value;
     hasReading_ = true;
     ValueLabel->setText(QString::asprintf(ValueFormat.toLatin1().constData(), double(value)));

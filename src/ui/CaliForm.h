@@ -32,6 +32,13 @@ class TCaliForm : public QDialog, public ILogSink {
     explicit TCaliForm(QWidget* parent = nullptr, IMessages* messages = nullptr);
 
     void SetReading(Reading reading);
+    // Instead of a Reading: each tick asks for a reading without waiting for
+    // it (the window runs it off its thread); the answer comes through
+    // ShowReading.
+    using ReadingRequest = std::function<void()>;
+    void SetReadingRequest(ReadingRequest request);
+    // The answer to a request: shown only while the dialog is open.
+    void ShowReading(bool ok, float value);
     bool HasReading() const { return hasReading_; }
 
     void FormShow();
@@ -71,6 +78,7 @@ class TCaliForm : public QDialog, public ILogSink {
     QWidget* BuildLeftPanel(IMessages* messages);
 
     Reading reading_;
+    ReadingRequest request_;
     bool hasReading_ = false;
 };
 

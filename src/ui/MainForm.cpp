@@ -16,8 +16,10 @@
 #include <filesystem>
 
 #include "CommInfoForm.h"
+#include "MasterSinkRelay.h"
 #include "MeasurementEvent.h"
 #include "RecordingPanel.h"
+#include "OperationRunner.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
 #include "modbus/ModbusMaster.h"
@@ -75,8 +77,10 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     CommInfoFrm->SetCloseHandler([this] { ShowCommInfoChk->setChecked(false); });
 
     Comm1 = options_.makePort ? options_.makePort() : std::make_unique<PosixSerialPort>();
-    Master = std::make_unique<TModbusMaster>(Comm1.get(), StatePanel, kRxCapacity, kTxCapacity,
-                                             kLogLineLimit, CommInfoFrm->RichEdit1);
+    MasterSinks = new MasterSinkRelay(StatePanel, CommInfoFrm->RichEdit1, this);
+    Master = std::make_unique<TModbusMaster>(Comm1.get(), MasterSinks, kRxCapacity, kTxCapacity,
+                                             kLogLineLimit, MasterSinks);
+    SetUpOperations();
 
     MeasurementSink = std::make_unique<MeasurementPoster>(this);
 
@@ -86,6 +90,9 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    // An operation still running ends (cancelled) before what it uses goes.
+    delete runner_;
+    runner_ = nullptr;
     // The thread reads through the master; it must be gone before the master.
     if (ReadMeasurementThread) ReadMeasurementThread->Terminate();
     ReadMeasurementThread.reset();
@@ -127,9 +134,14 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::FormClose() {
+    // Whatever runs ends now; nothing it would still report is shown.
+    Master->SetAbort(true);
+    if (runner_) {
+        runner_->Cancel();
+        runner_->WaitIdle(5000);
+    }
     SetPolling(false);
     Recording->Disconnected();
-    Master->SetAbort(true);
     QCoreApplication::processEvents();
     if (!SaveSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
     PurgeMeasurementMessages();

@@ -4,17 +4,23 @@
 // measurement rows) and wires the controls of the bottom bar, the settings
 // page and the measurement display to their operations.
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "MeasurementPoster.h"
+#include "measurement/LinkWatch.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
+#include "module/ModuleConnection.h"
+#include "module/OperationContext.h"
+#include "module/ParamStatus.h"
 #include "toolkit/ParamGrid.h"
 #include "toolkit/PortChooser.h"
 
@@ -26,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 
 namespace tarvo {
 
@@ -33,6 +40,10 @@ class CrossEdit;
 class IFileDialogs;
 class IMessages;
 class ISerialPort;
+class MasterSinkRelay;
+class OperationBar;
+class OperationControls;
+class OperationRunner;
 class PropertyStore;
 class RecordingPanel;
 struct RecordingHeader;
@@ -104,7 +115,10 @@ class TMainForm : public QWidget, public ICaller {
     // After a failed connection: no pages, no channels, no unlock or copy.
     void ForgetModule();
     int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
-    void FillParamPage(QWidget* grid);
+    // Reads the page of `grid` as one operation; `then` runs after it unless
+    // it was cancelled. While another page's fill runs, that fill is
+    // cancelled and this one starts when it has ended.
+    void FillParamPage(QWidget* grid, std::function<void()> then = {});
     void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
                         const QString& captionText, uint8_t decimals);
     uint8_t CountParamRows(uint8_t group);
@@ -119,8 +133,28 @@ class TMainForm : public QWidget, public ICaller {
     void ParamGridButtonClick(ParamGrid* grid, int col, int row);
     // Shows a modal dialog through the hook of the options.
     int RunDialog(QDialog* dialog);
+
+    // Module work off the window's thread (see OperationRunner.h). Every
+    // operation that talks to the module goes through RunOperation:
+    //   form->RunOperation(QStringLiteral("正在保存配置..."),
+    //       [=](IOperationContext& context) { /* src/module work on *form->Master */ },
+    //       [=] { /* window's thread: show the result, message boxes */ });
+    // It pauses polling (waiting for the cycle under way) on the worker
+    // before `work` and resumes it on the window's thread before `finished`.
+    // Inside `work`, give the module code OperationAccess(*Master, context)
+    // so nothing more is sent once the user pressed "取消". False (and
+    // nothing runs) while another operation runs.
+    bool RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
+                      std::function<void()> finished = {});
+    // A control that starts an operation or touches the connection: it is
+    // disabled while any operation runs and gets its own state back after.
+    void AddOperationControl(QWidget* control);
+    bool Busy() const;
+    OperationRunner* Runner() const { return runner_; }
+    // Waits (processing events) until no operation runs; for closing and tests.
+    bool WaitIdle(int timeoutMs = 30000);
     // True while a page is being read from the module.
-    bool Filling() const { return fillDepth_ > 0; }
+    bool Filling() const { return fillRunning_; }
 
     // Measurement display.
     void SetUpMeasurementRows(uint8_t channelCount);
@@ -155,6 +189,10 @@ class TMainForm : public QWidget, public ICaller {
     bool PagesReady = false;
     int WaveformShown = 0;
 
+    // The master's status panel and log view, handed over to this window's
+    // thread when a transaction runs on the operation runner's worker.
+    MasterSinkRelay* MasterSinks;
+
     // Controls, named as the objects are (objectName).
     TCommInfoFrm* CommInfoFrm;
     QPushButton* _OpenCommBtn;
@@ -169,6 +207,9 @@ class TMainForm : public QWidget, public ICaller {
     QWidget* ValuePanel;
     QTableWidget* MeasurementGrid;
     QLabel* StateLabel;
+    // The connection state in the bottom bar: "未连接", the module and line,
+    // "通讯中断" (red) or "端口已断开".
+    QLabel* ConnectionLabel;
     PortChooser* nrDeviceBox1;
     QComboBox* bpsSel;
     QLineEdit* Stop;
@@ -199,6 +240,8 @@ class TMainForm : public QWidget, public ICaller {
     RecordingHeader DescribeRecording() const;
     void FillMeasurementRowTexts(int channelCount);
     void RaisePriority();
+    void SetUpOperations();
+    void OnOperationBusy(bool busy);
 
     IMessages* messages_;
     IFileDialogs* fileDialogs_;
@@ -207,14 +250,54 @@ class TMainForm : public QWidget, public ICaller {
     MainFormWindows windows_;
     std::unique_ptr<PropertyStore> settingsStore_;
     bool shown_ = false;
-    // Reading pages lets events through between rows; see MainFormPages.cpp.
-    void FillRows(ParamGrid* grid, uint8_t group);
+    // Connecting and the connection state (MainFormConnect.cpp,
+    // MainFormConnection.cpp).
+    struct ConnectRequest {
+        uint8_t port = 0;
+        uint32_t rate = 0;
+        uint16_t delay = 0;
+        uint8_t stopCode = 0;
+        uint8_t parity = 0;
+        uint16_t timeout = 0;
+        uint8_t retries = 0;
+        bool busIdleWait = false;
+        uint8_t slave = 1;
+    };
+    bool StartConnecting(const ConnectRequest& request, bool portReturned);
+    void FinishConnecting(const ConnectRequest& request, bool opened, const std::string& portError,
+                          int32_t connected, const ModuleInfo& info);
+    void FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
+                      const ModuleInfo& info);
+    void SetUpConnectionIndicator();
+    void ShowConnected(const ConnectRequest& request, const ModuleInfo& info);
+    void ShowDisconnected();
+    void WatchConnection();
+    void ShowLinkState();
+    void GreyLiveValues(bool grey);
+    LinkWatch linkWatch_;
+    std::optional<ConnectRequest> connection_;  // the line of the module connected
+    ModuleInfo connectedModule_;
+    bool portGone_ = false;
+    QTimer* linkTimer_ = nullptr;
+    // A page fill draws each row as the worker hands it over.
+    class GridFillSink;
+    void LayOutFillGrid(ParamGrid* grid, uint8_t rowCount);
+    void PlaceFillRows(ParamGrid* grid, const std::vector<ShownRow>& rows);
+    void PlaceFillValue(ParamGrid* grid, int index, const ShownRow& row, float value);
     void AttachGridHandlers(ParamGrid* grid);
     void RemovePages();
-    bool DeferWhileFilling(void (TMainForm::*handler)());
-    void RunDeferredHandlers();
-    int fillDepth_ = 0;
-    std::vector<void (TMainForm::*)()> deferred_;
+    // A calibration point in progress (see MainFormMaintenance.cpp).
+    class CleanupAccess;
+    class RunnerCancel;
+    struct CaliRun;
+    void CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm* form);
+    void ReleasePolling();
+    bool holdPolling_ = false;
+    bool fillRunning_ = false;
+    QPointer<ParamGrid> pendingFill_;
+    OperationRunner* runner_ = nullptr;
+    OperationBar* operationBar_ = nullptr;
+    OperationControls* operationControls_ = nullptr;
 };
 
 }  // namespace tarvo

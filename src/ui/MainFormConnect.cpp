@@ -8,14 +8,18 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <charconv>
+#include <memory>
+#include <optional>
 
 #include "MainForm.h"
+#include "OperationRunner.h"
 #include "PortErrorText.h"
 #include "RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ChannelDecimals.h"
 #include "module/Identity.h"
 #include "module/ModuleConnection.h"
+#include "module/OperationAccess.h"
 #include "paramdb/ParamDb.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
@@ -51,8 +55,9 @@ bool ParseWholeNumber(const QString& text, long long* value) {
 }  // namespace
 
 void TMainForm::_OpenCommBtnClick() {
-    // A page being read owns the line and the catalogue until it is done.
-    if (DeferWhileFilling(&TMainForm::_OpenCommBtnClick)) return;
+    // The button is disabled while an operation runs; a click that still
+    // arrives (queued before) starts nothing.
+    if (Busy()) return;
 
     ShowCommInfoChkClick();
     nrDeviceBox1->Refresh();
@@ -92,35 +97,104 @@ void TMainForm::_OpenCommBtnClick() {
     if (!SaveSettings()) Messages().Warning(this, QString::fromUtf8(kSettingsWarning));
 
     // Polling of an earlier connection stays out of the way while the port is
-    // reopened and the module identified; what it measured belongs to that
-    // module and is never shown after this.
-    SetPolling(false);
+    // reopened and the module identified (the worker waits for the cycle
+    // under way); what it measured belongs to that module and is never shown
+    // after this.
     PurgeMeasurementMessages();
     // A recording describes one connection; this one is being replaced.
     Recording->Disconnected();
-    if (Master->OpenPort(uint8_t(nrDeviceBox1->PortNumber()), rate,
-                         uint16_t(CommDelayBeforeSendEdit->Value()), 8, stopCode, parity) < 0) {
-        LogPortError(Master->LastPortError());
+    ConnectRequest request;
+    request.port = uint8_t(nrDeviceBox1->PortNumber());
+    request.rate = rate;
+    request.delay = uint16_t(CommDelayBeforeSendEdit->Value());
+    request.stopCode = stopCode;
+    request.parity = parity;
+    request.timeout = uint16_t(TimeOut->Value());
+    request.retries = uint8_t(CommRetryTimesEdit->Value());
+    request.busIdleWait = QLINKFChkBox->isChecked();
+    request.slave = SlaveAddress;
+    StartConnecting(request, false);
+}
+
+bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned) {
+    // The port is closed and opened again by the worker, once the polling
+    // cycle under way has ended (RunOperation pauses polling first); the
+    // polling thread gets the line back configured, or not at all.
+    struct Outcome {
+        bool opened = false;
+        std::string portError;
+        int32_t connected = kConnectCancelled;
+        ModuleInfo info;
+    };
+    auto out = std::make_shared<Outcome>();
+    // Polling resumes only for a module connected (FinishConnecting).
+    holdPolling_ = true;
+    TModbusMaster* master = Master.get();
+    ICaller* caller = this;
+    // A port that came back is read from only: when the same module answers,
+    // its pages, access code and row states stay as they are.
+    std::optional<ModuleInfo> known;
+    if (portReturned) known = connectedModule_;
+    return RunOperation(
+        portReturned ? QStringLiteral("正在重新识别仪表...") : QStringLiteral("正在打开串口..."),
+        [request, out, master, caller, known](IOperationContext& context) {
+            const ConnectRequest& c = request;
+            if (master->OpenPort(c.port, c.rate, c.delay, 8, c.stopCode, c.parity) < 0) {
+                out->portError = master->LastPortError();
+                return;
+            }
+            out->opened = true;
+            master->SetTimeout(c.timeout);
+            master->SetRetryCount(c.retries);
+            master->SetBusIdleWait(c.busIdleWait);
+            master->DelayMs(10);
+            OperationAccess access(*master, context);
+            if (known) {
+                std::array<uint8_t, kIdentitySize> identity{};
+                const int32_t firmware =
+                    tarvo::IdentifyModule(access, caller, c.slave, kModelCode, identity.data());
+                if (firmware < 0) {
+                    out->connected = kConnectReadError;
+                    return;
+                }
+                if (firmware == known->firmware && identity == known->identity) {
+                    out->info = *known;
+                    out->connected = kConnectOk;
+                    return;
+                }
+            }
+            out->connected = ConnectModule(access, caller, c.slave, context, &out->info);
+        },
+        [this, request, out, portReturned] {
+            if (portReturned)
+                FinishReturn(request, out->opened, out->connected, out->info);
+            else
+                FinishConnecting(request, out->opened, out->portError, out->connected, out->info);
+        });
+}
+
+void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
+                                 const std::string& portError, int32_t connected,
+                                 const ModuleInfo& info) {
+    holdPolling_ = false;
+    PurgeMeasurementMessages();
+    ShowDisconnected();
+    if (!opened) {
+        LogPortError(portError);
         ForgetModule();
-        Messages().Error(this, PortOpenErrorText(Master->LastPortError()));
+        Messages().Error(this, PortOpenErrorText(portError));
         return;
     }
-    Master->SetTimeout(uint16_t(TimeOut->Value()));
-    Master->SetRetryCount(uint8_t(CommRetryTimesEdit->Value()));
-    Master->SetBusIdleWait(QLINKFChkBox->isChecked());
-    Master->DelayMs(10);
-
-    // After the window began closing nothing more is reported. Polling of
-    // the earlier connection stays paused: its module is no longer known.
+    // After the window began closing, or a cancel, nothing more is reported.
+    // Polling of the earlier connection stays paused: its module is no
+    // longer known.
     auto fail = [this](const QString& text) {
         ForgetModule();
-        if (!Master->Aborted()) Messages().Error(this, text);
+        if (!Master->Aborted() && !Runner()->Cancelled()) Messages().Error(this, text);
     };
-    NullOperationContext context;
-    ModuleInfo info;
-    const int32_t connected = ConnectModule(*Master, this, SlaveAddress, context, &info);
     FirmwareVersion = info.firmware;
     IdentityString = info.identity;
+    if (connected == kConnectCancelled) return fail(QString());  // said nothing: cancelled
     if (connected == kConnectReadError) return fail(QString::fromUtf8(kReadError));
     if (connected == kConnectWrongModel) return fail(QString::fromUtf8(kModelError));
     // The row tables hold eight channels and the cold junctions; a count that
@@ -153,7 +227,7 @@ void TMainForm::_OpenCommBtnClick() {
         ReadMeasurementThread->SetPollInterval(PollSettings.PollInterval);
     }
 
-    QCoreApplication::processEvents();
+    ShowConnected(request, info);
     PageControl0->setCurrentIndex(0);
 }
 
@@ -163,11 +237,23 @@ int32_t TMainForm::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
 }
 
 int32_t TMainForm::ReadChannelDecimals() {
-    SetPolling(false);
-    const int32_t result = tarvo::ReadChannelDecimals(*Master, this, SlaveAddress, ChannelCount,
-                                                      ChannelDecimals.data());
-    SetPolling(true);
-    return result;
+    // An operation of its own; the result is shown by the live values.
+    TModbusMaster* master = Master.get();
+    ICaller* caller = this;
+    const uint8_t slave = SlaveAddress;
+    const uint8_t channels = ChannelCount;
+    auto decimals = std::make_shared<std::array<uint8_t, kMeasurementRowCapacity>>(ChannelDecimals);
+    auto result = std::make_shared<int32_t>(-1);
+    const bool started = RunOperation(
+        QStringLiteral("正在读取小数点位数..."),
+        [=](IOperationContext& context) {
+            OperationAccess access(*master, context);
+            *result = tarvo::ReadChannelDecimals(access, caller, slave, channels, decimals->data());
+        },
+        [this, decimals, result] {
+            if (*result >= 0) ChannelDecimals = *decimals;
+        });
+    return started ? 1 : -1;
 }
 
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 // The measurement display of the main window: row texts, the values of each
 // measurement message, the waveform feed and pausing the polling thread.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,8 @@ void TMainForm::SetUpMeasurementRows(uint8_t channelCount) {
 
 void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
     if (!ReadMeasurementThread || !ReadMeasurementThread->PollingEnabled()) return;
+    const LinkWatch::State link = linkWatch_.Current();
+    linkWatch_.OnMeasurement(message.valid != 0, QDateTime::currentMSecsSinceEpoch());
     // A message posted before a reconnection may hold fewer values than the
     // grid now has rows; never read past either.
     // Row 0 holds the headers; a grid not yet laid out has no value rows.
@@ -61,6 +64,8 @@ void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
         }
         item->setText(QString::fromStdString(text));
     }
+    // Values of a link gone quiet stay grey until it is back.
+    if (link != linkWatch_.Current() || link == LinkWatch::State::Lost) ShowLinkState();
     Recording->Take(message);
     if (windows_.GraphFrm) windows_.GraphFrm->AppendMeasurement(message, GraphEdit->Value() - 1);
 }
@@ -73,8 +78,7 @@ void TMainForm::SetPolling(bool resume) {
     }
     // Let the current cycle end (bounded), so the line is free for the
     // foreground transaction that follows.
-    (void)PollIdleEvent.Wait(1000);
-    ReadMeasurementThread->SetPollingEnabled(false);
+    (void)ReadMeasurementThread->PausePolling(1000);
 }
 
 void TMainForm::PurgeMeasurementMessages() {

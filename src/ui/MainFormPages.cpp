@@ -14,13 +14,17 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <memory>
 
 #include "MainForm.h"
+#include "OperationRunner.h"
 #include "ParamPage.h"
 #include "PasswordForm.h"
 #include "modbus/ModbusMaster.h"
 #include "module/CellValue.h"
+#include "module/PageFill.h"
 #include "module/ParamStatus.h"
+#include "OperationControls.h"
 #include "module/ParamTransfer.h"
 #include "module/ValueConversion.h"
 #include "paramdb/ParamDb.h"
@@ -52,29 +56,52 @@ QString RowName(uint8_t group, uint8_t row) {
     return QString::fromUtf8(descriptor->name, int(qstrnlen(descriptor->name, kTextSize)));
 }
 
+const char kReadError[] = "读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确";
+
 }  // namespace
+
+// Hands what the worker read to the window's thread, in order; a grid gone
+// meanwhile (its page was rebuilt) takes nothing.
+class TMainForm::GridFillSink final : public IPageFillSink {
+  public:
+    GridFillSink(TMainForm* form, ParamGrid* grid) : form_(form), grid_(grid) {}
+
+    void LayOut(uint8_t rowCount) override {
+        Post([rowCount](TMainForm* form, ParamGrid* grid) { form->LayOutFillGrid(grid, rowCount); });
+    }
+    void Rows(const std::vector<ShownRow>& rows) override {
+        Post([rows](TMainForm* form, ParamGrid* grid) { form->PlaceFillRows(grid, rows); });
+    }
+    void Value(int index, const ShownRow& row, float value) override {
+        Post([=](TMainForm* form, ParamGrid* grid) { form->PlaceFillValue(grid, index, row, value); });
+    }
+
+  private:
+    template <typename F>
+    void Post(F draw) {
+        TMainForm* form = form_;
+        QPointer<ParamGrid> grid = grid_;
+        QMetaObject::invokeMethod(
+            form, [form, grid, draw] {
+                if (grid) draw(form, grid.data());
+            },
+            Qt::QueuedConnection);
+    }
+
+    TMainForm* form_;
+    QPointer<ParamGrid> grid_;
+};
 
 int TMainForm::RunDialog(QDialog* dialog) {
     return options_.runDialog ? options_.runDialog(dialog) : dialog->exec();
 }
 
-bool TMainForm::DeferWhileFilling(void (TMainForm::*handler)()) {
-    if (fillDepth_ == 0) return false;
-    if (std::find(deferred_.begin(), deferred_.end(), handler) == deferred_.end())
-        deferred_.push_back(handler);
-    return true;
-}
-
-void TMainForm::RunDeferredHandlers() {
-    auto handlers = std::move(deferred_);
-    deferred_.clear();
-    for (auto handler : handlers) QMetaObject::invokeMethod(this, handler, Qt::QueuedConnection);
-}
-
 void TMainForm::SetPasswordBtnClick() {
-    if (DeferWhileFilling(&TMainForm::SetPasswordBtnClick)) return;
+    if (Busy()) return;
     PagesReady = false;
-    SetPolling(false);
+    // Polling rests while the code is asked for; the cycle under way ends
+    // by itself, nothing here needs the line.
+    if (ReadMeasurementThread) ReadMeasurementThread->SetPollingEnabled(false);
 
     if (!windows_.PasswordForm) windows_.PasswordForm = new TPasswordForm(this, &Messages());
     TPasswordForm* dialog = windows_.PasswordForm;
@@ -151,39 +178,60 @@ void TMainForm::PageControl1Change() {
     if (page && page->Grid()) FillParamPage(page->Grid());
 }
 
-void TMainForm::FillParamPage(QWidget* widget) {
+void TMainForm::FillParamPage(QWidget* widget, std::function<void()> then) {
     auto* grid = qobject_cast<ParamGrid*>(widget);
     if (!grid || !qobject_cast<TParamPage*>(grid->parentWidget())) return;
-    QPointer<ParamGrid> guarded(grid);
-
-    ++fillDepth_;
-    SetPolling(false);
+    if (Busy()) {
+        // Another page came into view while one is read: that fill ends at
+        // once and this page's begins when it has.
+        if (Filling()) {
+            pendingFill_ = grid;
+            Runner()->Cancel();
+        }
+        return;
+    }
+    pendingFill_ = nullptr;
+    fillRunning_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     StateLabel->setText(QStringLiteral("正在读取参数..."));
     StateLabel->show();
-    QCoreApplication::processEvents();
-    if (guarded) FillRows(guarded, uint8_t(guarded->Tag()));
+    grid->ClearCells();
 
-    QApplication::restoreOverrideCursor();
-    --fillDepth_;
-    // A fill that interrupted another returns to it; only the last one ends
-    // the reading state and gives the line back to polling.
-    if (fillDepth_ == 0) {
-        StateLabel->hide();
-        SetPolling(true);
-        RunDeferredHandlers();
-    }
-    QCoreApplication::processEvents();
+    auto result = std::make_shared<int32_t>(kFillCancelled);
+    auto sink = std::make_shared<GridFillSink>(this, grid);
+    const uint8_t group = uint8_t(grid->Tag());
+    const int32_t code = ParamAccessCode();
+    TModbusMaster* master = Master.get();
+    ICaller* caller = this;
+    const uint8_t slave = SlaveAddress;
+    // The page tabs stay usable: choosing another page cancels this fill.
+    operationControls_->KeepUsableNext(PageControl1);
+    RunOperation(
+        QStringLiteral("正在读取参数..."),
+        [=](IOperationContext& context) {
+            *result = FillPage(*master, caller, slave, group, code, context, *sink);
+        },
+        [this, result, then = std::move(then)] {
+            QApplication::restoreOverrideCursor();
+            StateLabel->hide();
+            fillRunning_ = false;
+            if (*result == kFillTimedOut && !Master->Aborted())
+                Messages().Error(this, QString::fromUtf8(kReadError));
+            if (pendingFill_) {
+                QPointer<ParamGrid> next = pendingFill_;
+                pendingFill_ = nullptr;
+                // Only the page in view is read.
+                auto* page = qobject_cast<TParamPage*>(PageControl1->currentWidget());
+                if (next && page && page->Grid() == next) FillParamPage(next);
+                return;
+            }
+            if (*result != kFillCancelled && then) then();
+        });
 }
 
-void TMainForm::FillRows(ParamGrid* target, uint8_t group) {
-    QPointer<ParamGrid> grid(target);
-    grid->ClearCells();
-    const uint8_t counted = CountParamRows(group);
-    if (counted == 0) return;
-
+void TMainForm::LayOutFillGrid(ParamGrid* grid, uint8_t rowCount) {
     grid->SetBanding(true);
-    grid->setRowCount(counted + 1);
+    grid->setRowCount(rowCount + 1);
     grid->setColumnCount(4);
     grid->SetFixedColumns(2);
     grid->SetEditing(true);
@@ -195,50 +243,37 @@ void TMainForm::FillRows(ParamGrid* target, uint8_t group) {
     grid->setColumnWidth(2, 120);
     grid->SetHeaders({QStringLiteral("参数名称"), QStringLiteral("参数地址"),
                       QStringLiteral("参数值"), QStringLiteral("写入参数")});
+}
 
-    if (WriteKey(*Master, this, SlaveAddress, ParamAccessCode()) < 0) return;
-
-    // Judged once, so both passes place the same rows even when a fill of
-    // another page runs in between.
-    const std::vector<ShownRow> rows = ShownRows(group);
+void TMainForm::PlaceFillRows(ParamGrid* grid, const std::vector<ShownRow>& rows) {
     int r = 1;
-    for (const ShownRow& row : rows) {
-        QCoreApplication::processEvents();
-        if (!grid) return;
-        grid->SetCellInt(1, r++, 2LL * row.address);
-    }
-
+    for (const ShownRow& row : rows) grid->SetCellInt(1, r++, 2LL * row.address);
     AttachGridHandlers(grid);
+}
 
-    r = 1;
-    for (const ShownRow& row : rows) {
-        QCoreApplication::processEvents();
-        if (!grid) return;
-        grid->SetCellText(0, r, RowName(group, row.row));
-        float value = 0.0f;
-        if (ReadParam(*Master, this, SlaveAddress, row.address, &value) < 0) return;
-        if (!grid) return;
-        const uint32_t kind = ParamAddressKind(row.address);
-        if (ParamAddressIsEnumeration(row.address)) {
-            grid->SetCellText(2, r, QString::fromStdString(ParamCellText(row.address, value)));
-        } else if (kind == kKindReal) {
-            grid->SetCellFloat(2, r, value);
-        } else {
-            grid->SetCellInt(2, r, TruncateToInt32(value));
-        }
-        if (row.readOnly) {
-            // The button stays, so that pressing it says why nothing is written.
-            grid->SetCellReadOnly(2, r, true);
-            grid->AddCellButton(3, r, QStringLiteral("写入参数"));
-        } else if (row.calibration) {
-            grid->SetCellReadOnly(2, r, true);
-            grid->AddCellButton(3, r, QStringLiteral("开始标定"));
-        } else {
-            grid->SetCellReadOnly(2, r, false);
-            grid->AddCellButton(3, r, QStringLiteral("写入参数"));
-        }
-        ++r;
+void TMainForm::PlaceFillValue(ParamGrid* grid, int index, const ShownRow& row, float value) {
+    const int r = index + 1;
+    grid->SetCellText(0, r, RowName(uint8_t(grid->Tag()), row.row));
+    const uint32_t kind = ParamAddressKind(row.address);
+    if (ParamAddressIsEnumeration(row.address)) {
+        grid->SetCellText(2, r, QString::fromStdString(ParamCellText(row.address, value)));
+    } else if (kind == kKindReal) {
+        grid->SetCellFloat(2, r, value);
+    } else {
+        grid->SetCellInt(2, r, TruncateToInt32(value));
     }
+    if (row.readOnly) {
+        // The button stays, so that pressing it says why nothing is written.
+        grid->SetCellReadOnly(2, r, true);
+        grid->AddCellButton(3, r, QStringLiteral("写入参数"));
+    } else if (row.calibration) {
+        grid->SetCellReadOnly(2, r, true);
+        grid->AddCellButton(3, r, QStringLiteral("开始标定"));
+    } else {
+        grid->SetCellReadOnly(2, r, false);
+        grid->AddCellButton(3, r, QStringLiteral("写入参数"));
+    }
+    operationControls_->Add(grid->CellButton(3, r));
 }
 
 void TMainForm::AttachGridHandlers(ParamGrid* grid) {

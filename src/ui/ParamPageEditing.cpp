@@ -3,12 +3,15 @@
 // writes the value or hands a calibration point over. Every handler finds its
 // parameter through column 1 only: the first register of the row's pair.
 #include <QPointer>
+#include <memory>
 
 #include "MainForm.h"
+#include "OperationRunner.h"
 #include "ParamPage.h"
 #include "modbus/ModbusMaster.h"
 #include "module/CaliParam.h"
 #include "module/CellValue.h"
+#include "module/OperationAccess.h"
 #include "module/ParamStatus.h"
 #include "module/ParamTransfer.h"
 #include "paramdb/ParamDb.h"
@@ -78,17 +81,16 @@ void TMainForm::ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStrin
 
 void TMainForm::ParamGridButtonClick(ParamGrid* grid, int col, int row) {
     if (!IsPageGrid(grid) || row == 0 || col != kButtonColumn) return;
-    // The row is being read again; what it shows is not yet what to write.
-    if (Filling()) return;
+    // Disabled while an operation runs (the row may be being read again:
+    // what it shows is not yet what to write).
+    if (Busy()) return;
     const int32_t address = RowAddress(*grid, row);
     if (address < 0) return;
 
-    SetPolling(false);
     uint8_t r = 0;
     const uint8_t g = ParamFindAddress(address, &r);
     if (ParamRowReadOnly(g, r)) {
         Messages().Warning(this, QStringLiteral("此参数当前未使能，不能设置！"));
-        SetPolling(true);
         return;
     }
 
@@ -111,18 +113,32 @@ void TMainForm::ParamGridButtonClick(ParamGrid* grid, int col, int row) {
     if (ParseCellValue(address, grid->CellText(kValueColumn, row).toStdString(), &value) !=
         kCellValueOk) {
         Messages().Error(this, QStringLiteral("输入的数值无效，未写入！"));
-        SetPolling(true);
         return;
     }
     const QPointer<ParamGrid> guarded(grid);
-    if (WriteKey(*Master, this, SlaveAddress, ParamAccessCode()) < 0 ||
-        WriteParam(*Master, this, SlaveAddress, address, value) < 0) {
-        // The message box lets events through; the page may be gone after it.
-        Messages().Error(this, QStringLiteral("写入参数失败！"));
-    }
-    if (guarded) FillParamPage(guarded);
-    ReadChannelDecimals();
-    SetPolling(true);
+    TModbusMaster* master = Master.get();
+    ICaller* caller = this;
+    const uint8_t slave = SlaveAddress;
+    const int32_t code = ParamAccessCode();
+    auto written = std::make_shared<bool>(false);
+    RunOperation(
+        QStringLiteral("正在写入参数..."),
+        [=](IOperationContext& context) {
+            OperationAccess access(*master, context);
+            *written = WriteKey(access, caller, slave, code) >= 0 &&
+                       WriteParam(access, caller, slave, address, value) >= 0;
+        },
+        [this, guarded, written] {
+            if (Runner()->Cancelled()) return;
+            if (!*written) Messages().Error(this, QStringLiteral("写入参数失败！"));
+            // The page shows what the module now holds, then the decimals of
+            // the live values follow a changed setting.
+            auto decimals = [this] { ReadChannelDecimals(); };
+            if (guarded)
+                FillParamPage(guarded, decimals);
+            else
+                decimals();
+        });
 }
 
 int32_t TMainForm::IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t capacity,

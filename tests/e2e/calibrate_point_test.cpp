@@ -39,6 +39,8 @@ class CalibratePoint : public MaintenanceFixture {
     void Calibrate() {
         form->CalibrateParam(kPoint, kAdAddress, QStringLiteral("标定10Ω--RL"),
                              QStringLiteral("AD码值"), 0);
+        // Each step runs off the window's thread; the dialog opens in between.
+        EXPECT_TRUE(form->WaitIdle());
     }
 
     int AdReadings() const {

@@ -62,6 +62,8 @@ void ConnectedWindow::Start(const std::vector<std::string>& simArguments, int re
 
 bool ConnectedWindow::Connect() {
     form->_OpenCommBtn->click();
+    // Connecting runs off the window's thread; its end is waited for.
+    EXPECT_TRUE(form->WaitIdle());
     return form->ReadMeasurementThread && form->ReadMeasurementThread->PollingEnabled();
 }
 
@@ -69,6 +71,7 @@ void ConnectedWindow::Unlock(int32_t code, bool confirm) {
     code_ = code;
     confirm_ = confirm;
     form->SetPasswordBtn->click();
+    EXPECT_TRUE(form->WaitIdle());  // the fill of the first page
 }
 
 std::vector<RecordedRequest> ConnectedWindow::Foreground(size_t from) const {
@@ -99,6 +102,7 @@ ParamGrid* ConnectedWindow::ShowPage(const QString& name) {
         form->PageControl1Change();
     else
         form->PageControl1->setCurrentWidget(page);
+    EXPECT_TRUE(form->WaitIdle());
     return page->Grid();
 }
 

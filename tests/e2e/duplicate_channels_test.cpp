@@ -37,6 +37,7 @@ class DuplicateChannels : public MaintenanceFixture {
             });
         form->DuplicateBtn->setEnabled(true);
         form->DuplicateBtn->click();
+        EXPECT_TRUE(form->WaitIdle());  // the copy runs off the window's thread
     }
 
     // Gives the source channel values apart from the defaults, so that the
@@ -172,6 +173,7 @@ TEST_F(DuplicateChannels, SelectAllOnASixChannelModuleWritesOnlyItsChannels) {
             duplicate->OKBtn->click();
         });
     form->DuplicateBtn->click();
+    EXPECT_TRUE(form->WaitIdle());  // the copy runs off the window's thread
 
     const auto r = Foreground(before);
     ASSERT_EQ(r.size(), 5u * 23);  // channels 2..6; the source and 7, 8 skipped

@@ -41,6 +41,7 @@ TEST_F(MaintenanceScreenshots, DuplicationAndCalibrationDialogs) {
         });
     form->DuplicateBtn->setEnabled(true);
     form->DuplicateBtn->click();
+    EXPECT_TRUE(form->WaitIdle());  // the copy runs off the window's thread
 
     WhenShown(
         cali, [this] { return cali->HasReading() && cali->RichEdit1 != nullptr; },
@@ -51,6 +52,7 @@ TEST_F(MaintenanceScreenshots, DuplicationAndCalibrationDialogs) {
             });
         });
     form->CalibrateParam(4120, 4098, QStringLiteral("标定10Ω--RL"), QStringLiteral("AD码值"), 0);
+    EXPECT_TRUE(form->WaitIdle());
 }
 
 }  // namespace

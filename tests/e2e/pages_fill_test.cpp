@@ -45,7 +45,7 @@ class PageFill : public ConnectedWindow {
         grid->SetCellText(2, row, text);
         const size_t mark = RecordSize();
         grid->CellButton(3, row)->click();
-        Pump();
+        EXPECT_TRUE(form->WaitIdle());  // the write, the refill and the decimals
         return Foreground(mark);
     }
 };

@@ -1,6 +1,6 @@
-// What arrives while a page is read from a slow module: the fill lets events
-// through between rows, and none of them may leave it working on a grid that
-// is gone.
+// What arrives while a page is read from a slow module: the fill runs off the
+// window's thread, which stays free for events; none of them may start a
+// second operation or leave the fill working on a grid that is gone.
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,25 +37,37 @@ class SlowModule : public ConnectedWindow {
     }
 };
 
-TEST_F(SlowModule, APressOfThePasswordButtonWaitsForTheFillAndThenRebuilds) {
-    DuringFirstFill([this] {
+TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFill) {
+    struct Seen {
+        bool open = true, password = true, duplicate = true, rowButton = true, tabs = false;
+    } seen;
+    DuringFirstFill([&] {
+        seen.open = form->_OpenCommBtn->isEnabled();
+        seen.password = form->SetPasswordBtn->isEnabled();
+        seen.duplicate = form->DuplicateBtn->isEnabled();
+        seen.tabs = form->PageControl1->isEnabled();
+        ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
+        seen.rowButton = false;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (QPushButton* b = grid->CellButton(3, r)) seen.rowButton |= b->isEnabled();
+        // A click that still gets through starts nothing.
         form->SetPasswordBtn->click();
-        // Not now: the fill under way keeps its pages.
+        form->_OpenCommBtn->click();
         EXPECT_EQ(dialogRuns, 1);
     });
-    const size_t mark = RecordSize();
     Unlock(AccessCode(0, 3));
-    Pump(50);
-    EXPECT_EQ(dialogRuns, 2);
-    // Both fills of 输入1 ran to their end: each reads the status word and then
-    // the value of its last row.
-    ParamGrid* rebuilt = Page(QStringLiteral("输入1"))->Grid();
-    const int last = rebuilt->rowCount() - 1;
-    const int lastReg = rebuilt->CellText(1, last).toInt();
-    int reads = 0;
-    for (const auto& r : Foreground(mark)) reads += r.fn == 103 && r.start == lastReg;
-    EXPECT_EQ(reads, 4);
-    EXPECT_EQ(rebuilt->CellButton(3, last)->text(), QStringLiteral("写入参数"));
+    EXPECT_FALSE(seen.open);
+    EXPECT_FALSE(seen.password);
+    EXPECT_FALSE(seen.duplicate);
+    EXPECT_FALSE(seen.rowButton);
+    EXPECT_TRUE(seen.tabs);  // choosing another page stays possible
+    EXPECT_EQ(dialogRuns, 1);
+    // Afterwards each has its own state back.
+    EXPECT_TRUE(form->_OpenCommBtn->isEnabled());
+    EXPECT_TRUE(form->SetPasswordBtn->isEnabled());
+    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
+    EXPECT_TRUE(grid->CellButton(3, grid->rowCount() - 1)->isEnabled());
     ExpectFillEnded();
     EXPECT_TRUE(messages.calls.empty());
 }
@@ -68,15 +80,32 @@ TEST_F(SlowModule, APageDestroyedMidFillEndsTheFillCleanly) {
     ExpectFillEnded();
 }
 
-TEST_F(SlowModule, APageChangeMidFillReadsTheOtherPageThenFinishesTheFirst) {
-    DuringFirstFill([this] { form->PageControl1->setCurrentIndex(1); });
+TEST_F(SlowModule, APageChangeMidFillCancelsThatFillAndReadsTheNewPage) {
+    size_t changedAt = 0;
+    DuringFirstFill([&] {
+        changedAt = RecordSize();
+        form->PageControl1->setCurrentIndex(1);
+    });
     Unlock(AccessCode(0, 3));
-    for (const char* name : {"输入1", "输入2"}) {
-        ParamGrid* grid = Page(QString::fromUtf8(name))->Grid();
-        ASSERT_GT(grid->rowCount(), 1) << name;
-        for (int r = 1; r < grid->rowCount(); ++r)
-            EXPECT_FALSE(grid->CellText(2, r).isEmpty()) << name << " row " << r;
-    }
+    ParamGrid* first = Page(QStringLiteral("输入1"))->Grid();
+    ParamGrid* second = Page(QStringLiteral("输入2"))->Grid();
+    ASSERT_GT(second->rowCount(), 1);
+    for (int r = 1; r < second->rowCount(); ++r)
+        EXPECT_FALSE(second->CellText(2, r).isEmpty()) << "row " << r;
+    // The first page was left where the change found it: its last value
+    // was never read.
+    EXPECT_TRUE(first->rowCount() <= 1 || first->CellText(2, first->rowCount() - 1).isEmpty());
+    // After the change at most the transaction under way went on for the
+    // first page; then only the second page's requests.
+    const auto after = Foreground(changedAt);
+    ASSERT_FALSE(after.empty());
+    size_t firstOfSecond = 0;
+    while (firstOfSecond < after.size() && !(after[firstOfSecond].fn == 102 &&
+                                              after[firstOfSecond].start == 0 &&
+                                              firstOfSecond > 0))
+        ++firstOfSecond;
+    EXPECT_LE(firstOfSecond, 2u);
+    EXPECT_TRUE(messages.calls.empty());
     ExpectFillEnded();
 }
 
@@ -91,6 +120,7 @@ TEST_F(SlowModule, ARowButtonMidFillIsIgnoredAndClosingEndsTheFillAtOnce) {
     });
     const size_t mark = RecordSize();
     form->PageControl1Change();
+    EXPECT_TRUE(form->WaitIdle());
     for (const auto& r : Foreground(mark)) EXPECT_FALSE(r.fn == 102 && r.start == 1034);
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_FALSE(form->Filling());

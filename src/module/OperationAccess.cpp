@@ -1,0 +1,60 @@
+#include "OperationAccess.h"
+
+#include "modbus/Modbus.h"
+
+namespace tarvo {
+
+OperationAccess::OperationAccess(IRegisterAccess& inner, const IOperationContext& context,
+                                 bool stopAtTimeout)
+    : inner_(inner), context_(context), stopAtTimeout_(stopAtTimeout) {}
+
+bool OperationAccess::Stopped() {
+    if (context_.Cancelled()) {
+        refused_ = true;
+        return true;
+    }
+    return stopAtTimeout_ && timedOut_;
+}
+
+void OperationAccess::Note(int32_t resultCode) {
+    if (resultCode == kResultTimeout) timedOut_ = true;
+    if (resultCode == kResultAborted && context_.Cancelled()) refused_ = true;
+}
+
+const float* OperationAccess::ReadInputValues(ICaller* caller, uint8_t slave, int32_t* result,
+                                              uint8_t n, uint16_t start, float* dest) {
+    int32_t code = kResultAborted;
+    const float* out = nullptr;
+    if (!Stopped()) {
+        out = inner_.ReadInputValues(caller, slave, &code, n, start, dest);
+        Note(code);
+    }
+    if (result) *result = code;
+    return out;
+}
+
+const float* OperationAccess::ReadParamValues(ICaller* caller, uint8_t slave, int32_t* result,
+                                              uint8_t n, uint16_t start, float* dest) {
+    int32_t code = kResultAborted;
+    const float* out = nullptr;
+    if (!Stopped()) {
+        out = inner_.ReadParamValues(caller, slave, &code, n, start, dest);
+        Note(code);
+    }
+    if (result) *result = code;
+    return out;
+}
+
+int32_t OperationAccess::WriteParamValue(ICaller* caller, uint8_t slave, float value,
+                                         uint16_t reg) {
+    if (Stopped()) return -kResultAborted;
+    const int32_t r = inner_.WriteParamValue(caller, slave, value, reg);
+    if (r < 0) Note(-r);
+    return r;
+}
+
+bool OperationAccess::Aborted() const {
+    return inner_.Aborted();
+}
+
+}  // namespace tarvo

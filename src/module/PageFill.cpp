@@ -1,0 +1,53 @@
+#include "PageFill.h"
+
+#include <string>
+
+#include "OperationAccess.h"
+#include "ParamTransfer.h"
+#include "paramdb/ParamDb.h"
+
+namespace tarvo {
+namespace {
+
+std::string GroupName(uint8_t group) {
+    char name[kTextSize + 1] = {};
+    ParamGroupName(group, name, kTextSize);
+    return name;
+}
+
+}  // namespace
+
+int32_t FillPage(IRegisterAccess& master, ICaller* caller, uint8_t slave, uint8_t group,
+                 int32_t accessCode, IOperationContext& context, IPageFillSink& sink) {
+    OperationAccess access(master, context, true);
+    auto stopped = [&](int32_t otherwise) {
+        if (context.Cancelled()) return kFillCancelled;
+        if (access.TimedOut()) return kFillTimedOut;
+        return otherwise;
+    };
+    const std::string title = "正在读取参数 " + GroupName(group);
+    context.Report(title + "...");
+
+    const uint8_t counted = CountParamRows(access, caller, slave, group);
+    if (context.Cancelled() || access.TimedOut()) return stopped(kFillFailed);
+    if (counted == 0) return kFillEmpty;
+    sink.LayOut(counted);
+
+    if (WriteKey(access, caller, slave, accessCode) < 0) return stopped(kFillFailed);
+    // Judged once, so both passes place the same rows.
+    const std::vector<ShownRow> rows = ShownRows(group);
+    sink.Rows(rows);
+
+    const int total = int(rows.size());
+    for (int i = 0; i < total; ++i) {
+        context.Report(title + "：第" + std::to_string(i + 1) + "/" + std::to_string(total) + "行",
+                       i + 1, total);
+        float value = 0.0f;
+        if (ReadParam(access, caller, slave, rows[i].address, &value) < 0)
+            return stopped(kFillFailed);
+        sink.Value(i, rows[i], value);
+    }
+    return kFillOk;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,152 @@
+// The connection state in the bottom bar: which module on which line, a link
+// gone quiet ("通讯中断", the live values greyed meanwhile), and a port that
+// disappeared ("端口已断开") and came back (the module identified again).
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QBoxLayout>
+#include <QTimer>
+#include <filesystem>
+
+#include "MainForm.h"
+#include "modbus/ModbusMaster.h"
+#include "module/ModuleConnection.h"
+#include "serial/PortNames.h"
+#include "toolkit/StatusPanel.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int kWatchIntervalMs = 200;
+constexpr uint16_t kPollIntervalMs = 100;
+
+int64_t NowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QChar ParityLetter(uint8_t parity) {
+    return parity == 1 ? QLatin1Char('O') : parity == 2 ? QLatin1Char('E') : QLatin1Char('N');
+}
+
+bool PortPresent(uint8_t port) {
+    std::error_code ec;
+    return std::filesystem::exists(PortDevicePath(port), ec);
+}
+
+}  // namespace
+
+void TMainForm::SetUpConnectionIndicator() {
+    ConnectionLabel = new QLabel(this);
+    ConnectionLabel->setObjectName(QStringLiteral("ConnectionLabel"));
+    ConnectionLabel->setMinimumWidth(180);
+    if (auto* bar = findChild<QWidget*>(QStringLiteral("Panel1"))) {
+        if (auto* row = qobject_cast<QBoxLayout*>(bar->layout()))
+            row->insertWidget(row->indexOf(StatePanel), ConnectionLabel);
+    }
+    linkTimer_ = new QTimer(this);
+    linkTimer_->setInterval(kWatchIntervalMs);
+    connect(linkTimer_, &QTimer::timeout, this, &TMainForm::WatchConnection);
+    linkTimer_->start();
+    ShowDisconnected();
+}
+
+void TMainForm::ShowDisconnected() {
+    connection_.reset();
+    portGone_ = false;
+    linkWatch_.Stop();
+    ShowLinkState();
+}
+
+void TMainForm::ShowConnected(const ConnectRequest& request, const ModuleInfo& info) {
+    connection_ = request;
+    connectedModule_ = info;
+    portGone_ = false;
+    linkWatch_.Begin(NowMs(), kPollIntervalMs, request.timeout);
+    ShowLinkState();
+}
+
+void TMainForm::ShowLinkState() {
+    QString text;
+    QString style;
+    if (!connection_) {
+        text = QStringLiteral("未连接");
+    } else if (portGone_) {
+        text = QStringLiteral("端口已断开");
+        style = QStringLiteral("color: red;");
+    } else if (linkWatch_.Current() == LinkWatch::State::Lost) {
+        text = QStringLiteral("通讯中断");
+        style = QStringLiteral("color: red;");
+    } else {
+        const ConnectRequest& c = *connection_;
+        text = QStringLiteral("%1 · 固件%2 · %3通道 · COM%4 %5 8%6%7 · 地址%8")
+                   .arg(QString::fromStdString(IdentityText(connectedModule_)))
+                   .arg(connectedModule_.firmware)
+                   .arg(connectedModule_.channelCount)
+                   .arg(c.port)
+                   .arg(c.rate)
+                   .arg(ParityLetter(c.parity))
+                   .arg(c.stopCode == 0 ? 1 : 2)
+                   .arg(c.slave);
+    }
+    if (ConnectionLabel->text() != text) ConnectionLabel->setText(text);
+    if (ConnectionLabel->styleSheet() != style) ConnectionLabel->setStyleSheet(style);
+    GreyLiveValues(connection_ && (portGone_ || linkWatch_.Current() == LinkWatch::State::Lost));
+}
+
+void TMainForm::GreyLiveValues(bool grey) {
+    const QBrush brush = grey ? QBrush(Qt::gray) : QBrush();
+    for (int r = 1; r < MeasurementGrid->rowCount(); ++r) {
+        QTableWidgetItem* item = MeasurementGrid->item(r, 1);
+        if (item && item->foreground() != brush) item->setForeground(brush);
+    }
+}
+
+void TMainForm::WatchConnection() {
+    if (!connection_) return;
+    if (!portGone_ && !PortPresent(connection_->port)) {
+        // The converter was pulled: polling rests until the port is back.
+        portGone_ = true;
+        linkWatch_.Stop();
+        if (ReadMeasurementThread) ReadMeasurementThread->SetPollingEnabled(false);
+        ShowLinkState();
+        return;
+    }
+    if (portGone_) {
+        if (PortPresent(connection_->port) && !Busy()) StartConnecting(*connection_, true);
+        return;
+    }
+    const bool polling = ReadMeasurementThread && ReadMeasurementThread->PollingEnabled();
+    const LinkWatch::State before = linkWatch_.Current();
+    if (linkWatch_.Tick(NowMs(), polling) != before) ShowLinkState();
+}
+
+void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
+                             const ModuleInfo& info) {
+    if (!opened || connected != kConnectOk) {
+        // Not yet usable (the device node may appear before it opens): the
+        // next check tries again; polling keeps resting.
+        if (ReadMeasurementThread) ReadMeasurementThread->SetPollingEnabled(false);
+        return;
+    }
+    const bool same =
+        info.identity == connectedModule_.identity && info.firmware == connectedModule_.firmware;
+    ChannelCount = info.channelCount;
+    std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
+    ShowConnected(request, info);
+    if (ReadMeasurementThread) {
+        PollSettings.ValueCount = uint8_t(ChannelCount + 2);
+        ReadMeasurementThread->ConfigurePolling(PollSettings);
+    }
+    if (same) return;
+    // Another module, or other firmware: its pages and access level are not
+    // these; the connection reset the access code, so it is asked again.
+    SetUpMeasurementRows(ChannelCount);
+    PagesReady = false;
+    while (PageControl1->count() > 0) delete PageControl1->widget(0);
+    DuplicateBtn->setEnabled(false);
+    SetPasswordBtnClick();
+}
+
+}  // namespace tarvo

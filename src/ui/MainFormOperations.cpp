@@ -1,0 +1,82 @@
+// The main window's side of the operation runner: the busy bar, the controls
+// disabled while an operation runs, and pausing polling around each one.
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "MainForm.h"
+#include "MasterSinkRelay.h"
+#include "OperationBar.h"
+#include "OperationControls.h"
+#include "OperationRunner.h"
+#include "modbus/ModbusMaster.h"
+
+namespace tarvo {
+namespace {
+
+// How long the worker waits for a polling cycle under way: one read with
+// every retry at the longest time-out ends well within it.
+constexpr int kPollPauseWaitMs = 120000;
+
+}  // namespace
+
+void TMainForm::SetUpOperations() {
+    runner_ = new OperationRunner(this);
+    operationControls_ = new OperationControls(this);
+    // "取消" ends the transaction under way at once; the next operation
+    // starts with a master that sends again.
+    runner_->SetCancelHooks([this] { Master->CancelForeground(true); },
+                            [this] { Master->CancelForeground(false); });
+    connect(runner_, &OperationRunner::BusyChanged, this, &TMainForm::OnOperationBusy);
+    // The label beside the live values says what the operation does too.
+    connect(runner_, &OperationRunner::Progress, this, [this](const QString& text) {
+        if (StateLabel->isVisible()) StateLabel->setText(text);
+    });
+
+    operationBar_ = new OperationBar(runner_, this);
+    if (auto* column = qobject_cast<QBoxLayout*>(layout()))
+        column->insertWidget(column->count() - 1, operationBar_);
+
+    SetUpConnectionIndicator();
+    AddOperationControl(_OpenCommBtn);
+    AddOperationControl(SetPasswordBtn);
+    AddOperationControl(DuplicateBtn);
+}
+
+void TMainForm::AddOperationControl(QWidget* control) {
+    operationControls_->Add(control);
+}
+
+void TMainForm::OnOperationBusy(bool busy) {
+    operationControls_->SetBusy(busy);
+}
+
+bool TMainForm::Busy() const {
+    return runner_ && runner_->Busy();
+}
+
+bool TMainForm::WaitIdle(int timeoutMs) {
+    return !runner_ || runner_->WaitIdle(timeoutMs);
+}
+
+bool TMainForm::RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
+                             std::function<void()> finished) {
+    if (!runner_ || !work) return false;
+    TReadMeasurementThread* poller = ReadMeasurementThread.get();
+    return runner_->Start(
+        title,
+        [poller, work = std::move(work)](IOperationContext& context) {
+            // The line belongs to the operation: the cycle under way ends first.
+            if (poller) poller->PausePolling(kPollPauseWaitMs);
+            work(context);
+        },
+        [this, finished = std::move(finished)] {
+            // Everything the master showed is drawn before the outcome is.
+            MasterSinks->Drain();
+            if (!holdPolling_) SetPolling(true);
+            if (finished) finished();
+        });
+}
+
+}  // namespace tarvo
