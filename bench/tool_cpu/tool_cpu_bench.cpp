@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     form.nrDeviceBox1->SetPortNumber(tarvo::test::SimulatorProcess::kPortNumber);
     form.CommRetryTimesEdit->SetValue(0);
     form._OpenCommBtn->click();
+    form.WaitIdle();  // connecting runs off the window's thread
     if (!form.ReadMeasurementThread) {
         std::fprintf(stderr, "connecting to the simulated module failed\n");
         return 1;

@@ -10,8 +10,9 @@ int32_t TModbusMaster::SendRequest() {
     if (!port_->Active()) return -130;
     if (state_ != kStateRequestBuilt) return -1;
     if (sending_) return -120;
-    // A cancelled or closing master puts nothing more on the line.
-    if (Stopping()) {
+    // After "取消" nothing more goes on the line. (The abort flag of a closing
+    // window is first tested after the hand-over, as it always was.)
+    if (cancelForeground_ && !Background()) {
         state_ = kStateIdle;
         result_ = kResultAborted;
         return -1;

@@ -135,7 +135,8 @@ void TCaliForm::Timer1Timer() {
     }
     if (!reading_) return;
     float value = 0.0f;
-    ShowReading(reading_(&value), value);
+    const bool ok = reading_(&value);
+    ShowReading(ok, value);
 }
 
 void TCaliForm::ShowReading(bool ok, float value) {

@@ -1,12 +1,12 @@
 // The connection state in the bottom bar: which module on which line, a link
 // gone quiet ("通讯中断", the live values greyed meanwhile), and a port that
 // disappeared ("端口已断开") and came back (the module identified again).
+#include <QBoxLayout>
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QBoxLayout>
 #include <QTimer>
 #include <filesystem>
 
@@ -106,10 +106,10 @@ void TMainForm::GreyLiveValues(bool grey) {
 void TMainForm::WatchConnection() {
     if (!connection_) return;
     if (!portGone_ && !PortPresent(connection_->port)) {
-        // The converter was pulled: polling rests until the port is back.
+        // The converter was pulled. Polling goes on failing (its values
+        // read as none) until the port is back and the module known again.
         portGone_ = true;
         linkWatch_.Stop();
-        if (ReadMeasurementThread) ReadMeasurementThread->SetPollingEnabled(false);
         ShowLinkState();
         return;
     }
@@ -124,12 +124,9 @@ void TMainForm::WatchConnection() {
 
 void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
                              const ModuleInfo& info) {
-    if (!opened || connected != kConnectOk) {
-        // Not yet usable (the device node may appear before it opens): the
-        // next check tries again; polling keeps resting.
-        if (ReadMeasurementThread) ReadMeasurementThread->SetPollingEnabled(false);
-        return;
-    }
+    // Not yet usable (the device node may appear before it opens, the module
+    // may still be starting): the next check tries again.
+    if (!opened || connected != kConnectOk) return;
     const bool same =
         info.identity == connectedModule_.identity && info.firmware == connectedModule_.firmware;
     ChannelCount = info.channelCount;

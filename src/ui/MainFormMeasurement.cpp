@@ -73,12 +73,17 @@ void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
 void TMainForm::SetPolling(bool resume) {
     if (!ReadMeasurementThread) return;
     if (resume) {
+        // An operation under way, or a calibration point being taken, owns
+        // the line; polling comes back when it ends.
+        if (Busy() || holdPolling_) return;
         ReadMeasurementThread->SetPollingEnabled(true);
         return;
     }
-    // Let the current cycle end (bounded), so the line is free for the
-    // foreground transaction that follows.
-    (void)ReadMeasurementThread->PausePolling(1000);
+    // No new cycle begins; the current one ends (bounded) before the line
+    // is used by the foreground transaction that follows. (An operation
+    // pauses polling on its worker with PausePolling instead.)
+    ReadMeasurementThread->SetPollingEnabled(false);
+    (void)PollIdleEvent.Wait(1000);
 }
 
 void TMainForm::PurgeMeasurementMessages() {

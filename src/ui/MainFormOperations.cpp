@@ -31,7 +31,7 @@ void TMainForm::SetUpOperations() {
     connect(runner_, &OperationRunner::BusyChanged, this, &TMainForm::OnOperationBusy);
     // The label beside the live values says what the operation does too.
     connect(runner_, &OperationRunner::Progress, this, [this](const QString& text) {
-        if (StateLabel->isVisible()) StateLabel->setText(text);
+        if (!StateLabel->isHidden()) StateLabel->setText(text);
     });
 
     operationBar_ = new OperationBar(runner_, this);
@@ -42,6 +42,8 @@ void TMainForm::SetUpOperations() {
     AddOperationControl(_OpenCommBtn);
     AddOperationControl(SetPasswordBtn);
     AddOperationControl(DuplicateBtn);
+    // The page tabs too, except during a page fill (see FillParamPage).
+    AddOperationControl(PageControl1);
 }
 
 void TMainForm::AddOperationControl(QWidget* control) {
@@ -74,7 +76,7 @@ bool TMainForm::RunOperation(const QString& title, std::function<void(IOperation
         [this, finished = std::move(finished)] {
             // Everything the master showed is drawn before the outcome is.
             MasterSinks->Drain();
-            if (!holdPolling_) SetPolling(true);
+            SetPolling(true);
             if (finished) finished();
         });
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "MainForm.h"
+#include "OperationControls.h"
 #include "OperationRunner.h"
 #include "ParamPage.h"
 #include "PasswordForm.h"
@@ -24,7 +25,6 @@
 #include "module/CellValue.h"
 #include "module/PageFill.h"
 #include "module/ParamStatus.h"
-#include "OperationControls.h"
 #include "module/ParamTransfer.h"
 #include "module/ValueConversion.h"
 #include "paramdb/ParamDb.h"
@@ -67,13 +67,16 @@ class TMainForm::GridFillSink final : public IPageFillSink {
     GridFillSink(TMainForm* form, ParamGrid* grid) : form_(form), grid_(grid) {}
 
     void LayOut(uint8_t rowCount) override {
-        Post([rowCount](TMainForm* form, ParamGrid* grid) { form->LayOutFillGrid(grid, rowCount); });
+        Post(
+            [rowCount](TMainForm* form, ParamGrid* grid) { form->LayOutFillGrid(grid, rowCount); });
     }
     void Rows(const std::vector<ShownRow>& rows) override {
         Post([rows](TMainForm* form, ParamGrid* grid) { form->PlaceFillRows(grid, rows); });
     }
     void Value(int index, const ShownRow& row, float value) override {
-        Post([=](TMainForm* form, ParamGrid* grid) { form->PlaceFillValue(grid, index, row, value); });
+        Post([=](TMainForm* form, ParamGrid* grid) {
+            form->PlaceFillValue(grid, index, row, value);
+        });
     }
 
   private:
@@ -82,7 +85,8 @@ class TMainForm::GridFillSink final : public IPageFillSink {
         TMainForm* form = form_;
         QPointer<ParamGrid> grid = grid_;
         QMetaObject::invokeMethod(
-            form, [form, grid, draw] {
+            form,
+            [form, grid, draw] {
                 if (grid) draw(form, grid.data());
             },
             Qt::QueuedConnection);

@@ -84,6 +84,9 @@ void OperationRunner::SetCancelHooks(Hook cancel, Hook reset) {
 bool OperationRunner::WaitIdle(int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
+    // Events already queued go first: one of them may start an operation
+    // (a button's click is often delivered that way).
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     while (busy_ && clock.elapsed() < timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (busy_) QThread::msleep(1);

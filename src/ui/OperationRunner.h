@@ -58,8 +58,9 @@ class OperationRunner : public QObject {
     // `cancel` did), both on the window's thread.
     void SetCancelHooks(Hook cancel, Hook reset);
 
-    // Processes events until no operation runs or `timeoutMs` passed; true
-    // when idle. For closing the window and for tests.
+    // Processes the events already queued, then events until no operation
+    // runs or `timeoutMs` passed; true when idle. For closing the window and
+    // for tests.
     bool WaitIdle(int timeoutMs);
 
   signals:

@@ -101,8 +101,7 @@ TEST_F(SlowModule, APageChangeMidFillCancelsThatFillAndReadsTheNewPage) {
     ASSERT_FALSE(after.empty());
     size_t firstOfSecond = 0;
     while (firstOfSecond < after.size() && !(after[firstOfSecond].fn == 102 &&
-                                              after[firstOfSecond].start == 0 &&
-                                              firstOfSecond > 0))
+                                             after[firstOfSecond].start == 0 && firstOfSecond > 0))
         ++firstOfSecond;
     EXPECT_LE(firstOfSecond, 2u);
     EXPECT_TRUE(messages.calls.empty());

@@ -153,6 +153,7 @@ void SimulatorProcess::ExportConfigHome() const {
 bool SimulatorProcess::Stop() {
     if (pid_ <= 0) return false;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);  // a frozen simulator ends too
     int status = 0;
     pid_t done = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(3);
@@ -176,6 +177,14 @@ std::vector<RecordedRequest> SimulatorProcess::ReadRecord() const {
     while (std::getline(in, line))
         if (ParseRecordLine(line, &request)) requests.push_back(request);
     return requests;
+}
+
+void SimulatorProcess::Freeze() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void SimulatorProcess::Resume() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
 }  // namespace tarvo::test

@@ -40,6 +40,10 @@ class SimulatorProcess {
 
     // Sends SIGTERM and waits up to 3 s. True when it exited with status 0.
     bool Stop();
+    // Freezes the simulator (SIGSTOP): the module falls silent, its port
+    // stays; Resume (SIGCONT) lets it answer again.
+    void Freeze();
+    void Resume();
 
     // The pty device the simulator serves, e.g. /dev/pts/3.
     const std::string& DevicePath() const { return devicePath_; }

@@ -67,8 +67,9 @@ TEST_F(OperationRunnerTest, ProgressArrivesInOrderAndCancelReachesTheWorkAndTheH
     int resetHooks = 0;
     runner.SetCancelHooks([&] { ++cancelHooks; }, [&] { ++resetHooks; });
     std::vector<std::pair<QString, int>> reports;
-    QObject::connect(&runner, &OperationRunner::Progress,
-                     [&](const QString& text, int step, int) { reports.push_back({text, step}); });
+    QObject::connect(&runner, &OperationRunner::Progress, [&](const QString& text, int step, int) {
+        reports.push_back({text, step});
+    });
     bool sawCancel = false;
     ASSERT_TRUE(runner.Start(QStringLiteral("复制"), [&](IOperationContext& context) {
         for (int i = 1; i <= 3; ++i) context.Report("通道" + std::to_string(i), i, 3);
@@ -112,9 +113,9 @@ TEST_F(OperationRunnerTest, FinishedMayStartTheNextOperation) {
         QStringLiteral("a"), [&](IOperationContext&) { order.push_back(1); },
         [&] {
             order.push_back(2);
-            EXPECT_TRUE(runner.Start(QStringLiteral("b"),
-                                     [&](IOperationContext&) { order.push_back(3); },
-                                     [&] { order.push_back(4); }));
+            EXPECT_TRUE(runner.Start(
+                QStringLiteral("b"), [&](IOperationContext&) { order.push_back(3); },
+                [&] { order.push_back(4); }));
         }));
     ASSERT_TRUE(runner.WaitIdle(5000));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
