@@ -21,28 +21,26 @@ void OperationAccess::Note(int32_t resultCode) {
     if (resultCode == kResultAborted && context_.Cancelled()) refused_ = true;
 }
 
-const float* OperationAccess::ReadInputValues(ICaller* caller, uint8_t slave, int32_t* result,
-                                              uint8_t n, uint16_t start, float* dest) {
+const float* OperationAccess::Read(ReadFunction read, ICaller* caller, uint8_t slave,
+                                   int32_t* result, uint8_t n, uint16_t start, float* dest) {
     int32_t code = kResultAborted;
     const float* out = nullptr;
     if (!Stopped()) {
-        out = inner_.ReadInputValues(caller, slave, &code, n, start, dest);
+        out = (inner_.*read)(caller, slave, &code, n, start, dest);
         Note(code);
     }
     if (result) *result = code;
     return out;
 }
 
+const float* OperationAccess::ReadInputValues(ICaller* caller, uint8_t slave, int32_t* result,
+                                              uint8_t n, uint16_t start, float* dest) {
+    return Read(&IRegisterAccess::ReadInputValues, caller, slave, result, n, start, dest);
+}
+
 const float* OperationAccess::ReadParamValues(ICaller* caller, uint8_t slave, int32_t* result,
                                               uint8_t n, uint16_t start, float* dest) {
-    int32_t code = kResultAborted;
-    const float* out = nullptr;
-    if (!Stopped()) {
-        out = inner_.ReadParamValues(caller, slave, &code, n, start, dest);
-        Note(code);
-    }
-    if (result) *result = code;
-    return out;
+    return Read(&IRegisterAccess::ReadParamValues, caller, slave, result, n, start, dest);
 }
 
 int32_t OperationAccess::WriteParamValue(ICaller* caller, uint8_t slave, float value,

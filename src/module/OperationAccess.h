@@ -31,6 +31,10 @@ class OperationAccess final : public IRegisterAccess {
     bool Refused() const { return refused_; }
 
   private:
+    using ReadFunction = const float* (IRegisterAccess::*)(ICaller*, uint8_t, int32_t*, uint8_t,
+                                                           uint16_t, float*);
+    const float* Read(ReadFunction read, ICaller* caller, uint8_t slave, int32_t* result, uint8_t n,
+                      uint16_t start, float* dest);
     bool Stopped();
     void Note(int32_t resultCode);
 
