@@ -127,15 +127,13 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
         ModuleInfo info;
     };
     auto out = std::make_shared<Outcome>();
-    // Polling resumes only for a module connected (FinishConnecting).
-    holdPolling_ = true;
     TModbusMaster* master = Master.get();
     ICaller* caller = this;
     // A port that came back is read from only: when the same module answers,
     // its pages, access code and row states stay as they are.
     std::optional<ModuleInfo> known;
     if (portReturned) known = connectedModule_;
-    return RunOperation(
+    const bool started = RunOperation(
         portReturned ? QStringLiteral("正在重新识别仪表...") : QStringLiteral("正在打开串口..."),
         [request, out, master, caller, known](IOperationContext& context) {
             const ConnectRequest& c = request;
@@ -171,6 +169,10 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
             else
                 FinishConnecting(request, out->opened, out->portError, out->connected, out->info);
         });
+    // Polling resumes only for a module connected (FinishConnecting,
+    // FinishReturn), not at the end of the operation.
+    if (started) holdPolling_ = true;
+    return started;
 }
 
 void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,

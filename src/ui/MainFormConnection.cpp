@@ -124,9 +124,11 @@ void TMainForm::WatchConnection() {
 
 void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
                              const ModuleInfo& info) {
+    holdPolling_ = false;
     // Not yet usable (the device node may appear before it opens, the module
-    // may still be starting): the next check tries again.
+    // may still be starting): the next check tries again, polling rests.
     if (!opened || connected != kConnectOk) return;
+    SetPolling(true);
     const bool same =
         info.identity == connectedModule_.identity && info.firmware == connectedModule_.firmware;
     ChannelCount = info.channelCount;
@@ -140,8 +142,7 @@ void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code, so it is asked again.
     SetUpMeasurementRows(ChannelCount);
-    PagesReady = false;
-    while (PageControl1->count() > 0) delete PageControl1->widget(0);
+    RemovePages();
     DuplicateBtn->setEnabled(false);
     SetPasswordBtnClick();
 }

@@ -97,12 +97,14 @@ TEST_F(ConnectedWindow, AccessCodesWithLettersOrWithoutAnyPageAreRefused) {
     typed = QString::number(AccessCode(0, 3));
     messages.calls.clear();
     form->SetPasswordBtn->click();
+    ASSERT_TRUE(form->WaitIdle());  // the first page's fill
     ASSERT_FALSE(PageNames().isEmpty());
     refuseAll(AccessCode(0, 3));
     ASSERT_NE(form->PageControl1->count(), 0);
     // The kept pages still read when they come into view.
     const size_t mark = RecordSize();
     form->PageControl1->setCurrentIndex(form->PageControl1->count() - 1);
+    ASSERT_TRUE(form->WaitIdle());
     EXPECT_FALSE(Foreground(mark).empty());
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "maintenance_fixture.h"
+#include "ui/OperationRunner.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo::test::maint {
@@ -72,16 +73,15 @@ TEST_F(DuplicateChannels, CopiesTheSourceBlockToEachTickedChannelIn46Transaction
     SetUpSource(1);
     const size_t before = RecordSize();
 
+    // What the copy reports as it goes (shown by the busy bar and the label).
     QStringList progress;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        const QString text = form->StateLabel->text();
-        if (!form->StateLabel->isHidden() && (progress.isEmpty() || progress.back() != text))
-            progress << text;
-    });
-    watch.start(0);  // runs whenever the copy lets events through
+    const auto watch = QObject::connect(form->Runner(), &OperationRunner::Progress,
+                                        [&](const QString& text) {
+                                            if (progress.isEmpty() || progress.back() != text)
+                                                progress << text;
+                                        });
     Copy(2, {1, 3});
-    watch.stop();
+    QObject::disconnect(watch);
 
     EXPECT_EQ(progress, QStringList({"正在复制参数...", "正复制到通道1...", "正复制到通道3..."}));
     const auto r = Foreground(before);

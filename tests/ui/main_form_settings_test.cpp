@@ -204,6 +204,7 @@ TEST_F(MainFormSettings, APortThatCannotBeOpenedIsExplainedInChineseAndLoggedAsI
         messages.calls.clear();
         TMainForm& f = Show();
         f._OpenCommBtn->click();
+        ASSERT_TRUE(f.WaitIdle());  // the port is opened off the window's thread
         ASSERT_EQ(messages.calls.size(), 1u);
         EXPECT_EQ(messages.calls[0].kind, Message::Error);
         for (const QString& part : c.said)
