@@ -41,7 +41,7 @@ fi
 # Manual pages render without complaints from groff.
 if command -v groff >/dev/null; then
     for p in "${programs[@]}"; do
-        warnings=$(groff -man -Tutf8 -ww "$prefix/share/man/man1/$p.1" 2>&1 >/dev/null)
+        warnings=$(groff -k -man -Tutf8 -ww "$prefix/share/man/man1/$p.1" 2>&1 >/dev/null)
         [[ -z $warnings ]] || fail "$p.1: $warnings"
     done
 fi
