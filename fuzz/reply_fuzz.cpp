@@ -101,8 +101,12 @@ void RunOne(TModbusMaster& master, FuzzInput& in, test::FakeClock& clock, Caller
     Require(result >= 0 && result <= 255);
     if (result == 0 && master.TargetAddress() != 0) CheckSuccess(master, function);
     // Every wait ends by its time-out: (retries + 1) first-byte waits and the
-    // rest of the reply, each overrunning by at most one polling slice.
-    const double bound = (retries + 2) * (timeout + 5.0);
+    // rest of the reply, each overrunning by at most one polling slice. After
+    // an earlier transaction without a clean answer the request first waits
+    // for a quiet line: one time-out plus the lateness seen (at most 10 s),
+    // given up one more time-out later on a line that never falls silent.
+    const double quietLine = 2.0 * timeout + 10000.0 + 5.0;
+    const double bound = (retries + 2) * (timeout + 5.0) + quietLine;
     Require(clock.ElapsedMs(t0) <= bound);
 }
 
