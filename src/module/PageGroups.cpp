@@ -26,7 +26,7 @@ std::vector<uint8_t> PageGroups(uint8_t channelCount) {
     for (int g = 1; g < ParamGroupCount(); ++g) {
         const uint8_t group = uint8_t(g);
         if (ParamGroupKind(group) == kGroupParent) continue;
-        if (!ParamGroupAccessible(group)) continue;
+        if (!ParamGroupAccessible(group) || !ParamGroupHasRowsAtLevel(group)) continue;
         if (group == seventh || group == eighth) continue;
         groups.push_back(group);
     }

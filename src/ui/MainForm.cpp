@@ -81,6 +81,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     Master = std::make_unique<TModbusMaster>(Comm1.get(), MasterSinks, kRxCapacity, kTxCapacity,
                                              kLogLineLimit, MasterSinks);
     SetUpOperations();
+    SetUpConfigButtons();
 
     MeasurementSink = std::make_unique<MeasurementPoster>(this);
 
@@ -108,6 +109,7 @@ void TMainForm::FormShow() {
     _OpenCommBtn->setFocus();
     SetPasswordBtn->setEnabled(false);
     DuplicateBtn->setEnabled(false);
+    EnableConfigButtons(false);
     CommInfoFrm->RichEdit1->ClearLines();
 
     bpsSel->clear();

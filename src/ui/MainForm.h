@@ -18,6 +18,9 @@
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
+#include "module/BlockRead.h"
+#include "module/ConfigCompare.h"
+#include "module/ConfigRestore.h"
 #include "module/ModuleConnection.h"
 #include "module/OperationContext.h"
 #include "module/ParamStatus.h"
@@ -37,6 +40,7 @@ class QTimer;
 namespace tarvo {
 
 class CrossEdit;
+struct ConfigReadResult;
 class IFileDialogs;
 class IMessages;
 class ISerialPort;
@@ -108,6 +112,11 @@ class TMainForm : public QWidget, public ICaller {
     void PageControl1Change();
     void _OpenCommBtnClick();
     void DuplicateBtnClick();
+    // Configuration files and the report (MainFormConfig.cpp).
+    void SaveConfigBtnClick();
+    void CompareConfigBtnClick();
+    void RestoreConfigBtnClick();
+    void ReportBtnClick();
     void ShowCommInfoChkClick();
     void GraphBtnClick();
 
@@ -198,6 +207,10 @@ class TMainForm : public QWidget, public ICaller {
     QPushButton* _OpenCommBtn;
     QPushButton* SetPasswordBtn;
     QPushButton* DuplicateBtn;
+    QPushButton* SaveConfigBtn;
+    QPushButton* CompareConfigBtn;
+    QPushButton* RestoreConfigBtn;
+    QPushButton* ReportBtn;
     ToggleSwitch* ShowCommInfoChk;
     StatusPanel* StatePanel;
     QTabWidget* PageControl0;
@@ -234,6 +247,22 @@ class TMainForm : public QWidget, public ICaller {
     void BuildControls();
     QWidget* BuildBottomBar();
     QWidget* BuildParamsPage();
+    // Configuration files and the report (MainFormConfig.cpp).
+    QWidget* BuildConfigBar();
+    void SetUpConfigButtons();
+    void EnableConfigButtons(bool enabled);
+    ModuleInfo ConnectedModule() const;
+    ConfigLine CurrentLine() const;
+    RunReadMemory& ConfigReadMemory();
+    void ReadConfigThen(const QString& title, bool live,
+                        std::function<void(ConfigReadResult&)> then);
+    bool ReadCheckedFile(const QString& path, ConfigSnapshot* file);
+    void ShowDifferences(const std::vector<ConfigDifference>& differences,
+                         const QString& leftTitle, const QString& rightTitle);
+    bool ConfirmQuestion(QWidget* parent, const QString& text);
+    void RunRestore(const RestorePlan& plan);
+    RunReadMemory configReadMemory_;
+    std::string configSession_;
     QWidget* BuildSetupPage();
     void RegisterSettings();
     // The connected module and line, for the header of a recording.

@@ -148,6 +148,7 @@ QWidget* TMainForm::BuildParamsPage() {
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(BuildConfigBar());
     layout->addWidget(splitter);
     return page;
 }

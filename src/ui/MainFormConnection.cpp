@@ -144,6 +144,7 @@ void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t
     SetUpMeasurementRows(ChannelCount);
     RemovePages();
     DuplicateBtn->setEnabled(false);
+    EnableConfigButtons(false);
     SetPasswordBtnClick();
 }
 

@@ -24,6 +24,7 @@
 #include "modbus/ModbusMaster.h"
 #include "module/CellValue.h"
 #include "module/PageFill.h"
+#include "module/PageGroups.h"
 #include "module/ParamStatus.h"
 #include "module/ParamTransfer.h"
 #include "module/ValueConversion.h"
@@ -34,20 +35,10 @@
 namespace tarvo {
 namespace {
 
-// The calibration groups of channels 7 and 8, which a six-channel module lacks.
-constexpr int32_t kCaliBase = 4096;
-constexpr uint8_t kSeventhChannel = 6;
-constexpr uint8_t kEighthChannel = 7;
-
 QString GroupName(uint8_t group) {
     char name[kTextSize + 1] = {};
     ParamGroupName(group, name, kTextSize);
     return QString::fromUtf8(name);
-}
-
-uint8_t GroupOfAddress(int32_t address) {
-    uint8_t row = 0;
-    return ParamFindAddress(address, &row);
 }
 
 QString RowName(uint8_t group, uint8_t row) {
@@ -125,18 +116,7 @@ void TMainForm::SetPasswordBtnClick() {
     const int32_t previousCode = ParamAccessCode();
     ParamSetAccessCode(code);
 
-    const uint8_t seventh =
-        ChannelCount == 6 ? GroupOfAddress(CaliChannelAddress(kCaliBase, kSeventhChannel)) : 0;
-    const uint8_t eighth =
-        ChannelCount == 6 ? GroupOfAddress(CaliChannelAddress(kCaliBase, kEighthChannel)) : 0;
-    std::vector<uint8_t> groups;
-    for (int g = 1; g < ParamGroupCount(); ++g) {
-        const uint8_t group = uint8_t(g);
-        if (ParamGroupKind(group) == kGroupParent) continue;
-        if (!ParamGroupAccessible(group) || !ParamGroupHasRowsAtLevel(group)) continue;
-        if (group == seventh || group == eighth) continue;
-        groups.push_back(group);
-    }
+    const std::vector<uint8_t> groups = PageGroups(ChannelCount);
     if (groups.empty()) {
         ParamSetAccessCode(previousCode);
         return refuse("访问码错误，未能打开任何参数页！");
@@ -152,6 +132,7 @@ void TMainForm::SetPasswordBtnClick() {
         PageControl1->setCurrentIndex(0);
         PageControl1Change();
         DuplicateBtn->setEnabled(true);
+        EnableConfigButtons(true);
     }
     SetPolling(true);
 }

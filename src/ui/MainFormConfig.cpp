@@ -1,0 +1,290 @@
+// Configuration files and the commissioning report from the main window:
+// "保存参数到文件", "与文件比较", "从文件恢复参数" and "生成调试报告". The
+// module work is the operations of src/module, run through the operation
+// runner; this file only asks for files, shows tables and says how it went.
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <memory>
+
+#include "ConfigCompareForm.h"
+#include "ConfigRestoreForm.h"
+#include "MainForm.h"
+#include "ReportPdf.h"
+#include "modbus/ModbusMaster.h"
+#include "module/CommissioningReport.h"
+#include "module/ConfigCompare.h"
+#include "module/ConfigFile.h"
+#include "module/ConfigRestore.h"
+#include "module/ConfigSnapshot.h"
+#include "module/OperationAccess.h"
+#include "module/WholeFile.h"
+#include "paramdb/ParamDb.h"
+#include "toolkit/IFileDialogs.h"
+#include "toolkit/IMessages.h"
+
+namespace tarvo {
+namespace {
+
+const char kConfigFilter[] = "参数文件 (*.tarvo.json)";
+const char kPdfFilter[] = "PDF文件 (*.pdf)";
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString FileStem(const QString& identity, const QDateTime& now) {
+    QString stem = identity;
+    stem.replace(QRegularExpression(QStringLiteral("[^0-9A-Za-z_.-]")), QStringLiteral("_"));
+    return stem + QLatin1Char('_') + now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}
+
+}  // namespace
+
+// What an operation found, handed from the worker to the window's thread.
+struct ConfigReadResult {
+    int32_t code = kConfigOk;
+    std::string error;
+    ConfigSnapshot module;
+    std::vector<LiveValue> live;
+};
+
+QWidget* TMainForm::BuildConfigBar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    SaveConfigBtn = new QPushButton(QStringLiteral("保存参数到文件"), bar);
+    CompareConfigBtn = new QPushButton(QStringLiteral("与文件比较"), bar);
+    RestoreConfigBtn = new QPushButton(QStringLiteral("从文件恢复参数"), bar);
+    ReportBtn = new QPushButton(QStringLiteral("生成调试报告"), bar);
+    SaveConfigBtn->setObjectName(QStringLiteral("SaveConfigBtn"));
+    CompareConfigBtn->setObjectName(QStringLiteral("CompareConfigBtn"));
+    RestoreConfigBtn->setObjectName(QStringLiteral("RestoreConfigBtn"));
+    ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
+    for (QPushButton* b : {SaveConfigBtn, CompareConfigBtn, RestoreConfigBtn, ReportBtn}) {
+        row->addWidget(b);
+        b->setEnabled(false);  // until the pages are unlocked
+    }
+    row->addStretch(1);
+    connect(SaveConfigBtn, &QPushButton::clicked, this, &TMainForm::SaveConfigBtnClick);
+    connect(CompareConfigBtn, &QPushButton::clicked, this, &TMainForm::CompareConfigBtnClick);
+    connect(RestoreConfigBtn, &QPushButton::clicked, this, &TMainForm::RestoreConfigBtnClick);
+    connect(ReportBtn, &QPushButton::clicked, this, &TMainForm::ReportBtnClick);
+    return bar;
+}
+
+void TMainForm::SetUpConfigButtons() {
+    for (QPushButton* b : {SaveConfigBtn, CompareConfigBtn, RestoreConfigBtn, ReportBtn})
+        AddOperationControl(b);
+}
+
+void TMainForm::EnableConfigButtons(bool enabled) {
+    for (QPushButton* b : {SaveConfigBtn, CompareConfigBtn, RestoreConfigBtn, ReportBtn})
+        b->setEnabled(enabled);
+}
+
+ModuleInfo TMainForm::ConnectedModule() const {
+    ModuleInfo info;
+    info.slave = SlaveAddress;
+    info.firmware = FirmwareVersion;
+    info.identity = IdentityString;
+    info.channelCount = ChannelCount;
+    std::copy_n(ChannelDecimals.begin(), info.decimals.size(), info.decimals.begin());
+    return info;
+}
+
+ConfigLine TMainForm::CurrentLine() const {
+    ConfigLine line;
+    line.port = nrDeviceBox1->currentText().toStdString();
+    line.baudRate = bpsSel->currentText().toUInt();
+    const QString parity = Parity->currentText();
+    line.parity = parity == QStringLiteral("偶校验") ? 'E' : parity == QStringLiteral("奇校验") ? 'O' : 'N';
+    line.stopBits = static_cast<uint8_t>(Stop->text().toUInt() == 2 ? 2 : 1);
+    line.slave = SlaveAddress;
+    return line;
+}
+
+RunReadMemory& TMainForm::ConfigReadMemory() {
+    // Runs refused by one module say nothing about the next one connected.
+    const ModuleInfo info = ConnectedModule();
+    const std::string session = IdentityText(info) + "/" + std::to_string(info.slave);
+    if (session != configSession_) {
+        configReadMemory_.Clear();
+        configSession_ = session;
+    }
+    return configReadMemory_;
+}
+
+// Reads the module's configuration (and, with `live`, its live values) as one
+// operation, then hands the result to `then` on the window's thread.
+void TMainForm::ReadConfigThen(const QString& title, bool live,
+                               std::function<void(ConfigReadResult&)> then) {
+    auto result = std::make_shared<ConfigReadResult>();
+    const ModuleInfo info = ConnectedModule();
+    const ConfigLine line = CurrentLine();
+    RunReadMemory* memory = &ConfigReadMemory();
+    const int32_t code = ParamAccessCode();
+    RunOperation(
+        title,
+        [this, result, info, line, memory, code, live](IOperationContext& context) {
+            OperationAccess access(*Master, context, true);
+            const ModuleLink link{access, this, info.slave, code};
+            result->code = ReadConfigSnapshot(link, info, line, {ReadMode::Runs, memory}, context,
+                                              &result->module, &result->error);
+            if (result->code == kConfigOk && live) {
+                result->code = ReadLiveValues(link, info.channelCount, info.decimals.data(),
+                                              &result->live, &result->error);
+            }
+        },
+        [this, result, then] {
+            if (result->code == kConfigCancelled) return;
+            if (result->code != kConfigOk) {
+                Messages().Error(this, QStringLiteral("读取仪表参数失败：") + Q(result->error));
+                return;
+            }
+            then(*result);
+        });
+}
+
+void TMainForm::SaveConfigBtnClick() {
+    const QDateTime now = options_.clock ? options_.clock() : QDateTime::currentDateTime();
+    const QString proposed =
+        QStringLiteral("参数_") + FileStem(Q(IdentityText(ConnectedModule())), now) +
+        QString::fromLatin1(kConfigFileSuffix);
+    QString path = fileDialogs_->SaveFileNameAs(this, proposed, QString::fromUtf8(kConfigFilter));
+    if (path.isEmpty()) return;
+    path = WithConfigSuffix(path);
+    ReadConfigThen(QStringLiteral("正在保存参数..."), false, [this, path](ConfigReadResult& r) {
+        std::string error;
+        if (WriteConfigFile(path, r.module, &error) != kConfigOk) {
+            Messages().Error(this, QStringLiteral("保存参数失败：") + Q(error));
+            return;
+        }
+        Messages().Information(this, QStringLiteral("已保存%1个参数到\n%2")
+                                         .arg(r.module.params.size())
+                                         .arg(path));
+    });
+}
+
+bool TMainForm::ReadCheckedFile(const QString& path, ConfigSnapshot* file) {
+    std::string error;
+    if (ReadConfigFile(path, file, &error) != kConfigOk) {
+        Messages().Error(this, Q(error));
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::ShowDifferences(const std::vector<ConfigDifference>& differences,
+                                const QString& leftTitle, const QString& rightTitle) {
+    TConfigCompareForm dialog(fileDialogs_, &Messages(), this);
+    dialog.Show(differences, leftTitle, rightTitle);
+    RunDialog(&dialog);
+}
+
+void TMainForm::CompareConfigBtnClick() {
+    const QStringList paths =
+        fileDialogs_->OpenFileNames(this, QString::fromUtf8(kConfigFilter));
+    if (paths.isEmpty()) return;
+    auto file = std::make_shared<ConfigSnapshot>();
+    if (!ReadCheckedFile(paths[0], file.get())) return;
+    const QString fileTitle = QStringLiteral("文件 ") + QFileInfo(paths[0]).fileName();
+    if (paths.size() >= 2) {
+        // Two files: compared with each other, without the module.
+        ConfigSnapshot other;
+        if (!ReadCheckedFile(paths[1], &other)) return;
+        ShowDifferences(CompareConfigs(*file, other), fileTitle,
+                        QStringLiteral("文件 ") + QFileInfo(paths[1]).fileName());
+        return;
+    }
+    ReadConfigThen(QStringLiteral("正在读取仪表参数..."), false,
+                   [this, file, fileTitle](ConfigReadResult& r) {
+                       ShowDifferences(CompareConfigs(r.module, *file), QStringLiteral("仪表中的值"),
+                                       fileTitle);
+                   });
+}
+
+bool TMainForm::ConfirmQuestion(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("从文件恢复参数"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return RunDialog(&box) == QMessageBox::Yes;
+}
+
+void TMainForm::RestoreConfigBtnClick() {
+    const QStringList paths = fileDialogs_->OpenFileNames(this, QString::fromUtf8(kConfigFilter));
+    if (paths.isEmpty()) return;
+    auto file = std::make_shared<ConfigSnapshot>();
+    if (!ReadCheckedFile(paths[0], file.get())) return;
+    const ModuleInfo info = ConnectedModule();
+    if (const std::string refusal = RestoreRefusal(*file, info); !refusal.empty()) {
+        Messages().Error(this, Q(refusal));
+        return;
+    }
+    ReadConfigThen(QStringLiteral("正在读取仪表参数..."), false, [this, file, info](ConfigReadResult& r) {
+        const ConfigSnapshot module = r.module;
+        TConfigRestoreForm dialog(
+            [file, module, info](bool calibration) {
+                return PlanRestore(*file, module, info, RestoreOptions{calibration});
+            },
+            [this](QWidget* parent, const QString& text) { return ConfirmQuestion(parent, text); },
+            this);
+        if (RunDialog(&dialog) != QDialog::Accepted) return;
+        RunRestore(dialog.Plan());
+    });
+}
+
+void TMainForm::RunRestore(const RestorePlan& plan) {
+    auto result = std::make_shared<RestoreReport>();
+    const uint8_t slave = SlaveAddress;
+    const int32_t code = ParamAccessCode();
+    RunOperation(
+        QStringLiteral("正在恢复参数..."),
+        [this, result, plan, slave, code](IOperationContext& context) {
+            OperationAccess access(*Master, context, true);
+            *result = ExecuteRestore(ModuleLink{access, this, slave, code}, plan, context);
+        },
+        [this, result, plan] {
+            const RestoreReport& report = *result;
+            QString text = Q(report.Text());
+            if (plan.lineChanges && report.Count(WriteState::Written) > 0) {
+                text += QStringLiteral("\n仪表的通讯设置已改为：") + LineSettingsText(plan.newLine) +
+                        QStringLiteral("，请按新设置重新打开串口。");
+            }
+            if (report.result == kConfigOk)
+                Messages().Information(this, text);
+            else
+                Messages().Error(this, text);
+            PageControl1Change();  // show what the module holds now
+        });
+}
+
+void TMainForm::ReportBtnClick() {
+    const QDateTime now = options_.clock ? options_.clock() : QDateTime::currentDateTime();
+    const QString proposed =
+        QStringLiteral("调试报告_") +
+        FileStem(Q(IdentityText(ConnectedModule())), now) +
+        QStringLiteral(".pdf");
+    QString path = fileDialogs_->SaveFileNameAs(this, proposed, QString::fromUtf8(kPdfFilter));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    ReadConfigThen(QStringLiteral("正在生成调试报告..."), true, [this, path](ConfigReadResult& r) {
+        const std::string html = CommissioningReportHtml(r.module, r.live);
+        const QString htmlPath = path.left(path.size() - 4) + QStringLiteral(".html");
+        std::string error;
+        if (!WriteReportPdf(path, html, &error) ||
+            !WriteWholeFile(htmlPath, QByteArray::fromStdString(html), &error)) {
+            Messages().Error(this, QStringLiteral("保存调试报告失败：") + Q(error));
+            return;
+        }
+        Messages().Information(this,
+                               QStringLiteral("调试报告已保存：\n%1\n%2").arg(path, htmlPath));
+    });
+}
+
+}  // namespace tarvo

@@ -1,0 +1,225 @@
+// The configuration buttons of the main window against the simulated module:
+// saving to a file, comparing, restoring with the confirmation, the report,
+// and a bad file refused with nothing sent.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "connect_fixture.h"
+#include "module/ConfigFile.h"
+#include "ui/ConfigCompareForm.h"
+#include "ui/ConfigRestoreForm.h"
+#include "ui/PasswordForm.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr int32_t kLevel4 = 4004;
+
+class ConfigWindow : public ConnectedWindow {
+  protected:
+    void SetUp() override {
+        ConnectedWindow::SetUp();
+        options.fileDialogs = &files;
+        // Password as the fixture answers it; the configuration dialogs by
+        // the test's own hooks.
+        auto password = options.runDialog;
+        options.runDialog = [this, password](QDialog* dialog) {
+            if (auto* compare = qobject_cast<TConfigCompareForm*>(dialog)) {
+                comparedRows = compare->Table()->isVisible() || !compare->isVisible()
+                                   ? compare->Table()->rowCount()
+                                   : 0;
+                compareSummary = compare->SummaryLabel()->text();
+                if (onCompare) onCompare(compare);
+                return int(QDialog::Accepted);
+            }
+            if (auto* restore = qobject_cast<TConfigRestoreForm*>(dialog)) {
+                if (tickCalibration) restore->CalibrationChk()->setChecked(true);
+                restoreNote = restore->NoteLabel()->text();
+                restore->WriteBtnClick();
+                return restore->result();
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                questions << box->text();
+                return int(answerYes ? QMessageBox::Yes : QMessageBox::No);
+            }
+            return password(dialog);
+        };
+    }
+
+    void StartUnlocked(const std::vector<std::string>& simArguments) {
+        Start(simArguments);
+        ASSERT_TRUE(Connect());
+        form->WaitIdle();
+        Unlock(kLevel4);
+        form->WaitIdle();
+        messages.calls.clear();
+    }
+
+    // The saved file with the values of `changes` (parameter address, value).
+    QString EditedCopy(const QString& saved, std::vector<std::pair<int, double>> changes) {
+        QFile in(saved);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+        QJsonArray params = root["parameters"].toArray();
+        for (int i = 0; i < params.size(); ++i) {
+            QJsonObject p = params[i].toObject();
+            for (auto [address, value] : changes)
+                if (p["address"].toInt() == address) p["value"] = value;
+            params[i] = p;
+        }
+        root["parameters"] = params;
+        const QString path = QString::fromStdString(dir.File("edited.tarvo.json"));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(root).toJson());
+        return path;
+    }
+
+    QString SaveModule() {
+        const QString path = QString::fromStdString(dir.File("saved.tarvo.json"));
+        files.answer = path;
+        form->SaveConfigBtn->click();
+        EXPECT_TRUE(form->WaitIdle());
+        messages.calls.clear();
+        return path;
+    }
+
+    std::vector<int> WrittenSince(size_t from) const {
+        std::vector<int> addresses;
+        for (const RecordedRequest& r : Foreground(from))
+            if (r.fn == 102 && r.start != 0) addresses.push_back(r.start / 2);
+        return addresses;
+    }
+
+    ScriptedFileDialogs files;
+    int comparedRows = -1;
+    QString compareSummary;
+    std::function<void(TConfigCompareForm*)> onCompare;
+    bool tickCalibration = false;
+    bool answerYes = true;
+    QString restoreNote;
+    QStringList questions;
+};
+
+TEST_F(ConfigWindow, ButtonsWaitForUnlockingThenSaveComparesAndRestores) {
+    Start({"--set", "524=10", "--set", "17=3"});
+    EXPECT_FALSE(form->SaveConfigBtn->isEnabled());
+    ASSERT_TRUE(Connect());
+    form->WaitIdle();
+    EXPECT_FALSE(form->RestoreConfigBtn->isEnabled());
+    Unlock(kLevel4);
+    form->WaitIdle();
+    ASSERT_TRUE(form->SaveConfigBtn->isEnabled());
+    messages.calls.clear();
+
+    const QString path = QString::fromStdString(dir.File("模块"));
+    files.answer = path;
+    form->SaveConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(path + ".tarvo.json"));
+
+    files.openAnswer = {path + ".tarvo.json"};
+    form->CompareConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(comparedRows, 0);
+    EXPECT_EQ(compareSummary, QStringLiteral("无差异"));
+}
+
+TEST_F(ConfigWindow, CompareShowsTheDifferingRowsAndRestoreWritesThemAfterTheQuestion) {
+    StartUnlocked({});
+    const QString saved = SaveModule();
+    // 524 数字滤波常数--LB, 17 通讯波特率--BAVD (cuts the link), 4096 a calibration point.
+    const QString edited = EditedCopy(saved, {{524, 20}, {17, 3}, {4096, 200}});
+
+    onCompare = [](TConfigCompareForm* compare) {
+        const QString folder = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
+        if (folder.isEmpty()) return;
+        compare->show();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        compare->grab().save(QDir(folder).filePath("config-compare.png"));
+    };
+    files.openAnswer = {edited};
+    form->CompareConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(comparedRows, 3);
+    EXPECT_EQ(compareSummary, QStringLiteral("共3处差异"));
+
+    const size_t before = RecordSize();
+    form->RestoreConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(questions, QStringList{QStringLiteral("确认写入2个参数？")});
+    EXPECT_TRUE(restoreNote.contains(QStringLiteral("19200 bit/s")));
+    EXPECT_EQ(WrittenSince(before), (std::vector<int>{524, 17}));
+    ASSERT_FALSE(messages.calls.empty());
+    EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("请按新设置重新打开串口")));
+}
+
+TEST_F(ConfigWindow, NoAtTheQuestionWritesNothingAndTheTickAddsCalibration) {
+    StartUnlocked({});
+    const QString edited = EditedCopy(SaveModule(), {{524, 20}, {4096, 200}});
+    files.openAnswer = {edited};
+
+    answerYes = false;
+    size_t before = RecordSize();
+    form->RestoreConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_TRUE(WrittenSince(before).empty());
+
+    answerYes = true;
+    tickCalibration = true;
+    questions.clear();
+    before = RecordSize();
+    form->RestoreConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(questions, QStringList{QStringLiteral("确认写入2个参数？")});
+    EXPECT_EQ(WrittenSince(before), (std::vector<int>{524, 4096}));
+}
+
+TEST_F(ConfigWindow, ABadFileIsRefusedWithItsFirstProblemAndNothingSent) {
+    StartUnlocked({});
+    const QString edited = EditedCopy(SaveModule(), {{524, 1000}});
+    files.openAnswer = {edited};
+    const size_t before = RecordSize();
+    form->RestoreConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].kind, Message::Error);
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("值1000超出范围（1到999）")))
+        << messages.calls[0].text.toStdString();
+    EXPECT_TRUE(Foreground(before).empty());
+}
+
+TEST_F(ConfigWindow, ReportIsWrittenAsPdfAndHtml) {
+    StartUnlocked({"--set", "531=1.5"});
+    const QString path = QString::fromStdString(dir.File("调试报告"));
+    files.answer = path;
+    form->ReportBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();
+    QFile pdf(path + ".pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    const QString html = QString::fromStdString(ReadText(dir.File("调试报告.html")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>满度修正系数--FI</td><td>1062</td><td>1.500</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>通道8</td>")));
+    const QString folder = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) QFile::copy(path + ".pdf", QDir(folder).filePath("report.pdf"));
+}
+
+}  // namespace
+}  // namespace tarvo::test
