@@ -132,7 +132,10 @@ void TMainForm::ReadConfigThen(const QString& title, bool live,
     RunOperation(
         title,
         [this, result, info, line, memory, code, live](IOperationContext& context) {
-            OperationAccess access(*Master, context, true);
+            // No stop at the first time-out: a module may let a run read time
+            // out and still answer one-value reads. A silent module still
+            // costs only two time-outs (the run, then its first value).
+            OperationAccess access(*Master, context);
             const ModuleLink link{access, this, info.slave, code};
             result->code = ReadConfigSnapshot(link, info, line, {ReadMode::Runs, memory}, context,
                                               &result->module, &result->error);
