@@ -1,5 +1,6 @@
 #include "PageGroups.h"
 
+#include "ParamStatus.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
