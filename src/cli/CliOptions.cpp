@@ -121,18 +121,18 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 
 // Command options given to a command that does not take them are refused,
 // so a mistyped command line never does something else than meant.
-bool CheckCommandOptions(const QCommandLineParser& parser, const CommandSpec& spec,
+bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
     // Recording waits for the measurement recorder of the window.
-    if (parser.isSet(kCsv) && spec.name == "monitor" && !spec.options.contains("csv")) {
+    if (parser.isSet(kCsv) && info.name == "monitor" && !info.options.contains("csv")) {
         *error = QStringLiteral("monitor --csv is not available in this build");
         return false;
     }
     for (const QCommandLineOption* option :
          {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv}) {
         const QString name = option->names().constLast();
-        if (parser.isSet(*option) && !spec.options.contains(name)) {
-            *error = QStringLiteral("--%1 does not belong to the %2 command").arg(name, spec.name);
+        if (parser.isSet(*option) && !info.options.contains(name)) {
+            *error = QStringLiteral("--%1 does not belong to the %2 command").arg(name, info.name);
             return false;
         }
     }
@@ -147,21 +147,21 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     }
     request->command = positional.takeFirst();
     request->arguments = positional;
-    const CommandSpec* spec = FindCommand(request->command);
-    if (spec == nullptr) {
+    const CommandInfo* info = FindCommand(request->command);
+    if (info == nullptr) {
         *error = QStringLiteral("unknown command \"%1\"").arg(request->command);
         return false;
     }
-    if (!spec->available) {
-        *error = QStringLiteral("the %1 command is not available in this build").arg(spec->name);
+    if (!info->available) {
+        *error = QStringLiteral("the %1 command is not available in this build").arg(info->name);
         return false;
     }
     const int count = int(positional.size());
-    if (count < spec->minArguments || (spec->maxArguments >= 0 && count > spec->maxArguments)) {
-        *error = QStringLiteral("usage: tarvo-cli [options] %1").arg(spec->synopsis);
+    if (count < info->minArguments || (info->maxArguments >= 0 && count > info->maxArguments)) {
+        *error = QStringLiteral("usage: tarvo-cli [options] %1").arg(info->synopsis);
         return false;
     }
-    if (!CheckCommandOptions(parser, *spec, error)) return false;
+    if (!CheckCommandOptions(parser, *info, error)) return false;
     request->allAddresses = parser.isSet(kAllAddresses);
     request->dryRun = parser.isSet(kDryRun);
     request->withCalibration = parser.isSet(kWithCalibration);
@@ -176,10 +176,10 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
 }
 
 bool CheckCode(const CliRequest& request, QString* error) {
-    const CommandSpec* spec = FindCommand(request.command);
-    if (spec->needsCode && !request.hasCode) {
+    const CommandInfo* info = FindCommand(request.command);
+    if (info->needsCode && !request.hasCode) {
         *error = QStringLiteral("the %1 command needs an access code: --code or TARVO_CODE")
-                     .arg(spec->name);
+                     .arg(info->name);
         return false;
     }
     return true;

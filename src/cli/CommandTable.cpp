@@ -2,8 +2,8 @@
 
 namespace tarvo::cli {
 
-const QList<CommandSpec>& Commands() {
-    static const QList<CommandSpec> commands = {
+const QList<CommandInfo>& Commands() {
+    static const QList<CommandInfo> commands = {
         {"scan", "scan [--all-addresses]", 0, 0, {"all-addresses"}, false, true},
         {"identify", "identify", 0, 0, {}, false, true},
         {"read", "read [PARAM...]", 0, -1, {}, true, true},
@@ -23,9 +23,9 @@ const QList<CommandSpec>& Commands() {
     return commands;
 }
 
-const CommandSpec* FindCommand(const QString& name) {
-    for (const CommandSpec& spec : Commands()) {
-        if (spec.name == name) return &spec;
+const CommandInfo* FindCommand(const QString& name) {
+    for (const CommandInfo& info : Commands()) {
+        if (info.name == name) return &info;
     }
     return nullptr;
 }

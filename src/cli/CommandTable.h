@@ -7,7 +7,7 @@
 
 namespace tarvo::cli {
 
-struct CommandSpec {
+struct CommandInfo {
     QString name;
     QString synopsis;  // e.g. "read [PARAM...]"
     int minArguments = 0;
@@ -17,8 +17,8 @@ struct CommandSpec {
     bool available = true;  // false: refused as a usage error
 };
 
-const QList<CommandSpec>& Commands();
+const QList<CommandInfo>& Commands();
 // Null when there is no such command.
-const CommandSpec* FindCommand(const QString& name);
+const CommandInfo* FindCommand(const QString& name);
 
 }  // namespace tarvo::cli

@@ -80,8 +80,8 @@ QString HelpText() {
     QString text = QStringLiteral("Usage: tarvo-cli --port PORT [options] COMMAND [ARGUMENTS]\n");
     text += QString::fromUtf8(kOptions);
     text += QString::fromUtf8(kCommands);
-    for (const CommandSpec& spec : Commands()) {
-        if (spec.available) text += CommandLine(spec.synopsis, CommandDescription(spec.name));
+    for (const CommandInfo& info : Commands()) {
+        if (info.available) text += CommandLine(info.synopsis, CommandDescription(info.name));
     }
     text += QString::fromUtf8(kParams);
     text += QString::fromUtf8(kExit);

@@ -53,7 +53,7 @@ int CheckParamArguments(const CliRequest& request) {
 }  // namespace
 
 int RunCommand(const CliRequest& request, SignalContext& context) {
-    const CommandSpec* spec = FindCommand(request.command);
+    const CommandInfo* info = FindCommand(request.command);
     if (request.command == "read" || request.command == "write") {
         if (const int code = CheckParamArguments(request); code != kExitDone) return code;
     }
@@ -64,7 +64,7 @@ int RunCommand(const CliRequest& request, SignalContext& context) {
     }
     // The access code is judged against the deployment's codes here, so a
     // mistyped code never reaches the module's key register.
-    if (spec->needsCode && !AccessCodeKnown(request.code)) {
+    if (info->needsCode && !AccessCodeKnown(request.code)) {
         return Fail(request, kExitModule, QStringLiteral("访问密码不正确：它不对应任何访问级别"));
     }
     const QString& command = request.command;
