@@ -123,11 +123,6 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 // so a mistyped command line never does something else than meant.
 bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
-    // Recording waits for the measurement recorder of the window.
-    if (parser.isSet(kCsv) && info.name == "monitor" && !info.options.contains("csv")) {
-        *error = QStringLiteral("monitor --csv is not available in this build");
-        return false;
-    }
     for (const QCommandLineOption* option :
          {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv}) {
         const QString name = option->names().constLast();

@@ -17,7 +17,7 @@ const QList<CommandInfo>& Commands() {
          {"dry-run", "with-calibration", "yes"},
          true,
          true},
-        {"monitor", "monitor [--seconds N]", 0, 0, {"seconds"}, false, true},
+        {"monitor", "monitor [--seconds N] [--csv FILE]", 0, 0, {"seconds", "csv"}, false, true},
         {"report", "report FILE.html", 1, 1, {}, true, true},
     };
     return commands;

@@ -69,7 +69,9 @@ const char* CommandDescription(const QString& name) {
         return "write FILE's differing writable parameters to the module\n"
                "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
                "      --yes: no question asked)";
-    if (name == "monitor") return "live values at the poll interval until Ctrl-C or --seconds N";
+    if (name == "monitor")
+        return "live values at the poll interval until Ctrl-C or --seconds N\n"
+               "      (--csv FILE: recorded too, in the window's CSV format)";
     if (name == "report") return "commissioning report as HTML";
     return "";
 }

@@ -1,5 +1,6 @@
 // monitor: the live values of every channel and both cold junctions at the
-// poll interval, read by the same polling thread as the window's grid.
+// poll interval, read by the same polling thread as the window's grid, and
+// with --csv recorded by the window's recorder as well.
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -11,8 +12,10 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementText.h"
 #include "measurement/ReadMeasurementThread.h"
+#include "module/LineChoices.h"
 
 namespace tarvo::cli {
 namespace {
@@ -74,6 +77,24 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
     }
 }
 
+// The recording's header block: the module as connected and the line as given.
+RecordingHeader DescribeRecording(const CliRequest& request, const ModuleInfo& info,
+                                  const QStringList& labels) {
+    RecordingHeader header;
+    header.identity = IdentityText(info);
+    header.firmware = info.firmware;
+    // COMn as the window names it; a device path as given.
+    const QString& port = request.line.port;
+    header.port = (port.startsWith('/') ? port : port.toUpper()).toStdString();
+    header.baudRate = request.line.baud;
+    header.parity = ParityText(request.line.parityCode);
+    header.stopBits = request.line.stopCode == kTwoStopBits ? 2 : 1;
+    header.slave = request.line.address;
+    for (const QString& label : labels) header.labels.push_back(label.toStdString());
+    header.decimals.assign(info.decimals.begin(), info.decimals.begin() + labels.size());
+    return header;
+}
+
 }  // namespace
 
 int RunMonitor(const CliRequest& request, SignalContext& context) {
@@ -83,6 +104,17 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     QStringList labels;
     for (int row = 0; row < info.channelCount + 2; ++row)
         labels << QString::fromStdString(MeasurementRowLabel(row, info.channelCount));
+
+    // Every row reaches the system as it is written, so whatever ends the run
+    // leaves a complete file.
+    MeasurementRecorder recorder;
+    const bool recording = !request.csvFile.isEmpty();
+    const auto recordingFailed = [&] {
+        return Fail(request, kExitModule,
+                    request.csvFile + QStringLiteral(": ") + recorder.ErrorText());
+    };
+    if (recording && !recorder.Start(request.csvFile, DescribeRecording(request, info, labels)))
+        return recordingFailed();
     if (!request.json) PrintOut(QStringLiteral("time\t") + labels.join('\t'));
 
     MessageQueue queue;
@@ -99,12 +131,19 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     thread.Start();
 
     const qint64 endMs = request.seconds > 0 ? qint64(request.seconds) * 1000 : -1;
-    while (!context.Cancelled() && (endMs < 0 || clock.elapsed() < endMs)) {
+    bool recordFailed = false;
+    while (!recordFailed && !context.Cancelled() && (endMs < 0 || clock.elapsed() < endMs)) {
         MeasurementMessage measurement;
-        if (queue.Take(kWakeMs, &measurement))
+        if (queue.Take(kWakeMs, &measurement)) {
             PrintMessage(request, info, labels, measurement, clock.elapsed());
+            if (recording && !recorder.Append(measurement)) recordFailed = true;
+        }
+        // Rows before a pause in the messages reach the disk too.
+        if (recording && !recordFailed && !recorder.SyncIfDue()) recordFailed = true;
     }
     thread.Terminate();
+    recorder.Stop();
+    if (recordFailed) return recordingFailed();
     return context.Cancelled() ? kExitCancelled : kExitDone;
 }
 

@@ -22,9 +22,11 @@ QProcessEnvironment CliEnvironment(const std::string& configHome, const QString&
 }
 
 std::unique_ptr<QProcess> StartCli(const QStringList& arguments,
-                                   const QProcessEnvironment& environment) {
+                                   const QProcessEnvironment& environment,
+                                   const ChildSetup& childSetup) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
+    if (childSetup) process->setChildProcessModifier(childSetup);
     process->setProgram(CliPath());
     process->setArguments(arguments);
     process->start();
@@ -32,10 +34,11 @@ std::unique_ptr<QProcess> StartCli(const QStringList& arguments,
     return process;
 }
 
-CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment) {
+CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment,
+                 const ChildSetup& childSetup) {
     QElapsedTimer clock;
     clock.start();
-    auto process = StartCli(arguments, environment);
+    auto process = StartCli(arguments, environment, childSetup);
     process->closeWriteChannel();
     CliResult result;
     if (!process->waitForFinished(60000)) {

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,12 +29,17 @@ QString CliPath();
 // simulator) and without TARVO_CODE unless given.
 QProcessEnvironment CliEnvironment(const std::string& configHome, const QString& code = {});
 
+// Runs in the child between fork and exec, e.g. to set a resource limit.
+using ChildSetup = std::function<void()>;
+
 // Runs tarvo-cli with `arguments` to its end (at most 60 s).
-CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment);
+CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment,
+                 const ChildSetup& childSetup = {});
 
 // Starts tarvo-cli and leaves it running.
 std::unique_ptr<QProcess> StartCli(const QStringList& arguments,
-                                   const QProcessEnvironment& environment);
+                                   const QProcessEnvironment& environment,
+                                   const ChildSetup& childSetup = {});
 // Reads stdout of a running tarvo-cli until it holds `lines` lines or
 // `timeoutMs` passed; returns what was read.
 QString ReadLines(QProcess& process, int lines, int timeoutMs);

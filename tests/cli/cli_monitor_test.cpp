@@ -1,10 +1,14 @@
 // monitor: live values as lines or JSON Lines, ended by --seconds or by a
-// signal with the output complete.
+// signal with the output complete; with --csv also recorded in the window's
+// CSV format, the file complete whatever ends the run.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <csignal>
 
 #include "CliRunner.h"
@@ -13,6 +17,39 @@ namespace tarvo::test {
 namespace {
 
 const QString kPort = QStringLiteral("--port=COM100");
+
+// The recording's column header for the simulated module's six channels.
+const char kCsvColumns[] = "时间,经过秒数,通道1,通道2,通道3,通道4,通道5,通道6,冷端CH1,冷端CH8,状态";
+constexpr int kCsvFields = 11;
+
+// A recording split into its lines (each ended by CRLF); `bytes` is checked
+// to start with the byte-order mark and to end with a whole line.
+struct Recording {
+    QByteArray bytes;
+    QStringList header;  // the lines above the column header
+    QStringList rows;    // the lines below it
+};
+
+Recording ReadRecording(const QString& path) {
+    Recording recording;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return recording;
+    recording.bytes = file.readAll();
+    QStringList lines = QString::fromUtf8(recording.bytes.mid(3)).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
+    const qsizetype columns = lines.indexOf(QString::fromUtf8(kCsvColumns));
+    recording.header = lines.mid(0, columns);
+    if (columns >= 0) recording.rows = lines.mid(columns + 1);
+    return recording;
+}
+
+void ExpectWholeFile(const Recording& recording) {
+    EXPECT_TRUE(recording.bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(recording.bytes.endsWith("\r\n"));
+    ASSERT_FALSE(recording.rows.isEmpty()) << recording.bytes.toStdString();
+    for (const QString& row : recording.rows)
+        EXPECT_EQ(row.split(',').size(), kCsvFields) << row.toStdString();
+}
 
 class CliMonitor : public ::testing::Test {
   protected:
@@ -84,6 +121,99 @@ TEST_F(CliMonitor, ASignalEndsItWithExit4AndEveryLineWhole) {
         EXPECT_TRUE(result.out.endsWith('\n'));
         for (const QString& line : result.OutLines()) EXPECT_EQ(line.count('\t'), 8);
     }
+}
+
+TEST_F(CliMonitor, RecordsTheWindowsCsvRowForEveryLineShownWhateverEndsTheRun) {
+    struct EndCase {
+        const char* why;
+        QStringList options;
+        int signal;  // 0: the run ends by itself
+        int exitCode;
+    };
+    const EndCase cases[] = {
+        {"Ctrl-C", {}, SIGINT, 4},
+        {"--seconds", {"--seconds", "1"}, 0, 0},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("values.csv");
+        const QStringList arguments = QStringList{kPort, "monitor", "--csv", path} + c.options;
+        CliResult result;
+        if (c.signal != 0) {
+            auto process = StartCli(arguments, CliEnvironment(sim_.ConfigHome()));
+            const QString read = ReadLines(*process, 5, 20000);
+            result = StopCli(*process, c.signal, read);
+        } else {
+            result = RunCli(arguments, CliEnvironment(sim_.ConfigHome()));
+        }
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+
+        const Recording recording = ReadRecording(path);
+        ExpectWholeFile(recording);
+        // The header block as the window writes it for this line and module.
+        ASSERT_EQ(recording.header.size(), 9) << recording.bytes.toStdString();
+        EXPECT_TRUE(recording.header[0].startsWith("仪表,KVT742"))
+            << recording.header[0].toStdString();
+        EXPECT_TRUE(recording.header[1].startsWith("固件版本,"));
+        const QStringList line = {"通讯端口,COM100", "通讯速率bps,19200", "校验方式,偶校验",
+                                  "停止位,1", "从站地址,1"};
+        EXPECT_EQ(recording.header.mid(2, 5), line);
+        EXPECT_TRUE(recording.header[7].startsWith("开始时间,"));
+        EXPECT_EQ(recording.header[8], "");
+
+        // One row per value line shown, with the same values; the grid's
+        // markers move to the status column.
+        const QStringList shown = result.OutLines().mid(1);
+        ASSERT_EQ(recording.rows.size(), shown.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const QStringList texts = shown[i].split('\t');
+            const QStringList fields = recording.rows[i].split(',');
+            ASSERT_EQ(texts.size(), 9);
+            EXPECT_EQ(fields[2], texts[1]);
+            EXPECT_EQ(fields.mid(3, 3), QStringList({"", "", ""}));
+            EXPECT_EQ(fields.mid(6, 4), texts.mid(5, 4));
+            EXPECT_EQ(fields[10], "通道2:------ 通道3:+OL 通道4:-OL");
+        }
+    }
+}
+
+TEST_F(CliMonitor, AFileThatCannotBeCreatedEndsItBeforePolling) {
+    QTemporaryDir dir;
+    for (const QString& path : {dir.filePath("no/such/folder/values.csv"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        const CliResult result =
+            RunCli({kPort, "monitor", "--csv", path}, CliEnvironment(sim_.ConfigHome()));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(path)) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+    for (const auto& request : sim_.ReadRecord()) EXPECT_NE(request.fn, 4);
+}
+
+TEST_F(CliMonitor, AWriteFailureEndsItWithExit1AndTheRowsBeforeIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("values.csv");
+    // The file may grow to about the header and a few rows; beyond that a
+    // write fails as on a full disk (the signal that would kill is ignored).
+    constexpr rlim_t kFileLimit = 1024;
+    const CliResult result = RunCli({kPort, "monitor", "--seconds", "30", "--csv", path},
+                                    CliEnvironment(sim_.ConfigHome()), [] {
+                                        const rlimit limit{kFileLimit, kFileLimit};
+                                        ::setrlimit(RLIMIT_FSIZE, &limit);
+                                        ::signal(SIGXFSZ, SIG_IGN);
+                                    });
+    EXPECT_FALSE(result.crashed);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_LT(result.seconds, 20.0);
+    EXPECT_TRUE(result.err.contains(path)) << result.err.toStdString();
+    const Recording recording = ReadRecording(path);
+    EXPECT_LE(recording.bytes.size(), qsizetype(kFileLimit));
+    ExpectWholeFile(recording);
+    // The line whose row failed was shown; its row is not in the file, cut
+    // short or whole.
+    EXPECT_EQ(recording.rows.size() + 1, result.OutLines().size() - 1);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST_F(CliUsage, RefusesBadCommandLinesWithoutTouchingThePort) {
         {"identify takes no argument", {port, "identify", "extra"}, {}, "usage"},
         {"option of another command", {port, "--dry-run", "identify"}, {}, "--dry-run"},
         {"seconds not positive", {port, "monitor", "--seconds", "0"}, {}, "--seconds"},
-        {"recording not built in", {port, "monitor", "--csv", "x.csv"}, {}, "--csv"},
+        {"recording for another command", {port, "identify", "--csv", "x.csv"}, {}, "--csv"},
+        {"recording without a file name", {port, "monitor", "--csv="}, {}, "--csv"},
         {"write without a value", {port, "--code", "4004", "write", "输入1/LB"}, {}, "PARAM=VALUE"},
         {"save without a file", {port, "--code", "4004", "save"}, {}, "usage"},
         {"read without a code", {port, "read", "1036"}, {}, "access code"},
@@ -77,8 +78,8 @@ TEST_F(CliUsage, HelpListsEveryCommandAndTheExitCodes) {
     const CliResult help = RunCli({"--help"}, CliEnvironment(sim_->ConfigHome()));
     EXPECT_EQ(help.exitCode, 0);
     for (const char* text : {"scan", "identify", "read [PARAM", "write PARAM=VALUE", "save FILE",
-                             "diff FILE", "restore FILE", "monitor", "report FILE", "--port",
-                             "--code", "TARVO_CODE", "--json", "--verbose", "Exit codes"})
+                             "diff FILE", "restore FILE", "monitor", "--csv FILE", "report FILE",
+                             "--port", "--code", "TARVO_CODE", "--json", "--verbose", "Exit codes"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(text))) << text;
     const CliResult version = RunCli({"--version"}, CliEnvironment(sim_->ConfigHome()));
     EXPECT_EQ(version.exitCode, 0);
