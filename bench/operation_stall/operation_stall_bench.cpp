@@ -2,8 +2,10 @@
 // the window's thread throughout, and its worst lateness is the longest stall
 // of the event loop. Measured while (a) connecting to a module that never
 // answers, (b) filling an input page against a module that fell silent,
-// (c) copying one channel to the seven others against the simulated module;
-// then the time from "取消" to the end of a page fill. Default settings:
+// (c) copying one channel to all eight (the seven others written) against
+// the simulated module;
+// then the time from "取消" to the end of a page fill, against a slow module
+// and against a silent one. Default settings:
 // time-out 1000 ms, 5 retries.
 //
 //   operation_stall_bench [screenshot-folder]
@@ -57,22 +59,32 @@ class StallMeter : public QObject {
         timer_.setTimerType(Qt::PreciseTimer);
         connect(&timer_, &QTimer::timeout, this, [this] {
             const qint64 late = clock_.nsecsElapsed() / 1000000 - 10;
-            worst_ = std::max(worst_, late);
+            if (late > worst_) {
+                worst_ = late;
+                worstAt_ = since_.elapsed();
+            }
             clock_.restart();
         });
         clock_.start();
+        since_.start();
         timer_.start(10);
     }
     void Reset() {
         worst_ = 0;
+        worstAt_ = 0;
         clock_.restart();
+        since_.restart();
     }
     qint64 WorstMs() const { return worst_; }
+    // When the worst stall ended, counted from the last Reset.
+    qint64 WorstAtMs() const { return worstAt_; }
 
   private:
     QTimer timer_;
     QElapsedTimer clock_;
+    QElapsedTimer since_;
     qint64 worst_ = 0;
+    qint64 worstAt_ = 0;
 };
 
 void Pump(int ms) {
@@ -90,8 +102,13 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
 void Shot(const QString& folder, const char* name) {
     if (folder.isEmpty()) return;
     Pump(300);  // painted and flushed to the screen
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                 QDir(folder).filePath(QString::fromLatin1(name))});
+    // Started, not executed: the event loop runs on while it takes the
+    // picture, so the screenshot adds no stall of its own.
+    QProcess import;
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                           QDir(folder).filePath(QString::fromLatin1(name))});
+    import.waitForStarted();
+    PumpUntil([&] { return import.state() == QProcess::NotRunning; }, 30000);
 }
 
 struct Window {
@@ -154,8 +171,8 @@ int main(int argc, char** argv) {
         meter.Reset();
         clock.start();
         w.Connect();
-        std::printf("(a) connect, silent module:      longest stall %4lld ms over %6lld ms\n",
-                    meter.WorstMs(), clock.elapsed());
+        std::printf("(a) connect, silent module:      longest stall %4lld ms (at %lld ms) over %6lld ms\n",
+                    meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
     }
 
     tarvo::test::SimulatorProcess sim;
@@ -170,10 +187,11 @@ int main(int argc, char** argv) {
     w.form->SetPasswordBtn->click();
     w.form->WaitIdle(60000);
 
-    {  // (c) copying channel 1 to the seven others
+    {  // (c) copying channel 1 to every channel
         QTimer::singleShot(50, w.duplicate, [&] {
             w.duplicate->SourceEdit->setText(QStringLiteral("1"));
-            for (int i = 1; i < 8; ++i)
+            // Every channel ticked; the copy leaves the source itself out.
+            for (int i = 0; i < w.duplicate->DestListBox->count(); ++i)
                 w.duplicate->DestListBox->item(i)->setCheckState(Qt::Checked);
             w.duplicate->OKBtn->click();
         });
@@ -183,8 +201,8 @@ int main(int argc, char** argv) {
         });
         w.form->DuplicateBtn->click();
         w.form->WaitIdle(120000);
-        std::printf("(c) copy to 7 channels:          longest stall %4lld ms over %6lld ms\n",
-                    meter.WorstMs(), clock.elapsed());
+        std::printf("(c) copy to all 8 channels:      longest stall %4lld ms (at %lld ms) over %6lld ms\n",
+                    meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
     }
 
     {  // (b) filling an input page against a module fallen silent
@@ -197,8 +215,8 @@ int main(int argc, char** argv) {
             Shot(shots, "busy-bar-fill.png");
         }
         w.form->WaitIdle(120000);
-        std::printf("(b) page fill, silent module:    longest stall %4lld ms over %6lld ms\n",
-                    meter.WorstMs(), clock.elapsed());
+        std::printf("(b) page fill, silent module:    longest stall %4lld ms (at %lld ms) over %6lld ms\n",
+                    meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
         if (!shots.isEmpty()) {
             PumpUntil([&] { return w.form->ConnectionLabel->text() == QStringLiteral("通讯中断"); },
                       10000);
@@ -215,17 +233,27 @@ int main(int argc, char** argv) {
         PumpUntil(
             [&] { return w.form->ConnectionLabel->text().startsWith("KVT742") && !w.form->Busy(); },
             20000);
-        qint64 worst = 0;
-        for (int round = 0; round < 5; ++round) {
-            w.form->PageControl1->setCurrentIndex(round % 2 == 0 ? 2 : 3);
-            Pump(450);
-            clock.start();
-            w.form->Runner()->Cancel();
-            w.form->WaitIdle(60000);
-            worst = std::max(worst, clock.elapsed());
-        }
-        std::printf("cancel to end of a fill (5 tries): longest %lld ms (goal: at most 200 ms)\n",
-                    worst);
+        // 450 ms after the page came into view the fill is waiting for a
+        // reply, or for the polling cycle under way to end.
+        auto cancelRounds = [&](const char* what) {
+            qint64 worst = 0;
+            for (int round = 0; round < 5; ++round) {
+                // Another page each time: the page in view is not read again.
+                w.form->PageControl1->setCurrentIndex(w.form->PageControl1->currentIndex() == 2 ? 3 : 2);
+                Pump(450);
+                clock.start();
+                w.form->Runner()->Cancel();
+                w.form->WaitIdle(60000);
+                worst = std::max(worst, clock.elapsed());
+                std::printf("  %lld", clock.elapsed());
+            }
+            std::printf(" ms\ncancel to end of a fill, %s: longest %lld ms (goal: at most 200 ms)\n",
+                        what, worst);
+        };
+        cancelRounds("slow module (5 tries)");
+        slow.Freeze();
+        cancelRounds("silent module (5 tries)");
+        slow.Resume();
     }
     std::printf("goal for every stall: at most 50 ms\n");
     w.form->close();

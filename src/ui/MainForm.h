@@ -220,7 +220,7 @@ class TMainForm : public QWidget, public ICaller {
     QWidget* ValuePanel;
     QTableWidget* MeasurementGrid;
     QLabel* StateLabel;
-    // The connection state in the bottom bar: "未连接", the module and line,
+    // The connection state in a strip under the bottom bar: "未连接", the module and line,
     // "通讯中断" (red) or "端口已断开".
     QLabel* ConnectionLabel;
     PortChooser* nrDeviceBox1;

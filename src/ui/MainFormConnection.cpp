@@ -1,10 +1,11 @@
-// The connection state in the bottom bar: which module on which line, a link
+// The connection state in a strip at the bottom of the window: which module on which line, a link
 // gone quiet ("通讯中断", the live values greyed meanwhile), and a port that
 // disappeared ("端口已断开") and came back (the module identified again).
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -14,7 +15,6 @@
 #include "modbus/ModbusMaster.h"
 #include "module/ModuleConnection.h"
 #include "serial/PortNames.h"
-#include "toolkit/StatusPanel.h"
 
 namespace tarvo {
 namespace {
@@ -38,13 +38,17 @@ bool PortPresent(uint8_t port) {
 }  // namespace
 
 void TMainForm::SetUpConnectionIndicator() {
-    ConnectionLabel = new QLabel(this);
+    // A strip of its own under the buttons: the whole line (module, firmware,
+    // channels, port, line settings, address) fits however many buttons the
+    // bar holds.
+    auto* strip = new QStatusBar(this);
+    strip->setObjectName(QStringLiteral("ConnectionStrip"));
+    strip->setSizeGripEnabled(false);
+    ConnectionLabel = new QLabel(strip);
     ConnectionLabel->setObjectName(QStringLiteral("ConnectionLabel"));
-    ConnectionLabel->setMinimumWidth(180);
-    if (auto* bar = findChild<QWidget*>(QStringLiteral("Panel1"))) {
-        if (auto* row = qobject_cast<QBoxLayout*>(bar->layout()))
-            row->insertWidget(row->indexOf(StatePanel), ConnectionLabel);
-    }
+    ConnectionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    strip->addWidget(ConnectionLabel, 1);
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->addWidget(strip);
     linkTimer_ = new QTimer(this);
     linkTimer_->setInterval(kWatchIntervalMs);
     connect(linkTimer_, &QTimer::timeout, this, &TMainForm::WatchConnection);

@@ -1,6 +1,7 @@
 // The main window's side of the operation runner: the busy bar, the controls
 // disabled while an operation runs, and pausing polling around each one.
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +19,19 @@ namespace {
 // How long the worker waits for a polling cycle under way: one read with
 // every retry at the longest time-out ends well within it.
 constexpr int kPollPauseWaitMs = 120000;
+// How often that wait looks at "取消".
+constexpr int kCancelCheckMs = 20;
+
+// Returns once polling is paused with the cycle under way ended, or the
+// operation was cancelled, or the wait gave up. Polling stays disabled in
+// every case: a cycle still under way is the master lock's to order.
+void PausePollingUnlessCancelled(TReadMeasurementThread& poller, const IOperationContext& context) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!poller.PausePolling(kCancelCheckMs)) {
+        if (context.Cancelled() || waited.elapsed() >= kPollPauseWaitMs) return;
+    }
+}
 
 }  // namespace
 
@@ -69,8 +83,11 @@ bool TMainForm::RunOperation(const QString& title, std::function<void(IOperation
     return runner_->Start(
         title,
         [poller, work = std::move(work)](IOperationContext& context) {
-            // The line belongs to the operation: the cycle under way ends first.
-            if (poller) poller->PausePolling(kPollPauseWaitMs);
+            // The line belongs to the operation: the cycle under way ends
+            // first. That cycle may be waiting out a late reply for seconds,
+            // so "取消" is heard meanwhile; the work then ends as at any
+            // cancel, the master refusing all but its clean-up.
+            if (poller) PausePollingUnlessCancelled(*poller, context);
             work(context);
         },
         [this, finished = std::move(finished)] {

@@ -4,6 +4,7 @@
 // quiet and back and a port that vanished and came back. The simulator's
 // request record and the communication log are the oracles of what was sent.
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -41,9 +42,16 @@ class OperationsWindow : public ConnectedWindow {
         return sent;
     }
     int LogLines() const { return form->CommInfoFrm->RichEdit1->LineCount(); }
+    // Every live value, channels and cold junctions alike, grey or none of them.
     bool ValuesGrey() const {
-        const QTableWidgetItem* item = form->MeasurementGrid->item(1, 1);
-        return item && item->foreground().color() == QColor(Qt::gray);
+        int grey = 0;
+        const int rows = form->MeasurementGrid->rowCount() - 1;
+        for (int r = 1; r <= rows; ++r) {
+            const QTableWidgetItem* item = form->MeasurementGrid->item(r, 1);
+            grey += item && item->foreground().color() == QColor(Qt::gray);
+        }
+        EXPECT_TRUE(grey == 0 || grey == rows) << grey << " of " << rows << " values grey";
+        return rows > 0 && grey == rows;
     }
 };
 
@@ -71,6 +79,30 @@ TEST_F(OperationsWindow, CancelDuringAFillSendsNothingMoreAndResumesPolling) {
     // The page was left where the cancel found it.
     ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
     EXPECT_TRUE(grid->rowCount() <= 1 || grid->CellText(2, grid->rowCount() - 1).isEmpty());
+}
+
+TEST_F(OperationsWindow, CancelWhileAPollingCycleRunsOutItsRetriesEndsAtOnce) {
+    // A silent module: each polling cycle now lasts five time-outs, and an
+    // operation waits for the cycle under way before it may send.
+    Start({}, 4);
+    ASSERT_TRUE(Connect());
+    Unlock(AccessCode(0, 3));
+    messages.calls.clear();
+    sim.Freeze();
+    Pump(500);
+    const size_t mark = RecordSize();
+    form->PageControl1->setCurrentWidget(Page(QStringLiteral("输入2")));
+    ASSERT_TRUE(form->Filling());
+    Pump(200);
+    QElapsedTimer clock;
+    clock.start();
+    CancelButton()->click();
+    ASSERT_TRUE(form->WaitIdle(10000));
+    // Well before the cycle's five seconds were out.
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_TRUE(Foreground(mark).empty());
+    EXPECT_TRUE(messages.calls.empty());
+    sim.Resume();
 }
 
 TEST_F(OperationsWindow, ASilentModuleEndsTheFillAtItsFirstTimeout) {
