@@ -184,7 +184,8 @@ QWidget* TMainForm::BuildSetupPage() {
         edit->SetValue(value);
         return edit;
     };
-    Addr = makeEdit("Addr", 0, 255, 1, 2, false);
+    // Three characters: addresses up to 247 must be typed, not only stored.
+    Addr = makeEdit("Addr", 0, 255, 1, 3, false);
     TimeOut = makeEdit("TimeOut", 1000, 10000, 1000, 5, true);
     CommDelayBeforeSendEdit = makeEdit("CommDelayBeforeSendEdit", 0, 100, 1, 3, false);
     CommRetryTimesEdit = makeEdit("CommRetryTimesEdit", 0, 10, 5, 2, false);

@@ -3,6 +3,7 @@
 // unknown module, and measurements of the earlier connection never show
 // after a reconnection. The simulator's request record is the oracle.
 #include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 
 #include "connect_fixture.h"
@@ -28,6 +29,16 @@ TEST_F(ConnectedWindow, ChannelCountIsZeroAndSlaveAddressesOutside1To247SendNoth
     EXPECT_EQ(RecordSize(), 0u);
     EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
     EXPECT_EQ(form->ChannelCount, 0);
+}
+
+TEST_F(ConnectedWindow, AThreeDigitAddressCanBeTypedAndConnects) {
+    Start({"--address", "247"});
+    form->Addr->clear();
+    QTest::keyClicks(form->Addr, QStringLiteral("247"));
+    EXPECT_EQ(form->Addr->text(), QStringLiteral("247"));
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_EQ(form->SlaveAddress, 247);
 }
 
 TEST_F(ConnectedWindow, AFailedConnectionClearsThePagesAndNothingReachesTheOldAddressAgain) {

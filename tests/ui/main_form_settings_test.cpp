@@ -98,7 +98,7 @@ TEST_F(MainFormSettings, StoredSettingsAreAppliedAndTheLogWindowStaysHidden) {
     EXPECT_EQ(f.bpsSel->currentText(), "336000");
     EXPECT_EQ(f.Stop->text(), "2");
     EXPECT_EQ(f.Parity->currentText(), QStringLiteral("无校验"));
-    EXPECT_EQ(f.Addr->Value(), 247);  // more than the two characters one may type
+    EXPECT_EQ(f.Addr->Value(), 247);
     EXPECT_EQ(f.TimeOut->Value(), 2500);
     EXPECT_TRUE(f.QLINKFChkBox->isChecked());
     EXPECT_FALSE(f.ShowCommInfoChk->isChecked());
