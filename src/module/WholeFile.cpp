@@ -13,8 +13,10 @@ std::string Reason(const QFileDevice& file) {
 
 }  // namespace
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, std::string* error) {
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, std::string* error,
+                    bool inPlaceFallback) {
     QSaveFile file(path);
+    file.setDirectWriteFallback(inPlaceFallback);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = "无法创建文件：" + Reason(file);
         return false;

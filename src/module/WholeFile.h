@@ -10,6 +10,10 @@
 namespace tarvo {
 
 // True when written; otherwise false with the reason in `error` (Chinese).
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, std::string* error);
+// With `inPlaceFallback`, a writable file in a folder where no file may be
+// created is rewritten in place (the old contents are then not kept on a
+// failure, but the file can be saved at all).
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, std::string* error,
+                    bool inPlaceFallback = false);
 
 }  // namespace tarvo

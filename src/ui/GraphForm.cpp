@@ -8,10 +8,10 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "TrendExport.h"
+#include "module/WholeFile.h"
 #include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/QtFileDialogs.h"
@@ -189,10 +189,10 @@ bool TGraphFrm::ExportCsv(const QString& path) {
     const TrendPlot::Range view = Chart1->Visible();
     const std::string text = TrendCsv(shown, view.x0, view.x1, curves_.Origin());
     // Whole or not at all: an export cut short would pass for a full one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        messages_->Error(this, QStringLiteral("无法保存数据：%1").arg(file.errorString()));
+    std::string reason;
+    if (!WriteWholeFile(path, QByteArray::fromStdString(text), &reason)) {
+        messages_->Error(this,
+                         QStringLiteral("无法保存数据：%1").arg(QString::fromStdString(reason)));
         return false;
     }
     return true;

@@ -149,5 +149,20 @@ TEST_F(ToolkitWidgets, LogViewSavesPlainUtf8TextAndReportsAFailedWrite) {
     EXPECT_EQ(log.LineCount(), 2);
 }
 
+TEST_F(ToolkitWidgets, LogViewSavedOnAFullDiskIsAFailureAndTheOldFileStays) {
+    test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string path = disk.Path() + "/log.txt";
+    test::WriteText(path, "old\n");
+    disk.Fill();
+    // A log that fits Qt's write buffer: only the flush meets the full disk.
+    LogView log;
+    log.AppendLine("TX:01 03 00 00 00 02 C4 0B ", kBlue);
+    QString error;
+    EXPECT_FALSE(log.SavePlainText(QString::fromStdString(path), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(test::ReadText(path), "old\n");
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -1,11 +1,11 @@
 #include "LogView.h"
 
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include "StatusPanel.h"
+#include "module/WholeFile.h"
 
 namespace tarvo {
 
@@ -55,18 +55,14 @@ bool LogView::LogWindowVisible() const {
 }
 
 bool LogView::SavePlainText(const QString& path, QString* error) const {
-    QSaveFile file(path);
-    // A writable file in a folder we may not create files in is still saved.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
     QString text = toPlainText();
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
+    std::string reason;
+    // Whole or not at all: a log cut short by a full disk would pass for the
+    // whole one. A writable file in a folder we may not create files in is
+    // still saved.
+    if (!WriteWholeFile(path, text.toUtf8(), &reason, true)) {
+        if (error) *error = QString::fromStdString(reason);
         return false;
     }
     return true;
