@@ -1,5 +1,7 @@
 #include "ConfigCompare.h"
 
+#include "measurement/CsvText.h"
+
 namespace tarvo {
 namespace {
 
@@ -28,16 +30,6 @@ ConfigDifference OneSided(const ConfigParam& param, bool left) {
     d.inRight = !left;
     (left ? d.leftText : d.rightText) = param.text;
     return d;
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
 }
 
 }  // namespace
@@ -72,7 +64,7 @@ std::string DifferenceSideText(const ConfigDifference& difference, bool left) {
 
 std::string DifferencesCsv(const std::vector<ConfigDifference>& differences,
                            const std::string& leftTitle, const std::string& rightTitle) {
-    std::string csv = "\xEF\xBB\xBF";
+    std::string csv = kUtf8Bom;
     csv += "页面,参数,参数地址," + CsvField(leftTitle) + "," + CsvField(rightTitle) + "\r\n";
     if (differences.empty()) return csv + kNoDifferencesText + "\r\n";
     for (const ConfigDifference& d : differences) {
