@@ -22,6 +22,7 @@
 #include "module/ConfigCompare.h"
 #include "module/ConfigRestore.h"
 #include "module/ModuleConnection.h"
+#include "module/ModuleScan.h"
 #include "module/OperationContext.h"
 #include "module/ParamStatus.h"
 #include "toolkit/ParamGrid.h"
@@ -56,6 +57,7 @@ class TCaliForm;
 class TCommInfoFrm;
 class TDuplicateForm;
 class TGraphFrm;
+class TScanForm;
 class TModbusMaster;
 class TPasswordForm;
 class ToggleSwitch;
@@ -119,6 +121,9 @@ class TMainForm : public QWidget, public ICaller {
     void ReportBtnClick();
     void ShowCommInfoChkClick();
     void GraphBtnClick();
+    // Finding the module (MainFormScan.cpp): "搜索仪表", and "使用" on a row.
+    void ScanBtnClick();
+    void UseScanFind(const ScanFind& find);
 
     // Operations of connecting, the parameter pages and calibration.
     // After a failed connection: no pages, no channels, no unlock or copy.
@@ -197,6 +202,9 @@ class TMainForm : public QWidget, public ICaller {
     std::array<uint8_t, kMeasurementRowCapacity> ChannelDecimals{};
     bool PagesReady = false;
     int WaveformShown = 0;
+    // Waited beyond a scan probe's reply time (tests on a loaded machine
+    // give more).
+    int ScanMarginMs = kScanMarginMs;
 
     // The master's status panel and log view, handed over to this window's
     // thread when a transaction runs on the operation runner's worker.
@@ -234,6 +242,9 @@ class TMainForm : public QWidget, public ICaller {
     QCheckBox* QLINKFChkBox;
     CrossEdit* GraphEdit;
     QPushButton* GraphBtn;
+    QPushButton* ScanBtn;
+    QCheckBox* ScanAllChk;
+    TScanForm* ScanForm = nullptr;
     QPlainTextEdit* Memo2;
     // "开始记录"/"停止记录" and the running recording (RecordingPanel.h).
     RecordingPanel* Recording;

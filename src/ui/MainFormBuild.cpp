@@ -197,6 +197,9 @@ QWidget* TMainForm::BuildSetupPage() {
     GraphEdit = makeEdit("GraphEdit", 1, 8, 1, 2, false);
     GraphBtn = Named(new QPushButton(QStringLiteral("显示波形")), "GraphBtn");
     connect(GraphBtn, &QPushButton::clicked, this, &TMainForm::GraphBtnClick);
+    ScanBtn = Named(new QPushButton(QStringLiteral("搜索仪表")), "ScanBtn");
+    connect(ScanBtn, &QPushButton::clicked, this, &TMainForm::ScanBtnClick);
+    ScanAllChk = Named(new QCheckBox(QStringLiteral("搜索全部地址")), "ScanAllChk");
 
     auto* form = new QFormLayout(group);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -216,6 +219,11 @@ QWidget* TMainForm::BuildSetupPage() {
     graphRow->addWidget(GraphEdit);
     graphRow->addWidget(GraphBtn);
     form->addRow(QStringLiteral("波形监测通道：  "), graphRow);
+    auto* scanRow = new QHBoxLayout;
+    scanRow->addWidget(ScanBtn);
+    scanRow->addWidget(ScanAllChk);
+    scanRow->addStretch(1);
+    form->addRow(QString(), scanRow);
     for (QWidget* w :
          std::initializer_list<QWidget*>{nrDeviceBox1, bpsSel, Stop, Parity, Addr, TimeOut,
                                          CommDelayBeforeSendEdit, CommRetryTimesEdit})

@@ -1,0 +1,102 @@
+// Finding the module ("搜索仪表"): the scan runs as an operation on the port
+// chosen on the settings page; what it finds is listed as it comes, and
+// "使用" on a module's row fills the settings fields and connects as
+// "打开串口" does. A module connected before gets its line back after the scan.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <algorithm>
+#include <memory>
+
+#include "MainForm.h"
+#include "ScanForm.h"
+#include "modbus/ModbusMaster.h"
+#include "module/LineChoices.h"
+#include "module/ModuleScan.h"
+#include "toolkit/CrossEdit.h"
+#include "toolkit/IMessages.h"
+
+namespace tarvo {
+namespace {
+
+// Items of the settings page's parity list, in its order.
+constexpr uint8_t kParityOfItem[] = {kParityNone, kParityEven, kParityOdd};
+
+QString SummaryText(const ScanSummary& summary) {
+    if (summary.result == kScanPortError) return QStringLiteral("此串口无法打开，未能搜索。");
+    QString text = summary.result == kScanCancelled ? QStringLiteral("搜索已取消：")
+                                                    : QStringLiteral("搜索结束：");
+    text += QStringLiteral("找到仪表%1台，其他设备%2个，共探测%3次。")
+                .arg(summary.modules)
+                .arg(summary.others)
+                .arg(summary.probes);
+    for (const auto& [line, reason] : summary.skipped) {
+        text +=
+            QStringLiteral("\n%1 无法设置：%2")
+                .arg(QString::fromStdString(ScanLineText(line)), QString::fromStdString(reason));
+    }
+    return text;
+}
+
+}  // namespace
+
+void TMainForm::ScanBtnClick() {
+    if (Busy()) return;
+    nrDeviceBox1->Refresh();
+    ScanOptions options;
+    options.portNumber = uint8_t(nrDeviceBox1->PortNumber());
+    options.settingsAddress = uint8_t(Addr->Value());
+    options.allAddresses = ScanAllChk->isChecked();
+    options.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
+    options.marginMs = ScanMarginMs;
+    options.caller = this;
+
+    if (!ScanForm) {
+        ScanForm = new TScanForm(this);
+        connect(ScanForm, &TScanForm::UseRequested, this, &TMainForm::UseScanFind);
+    }
+    ScanForm->BeginScan(QStringLiteral("正在搜索..."));
+    ScanForm->show();
+    ScanForm->raise();
+
+    // Finds are handed to the list on the window's thread as they come.
+    QPointer<TScanForm> form = ScanForm;
+    auto summary = std::make_shared<ScanSummary>();
+    TModbusMaster* master = Master.get();
+    const auto before = connection_;
+    RunOperation(
+        QStringLiteral("正在搜索仪表..."),
+        [master, options, summary, form, before](IOperationContext& context) {
+            *summary = ScanForModules(*master, options, context, [form](const ScanFind& find) {
+                QMetaObject::invokeMethod(
+                    form, [form, find] { form->AddFind(find); }, Qt::QueuedConnection);
+            });
+            // The scan left the port at its last line: polling of the module
+            // connected before resumes on that module's line.
+            if (before)
+                master->OpenPort(before->port, before->rate, before->delay, 8, before->stopCode,
+                                 before->parity);
+        },
+        [summary, form] {
+            if (form) form->EndScan(SummaryText(*summary));
+        });
+}
+
+void TMainForm::UseScanFind(const ScanFind& find) {
+    if (Busy()) return;
+    const auto rate = std::find(kBaudRateTable.begin(), kBaudRateTable.end(), find.line.baudRate);
+    const auto parity =
+        std::find(std::begin(kParityOfItem), std::end(kParityOfItem), find.line.parityCode);
+    if (rate == kBaudRateTable.end() || parity == std::end(kParityOfItem)) return;
+    bpsSel->setCurrentIndex(int(rate - kBaudRateTable.begin()));
+    Parity->setCurrentIndex(int(parity - std::begin(kParityOfItem)));
+    Stop->setText(find.line.stopBitsCode == kOneStopBit ? QStringLiteral("1")
+                                                        : QStringLiteral("2"));
+    Addr->SetValue(find.address);
+    _OpenCommBtnClick();
+}
+
+}  // namespace tarvo
