@@ -18,14 +18,14 @@ constexpr double kLatestReplySeconds = 10.0;
 bool TModbusMaster::WaitQuietLine() {
     if (!lineSuspect_) return true;
     // An unanswered request's reply may come as late as the lateness already
-    // seen from this module, and a time-out beyond that; otherwise only the
-    // rest of a damaged reply or noise can follow. A late reply of another
-    // slave carries its own address and is refused as such, so a request to
-    // another address (a scan) need not wait for it.
+    // seen from this module, and that request's time-out beyond that;
+    // otherwise only the rest of a damaged reply or noise can follow. A late
+    // reply of another slave carries its own address and is refused as such,
+    // so a request to another address (a scan) need not wait for it.
     const double timeout = timeoutMs_.load() / 1000.0;
     const bool sameSlave = replyDue_ && dueAddress_ == targetAddress_;
-    const double silence =
-        sameSlave ? timeout + lateSeconds_ : std::max(interFrameGapMs_ / 1000.0, 0.001);
+    const double silence = sameSlave ? dueTimeoutMs_ / 1000.0 + lateSeconds_
+                                     : std::max(interFrameGapMs_ / 1000.0, 0.001);
     // A line that never falls silent (another master, a chattering converter)
     // must not hold the request for ever.
     const double giveUp = clock_->NowSeconds() + silence + timeout;

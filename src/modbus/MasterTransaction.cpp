@@ -89,6 +89,7 @@ int32_t TModbusMaster::HandOver() {
     // gets none).
     lineSuspect_ = replyDue_ = targetAddress_ != 0;
     dueAddress_ = targetAddress_;
+    dueTimeoutMs_ = timeoutMs_.load();
     const uint32_t start = clock_->TickMs();
     const int32_t put = PutFrameOnLine(start);
     sending_ = 0;

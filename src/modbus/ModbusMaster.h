@@ -96,6 +96,10 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // arrive, so the silence demanded is a whole time-out plus lateSeconds_.
     bool replyDue_ = false;
     uint8_t dueAddress_ = 0;    // the slave whose reply is due
+    // The time-out that request was given: its reply is late against that,
+    // not against whatever time-out the next request runs with (a scan's
+    // short probes, then polling at the settings' time-out).
+    int32_t dueTimeoutMs_ = 0;
     double lateSeconds_ = 0;    // longest lateness of a reply seen since the last clean one
     double firstSendAt_ = 0;    // seconds, first attempt of the current transaction
     double lastSendAt_ = 0;     // seconds, the latest request put on the line

@@ -14,6 +14,7 @@
 #include "MainForm.h"
 #include "ScanForm.h"
 #include "modbus/ModbusMaster.h"
+#include "serial/SerialPort.h"
 #include "module/LineChoices.h"
 #include "module/ModuleScan.h"
 #include "toolkit/CrossEdit.h"
@@ -65,24 +66,38 @@ void TMainForm::ScanBtnClick() {
     // Finds are handed to the list on the window's thread as they come.
     QPointer<TScanForm> form = ScanForm;
     auto summary = std::make_shared<ScanSummary>();
+    auto reopenError = std::make_shared<std::string>();
     TModbusMaster* master = Master.get();
+    ISerialPort* port = Comm1.get();
     const auto before = connection_;
-    RunOperation(
+    const bool started = RunOperation(
         QStringLiteral("正在搜索仪表..."),
-        [master, options, summary, form, before](IOperationContext& context) {
+        [master, port, options, summary, reopenError, form, before](IOperationContext& context) {
             *summary = ScanForModules(*master, options, context, [form](const ScanFind& find) {
                 QMetaObject::invokeMethod(
                     form, [form, find] { form->AddFind(find); }, Qt::QueuedConnection);
             });
-            // The scan left the port at its last line: polling of the module
-            // connected before resumes on that module's line.
-            if (before)
-                master->OpenPort(before->port, before->rate, before->delay, 8, before->stopCode,
-                                 before->parity);
+            // The port is not left at the last line probed: the module
+            // connected before is polled on its own line again; with none,
+            // the port is let go.
+            if (!before) {
+                port->Close();
+            } else if (master->OpenPort(before->port, before->rate, before->delay, 8,
+                                        before->stopCode, before->parity) < 0) {
+                *reopenError = master->LastPortError();
+            }
         },
-        [summary, form] {
-            if (form) form->EndScan(SummaryText(*summary));
+        [this, summary, reopenError, form] {
+            holdPolling_ = false;
+            if (!form) return;
+            QString text = SummaryText(*summary);
+            if (!reopenError->empty())
+                text += QStringLiteral("\n串口无法按原设置重新打开：") +
+                        QString::fromStdString(*reopenError);
+            form->EndScan(text);
         });
+    // Without a module connected, polling of one forgotten earlier stays off.
+    if (started && !before) holdPolling_ = true;
 }
 
 void TMainForm::UseScanFind(const ScanFind& find) {

@@ -85,6 +85,7 @@ TEST_F(ScanWindow, AModuleBeyondAddressOneIsFoundOnlyWithEveryAddress) {
     Pump();
     EXPECT_EQ(Results()->FindCount(), 0);
     EXPECT_TRUE(Results()->StateText->text().startsWith("搜索结束：找到仪表0台"));
+    EXPECT_FALSE(form->Comm1->Active()) << "with no module connected the port is let go";
 
     form->ScanAllChk->setChecked(true);
     // The sweep reaches 9600 8E1 first; the rest of it would take minutes.
@@ -138,6 +139,24 @@ TEST_F(ScanWindow, AModuleConnectedBeforeIsPolledOnItsLineAgainAfterTheScan) {
     int reads = 0;
     for (size_t i = after; i < record.size(); ++i) reads += record[i].fn == 4;
     EXPECT_GE(reads, 2);
+}
+
+// A connection that failed after a good one leaves polling off; the scan
+// must not bring back the polling of the module forgotten then.
+TEST_F(ScanWindow, AfterAFailedConnectionNoPollingResumesWithTheScan) {
+    StartModule({"--line", "19200,8E1"});
+    ASSERT_TRUE(Connect());
+    form->Addr->SetValue(2);  // nobody answers there
+    EXPECT_FALSE(Connect());
+    messages.calls.clear();
+    form->Addr->SetValue(1);
+    Scan();
+    ASSERT_TRUE(form->WaitIdle());
+    const size_t after = RecordSize();
+    Pump(400);
+    EXPECT_FALSE(form->ReadMeasurementThread->PollingEnabled());
+    EXPECT_EQ(RecordSize(), after) << "no live-value reads after the scan";
+    EXPECT_FALSE(form->Comm1->Active());
 }
 
 }  // namespace

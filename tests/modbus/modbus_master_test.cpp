@@ -135,6 +135,26 @@ TEST_F(MasterTest, AfterASilentSlaveAnotherAddressIsAskedAfterTheGapOnly) {
     EXPECT_LT(at[1] - at[0], 1000 * 1000 + 20 * 1000);
 }
 
+// An unanswered request's reply is late against the time-out it was sent
+// with: after a short probe (a scan), a request at the settings' long
+// time-out goes out without first waiting that long for silence.
+TEST_F(MasterTest, AfterAShortSilentRequestTheQuietWaitIsThatRequestsTimeOut) {
+    master.SetRetryCount(0);
+    master.SetTimeout(30);
+    port.ScriptSilence();
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, kResultTimeout);
+    master.SetTimeout(1000);
+    port.Script({kReadReply, 2});
+    ASSERT_NE(ReadParam(&window, &r), nullptr);
+    const auto at = port.SentAt();
+    ASSERT_EQ(at.size(), 2u);
+    // Its 30 ms time-out, then 30 ms of silence; not 1000 ms.
+    EXPECT_GE(at[1] - at[0], 60 * 1000);
+    EXPECT_LT(at[1] - at[0], 100 * 1000);
+}
+
 TEST_F(MasterTest, SurplusOfAGoodReplyIsDiscardedBeforeTheNextRequest) {
     std::vector<uint8_t> longer = kReadReply;
     longer.insert(longer.end(), {0xAA, 0xBB});
