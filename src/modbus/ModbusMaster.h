@@ -93,18 +93,18 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // the next request waits for silence and throws away what still comes.
     bool lineSuspect_ = false;
     // A request went unanswered (time-out, re-send): its reply may still
-    // arrive, so the silence demanded is a whole time-out plus lateSeconds_.
+    // arrive, so the silence demanded is its time-out plus lateSeconds_.
     bool replyDue_ = false;
     uint8_t dueAddress_ = 0;    // the slave whose reply is due
-    // The time-out that request was given: its reply is late against that,
-    // not against whatever time-out the next request runs with (a scan's
-    // short probes, then polling at the settings' time-out).
-    int32_t dueTimeoutMs_ = 0;
     double lateSeconds_ = 0;    // longest lateness of a reply seen since the last clean one
     double firstSendAt_ = 0;    // seconds, first attempt of the current transaction
     double lastSendAt_ = 0;     // seconds, the latest request put on the line
     bool outputStuck_ = false;  // a request did not leave within the time-out
     std::string logText_;       // reused, so logging allocates nothing per line
+    // The time-out the request whose reply is due was given: that reply is
+    // late against it, not against whatever time-out the next request runs
+    // with (a scan's short probes, then polling at the settings' time-out).
+    int32_t dueTimeoutMs_ = 0;
 };
 
 }  // namespace tarvo

@@ -14,9 +14,9 @@
 #include "MainForm.h"
 #include "ScanForm.h"
 #include "modbus/ModbusMaster.h"
-#include "serial/SerialPort.h"
 #include "module/LineChoices.h"
 #include "module/ModuleScan.h"
+#include "serial/SerialPort.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 
