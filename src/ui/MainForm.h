@@ -32,6 +32,7 @@ class QCheckBox;
 class QComboBox;
 class QDialog;
 class QLabel;
+class QStatusBar;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -308,7 +309,8 @@ class TMainForm : public QWidget, public ICaller {
                           int32_t connected, const ModuleInfo& info);
     void FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
                       const ModuleInfo& info);
-    void SetUpConnectionIndicator();
+    // The strip at the bottom of the window, with the connection state in it.
+    QStatusBar* SetUpConnectionIndicator();
     void ShowConnected(const ConnectRequest& request, const ModuleInfo& info);
     void ShowDisconnected();
     void WatchConnection();

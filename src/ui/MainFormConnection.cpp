@@ -37,7 +37,7 @@ bool PortPresent(uint8_t port) {
 
 }  // namespace
 
-void TMainForm::SetUpConnectionIndicator() {
+QStatusBar* TMainForm::SetUpConnectionIndicator() {
     // A strip of its own under the buttons: the whole line (module, firmware,
     // channels, port, line settings, address) fits however many buttons the
     // bar holds.
@@ -54,6 +54,7 @@ void TMainForm::SetUpConnectionIndicator() {
     connect(linkTimer_, &QTimer::timeout, this, &TMainForm::WatchConnection);
     linkTimer_->start();
     ShowDisconnected();
+    return strip;
 }
 
 void TMainForm::ShowDisconnected() {

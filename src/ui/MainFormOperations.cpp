@@ -1,9 +1,9 @@
 // The main window's side of the operation runner: the busy bar, the controls
 // disabled while an operation runs, and pausing polling around each one.
-#include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "MainForm.h"
@@ -48,11 +48,14 @@ void TMainForm::SetUpOperations() {
         if (!StateLabel->isHidden()) StateLabel->setText(text);
     });
 
+    // The busy bar shares the bottom strip with the connection state, its
+    // room kept while idle: nothing in the window moves or grows when an
+    // operation starts or ends.
     operationBar_ = new OperationBar(runner_, this);
-    if (auto* column = qobject_cast<QBoxLayout*>(layout()))
-        column->insertWidget(column->count() - 1, operationBar_);
-
-    SetUpConnectionIndicator();
+    QSizePolicy policy = operationBar_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    operationBar_->setSizePolicy(policy);
+    SetUpConnectionIndicator()->addPermanentWidget(operationBar_, 3);
     AddOperationControl(_OpenCommBtn);
     AddOperationControl(SetPasswordBtn);
     AddOperationControl(DuplicateBtn);

@@ -60,14 +60,19 @@ TEST_F(OperationsWindow, CancelDuringAFillSendsNothingMoreAndResumesPolling) {
     ASSERT_TRUE(Connect());
     size_t mark = 0;
     bool barShown = false;
+    // The busy bar has its room kept: nothing moves when it shows.
+    const int pagesHeight = form->PageControl1->height();
+    int pagesHeightBusy = 0;
     QTimer::singleShot(250, form.get(), [&] {
         ASSERT_TRUE(form->Filling());
         barShown = CancelButton()->isVisible();
+        pagesHeightBusy = form->PageControl1->height();
         mark = RecordSize();
         CancelButton()->click();
     });
     Unlock(AccessCode(0, 3));
     EXPECT_TRUE(barShown);
+    EXPECT_EQ(pagesHeightBusy, pagesHeight);
     ASSERT_GT(mark, 0u);
     // At most the transaction under way when "取消" was pressed.
     EXPECT_LE(Foreground(mark).size(), 1u);
