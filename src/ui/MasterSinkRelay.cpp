@@ -38,7 +38,7 @@ void MasterSinkRelay::Run(std::function<void()> call) {
         queued_.push_back(std::move(call));
     }
     // One hand-over per batch: the calls queued until it runs go with it.
-    if (first) QMetaObject::invokeMethod(this, &MasterSinkRelay::Drain, Qt::QueuedConnection);
+    if (first) QMetaObject::invokeMethod(this, "Drain", Qt::QueuedConnection);
 }
 
 void MasterSinkRelay::Drain() {

@@ -28,8 +28,10 @@ class MasterSinkRelay : public QObject, public IStatusPanel, public ILogSink {
     // still queued goes to the previous target first.
     void SetLogTarget(ILogSink* log);
     ILogSink* LogTarget() const { return log_; }
-    // Draws everything queued so far (window's thread only).
-    void Drain();
+    // Draws everything queued so far (window's thread only). Invoked by name
+    // from other threads: the hand-over then runs through Qt's own event and
+    // the calls through `mutex_`, where a race detector can see it.
+    Q_INVOKABLE void Drain();
 
     // IStatusPanel
     void ShowStatus(const std::string& caption, Colour colour) override;

@@ -13,15 +13,7 @@ class OperationRunner::Context final : public IOperationContext {
     explicit Context(OperationRunner* runner) : runner_(runner) {}
 
     void Report(const std::string& text, int step, int steps) override {
-        const QString q = QString::fromStdString(text);
-        OperationRunner* runner = runner_;
-        QMetaObject::invokeMethod(
-            runner,
-            [runner, q, step, steps] {
-                runner->progressText_ = q;
-                emit runner->Progress(q, step, steps);
-            },
-            Qt::QueuedConnection);
+        runner_->Queue({QString::fromStdString(text), step, steps});
     }
     bool Cancelled() const override { return runner_->cancelled_.load(); }
 
@@ -53,9 +45,32 @@ bool OperationRunner::Start(const QString& title, Work work, Finished finished) 
     worker_ = std::thread([this, work = std::move(work)] {
         Context context(this);
         work(context);
-        QMetaObject::invokeMethod(this, &OperationRunner::Finish, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "Finish", Qt::QueuedConnection);
     });
     return true;
+}
+
+void OperationRunner::Queue(ProgressReport report) {
+    bool first = false;
+    {
+        std::lock_guard lock(reportMutex_);
+        first = reports_.empty();
+        reports_.push_back(std::move(report));
+    }
+    // One hand-over per batch: the reports queued until it runs go with it.
+    if (first) QMetaObject::invokeMethod(this, "DeliverReports", Qt::QueuedConnection);
+}
+
+void OperationRunner::DeliverReports() {
+    std::vector<ProgressReport> reports;
+    {
+        std::lock_guard lock(reportMutex_);
+        reports.swap(reports_);
+    }
+    for (const ProgressReport& r : reports) {
+        progressText_ = r.text;
+        emit Progress(r.text, r.step, r.steps);
+    }
 }
 
 void OperationRunner::Finish() {

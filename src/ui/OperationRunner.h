@@ -18,7 +18,9 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "module/OperationContext.h"
 
@@ -71,7 +73,17 @@ class OperationRunner : public QObject {
 
   private:
     class Context;
-    void Finish();
+    struct ProgressReport {
+        QString text;
+        int step;
+        int steps;
+    };
+    // Invoked by name from the worker: the hand-over then runs through Qt's
+    // own event, and what it carries goes through `reportMutex_`, where a
+    // race detector can see that it is handed over.
+    Q_INVOKABLE void DeliverReports();
+    Q_INVOKABLE void Finish();
+    void Queue(ProgressReport report);
 
     bool busy_ = false;
     QString title_;
@@ -81,6 +93,8 @@ class OperationRunner : public QObject {
     Hook cancelHook_;
     Hook resetHook_;
     std::thread worker_;
+    std::mutex reportMutex_;
+    std::vector<ProgressReport> reports_;
 };
 
 }  // namespace tarvo
