@@ -31,22 +31,11 @@ void MasterSinkRelay::Run(std::function<void()> call) {
         Remember();
         return;
     }
-    bool first = false;
-    {
-        std::lock_guard lock(mutex_);
-        first = queued_.empty();
-        queued_.push_back(std::move(call));
-    }
-    // One hand-over per batch: the calls queued until it runs go with it.
-    if (first) QMetaObject::invokeMethod(this, "Drain", Qt::QueuedConnection);
+    queued_.Push(std::move(call));
 }
 
 void MasterSinkRelay::Drain() {
-    std::vector<std::function<void()>> calls;
-    {
-        std::lock_guard lock(mutex_);
-        calls.swap(queued_);
-    }
+    std::vector<std::function<void()>> calls = queued_.TakeAll();
     if (calls.empty()) return;
     for (auto& call : calls) call();
     Remember();

@@ -11,9 +11,9 @@
 #include <QPointer>
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <vector>
 
+#include "HandOverQueue.h"
 #include "modbus/MasterSinks.h"
 
 namespace tarvo {
@@ -28,9 +28,8 @@ class MasterSinkRelay : public QObject, public IStatusPanel, public ILogSink {
     // still queued goes to the previous target first.
     void SetLogTarget(ILogSink* log);
     ILogSink* LogTarget() const { return log_; }
-    // Draws everything queued so far (window's thread only). Invoked by name
-    // from other threads: the hand-over then runs through Qt's own event and
-    // the calls through `mutex_`, where a race detector can see it.
+    // Draws everything queued so far (window's thread only; invoked by name
+    // for the hand-over from other threads).
     Q_INVOKABLE void Drain();
 
     // IStatusPanel
@@ -49,8 +48,7 @@ class MasterSinkRelay : public QObject, public IStatusPanel, public ILogSink {
 
     IStatusPanel* panel_;
     ILogSink* log_;
-    std::mutex mutex_;
-    std::vector<std::function<void()>> queued_;
+    HandOverQueue<std::function<void()>> queued_{this, "Drain"};
     // What another thread may ask of the log without touching its widget:
     // the line count and the window's visibility as of the last drawing,
     // with lines queued since counted in.

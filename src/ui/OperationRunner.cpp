@@ -13,7 +13,7 @@ class OperationRunner::Context final : public IOperationContext {
     explicit Context(OperationRunner* runner) : runner_(runner) {}
 
     void Report(const std::string& text, int step, int steps) override {
-        runner_->Queue({QString::fromStdString(text), step, steps});
+        runner_->reports_.Push({QString::fromStdString(text), step, steps});
     }
     bool Cancelled() const override { return runner_->cancelled_.load(); }
 
@@ -50,24 +50,8 @@ bool OperationRunner::Start(const QString& title, Work work, Finished finished) 
     return true;
 }
 
-void OperationRunner::Queue(ProgressReport report) {
-    bool first = false;
-    {
-        std::lock_guard lock(reportMutex_);
-        first = reports_.empty();
-        reports_.push_back(std::move(report));
-    }
-    // One hand-over per batch: the reports queued until it runs go with it.
-    if (first) QMetaObject::invokeMethod(this, "DeliverReports", Qt::QueuedConnection);
-}
-
 void OperationRunner::DeliverReports() {
-    std::vector<ProgressReport> reports;
-    {
-        std::lock_guard lock(reportMutex_);
-        reports.swap(reports_);
-    }
-    for (const ProgressReport& r : reports) {
+    for (const ProgressReport& r : reports_.TakeAll()) {
         progressText_ = r.text;
         emit Progress(r.text, r.step, r.steps);
     }

@@ -18,10 +18,9 @@
 #include <QString>
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
-#include <vector>
 
+#include "HandOverQueue.h"
 #include "module/OperationContext.h"
 
 namespace tarvo {
@@ -78,12 +77,9 @@ class OperationRunner : public QObject {
         int step;
         int steps;
     };
-    // Invoked by name from the worker: the hand-over then runs through Qt's
-    // own event, and what it carries goes through `reportMutex_`, where a
-    // race detector can see that it is handed over.
+    // Invoked by name from the worker (the hand-over to the window's thread).
     Q_INVOKABLE void DeliverReports();
     Q_INVOKABLE void Finish();
-    void Queue(ProgressReport report);
 
     bool busy_ = false;
     QString title_;
@@ -93,8 +89,7 @@ class OperationRunner : public QObject {
     Hook cancelHook_;
     Hook resetHook_;
     std::thread worker_;
-    std::mutex reportMutex_;
-    std::vector<ProgressReport> reports_;
+    HandOverQueue<ProgressReport> reports_{this, "DeliverReports"};
 };
 
 }  // namespace tarvo
