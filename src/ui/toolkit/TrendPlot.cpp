@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AxisPainting.h"
 #include "AxisTicks.h"
 
 namespace tarvo {
@@ -233,17 +234,9 @@ void TrendPlot::paintEvent(QPaintEvent*) {
 void TrendPlot::DrawAxes(QPainter& painter, const Scale& s) const {
     const QRect& a = s.area;
     const QFontMetrics metrics(font());
-    const QPen gridPen(QColor(220, 220, 220), 1, Qt::DotLine);
-    const QPen textPen(Qt::black);
-    for (double v : TickValues(s.y0, s.y1, s.yStep)) {
-        const int y = static_cast<int>(std::lround(YOf(s, v)));
-        painter.setPen(gridPen);
-        painter.drawLine(a.left(), y, a.right(), y);
-        painter.setPen(textPen);
-        const QString text = ValueText(v);
-        painter.drawText(a.left() - kMargin / 2 - metrics.horizontalAdvance(text),
-                         y + metrics.ascent() / 2 - 1, text);
-    }
+    for (double v : TickValues(s.y0, s.y1, s.yStep))
+        DrawYGridLine(painter, metrics, a, static_cast<int>(std::lround(YOf(s, v))), ValueText(v),
+                      kMargin);
     const int maxTicks = std::max(a.width() / kXTickPixels, 1);
     const double spanMs = s.x1 - s.x0;
     double stepMs = NiceStep(spanMs / 1000.0, maxTicks) * 1000.0;
@@ -261,17 +254,10 @@ void TrendPlot::DrawAxes(QPainter& painter, const Scale& s) const {
     }
     for (double v : TickValues(s.x0 + shift, s.x1 + shift, stepMs)) {
         const double ms = v - shift;
-        const int x = static_cast<int>(std::lround(XOf(s, ms)));
-        painter.setPen(gridPen);
-        painter.drawLine(x, a.top(), x, a.bottom());
-        painter.setPen(textPen);
-        const QString text = TimeText(ms, stepMs);
-        painter.drawText(x - metrics.horizontalAdvance(text) / 2,
-                         a.bottom() + kMargin / 2 + metrics.ascent(), text);
+        DrawXGridLine(painter, metrics, a, static_cast<int>(std::lround(XOf(s, ms))),
+                      TimeText(ms, stepMs), kMargin);
     }
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(a.bottomLeft(), a.bottomRight());
-    painter.drawLine(a.bottomLeft(), a.topLeft());
+    DrawAxisEdges(painter, a);
     const QString unit = clockAxis_ ? QStringLiteral("时间") : QStringLiteral("秒");
     painter.drawText(kMargin / 2, a.bottom() + kMargin / 2 + metrics.ascent(), unit);
 }

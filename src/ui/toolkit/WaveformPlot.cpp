@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AxisPainting.h"
 #include "AxisTicks.h"
 
 namespace tarvo {
@@ -97,30 +98,13 @@ void WaveformPlot::paintEvent(QPaintEvent*) {
 void WaveformPlot::DrawAxes(QPainter& painter, const Scale& s) const {
     const QRect& a = s.area;
     const QFontMetrics metrics(font());
-    const QPen gridPen(QColor(220, 220, 220), 1, Qt::DotLine);
-    const QPen textPen(Qt::black);
-
-    for (double v : TickValues(s.yMin, s.yMax, s.yStep)) {
-        const int y = ToPixelY(v, s.yMin, s.yMax, a);
-        painter.setPen(gridPen);
-        painter.drawLine(a.left(), y, a.right(), y);
-        painter.setPen(textPen);
-        const QString text = YLabel(v);
-        painter.drawText(a.left() - kMargin / 2 - metrics.horizontalAdvance(text),
-                         y + metrics.ascent() / 2 - 1, text);
-    }
+    for (double v : TickValues(s.yMin, s.yMax, s.yStep))
+        DrawYGridLine(painter, metrics, a, ToPixelY(v, s.yMin, s.yMax, a), YLabel(v), kMargin);
     for (double v : TickValues(0.0, s.xMax, s.xStep)) {
         const int x = a.left() + static_cast<int>(std::lround(v / s.xMax * (a.width() - 1)));
-        painter.setPen(gridPen);
-        painter.drawLine(x, a.top(), x, a.bottom());
-        painter.setPen(textPen);
-        const QString text = QString::number(static_cast<qint64>(v));
-        painter.drawText(x - metrics.horizontalAdvance(text) / 2,
-                         a.bottom() + kMargin / 2 + metrics.ascent(), text);
+        DrawXGridLine(painter, metrics, a, x, QString::number(static_cast<qint64>(v)), kMargin);
     }
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(a.bottomLeft(), a.bottomRight());
-    painter.drawLine(a.bottomLeft(), a.topLeft());
+    DrawAxisEdges(painter, a);
 }
 
 void WaveformPlot::DrawPolyline(QPainter& painter, const Scale& s) const {
