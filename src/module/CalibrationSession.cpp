@@ -94,10 +94,14 @@ int32_t CalibrationSession::ReadAd(float* value) {
 }
 
 int32_t CalibrationSession::Confirm() {
+    return Confirm(lastAdValue_);
+}
+
+int32_t CalibrationSession::Confirm(float shown) {
     if (!active_) return kCaliNotActive;
     if (!hasReading_) return kCaliNoReading;
     if (!Ok(WriteKey(access_, caller_, slave_, accessCode_))) return kCaliFailed;
-    if (!Ok(WriteParam(access_, caller_, slave_, pointAddress_, lastAdValue_))) return kCaliFailed;
+    if (!Ok(WriteParam(access_, caller_, slave_, pointAddress_, shown))) return kCaliFailed;
     return kCaliOk;
 }
 

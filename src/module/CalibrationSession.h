@@ -50,6 +50,10 @@ class CalibrationSession {
     // Stores the last AD value read in this session as the point. Refused with
     // kCaliNoReading (nothing sent) until a reading has succeeded.
     int32_t Confirm();
+    // Stores `shown`, the reading the technician accepted, as the point: a
+    // reading that came in after the technician looked must not replace it.
+    // Refused as Confirm() is.
+    int32_t Confirm(float shown);
     // Leaves calibration mode and restores the input type; call it after
     // Confirm or on cancel. Nothing is sent when no calibration is under way.
     CaliOutcome End();

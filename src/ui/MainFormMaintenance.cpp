@@ -201,10 +201,13 @@ void TMainForm::CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm*
     MasterSinks->SetLogTarget(CommInfoFrm->RichEdit1);
 
     const bool confirm = result == QDialog::Accepted;
+    // The value stored is the one on the dialog when it was accepted; a
+    // reading that completed meanwhile was never seen.
+    const float shown = form->LastAdValue;
     RunOperation(
         confirm ? QStringLiteral("正在保存标定结果...") : QStringLiteral("正在结束标定..."),
-        [run, confirm](IOperationContext&) {
-            run->confirmed = confirm && run->session.Confirm() == kCaliOk;
+        [run, confirm, shown](IOperationContext&) {
+            run->confirmed = confirm && run->session.Confirm(shown) == kCaliOk;
             // Whichever button closed the dialog, the channel must measure
             // its own signal again before anything else reads or copies it.
             run->outcome = run->session.End();
