@@ -98,8 +98,8 @@ QWidget* TMainForm::BuildBottomBar() {
     Recording = new RecordingPanel(messages_, fileDialogs_, options_.clock, bar);
     Recording->RecordBtn->setMinimumHeight(40);
     Recording->RecordBtn->setFont(PixelFont(15));
-    row->addWidget(Recording);
-    row->addStretch(1);
+    // The recording's label has the free room of the bar.
+    row->addWidget(Recording, 1);
     row->addWidget(StatePanel);
 
     connect(_OpenCommBtn, &QPushButton::clicked, this, &TMainForm::_OpenCommBtnClick);

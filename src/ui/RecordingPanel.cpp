@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 
 #include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
@@ -25,6 +28,23 @@ QString Duration(double seconds) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString StateText(bool recording) {
+    return recording ? QStringLiteral("记录中：") : QStringLiteral("已停止：");
+}
+
+// `name` within `room` pixels. A long name is shortened in its middle, and
+// its date and time ("_20261213_141500.csv"), when it has them, stay whole:
+// they tell one recording from the next.
+QString ShortName(const QString& name, const QFontMetrics& metrics, int room) {
+    static const QRegularExpression stamp(QStringLiteral("_\\d{8}_\\d{6}(\\.[^.]*)?$"));
+    const QRegularExpressionMatch match = stamp.match(name);
+    if (!match.hasMatch() || metrics.horizontalAdvance(name) <= room)
+        return metrics.elidedText(name, Qt::ElideMiddle, room);
+    const QString tail = match.captured(0);
+    const QString head = name.left(match.capturedStart(0));
+    return metrics.elidedText(head, Qt::ElideRight, room - metrics.horizontalAdvance(tail)) + tail;
+}
+
 }  // namespace
 
 RecordingPanel::RecordingPanel(IMessages* messages, IFileDialogs* fileDialogs,
@@ -40,11 +60,19 @@ RecordingPanel::RecordingPanel(IMessages* messages, IFileDialogs* fileDialogs,
     RecordBtn->setEnabled(false);
     RecordLabel = new QLabel(this);
     RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
-    RecordLabel->setMinimumWidth(160);
+    // Room for the state and the whole proposed name with its date and
+    // time; a longer name of the user's is shortened in its middle.
+    RecordLabel->setMinimumWidth(RecordLabel->fontMetrics().horizontalAdvance(
+                                     StateText(true) + RecordingFileName(QDateTime(
+                                                           QDate(2000, 12, 28), QTime(20, 8, 8)))) +
+                                 8);
+    // The label takes the room it is given, never more: a long name is
+    // shortened instead of widening the window.
+    RecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(RecordBtn);
-    layout->addWidget(RecordLabel);
+    layout->addWidget(RecordLabel, 1);
     timer_ = new QTimer(this);
     timer_->setInterval(kRefreshMs);
     connect(timer_, &QTimer::timeout, this, [this] {
@@ -107,14 +135,23 @@ void RecordingPanel::Failed() {
     messages_->Error(window(), recorder_.ErrorText());
 }
 
+void RecordingPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Refresh();
+}
+
 void RecordingPanel::Refresh() {
     const bool recording = recorder_.Recording();
     RecordBtn->setText(recording ? QStringLiteral("停止记录") : QStringLiteral("开始记录"));
     RecordBtn->setEnabled(recording || connected_);
     if (recorder_.Path().isEmpty()) return RecordLabel->clear();
-    RecordLabel->setText(QStringLiteral("%1：%2\n%3行  %4")
-                             .arg(recording ? QStringLiteral("记录中") : QStringLiteral("已停止"),
-                                  QFileInfo(recorder_.Path()).fileName())
+    const QString state = StateText(recording);
+    const QFontMetrics metrics = RecordLabel->fontMetrics();
+    const int room = std::max(RecordLabel->width(), RecordLabel->minimumWidth()) -
+                     metrics.horizontalAdvance(state);
+    const QString name = ShortName(QFileInfo(recorder_.Path()).fileName(), metrics, room);
+    RecordLabel->setText(QStringLiteral("%1%2\n%3行  %4")
+                             .arg(state, name)
                              .arg(recorder_.Rows())
                              .arg(Duration(recorder_.ElapsedSeconds())));
     RecordLabel->setToolTip(recorder_.Path());

@@ -36,6 +36,9 @@ class RecordingPanel : public QWidget {
     QPushButton* RecordBtn;
     QLabel* RecordLabel;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void Clicked();
     void Start();

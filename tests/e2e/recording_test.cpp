@@ -169,5 +169,39 @@ TEST_F(Recording, ACancelledDialogOrAnUncreatableFileRecordsNothing) {
               QFileInfo(QString::fromStdString(dir.File("run.csv"))).absolutePath());
 }
 
+TEST_F(Recording, TheLabelShowsTheWholeProposedNameAndShortensALongerOneInItsMiddle) {
+    Start({});
+    ASSERT_TRUE(Connect());
+    const QLabel* label = Panel().RecordLabel;
+    struct Case {
+        QString name;
+        bool whole;
+    };
+    const Case cases[] = {
+        {QStringLiteral("测量记录_20261213_141500.csv"), true},  // as proposed
+        {QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长"
+                        "很长很长很长很长很长很长很长很长很长很长很长很长的记录文件名_20261213_141500.csv"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        dialogs.answer = QString::fromStdString(dir.File(c.name.toStdString()));
+        Panel().RecordBtn->click();
+        ASSERT_TRUE(Panel().Recorder().Recording());
+        Pump(50);
+        const QString first = label->text().section(QLatin1Char('\n'), 0, 0);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(first), label->width())
+            << first.toStdString() << " in " << label->width() << " px";
+        if (c.whole) {
+            EXPECT_EQ(first, QStringLiteral("记录中：") + c.name);
+        } else {
+            // The end, with the date and time, stays in view.
+            EXPECT_TRUE(first.endsWith(QStringLiteral("20261213_141500.csv"))) << first.toStdString();
+            EXPECT_TRUE(first.contains(QChar(0x2026))) << first.toStdString();
+        }
+        Panel().RecordBtn->click();
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::test
