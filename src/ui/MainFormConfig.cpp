@@ -99,13 +99,15 @@ ModuleInfo TMainForm::ConnectedModule() const {
 }
 
 ConfigLine TMainForm::CurrentLine() const {
+    // The line the module was connected on, not what the settings page shows
+    // now: it may have been edited since.
     ConfigLine line;
-    line.port = nrDeviceBox1->currentText().toStdString();
-    line.baudRate = bpsSel->currentText().toUInt();
-    const QString parity = Parity->currentText();
-    line.parity = parity == QStringLiteral("偶校验") ? 'E' : parity == QStringLiteral("奇校验") ? 'O' : 'N';
-    line.stopBits = static_cast<uint8_t>(Stop->text().toUInt() == 2 ? 2 : 1);
-    line.slave = SlaveAddress;
+    if (!connection_) return line;
+    line.port = "COM" + std::to_string(connection_->port);
+    line.baudRate = connection_->rate;
+    line.parity = connection_->parity == 2 ? 'E' : connection_->parity == 1 ? 'O' : 'N';
+    line.stopBits = static_cast<uint8_t>(connection_->stopCode == 2 ? 2 : 1);
+    line.slave = connection_->slave;
     return line;
 }
 

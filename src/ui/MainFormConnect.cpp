@@ -211,7 +211,6 @@ void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
     std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
 
     SetUpMeasurementRows(ChannelCount);
-    Recording->Connected(DescribeRecording());
 
     PollSettings.Master = Master.get();
     PollSettings.PollInterval = kPollInterval;
@@ -230,6 +229,8 @@ void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
     }
 
     ShowConnected(request, info);
+    // After ShowConnected: the header names the line now connected.
+    Recording->Connected(DescribeRecording());
     PageControl0->setCurrentIndex(0);
 }
 

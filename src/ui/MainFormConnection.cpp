@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "MainForm.h"
+#include "RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ModuleConnection.h"
 #include "serial/PortNames.h"
@@ -136,6 +137,10 @@ void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t
     SetPolling(true);
     const bool same =
         info.identity == connectedModule_.identity && info.firmware == connectedModule_.firmware;
+    // Everything that names the module (files, recordings, the restore's
+    // judgement of a file) must name the one that answers now.
+    FirmwareVersion = info.firmware;
+    IdentityString = info.identity;
     ChannelCount = info.channelCount;
     std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
     ShowConnected(request, info);
@@ -147,6 +152,10 @@ void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code, so it is asked again.
     SetUpMeasurementRows(ChannelCount);
+    // A recording describes one module: the one before ends with the port
+    // loss, the next one is headed with this one.
+    Recording->Disconnected();
+    Recording->Connected(DescribeRecording());
     RemovePages();
     DuplicateBtn->setEnabled(false);
     EnableConfigButtons(false);

@@ -125,4 +125,10 @@ void ConnectedWindow::Pump(int ms) {
     } while (!deadline.hasExpired());
 }
 
+bool ConnectedWindow::PumpUntil(const std::function<bool()>& done, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) Pump(20);
+    return done();
+}
+
 }  // namespace tarvo::test

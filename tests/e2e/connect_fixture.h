@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class ConnectedWindow : public ::testing::Test {
     QString MeasurementCell(int row, int col) const;
     // Lets queued events run for `ms` milliseconds.
     static void Pump(int ms = 0);
+    // Processes events until `done` holds or `ms` passed; whether it held.
+    static bool PumpUntil(const std::function<bool()>& done, int ms);
 
     SimulatorProcess sim;
     ScratchFolder dir;

@@ -29,12 +29,6 @@ class OperationsWindow : public ConnectedWindow {
         return form->findChild<QPushButton*>(QStringLiteral("OperationCancelBtn"));
     }
     QString ConnectionText() const { return form->ConnectionLabel->text(); }
-    // Processes events until `done` holds or `ms` passed; whether it held.
-    static bool PumpUntil(const std::function<bool()>& done, int ms) {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired()) Pump(20);
-        return done();
-    }
     int SentSince(int logLine) const {
         const QStringList lines = form->CommInfoFrm->RichEdit1->toPlainText().split('\n');
         int sent = 0;
