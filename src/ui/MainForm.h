@@ -271,7 +271,9 @@ class TMainForm : public QWidget, public ICaller {
     bool ReadCheckedFile(const QString& path, ConfigSnapshot* file);
     void ShowDifferences(const std::vector<ConfigDifference>& differences,
                          const QString& leftTitle, const QString& rightTitle);
-    bool ConfirmQuestion(QWidget* parent, const QString& text);
+    bool ConfirmQuestion(QWidget* parent, const QString& text, const QString& title = {});
+    // Whether `path`, made from the `chosen` name, may be written.
+    bool MayReplace(const QString& title, const QString& chosen, const QString& path);
     void RunRestore(const RestorePlan& plan);
     RunReadMemory configReadMemory_;
     std::string configSession_;

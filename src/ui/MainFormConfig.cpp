@@ -4,6 +4,7 @@
 // runner; this file only asks for files, shows tables and says how it went.
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -42,6 +43,20 @@ QString FileStem(const QString& identity, const QDateTime& now) {
     QString stem = identity;
     stem.replace(QRegularExpression(QStringLiteral("[^0-9A-Za-z_.-]")), QStringLiteral("_"));
     return stem + QLatin1Char('_') + now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}
+
+// `path`, or the first of "name_2.ext", "name_3.ext", ... that no file has:
+// a file written beside the one the user chose must replace nothing the
+// user was not asked about.
+QString FreeFileName(const QString& path) {
+    if (!QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(suffix);
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
 }
 
 }  // namespace
@@ -161,9 +176,11 @@ void TMainForm::SaveConfigBtnClick() {
     const QString proposed =
         QStringLiteral("参数_") + FileStem(Q(IdentityText(ConnectedModule())), now) +
         QString::fromLatin1(kConfigFileSuffix);
-    QString path = fileDialogs_->SaveFileNameAs(this, proposed, QString::fromUtf8(kConfigFilter));
-    if (path.isEmpty()) return;
-    path = WithConfigSuffix(path);
+    const QString chosen = fileDialogs_->SaveFileNameAs(
+        this, proposed, QString::fromUtf8(kConfigFilter), QString::fromLatin1(kConfigFileSuffix + 1));
+    if (chosen.isEmpty()) return;
+    const QString path = WithConfigSuffix(chosen);
+    if (!MayReplace(QStringLiteral("保存参数到文件"), chosen, path)) return;
     ReadConfigThen(QStringLiteral("正在保存参数..."), false, [this, path](ConfigReadResult& r) {
         std::string error;
         if (WriteConfigFile(path, r.module, &error) != kConfigOk) {
@@ -214,11 +231,20 @@ void TMainForm::CompareConfigBtnClick() {
                    });
 }
 
-bool TMainForm::ConfirmQuestion(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("从文件恢复参数"), text,
+bool TMainForm::ConfirmQuestion(QWidget* parent, const QString& text,
+                                const QString& title) {
+    QMessageBox box(QMessageBox::Question,
+                    title.isEmpty() ? QStringLiteral("从文件恢复参数") : title, text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return RunDialog(&box) == QMessageBox::Yes;
+}
+
+bool TMainForm::MayReplace(const QString& title, const QString& chosen, const QString& path) {
+    // The dialog asked about the name it returned; a name the window made
+    // from it (a suffix added) is asked about here.
+    if (path == chosen || !QFileInfo::exists(path)) return true;
+    return ConfirmQuestion(this, QStringLiteral("文件“%1”已存在，是否替换？").arg(path), title);
 }
 
 void TMainForm::RestoreConfigBtnClick() {
@@ -275,12 +301,17 @@ void TMainForm::ReportBtnClick() {
         QStringLiteral("调试报告_") +
         FileStem(Q(IdentityText(ConnectedModule())), now) +
         QStringLiteral(".pdf");
-    QString path = fileDialogs_->SaveFileNameAs(this, proposed, QString::fromUtf8(kPdfFilter));
-    if (path.isEmpty()) return;
+    const QString chosen = fileDialogs_->SaveFileNameAs(
+        this, proposed, QString::fromUtf8(kPdfFilter), QStringLiteral("pdf"));
+    if (chosen.isEmpty()) return;
+    QString path = chosen;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    if (!MayReplace(QStringLiteral("生成调试报告"), chosen, path)) return;
     ReadConfigThen(QStringLiteral("正在生成调试报告..."), true, [this, path](ConfigReadResult& r) {
         const std::string html = CommissioningReportHtml(r.module, r.live);
-        const QString htmlPath = path.left(path.size() - 4) + QStringLiteral(".html");
+        // The HTML beside the PDF was not named by the user: it never
+        // replaces a file.
+        const QString htmlPath = FreeFileName(path.left(path.size() - 4) + QStringLiteral(".html"));
         std::string error;
         if (!WriteReportPdf(path, html, &error) ||
             !WriteWholeFile(htmlPath, QByteArray::fromStdString(html), &error)) {

@@ -221,5 +221,42 @@ TEST_F(ConfigWindow, ReportIsWrittenAsPdfAndHtml) {
     if (!folder.isEmpty()) QFile::copy(path + ".pdf", QDir(folder).filePath("report.pdf"));
 }
 
+TEST_F(ConfigWindow, NoFileIsReplacedThatTheUserWasNotAskedAbout) {
+    StartUnlocked({});
+    WriteText(dir.File("keep.tarvo.json"), "kept");
+    WriteText(dir.File("rep.html"), "kept");
+
+    // The dialog is told the suffix, so that its own question covers the
+    // name it returns; a name the window completes is asked about again.
+    files.answer = QString::fromStdString(dir.File("keep"));
+    answerYes = false;
+    const size_t before = RecordSize();
+    form->SaveConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(files.suffixes.back(), QStringLiteral("tarvo.json"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("keep.tarvo.json")));
+    EXPECT_EQ(ReadText(dir.File("keep.tarvo.json")), "kept");
+    EXPECT_TRUE(Foreground(before).empty());
+    EXPECT_TRUE(messages.calls.empty());
+
+    answerYes = true;
+    form->SaveConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_NE(ReadText(dir.File("keep.tarvo.json")), "kept");
+
+    // The report's HTML beside the PDF takes a name of its own.
+    questions.clear();
+    files.answer = QString::fromStdString(dir.File("rep.pdf"));
+    form->ReportBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(files.suffixes.back(), QStringLiteral("pdf"));
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(ReadText(dir.File("rep.html")), "kept");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.File("rep_2.html"))));
+    ASSERT_FALSE(messages.calls.empty());
+    EXPECT_TRUE(messages.calls.back().text.contains(QStringLiteral("rep_2.html")));
+}
+
 }  // namespace
 }  // namespace tarvo::test

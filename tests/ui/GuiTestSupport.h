@@ -41,9 +41,10 @@ class ScriptedFileDialogs : public IFileDialogs {
         proposed.push_back(proposedName);
         return answer;
     }
-    QString SaveFileNameAs(QWidget* parent, const QString& proposedName,
-                           const QString& filter) override {
+    QString SaveFileNameAs(QWidget* parent, const QString& proposedName, const QString& filter,
+                           const QString& defaultSuffix = {}) override {
         filters.push_back(filter);
+        suffixes.push_back(defaultSuffix);
         return SaveFileName(parent, proposedName);
     }
     QStringList OpenFileNames(QWidget*, const QString& filter) override {
@@ -54,6 +55,7 @@ class ScriptedFileDialogs : public IFileDialogs {
     QStringList openAnswer;  // empty: the user cancels
     std::vector<QString> proposed;
     std::vector<QString> filters;
+    std::vector<QString> suffixes;
 };
 
 // A port that is never open: nothing the windows do may reach a device.

@@ -16,9 +16,13 @@ class IFileDialogs {
     // Returns the chosen path, or an empty string when the user cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& proposedName) = 0;
     // As SaveFileName, offering the files of `filter` ("参数文件 (*.tarvo.json)").
+    // A name typed without a suffix gets `defaultSuffix` ("tarvo.json")
+    // before the dialog asks whether an existing file may be replaced, so its
+    // question covers the file that will be written.
     virtual QString SaveFileNameAs(QWidget* parent, const QString& proposedName,
-                                   const QString& filter) {
+                                   const QString& filter, const QString& defaultSuffix = {}) {
         (void)filter;
+        (void)defaultSuffix;
         return SaveFileName(parent, proposedName);
     }
     // Lets the user choose one or more existing files of `filter`; empty

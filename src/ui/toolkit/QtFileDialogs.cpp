@@ -12,9 +12,14 @@ QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& proposedName
 }
 
 QString QtFileDialogs::SaveFileNameAs(QWidget* parent, const QString& proposedName,
-                                      const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, QString(), QDir::home().filePath(proposedName),
-                                        filter + QStringLiteral(";;所有文件 (*)"));
+                                      const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, QString(), QDir::home().filePath(proposedName),
+                       filter + QStringLiteral(";;所有文件 (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QStringList QtFileDialogs::OpenFileNames(QWidget* parent, const QString& filter) {

@@ -7,8 +7,8 @@ namespace tarvo {
 class QtFileDialogs : public IFileDialogs {
   public:
     QString SaveFileName(QWidget* parent, const QString& proposedName) override;
-    QString SaveFileNameAs(QWidget* parent, const QString& proposedName,
-                           const QString& filter) override;
+    QString SaveFileNameAs(QWidget* parent, const QString& proposedName, const QString& filter,
+                           const QString& defaultSuffix = {}) override;
     QStringList OpenFileNames(QWidget* parent, const QString& filter) override;
 };
 
