@@ -306,9 +306,15 @@ class TMainForm : public QWidget, public ICaller {
         bool busIdleWait = false;
         uint8_t slave = 1;
     };
+    struct UnlockedModule {
+        ModuleInfo module;
+        int32_t code = 0;
+    };
     bool StartConnecting(const ConnectRequest& request, bool portReturned);
     void FinishConnecting(const ConnectRequest& request, bool opened, const std::string& portError,
-                          int32_t connected, const ModuleInfo& info);
+                          int32_t connected, const ModuleInfo& info,
+                          const std::optional<UnlockedModule>& unlocked);
+    void KeepOrDropPages(const ModuleInfo& info, const std::optional<UnlockedModule>& unlocked);
     void FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
                       const ModuleInfo& info);
     // The strip at the bottom of the window, with the connection state in it.

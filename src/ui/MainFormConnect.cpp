@@ -133,6 +133,11 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
     // its pages, access code and row states stay as they are.
     std::optional<ModuleInfo> known;
     if (portReturned) known = connectedModule_;
+    // Unlocked pages of the module connected now, and the code that opened
+    // them: kept if this connection finds the same module again.
+    std::optional<UnlockedModule> unlocked;
+    if (!portReturned && connection_ && PagesReady)
+        unlocked = UnlockedModule{connectedModule_, ParamAccessCode()};
     const bool started = RunOperation(
         portReturned ? QStringLiteral("正在重新识别仪表...") : QStringLiteral("正在打开串口..."),
         [request, out, master, caller, known](IOperationContext& context) {
@@ -163,11 +168,12 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
             }
             out->connected = ConnectModule(access, caller, c.slave, context, &out->info);
         },
-        [this, request, out, portReturned] {
+        [this, request, out, portReturned, unlocked] {
             if (portReturned)
                 FinishReturn(request, out->opened, out->connected, out->info);
             else
-                FinishConnecting(request, out->opened, out->portError, out->connected, out->info);
+                FinishConnecting(request, out->opened, out->portError, out->connected, out->info,
+                                 unlocked);
         });
     // Polling resumes only for a module connected (FinishConnecting,
     // FinishReturn), not at the end of the operation.
@@ -177,7 +183,8 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
 
 void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
                                  const std::string& portError, int32_t connected,
-                                 const ModuleInfo& info) {
+                                 const ModuleInfo& info,
+                                 const std::optional<UnlockedModule>& unlocked) {
     holdPolling_ = false;
     PurgeMeasurementMessages();
     ShowDisconnected();
@@ -207,6 +214,7 @@ void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
     }
     SetPolling(true);
     SetPasswordBtn->setEnabled(true);
+    KeepOrDropPages(info, unlocked);
     ChannelCount = info.channelCount;
     std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
 
@@ -232,6 +240,26 @@ void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
     // After ShowConnected: the header names the line now connected.
     Recording->Connected(DescribeRecording());
     PageControl0->setCurrentIndex(0);
+}
+
+void TMainForm::KeepOrDropPages(const ModuleInfo& info,
+                                const std::optional<UnlockedModule>& unlocked) {
+    // Connecting resets the access code. The same module at the same
+    // address (connected again, say after its rate was changed) keeps its
+    // pages with the code that opened them; pages of any other module are
+    // not this one's and go, with what needs them, until it is unlocked.
+    const bool same = unlocked && unlocked->module.slave == info.slave &&
+                      unlocked->module.identity == info.identity &&
+                      unlocked->module.firmware == info.firmware &&
+                      unlocked->module.channelCount == info.channelCount;
+    if (same && PageControl1->count() > 0) {
+        ParamSetAccessCode(unlocked->code);
+        PagesReady = true;
+        return;
+    }
+    RemovePages();
+    DuplicateBtn->setEnabled(false);
+    EnableConfigButtons(false);
 }
 
 int32_t TMainForm::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {

@@ -11,6 +11,7 @@
 
 #include "connect_fixture.h"
 #include "ui/RecordingPanel.h"
+#include "ui/toolkit/ParamGrid.h"
 
 namespace tarvo::test {
 namespace {
@@ -103,6 +104,31 @@ TEST_F(ConnectedModule, FilesAndRecordingsNameTheLineConnectedNotTheSettingsEdit
     EXPECT_TRUE(csv.contains(QStringLiteral("通讯速率bps,19200"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("校验方式,偶校验"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("停止位,1"))) << csv.toStdString();
+}
+
+TEST_F(ConnectedModule, OpeningThePortAgainForTheSameModuleKeepsItUnlocked) {
+    StartUnlocked({});
+    const QStringList pages = PageNames();
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(PageNames(), pages);
+    EXPECT_TRUE(form->SaveConfigBtn->isEnabled());
+    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    EXPECT_EQ(dialogRuns, 1);
+
+    // Another page reads its rows with the code given before.
+    const size_t mark = RecordSize();
+    ParamGrid* grid = ShowPage(QStringLiteral("输入2"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GT(grid->rowCount(), 1);
+    bool keyWritten = false;
+    for (const RecordedRequest& r : Foreground(mark))
+        keyWritten = keyWritten || (r.fn == 102 && r.start == 0 && r.value == kLevel4);
+    EXPECT_TRUE(keyWritten);
+    files.answer = QString::fromStdString(dir.File("again.tarvo.json"));
+    form->SaveConfigBtn->click();
+    EXPECT_TRUE(form->WaitIdle());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();
 }
 
 }  // namespace
