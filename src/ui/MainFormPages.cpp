@@ -155,6 +155,7 @@ void TMainForm::ForgetModule() {
         if (auto* item = MeasurementGrid->item(r, 1)) item->setText(QString());
     SetPasswordBtn->setEnabled(false);
     DuplicateBtn->setEnabled(false);
+    EnableConfigButtons(false);
 }
 
 void TMainForm::PageControl1Change() {

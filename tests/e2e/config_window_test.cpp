@@ -20,6 +20,7 @@
 #include "ui/ConfigCompareForm.h"
 #include "ui/ConfigRestoreForm.h"
 #include "ui/PasswordForm.h"
+#include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo::test {
 namespace {
@@ -256,6 +257,25 @@ TEST_F(ConfigWindow, NoFileIsReplacedThatTheUserWasNotAskedAbout) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.File("rep_2.html"))));
     ASSERT_FALSE(messages.calls.empty());
     EXPECT_TRUE(messages.calls.back().text.contains(QStringLiteral("rep_2.html")));
+}
+
+TEST_F(ConfigWindow, FileActionsNeedAModuleUnlocked) {
+    Start({});
+    for (QPushButton* b : {form->SaveConfigBtn, form->CompareConfigBtn, form->RestoreConfigBtn,
+                           form->ReportBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    ASSERT_TRUE(Connect());
+    Unlock(kLevel4);
+    ASSERT_TRUE(form->ReportBtn->isEnabled());
+
+    // A connection that fails forgets the module, and its file actions go.
+    form->Addr->SetValue(9);  // nobody answers there
+    form->TimeOut->SetValue(200);
+    messages.calls.clear();
+    EXPECT_FALSE(Connect());
+    for (QPushButton* b : {form->SaveConfigBtn, form->CompareConfigBtn, form->RestoreConfigBtn,
+                           form->ReportBtn, form->DuplicateBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 }
 
 }  // namespace
