@@ -30,10 +30,10 @@
 
 #include "SimulatorProcess.h"
 #include "paramdb/ParamDb.h"
-#include "ui/DuplicateForm.h"
+#include "ui/maintenance/DuplicateForm.h"
 #include "ui/MainForm.h"
-#include "ui/OperationRunner.h"
-#include "ui/PasswordForm.h"
+#include "ui/session/OperationRunner.h"
+#include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/IMessages.h"
 #include "ui/toolkit/ToggleSwitch.h"

@@ -25,9 +25,9 @@
 #include <string>
 
 #include "SimulatorProcess.h"
-#include "ui/GraphForm.h"
+#include "ui/measurement/GraphForm.h"
 #include "ui/MainForm.h"
-#include "ui/PasswordForm.h"
+#include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/IMessages.h"
 

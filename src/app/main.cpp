@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "CommandLine.h"
-#include "ui/CaliForm.h"
-#include "ui/DuplicateForm.h"
-#include "ui/GraphForm.h"
+#include "ui/maintenance/CaliForm.h"
+#include "ui/maintenance/DuplicateForm.h"
+#include "ui/measurement/GraphForm.h"
 #include "ui/MainForm.h"
-#include "ui/PasswordForm.h"
+#include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/AppIcon.h"
 #include "ui/toolkit/GuardedApplication.h"
 #include "ui/toolkit/QtChinese.h"

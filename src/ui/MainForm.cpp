@@ -15,11 +15,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "CommInfoForm.h"
-#include "MasterSinkRelay.h"
-#include "MeasurementEvent.h"
-#include "RecordingPanel.h"
-#include "OperationRunner.h"
+#include "commlog/CommInfoForm.h"
+#include "session/MasterSinkRelay.h"
+#include "session/MeasurementEvent.h"
+#include "measurement/RecordingPanel.h"
+#include "session/OperationRunner.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
 #include "modbus/ModbusMaster.h"

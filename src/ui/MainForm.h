@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "MeasurementPoster.h"
+#include "session/MeasurementPoster.h"
 #include "measurement/LinkWatch.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "MainForm.h"
-#include "RecordingPanel.h"
+#include "measurement/RecordingPanel.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/StatusPanel.h"
 #include "toolkit/ToggleSwitch.h"

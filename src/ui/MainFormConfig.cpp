@@ -13,10 +13,10 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "ConfigCompareForm.h"
-#include "ConfigRestoreForm.h"
+#include "config/ConfigCompareForm.h"
+#include "config/ConfigRestoreForm.h"
 #include "MainForm.h"
-#include "ReportPdf.h"
+#include "config/ReportPdf.h"
 #include "modbus/ModbusMaster.h"
 #include "module/CommissioningReport.h"
 #include "module/ConfigCompare.h"

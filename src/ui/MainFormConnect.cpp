@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "MainForm.h"
-#include "OperationRunner.h"
-#include "PortErrorText.h"
-#include "RecordingPanel.h"
+#include "session/OperationRunner.h"
+#include "connection/PortErrorText.h"
+#include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ChannelDecimals.h"
 #include "module/Identity.h"

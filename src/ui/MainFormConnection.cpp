@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "MainForm.h"
-#include "RecordingPanel.h"
+#include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ModuleConnection.h"
 #include "serial/PortNames.h"

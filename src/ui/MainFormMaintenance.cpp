@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <memory>
 
-#include "CaliForm.h"
-#include "CommInfoForm.h"
-#include "DuplicateForm.h"
+#include "maintenance/CaliForm.h"
+#include "commlog/CommInfoForm.h"
+#include "maintenance/DuplicateForm.h"
 #include "MainForm.h"
-#include "MasterSinkRelay.h"
-#include "OperationRunner.h"
+#include "session/MasterSinkRelay.h"
+#include "session/OperationRunner.h"
 #include "modbus/ModbusMaster.h"
 #include "module/CalibrationSession.h"
 #include "module/ChannelCopy.h"

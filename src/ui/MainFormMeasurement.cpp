@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "GraphForm.h"
+#include "measurement/GraphForm.h"
 #include "MainForm.h"
-#include "MeasurementEvent.h"
-#include "RecordingPanel.h"
+#include "session/MeasurementEvent.h"
+#include "measurement/RecordingPanel.h"
 #include "measurement/MeasurementText.h"
 #include "toolkit/CrossEdit.h"
 

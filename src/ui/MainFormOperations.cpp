@@ -7,10 +7,10 @@
 #include <QTabWidget>
 
 #include "MainForm.h"
-#include "MasterSinkRelay.h"
-#include "OperationBar.h"
-#include "OperationControls.h"
-#include "OperationRunner.h"
+#include "session/MasterSinkRelay.h"
+#include "session/OperationBar.h"
+#include "session/OperationControls.h"
+#include "session/OperationRunner.h"
 #include "modbus/ModbusMaster.h"
 
 namespace tarvo {

@@ -17,10 +17,10 @@
 #include <memory>
 
 #include "MainForm.h"
-#include "OperationControls.h"
-#include "OperationRunner.h"
-#include "ParamPage.h"
-#include "PasswordForm.h"
+#include "session/OperationControls.h"
+#include "session/OperationRunner.h"
+#include "pages/ParamPage.h"
+#include "pages/PasswordForm.h"
 #include "modbus/ModbusMaster.h"
 #include "module/CellValue.h"
 #include "module/PageFill.h"

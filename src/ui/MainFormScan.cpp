@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "MainForm.h"
-#include "ScanForm.h"
+#include "scan/ScanForm.h"
 #include "modbus/ModbusMaster.h"
 #include "module/LineChoices.h"
 #include "module/ModuleScan.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "MainForm.h"
-#include "OperationRunner.h"
-#include "ParamPage.h"
+#include "session/OperationRunner.h"
+#include "pages/ParamPage.h"
 #include "modbus/ModbusMaster.h"
 #include "module/CaliParam.h"
 #include "module/CellValue.h"

@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 
-#include "CommInfoForm.h"
+#include "commlog/CommInfoForm.h"
 #include "MainForm.h"
 #include "toolkit/AppIcon.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "maintenance_fixture.h"
-#include "ui/CommInfoForm.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/LogView.h"
 

@@ -17,9 +17,9 @@
 
 #include "connect_fixture.h"
 #include "module/ConfigFile.h"
-#include "ui/ConfigCompareForm.h"
-#include "ui/ConfigRestoreForm.h"
-#include "ui/PasswordForm.h"
+#include "ui/config/ConfigCompareForm.h"
+#include "ui/config/ConfigRestoreForm.h"
+#include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo::test {

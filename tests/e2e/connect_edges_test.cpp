@@ -8,7 +8,7 @@
 
 #include "connect_fixture.h"
 #include "paramdb/ParamDb.h"
-#include "ui/PasswordForm.h"
+#include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo::test {

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QThread>
 
-#include "ui/ParamPage.h"
-#include "ui/PasswordForm.h"
+#include "ui/pages/ParamPage.h"
+#include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/ParamGrid.h"
 

@@ -12,7 +12,7 @@
 #include "modbus/ModbusMaster.h"
 #include "paramdb/ParamDb.h"
 #include "serial/PosixSerialPort.h"
-#include "ui/CommInfoForm.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/LogView.h"
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "connect_fixture.h"
-#include "ui/RecordingPanel.h"
+#include "ui/measurement/RecordingPanel.h"
 #include "ui/toolkit/ParamGrid.h"
 
 namespace tarvo::test {

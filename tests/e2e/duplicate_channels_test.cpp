@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "maintenance_fixture.h"
-#include "ui/OperationRunner.h"
+#include "ui/session/OperationRunner.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo::test::maint {

@@ -21,8 +21,8 @@
 #include "module/ParamTransfer.h"
 #include "paramdb/ParamDb.h"
 #include "support/SimulatorProcess.h"
-#include "ui/CaliForm.h"
-#include "ui/DuplicateForm.h"
+#include "ui/maintenance/CaliForm.h"
+#include "ui/maintenance/DuplicateForm.h"
 #include "ui/MainForm.h"
 #include "ui/toolkit/IMessages.h"
 

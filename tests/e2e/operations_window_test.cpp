@@ -14,9 +14,9 @@
 
 #include "connect_fixture.h"
 #include "paramdb/ParamDb.h"
-#include "ui/CommInfoForm.h"
-#include "ui/OperationBar.h"
-#include "ui/ParamPage.h"
+#include "ui/commlog/CommInfoForm.h"
+#include "ui/session/OperationBar.h"
+#include "ui/pages/ParamPage.h"
 #include "ui/toolkit/LogView.h"
 #include "ui/toolkit/ParamGrid.h"
 

@@ -5,7 +5,7 @@
 
 #include "connect_fixture.h"
 #include "paramdb/ParamDb.h"
-#include "ui/ParamPage.h"
+#include "ui/pages/ParamPage.h"
 #include "ui/toolkit/ParamGrid.h"
 
 namespace tarvo::test {

@@ -9,7 +9,7 @@
 #include <QTableWidget>
 
 #include "connect_fixture.h"
-#include "ui/RecordingPanel.h"
+#include "ui/measurement/RecordingPanel.h"
 
 namespace tarvo::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "connect_fixture.h"
 #include "paramdb/ParamDb.h"
-#include "ui/CaliForm.h"
-#include "ui/ParamPage.h"
+#include "ui/maintenance/CaliForm.h"
+#include "ui/pages/ParamPage.h"
 #include "ui/toolkit/ParamGrid.h"
 
 namespace tarvo::test {

@@ -13,8 +13,8 @@
 #include <QScreen>
 
 #include "connect_fixture.h"
-#include "ui/GraphForm.h"
-#include "ui/RecordingPanel.h"
+#include "ui/measurement/GraphForm.h"
+#include "ui/measurement/RecordingPanel.h"
 #include "ui/toolkit/TrendPlot.h"
 
 namespace tarvo::test {

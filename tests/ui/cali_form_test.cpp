@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "GuiTestSupport.h"
-#include "ui/CaliForm.h"
+#include "ui/maintenance/CaliForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/LogView.h"
 

@@ -2,7 +2,7 @@
 #include <QPushButton>
 
 #include "MainFormFixture.h"
-#include "ui/CommInfoForm.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/LogView.h"
 #include "ui/toolkit/ToggleSwitch.h"
 

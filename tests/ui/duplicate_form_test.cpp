@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "GuiTestSupport.h"
-#include "ui/DuplicateForm.h"
+#include "ui/maintenance/DuplicateForm.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo {

@@ -3,8 +3,8 @@
 #include <QTableWidget>
 
 #include "MainFormFixture.h"
-#include "ui/GraphForm.h"
-#include "ui/MeasurementEvent.h"
+#include "ui/measurement/GraphForm.h"
+#include "ui/session/MeasurementEvent.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo {

@@ -10,7 +10,7 @@
 
 #include "MainFormFixture.h"
 #include "modbus/ModbusMaster.h"
-#include "ui/CommInfoForm.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/LogView.h"
 #include "ui/toolkit/ToggleSwitch.h"

@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <thread>
 
-#include "ui/MeasurementEvent.h"
-#include "ui/MeasurementPoster.h"
+#include "ui/session/MeasurementEvent.h"
+#include "ui/session/MeasurementPoster.h"
 
 namespace tarvo {
 namespace {

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/MasterSinkRelay.h"
-#include "ui/OperationRunner.h"
+#include "ui/session/MasterSinkRelay.h"
+#include "ui/session/OperationRunner.h"
 
 namespace tarvo {
 namespace {

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 
 #include "MainFormFixture.h"
-#include "ui/CommInfoForm.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/LogView.h"
 
 namespace tarvo {

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "GuiTestSupport.h"
-#include "ui/PasswordForm.h"
+#include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo {

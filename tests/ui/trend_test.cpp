@@ -13,8 +13,8 @@
 #include <random>
 
 #include "GuiTestSupport.h"
-#include "ui/GraphForm.h"
-#include "ui/TrendExport.h"
+#include "ui/measurement/GraphForm.h"
+#include "ui/measurement/TrendExport.h"
 #include "ui/toolkit/TrendPlot.h"
 #include "ui/toolkit/TrendSeries.h"
 

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 
 #include "MainFormFixture.h"
-#include "ui/CommInfoForm.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/WindowBasics.h"
 #include "ui/toolkit/ToggleSwitch.h"
 
