@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint8_t kMaxFixedDecimals = 7;
 constexpr int kDefaultDecimals = 6;
-constexpr char kNoOption[] = " (无此选项)";
 
 bool IsEnumKind(uint32_t kind) {
     return kind == kKindEnum || kind == kKindEnum2;
@@ -81,7 +80,7 @@ std::string EnumText(const RowRef& ref, float value) {
     if (std::isfinite(value) && option >= 0 && option < OptionCount(ref)) {
         return OptionTextAt(ref, option);
     }
-    return WholeText(value) + kNoOption;
+    return WholeText(value) + kNoOptionSuffix;
 }
 
 std::string_view Trim(std::string_view text) {

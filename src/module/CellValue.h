@@ -11,6 +11,9 @@ namespace tarvo {
 // Whether the parameter at `address` takes one of a list of options.
 bool ParamAddressIsEnumeration(int32_t address);
 
+// Follows the number of an enumeration value that has no option text.
+constexpr char kNoOptionSuffix[] = " (无此选项)";
+
 // Enumeration rows show their option text (a number without one shows as
 // "7 (无此选项)"); real rows show the row's decimals (six when unknown); other
 // rows the whole number truncated toward zero.

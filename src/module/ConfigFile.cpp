@@ -7,9 +7,11 @@
 #include <QJsonParseError>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "CatalogueLookup.h"
+#include "CellValue.h"
 #include "WholeFile.h"
 
 namespace tarvo {
@@ -154,7 +156,15 @@ bool ReadModule(const QJsonObject& object, ConfigSnapshot* snapshot, std::string
     return reader.Ok();
 }
 
-// The value against the catalogue row: kind, whole numbers, range, options.
+// The largest magnitude a real may have: what still rounds to the largest
+// float (whose saved text, 3.4028235e+38, lies just above it).
+const double kLargestReal = double(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+
+// The value against the catalogue row: its kind, and a number a module can
+// hold (a whole 32-bit number for integer and enumeration rows, a float for
+// real rows). Not the row's range or options: modules hold values outside
+// them (factory-set read-only values, older firmware), and what a save wrote
+// must read back. A restore judges the range before it writes.
 void CheckValue(const ConfigParam& param, const ParamDescriptor& row, FieldReader* reader) {
     const uint32_t kind = row.attributes & 0xF00;
     ParamKind expected = ParamKind::Integer;
@@ -166,37 +176,36 @@ void CheckValue(const ConfigParam& param, const ParamDescriptor& row, FieldReade
         return;
     }
     const std::string value = FieldReader::NumberText(param.value);
-    if (expected != ParamKind::Real && std::trunc(param.value) != param.value) {
+    if (expected == ParamKind::Real) {
+        if (!(std::fabs(param.value) < kLargestReal))
+            reader->Fail("值" + value + "超出单精度浮点数的范围");
+        return;
+    }
+    if (std::trunc(param.value) != param.value) {
         reader->Fail("值应为整数，文件中为" + value);
         return;
     }
-    if (expected == ParamKind::Enumeration) {
-        const int count = CatalogueOptionCount(row);
-        if (param.value < 0 || param.value >= count) {
-            reader->Fail("选项编号" + value + "不存在（应为0到" + std::to_string(count - 1) + "）");
-        }
-        return;
-    }
-    // Half a unit of the last decimal: the float of 1.234 may fall just outside 1.234.
-    const double slack =
-        expected == ParamKind::Real ? 0.5 / std::pow(10.0, (row.decimalWord >> 8) & 0xFF) : 0.0;
-    const double low = CatalogueRowMinimum(row);
-    const double high = CatalogueRowMaximum(row);
-    if (param.value < low - slack || param.value > high + slack) {
-        reader->Fail("值" + value + "超出范围（" + FieldReader::NumberText(low) + "到" +
-                     FieldReader::NumberText(high) + "）");
+    if (param.value < std::numeric_limits<int32_t>::min() ||
+        param.value > std::numeric_limits<int32_t>::max()) {
+        reader->Fail("值" + value + "超出整数的范围（-2147483648到2147483647）");
     }
 }
 
 // The text a page shows for the checked value, so the texts of a file never
 // disagree with its values (an edited value keeps no stale text).
 std::string ShownText(const ConfigParam& param, const ParamDescriptor& row) {
-    if (param.kind == ParamKind::Enumeration)
-        return CatalogueOptionText(row, static_cast<int>(param.value));
+    if (param.kind == ParamKind::Enumeration) {
+        const int option = static_cast<int>(param.value);
+        if (option >= 0 && option < CatalogueOptionCount(row))
+            return CatalogueOptionText(row, option);
+        return std::to_string(option) + kNoOptionSuffix;
+    }
     if (param.kind == ParamKind::Integer) return std::to_string(static_cast<int64_t>(param.value));
+    // The float the module holds, as the page prints it.
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, param.value,
-                                            std::chars_format::fixed, int(param.decimals));
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, double{ConfigParamWireValue(param)},
+                      std::chars_format::fixed, int(param.decimals));
     return error == std::errc() ? std::string(buffer, end) : param.text;
 }
 

@@ -16,9 +16,11 @@ namespace tarvo {
 QByteArray ConfigToJson(const ConfigSnapshot& snapshot);
 
 // Parses and checks `json`: format version, types, the firmware's catalogue,
-// every address in it, values within the row's minimum and maximum (integers
-// whole), option numbers within the row's options. kConfigOk, or kConfigBadFile
-// with a message naming the first problem (in Chinese, for the user).
+// every address in it, each value a number a module can hold (whole 32-bit
+// numbers for integer and enumeration rows, a float for real rows). A value
+// outside its row's range or options is kept as the module held it: what a
+// save writes reads back. kConfigOk, or kConfigBadFile with a message naming
+// the first problem (in Chinese, for the user).
 int32_t ConfigFromJson(const QByteArray& json, ConfigSnapshot* snapshot, std::string* error);
 
 // Writes the file whole. kConfigOk, or kConfigFileError with the reason

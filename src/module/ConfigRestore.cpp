@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ConfigValueRange.h"
 #include "ParamWriteVerify.h"
 #include "paramdb/ParamDb.h"
 
@@ -45,6 +46,10 @@ std::string SkipReason(const ConfigParam& file, const ConfigParam& module,
     if (CaliChannelOfAddress(file.address) >= 0 && !options.includeCalibration)
         return "标定数据（未勾选“包括标定数据”）";
     if (ParamRowLevel(group, row) > ParamAccessLevel()) return "当前权限不足";
+    // A module may hold a value outside its range (so a file may carry one),
+    // but none is ever sent.
+    if (const ParamDescriptor* descriptor = ParamRowDescriptor(group, row))
+        return ValueOutsideRange(file, *descriptor);
     return {};
 }
 

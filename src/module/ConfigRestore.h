@@ -9,10 +9,12 @@
 // the same catalogue only warns. Only parameters whose values differ are
 // written, and only writable ones: never read-only or hidden rows, never the
 // command rows of the backup page (save/restore backups, defaults, reset),
-// never rows above the current access level, the calibration pages only when
-// asked for. The rows that cut the link (slave address, baud rate, parity,
-// stop bits) go last, without a read-back (the module answers on the new line
-// settings afterwards), and the plan says what those settings will be.
+// never rows above the current access level, never a value outside the row's
+// range or options (the skip names the value and the range), the calibration
+// pages only when asked for. The rows that cut the link (slave address, baud
+// rate, parity, stop bits) go last, without a read-back (the module answers on
+// the new line settings afterwards), and the plan says what those settings
+// will be.
 
 #include <cstdint>
 #include <string>
@@ -38,7 +40,9 @@ struct RestoreWrite {
 struct RestoreSkip {
     ConfigParam param;
     std::string moduleText;
-    std::string reason;  // "只读", "隐藏", "备份页命令", "标定数据（未勾选“包括标定数据”）", ...
+    // "只读参数", "隐藏参数", "备份页命令", "标定数据（未勾选“包括标定数据”）",
+    // "值1.25超出范围（0到0.25）", ...
+    std::string reason;
 };
 
 struct RestorePlan {

@@ -112,6 +112,37 @@ TEST_F(CliConfig, SaveThenDiffFindsExactlyTheParametersChangedSince) {
     EXPECT_EQ(addresses, (std::set<int>{2 * 530, 2 * 580}));
 }
 
+TEST_F(CliConfig, AFileSavedFromAModuleHoldingValuesOutsideTheirRangeIsReadBack) {
+    // 523 小信号切除系数--CU of 输入1 takes 0 to 0.25, 524 数字滤波常数--LB 1 to 999.
+    const QString file = Path("module.tarvo.json");
+    {
+        SimulatorProcess source;
+        std::string error;
+        ASSERT_TRUE(source.Start({"--set", "523=1.25", "--set", "524=1000"}, &error)) << error;
+        const auto run = [&](const QStringList& arguments) {
+            return RunCli(QStringList{kPort} + arguments,
+                          CliEnvironment(source.ConfigHome(), kCode));
+        };
+        ASSERT_EQ(run({"save", file}).exitCode, 0);
+        const CliResult same = run({"diff", file});
+        EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+        const CliResult dry = run({"restore", file, "--dry-run"});
+        EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+        EXPECT_TRUE(dry.out.contains("没有需要写入的参数")) << dry.out.toStdString();
+    }
+    // Onto a module holding the defaults: both differ, neither is written.
+    Start({});
+    const CliResult diff = Run({"diff", file});
+    EXPECT_EQ(diff.exitCode, 3) << diff.err.toStdString();
+    EXPECT_TRUE(diff.out.contains("1.25")) << diff.out.toStdString();
+    const CliResult restored = Run({"restore", file, "--yes"});
+    EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    for (const char* line : {"跳过\t输入1/小信号切除系数--CU\t1046\t值1.25超出范围（0到0.25）",
+                             "跳过\t输入1/数字滤波常数--LB\t1048\t值1000超出范围（1到999）"})
+        EXPECT_TRUE(restored.out.contains(QString::fromUtf8(line))) << restored.out.toStdString();
+    EXPECT_TRUE(ParamWrites(sim_).empty());
+}
+
 TEST_F(CliConfig, RestoreWritesExactlyTheDifferingWritableParametersAndDryRunWritesNone) {
     const QString file = Path("source.tarvo.json");
     {

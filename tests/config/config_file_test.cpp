@@ -10,10 +10,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cfloat>
+#include <cmath>
 #include <csignal>
 #include <functional>
 
+#include "CatalogueModule.h"
+#include "module/CatalogueLookup.h"
+#include "module/ConfigCompare.h"
 #include "module/ConfigFile.h"
+#include "module/ConfigSnapshot.h"
+#include "paramdb/ParamDb.h"
 
 namespace tarvo::test {
 namespace {
@@ -81,6 +88,86 @@ TEST(ConfigFile, RoundTripKeepsEveryFieldAndRealsExactToTheFloat) {
     EXPECT_TRUE(ConfigToJson(saved).contains("\"value\": 0.1\n"));
 }
 
+// The range a row's value is judged against: the options of an enumeration,
+// the catalogue's minimum and maximum otherwise; `step` is one unit of the
+// last decimal the row shows.
+struct RowRange {
+    double low = 0;
+    double high = 0;
+    double step = 1;
+    bool real = false;
+};
+
+RowRange RangeOf(const ParamDescriptor& row) {
+    const uint32_t kind = row.attributes & 0xF00;
+    if (kind == kKindEnum || kind == kKindEnum2) return {0, CatalogueOptionCount(row) - 1.0, 1};
+    if (kind != kKindReal) return {double(row.minimum), double(row.maximum), 1};
+    return {CatalogueRowMinimum(row), CatalogueRowMaximum(row),
+            std::pow(10.0, -double((row.decimalWord >> 8) & 0xFF)), true};
+}
+
+struct Edge {
+    const char* what;
+    double (*value)(const RowRange&);
+};
+
+// 2^31 is the float nearest the largest 32-bit whole number.
+const Edge kEdges[] = {
+    {"at the minimum", [](const RowRange& r) { return r.low; }},
+    {"at the maximum", [](const RowRange& r) { return r.high; }},
+    {"one step below the minimum", [](const RowRange& r) { return r.low - r.step; }},
+    {"one step above the maximum", [](const RowRange& r) { return r.high + r.step; }},
+    {"the lowest a module holds",
+     [](const RowRange& r) { return r.real ? -double(FLT_MAX) : -2147483648.0; }},
+    {"the highest a module holds",
+     [](const RowRange& r) { return r.real ? double(FLT_MAX) : 2147483648.0; }},
+};
+
+// A module of `firmware` whose every row holds the value of `edge`, saved to a
+// file, then that file read back: accepted, with the float each row held and
+// the text its page shows.
+void SaveAndReadBack(int32_t firmware, const Edge& edge, const QString& path) {
+    SCOPED_TRACE(std::to_string(firmware) + ", " + edge.what);
+    CatalogueModule module(firmware);
+    uint8_t count = 0;
+    const ParamGroup* groups = CatalogueForVersion(firmware, &count);
+    for (uint8_t g = 1; g < count; ++g) {
+        if ((groups[g].flags & 0x0F) == kGroupParent) continue;
+        for (uint8_t r = 0; r < groups[g].rowCount; ++r) {
+            const ParamDescriptor& row = groups[g].firstRow[r];
+            module.values[row.address] = static_cast<float>(edge.value(RangeOf(row)));
+        }
+    }
+    ConfigSnapshot saved;
+    std::string error;
+    NullOperationContext context;
+    ASSERT_EQ(
+        ReadConfigSnapshot(ModuleLink{module, nullptr, 1, module.AccessCodeNow()}, module.Info(),
+                           {"COM100", 19200, 8, 'E', 1, 1}, {}, context, &saved, &error),
+        kConfigOk)
+        << error;
+    ASSERT_GT(saved.params.size(), 150u);  // every page of eight channels
+    ASSERT_EQ(WriteConfigFile(path, saved, &error), kConfigOk) << error;
+
+    ConfigSnapshot read;
+    ASSERT_EQ(ReadConfigFile(path, &read, &error), kConfigOk) << error;
+    EXPECT_TRUE(CompareConfigs(saved, read).empty());
+    ASSERT_EQ(read.params.size(), saved.params.size());
+    for (size_t i = 0; i < read.params.size(); ++i) {
+        const ConfigParam& param = read.params[i];
+        EXPECT_EQ(ConfigParamWireValue(param), module.values[param.address]) << param.address;
+        EXPECT_EQ(param.text, saved.params[i].text) << param.address;
+        EXPECT_EQ(param.readOnly, saved.params[i].readOnly) << param.address;
+    }
+}
+
+TEST(ConfigFile, WhatASaveWritesReadsBackInBothCataloguesAtAndBeyondEveryRangeEdge) {
+    QTemporaryDir dir;
+    for (int32_t firmware : {kNewCatalogueVersion - 1, kNewCatalogueVersion + 1})
+        for (const Edge& edge : kEdges)
+            SaveAndReadBack(firmware, edge, dir.filePath("m.tarvo.json"));
+}
+
 using Edit = std::function<void(QJsonObject&)>;
 
 void EditParam(QJsonObject& root, int index, const char* key, const QJsonValue& value) {
@@ -110,14 +197,16 @@ TEST(ConfigFile, RefusesBadFilesNamingTheFirstProblem) {
          "第1个参数（地址20）：此地址不在固件版本136的参数表中"},
         {"an older-catalogue address", [](QJsonObject& r) { EditParam(r, 0, "address", 4876); },
          "地址4876）：此地址不在"},
-        {"value above the maximum", [](QJsonObject& r) { EditParam(r, 2, "value", 1000); },
-         "第3个参数（地址524）：值1000超出范围（1到999）"},
-        {"real below the minimum", [](QJsonObject& r) { EditParam(r, 0, "value", -1000.5); },
-         "值-1000.5超出范围（-999.999到999.999）"},
-        {"unknown option number", [](QJsonObject& r) { EditParam(r, 1, "value", 26); },
-         "选项编号26不存在（应为0到25）"},
+        {"value missing", [](QJsonObject& r) { EditParam(r, 2, "value", QJsonValue()); },
+         "第3个参数（地址524）：“value”应为数字"},
         {"integer with a fraction", [](QJsonObject& r) { EditParam(r, 2, "value", 1.5); },
          "值应为整数，文件中为1.5"},
+        {"integer no module holds", [](QJsonObject& r) { EditParam(r, 2, "value", 4294967296.0); },
+         "第3个参数（地址524）：值4294967296超出整数的范围（-2147483648到2147483647）"},
+        {"option number no module holds", [](QJsonObject& r) { EditParam(r, 1, "value", -3e9); },
+         "第2个参数（地址518）：值-3000000000超出整数的范围"},
+        {"real no float holds", [](QJsonObject& r) { EditParam(r, 0, "value", 1e39); },
+         "第1个参数（地址516）：值1e+39超出单精度浮点数的范围"},
         {"kind not the catalogue's", [](QJsonObject& r) { EditParam(r, 2, "kind", "real"); },
          "种类应为“integer”"},
         {"duplicate address", [](QJsonObject& r) { EditParam(r, 3, "address", 518); },
@@ -153,8 +242,16 @@ TEST(ConfigFile, RefusesBadFilesNamingTheFirstProblem) {
 
 TEST(ConfigFile, RefusesDamagedJsonAndOtherDocuments) {
     const QByteArray whole = ConfigToJson(SmallSnapshot());
-    for (const QByteArray& bytes : {whole.left(whole.size() / 2), QByteArray("[1, 2]"),
-                                    QByteArray(), QByteArray("\xff\xfe garbage")}) {
+    QByteArray notANumber = whole;
+    notANumber.replace("\"value\": 0.1", "\"value\": NaN");
+    QByteArray infinite = whole;
+    infinite.replace("\"value\": 0.1", "\"value\": Infinity");
+    QByteArray overflowing = whole;
+    overflowing.replace("\"value\": 0.1", "\"value\": 1e999");
+    ASSERT_NE(notANumber, whole);
+    for (const QByteArray& bytes :
+         {whole.left(whole.size() / 2), QByteArray("[1, 2]"), QByteArray(),
+          QByteArray("\xff\xfe garbage"), notANumber, infinite, overflowing}) {
         ConfigSnapshot read;
         std::string error;
         EXPECT_EQ(ConfigFromJson(bytes, &read, &error), kConfigBadFile);

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 
 #include "ModuleSession.h"
 #include "module/ConfigCompare.h"
@@ -215,6 +216,40 @@ TEST_F(ConfigModuleTest, RestoreWritesOnlyDifferingWritableParametersLinkRowsLas
         });
         EXPECT_EQ(readBack, reg > 100) << reg;
     }
+}
+
+TEST_F(ConfigModuleTest, AValueOutsideItsRangeIsSkippedWithTheReasonAndNeverSent) {
+    // 输入1: 516 零点修正--IA (-999.999 to 999.999), 523 小信号切除系数--CU (0 to
+    // 0.25), 524 数字滤波常数--LB (1 to 999), 518 输入信号类型--IT (options 0 to
+    // 25); 输入2: the same rows at 530, 537, 538, 532, with 531 满度修正系数--FI.
+    ConfigSnapshot file =
+        SavedFileOf({"--set", "516=-1000", "--set", "523=1.25", "--set", "524=1000", "--set",
+                     "518=26", "--set", "530=999.999", "--set", "531=1.5", "--set", "538=999",
+                     "--set", "532=25", "--set", "537=1.25"});
+    ASSERT_NE(file.Find(537), nullptr);
+    // A module that reports 输入2's CU read-only (as some firmware does).
+    for (ConfigParam& param : file.params)
+        if (param.address == 537) param.readOnly = true;
+    StartModule({});
+
+    const RestorePlan plan = Prepare(file);
+    std::map<int32_t, std::string> skipped;
+    for (const RestoreSkip& skip : plan.skipped) skipped[skip.param.address] = skip.reason;
+    EXPECT_EQ(skipped[516], "值-1000超出范围（-999.999到999.999）");
+    EXPECT_EQ(skipped[523], "值1.25超出范围（0到0.25）");
+    EXPECT_EQ(skipped[524], "值1000超出范围（1到999）");
+    EXPECT_EQ(skipped[518], "选项编号26不存在（应为0到25）");
+    EXPECT_EQ(skipped[537], "只读参数");  // read-only: compared, not judged
+    std::vector<int32_t> planned;
+    for (const RestoreWrite& write : plan.writes) planned.push_back(write.param.address);
+    EXPECT_THAT(planned, ElementsAre(530, 531, 532, 538));  // at the edges: in range
+
+    NullOperationContext context;
+    EXPECT_EQ(ExecuteRestore(module.Link(), plan, context).result, kConfigOk);
+    EXPECT_THAT(WrittenAddresses(module.Since()), ElementsAre(530, 531, 532, 538));
+    std::vector<int32_t> differing;
+    for (const ConfigDifference& d : CompareConfigs(Save(), file)) differing.push_back(d.address);
+    EXPECT_THAT(differing, ElementsAre(516, 518, 523, 524, 537));
 }
 
 TEST_F(ConfigModuleTest, CalibrationIsRestoredOnlyWithTheTick) {

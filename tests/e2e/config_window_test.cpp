@@ -192,14 +192,14 @@ TEST_F(ConfigWindow, NoAtTheQuestionWritesNothingAndTheTickAddsCalibration) {
 
 TEST_F(ConfigWindow, ABadFileIsRefusedWithItsFirstProblemAndNothingSent) {
     StartUnlocked({});
-    const QString edited = EditedCopy(SaveModule(), {{524, 1000}});
+    const QString edited = EditedCopy(SaveModule(), {{524, 10.5}});
     files.openAnswer = {edited};
     const size_t before = RecordSize();
     form->RestoreConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Error);
-    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("值1000超出范围（1到999）")))
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("值应为整数，文件中为10.5")))
         << messages.calls[0].text.toStdString();
     EXPECT_TRUE(Foreground(before).empty());
 }
