@@ -17,9 +17,7 @@
 
 #include "commlog/CommInfoForm.h"
 #include "session/MasterSinkRelay.h"
-#include "session/MeasurementEvent.h"
 #include "measurement/RecordingPanel.h"
-#include "session/OperationRunner.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
 #include "modbus/ModbusMaster.h"
@@ -37,9 +35,6 @@ namespace {
 
 constexpr uint32_t kBaudRateTable[] = {9600, 19200, 38400, 57600, 115200, 230400, 336000, 500000};
 constexpr int kDefaultRateIndex = 1;  // 19200, the module's own default rate
-constexpr uint16_t kRxCapacity = 256;
-constexpr uint16_t kTxCapacity = 256;
-constexpr uint32_t kLogLineLimit = 5000;
 const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
 
 bool ParseInt(const std::string& text, long long* value) {
@@ -64,6 +59,15 @@ std::string BoolText(bool value) {
 
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     : QWidget(parent),
+      session_(std::make_unique<ModuleSession>(
+          options.makePort ? options.makePort() : std::make_unique<PosixSerialPort>(), nullptr,
+          nullptr)),
+      Comm1(session_->Comm1),
+      Master(session_->Master),
+      PollIdleEvent(session_->PollIdleEvent),
+      MeasurementSink(session_->MeasurementSink),
+      ReadMeasurementThread(session_->ReadMeasurementThread),
+      PollSettings(session_->PollSettings),
       messages_(options.messages ? options.messages : &DefaultMessages()),
       fileDialogs_(options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs()),
       settingsPath_(options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath),
@@ -71,19 +75,17 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     BuildControls();
     FillMeasurementRowTexts(8);
-    for (int i = 8; i < kMeasurementRowCapacity; ++i) ChannelDecimals[i] = 1;
+    for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
 
     CommInfoFrm = new TCommInfoFrm(messages_, fileDialogs_, options_.clock, this);
     CommInfoFrm->SetCloseHandler([this] { ShowCommInfoChk->setChecked(false); });
 
-    Comm1 = options_.makePort ? options_.makePort() : std::make_unique<PosixSerialPort>();
-    MasterSinks = new MasterSinkRelay(StatePanel, CommInfoFrm->RichEdit1, this);
-    Master = std::make_unique<TModbusMaster>(Comm1.get(), MasterSinks, kRxCapacity, kTxCapacity,
-                                             kLogLineLimit, MasterSinks);
+    session_->Sinks()->SetPanel(StatePanel);
+    session_->Sinks()->SetLogTarget(CommInfoFrm->RichEdit1);
+    connect(session_.get(), &ModuleSession::MeasurementArrived, this,
+            &TMainForm::OnMeasurementMessage);
     SetUpOperations();
     SetUpConfigButtons();
-
-    MeasurementSink = std::make_unique<MeasurementPoster>(this);
 
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
@@ -91,12 +93,9 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-    // An operation still running ends (cancelled) before what it uses goes.
-    delete runner_;
-    runner_ = nullptr;
-    // The thread reads through the master; it must be gone before the master.
-    if (ReadMeasurementThread) ReadMeasurementThread->Terminate();
-    ReadMeasurementThread.reset();
+    // An operation still running ends (cancelled), and the polling thread,
+    // before the windows it reports to go.
+    session_.reset();
 }
 
 void TMainForm::SetWindows(const MainFormWindows& windows) {
@@ -136,13 +135,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::FormClose() {
-    // Whatever runs ends now; nothing it would still report is shown.
-    Master->SetAbort(true);
-    if (runner_) {
-        runner_->Cancel();
-        runner_->WaitIdle(5000);
-    }
-    SetPolling(false);
+    session_->Shutdown();
     Recording->Disconnected();
     QCoreApplication::processEvents();
     if (!SaveSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
@@ -161,14 +154,6 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
-}
-
-bool TMainForm::event(QEvent* event) {
-    if (event->type() == MeasurementEvent::EventType()) {
-        OnMeasurementMessage(static_cast<MeasurementEvent*>(event)->Message());
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void TMainForm::RaisePriority() {

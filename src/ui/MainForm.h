@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/MeasurementPoster.h"
+#include "session/ModuleSession.h"
 #include "measurement/LinkWatch.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
@@ -165,7 +166,7 @@ class TMainForm : public QWidget, public ICaller {
     // disabled while any operation runs and gets its own state back after.
     void AddOperationControl(QWidget* control);
     bool Busy() const;
-    OperationRunner* Runner() const { return runner_; }
+    OperationRunner* Runner() const;
     // Waits (processing events) until no operation runs; for closing and tests.
     bool WaitIdle(int timeoutMs = 30000);
     // True while a page is being read from the module.
@@ -187,29 +188,25 @@ class TMainForm : public QWidget, public ICaller {
 
     IMessages& Messages() const { return *messages_; }
 
-    // State shared with the other windows for the whole run.
-    std::unique_ptr<ISerialPort> Comm1;
-    std::unique_ptr<TModbusMaster> Master;
-    tarvo::PollIdleEvent PollIdleEvent;
-    // Where the polling thread hands its results: posted to this window.
-    std::unique_ptr<MeasurementPoster> MeasurementSink;
-    std::unique_ptr<TReadMeasurementThread> ReadMeasurementThread;
-    tarvo::PollSettings PollSettings;
-    uint8_t SlaveAddress = 1;
-    int32_t FirmwareVersion = 0;
-    std::array<uint8_t, 64> IdentityString{};
-    uint8_t ChannelCount = 0;  // until a connection succeeds
+    // The connection to the module (port, master, operations, polling, the
+    // module and line connected); the shared objects below are its own.
+    ModuleSession& Session() const { return *session_; }
+  private:
+    std::unique_ptr<ModuleSession> session_;
+
+  public:
+    std::unique_ptr<ISerialPort>& Comm1;
+    std::unique_ptr<TModbusMaster>& Master;
+    tarvo::PollIdleEvent& PollIdleEvent;
+    std::unique_ptr<MeasurementPoster>& MeasurementSink;
+    std::unique_ptr<TReadMeasurementThread>& ReadMeasurementThread;
+    tarvo::PollSettings& PollSettings;
     std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
-    std::array<uint8_t, kMeasurementRowCapacity> ChannelDecimals{};
     bool PagesReady = false;
     int WaveformShown = 0;
     // Waited beyond a scan probe's reply time (tests on a loaded machine
     // give more).
     int ScanMarginMs = kScanMarginMs;
-
-    // The master's status panel and log view, handed over to this window's
-    // thread when a transaction runs on the operation runner's worker.
-    MasterSinkRelay* MasterSinks;
 
     // Controls, named as the objects are (objectName).
     TCommInfoFrm* CommInfoFrm;
@@ -251,7 +248,6 @@ class TMainForm : public QWidget, public ICaller {
     RecordingPanel* Recording;
 
   protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -284,7 +280,6 @@ class TMainForm : public QWidget, public ICaller {
     void FillMeasurementRowTexts(int channelCount);
     void RaisePriority();
     void SetUpOperations();
-    void OnOperationBusy(bool busy);
 
     IMessages* messages_;
     IFileDialogs* fileDialogs_;
@@ -295,17 +290,6 @@ class TMainForm : public QWidget, public ICaller {
     bool shown_ = false;
     // Connecting and the connection state (MainFormConnect.cpp,
     // MainFormConnection.cpp).
-    struct ConnectRequest {
-        uint8_t port = 0;
-        uint32_t rate = 0;
-        uint16_t delay = 0;
-        uint8_t stopCode = 0;
-        uint8_t parity = 0;
-        uint16_t timeout = 0;
-        uint8_t retries = 0;
-        bool busIdleWait = false;
-        uint8_t slave = 1;
-    };
     struct UnlockedModule {
         ModuleInfo module;
         int32_t code = 0;
@@ -325,8 +309,6 @@ class TMainForm : public QWidget, public ICaller {
     void ShowLinkState();
     void GreyLiveValues(bool grey);
     LinkWatch linkWatch_;
-    std::optional<ConnectRequest> connection_;  // the line of the module connected
-    ModuleInfo connectedModule_;
     bool portGone_ = false;
     QTimer* linkTimer_ = nullptr;
     // A page fill draws each row as the worker hands it over.
@@ -342,12 +324,9 @@ class TMainForm : public QWidget, public ICaller {
     struct CaliRun;
     void CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm* form);
     void ReleasePolling();
-    bool holdPolling_ = false;
     bool fillRunning_ = false;
     QPointer<ParamGrid> pendingFill_;
-    OperationRunner* runner_ = nullptr;
     OperationBar* operationBar_ = nullptr;
-    OperationControls* operationControls_ = nullptr;
 };
 
 }  // namespace tarvo

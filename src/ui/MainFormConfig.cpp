@@ -105,11 +105,11 @@ void TMainForm::EnableConfigButtons(bool enabled) {
 
 ModuleInfo TMainForm::ConnectedModule() const {
     ModuleInfo info;
-    info.slave = SlaveAddress;
-    info.firmware = FirmwareVersion;
-    info.identity = IdentityString;
-    info.channelCount = ChannelCount;
-    std::copy_n(ChannelDecimals.begin(), info.decimals.size(), info.decimals.begin());
+    info.slave = session_->Module.slave;
+    info.firmware = session_->Module.firmware;
+    info.identity = session_->Module.identity;
+    info.channelCount = session_->Module.channelCount;
+    std::copy_n(session_->Module.decimals.begin(), info.decimals.size(), info.decimals.begin());
     return info;
 }
 
@@ -117,12 +117,12 @@ ConfigLine TMainForm::CurrentLine() const {
     // The line the module was connected on, not what the settings page shows
     // now: it may have been edited since.
     ConfigLine line;
-    if (!connection_) return line;
-    line.port = "COM" + std::to_string(connection_->port);
-    line.baudRate = connection_->rate;
-    line.parity = connection_->parity == 2 ? 'E' : connection_->parity == 1 ? 'O' : 'N';
-    line.stopBits = static_cast<uint8_t>(connection_->stopCode == 2 ? 2 : 1);
-    line.slave = connection_->slave;
+    if (!session_->Line()) return line;
+    line.port = "COM" + std::to_string(session_->Line()->port);
+    line.baudRate = session_->Line()->rate;
+    line.parity = session_->Line()->parity == 2 ? 'E' : session_->Line()->parity == 1 ? 'O' : 'N';
+    line.stopBits = static_cast<uint8_t>(session_->Line()->stopCode == 2 ? 2 : 1);
+    line.slave = session_->Line()->slave;
     return line;
 }
 
@@ -272,7 +272,7 @@ void TMainForm::RestoreConfigBtnClick() {
 
 void TMainForm::RunRestore(const RestorePlan& plan) {
     auto result = std::make_shared<RestoreReport>();
-    const uint8_t slave = SlaveAddress;
+    const uint8_t slave = session_->Module.slave;
     const int32_t code = ParamAccessCode();
     RunOperation(
         QStringLiteral("正在恢复参数..."),

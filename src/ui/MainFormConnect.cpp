@@ -28,7 +28,6 @@ namespace tarvo {
 namespace {
 
 constexpr uint32_t kBaudRateTable[] = {9600, 19200, 38400, 57600, 115200, 230400, 336000, 500000};
-constexpr uint16_t kPollInterval = 100;  // ms
 
 // The port's codes: parity 0 none, 1 odd, 2 even; stop bits 0 one, 2 two.
 constexpr uint8_t kParityNone = 0;
@@ -93,7 +92,7 @@ void TMainForm::_OpenCommBtnClick() {
         Messages().Error(this, QStringLiteral("从站地址必须是1至247之间的整数！"));
         return;
     }
-    SlaveAddress = uint8_t(address);
+    session_->Module.slave = uint8_t(address);
     if (!SaveSettings()) Messages().Warning(this, QString::fromUtf8(kSettingsWarning));
 
     // Polling of an earlier connection stays out of the way while the port is
@@ -112,7 +111,7 @@ void TMainForm::_OpenCommBtnClick() {
     request.timeout = uint16_t(TimeOut->Value());
     request.retries = uint8_t(CommRetryTimesEdit->Value());
     request.busIdleWait = QLINKFChkBox->isChecked();
-    request.slave = SlaveAddress;
+    request.slave = session_->Module.slave;
     StartConnecting(request, false);
 }
 
@@ -132,12 +131,12 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
     // A port that came back is read from only: when the same module answers,
     // its pages, access code and row states stay as they are.
     std::optional<ModuleInfo> known;
-    if (portReturned) known = connectedModule_;
+    if (portReturned) known = session_->Module;
     // Unlocked pages of the module connected now, and the code that opened
     // them: kept if this connection finds the same module again.
     std::optional<UnlockedModule> unlocked;
-    if (!portReturned && connection_ && PagesReady)
-        unlocked = UnlockedModule{connectedModule_, ParamAccessCode()};
+    if (!portReturned && session_->Line() && PagesReady)
+        unlocked = UnlockedModule{session_->Module, ParamAccessCode()};
     const bool started = RunOperation(
         portReturned ? QStringLiteral("正在重新识别仪表...") : QStringLiteral("正在打开串口..."),
         [request, out, master, caller, known](IOperationContext& context) {
@@ -177,7 +176,7 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
         });
     // Polling resumes only for a module connected (FinishConnecting,
     // FinishReturn), not at the end of the operation.
-    if (started) holdPolling_ = true;
+    if (started) session_->HoldPolling(true);
     return started;
 }
 
@@ -185,7 +184,7 @@ void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
                                  const std::string& portError, int32_t connected,
                                  const ModuleInfo& info,
                                  const std::optional<UnlockedModule>& unlocked) {
-    holdPolling_ = false;
+    session_->HoldPolling(false);
     PurgeMeasurementMessages();
     ShowDisconnected();
     if (!opened) {
@@ -201,8 +200,8 @@ void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
         ForgetModule();
         if (!Master->Aborted() && !Runner()->Cancelled()) Messages().Error(this, text);
     };
-    FirmwareVersion = info.firmware;
-    IdentityString = info.identity;
+    session_->Module.firmware = info.firmware;
+    session_->Module.identity = info.identity;
     if (connected == kConnectCancelled) return fail(QString());  // said nothing: cancelled
     if (connected == kConnectReadError) return fail(QString::fromUtf8(kReadError));
     if (connected == kConnectWrongModel) return fail(QString::fromUtf8(kModelError));
@@ -215,26 +214,12 @@ void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
     SetPolling(true);
     SetPasswordBtn->setEnabled(true);
     KeepOrDropPages(info, unlocked);
-    ChannelCount = info.channelCount;
-    std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
+    session_->Module.channelCount = info.channelCount;
+    std::copy(info.decimals.begin(), info.decimals.end(), session_->Module.decimals.begin());
 
-    SetUpMeasurementRows(ChannelCount);
+    SetUpMeasurementRows(session_->Module.channelCount);
 
-    PollSettings.Master = Master.get();
-    PollSettings.PollInterval = kPollInterval;
-    PollSettings.SlaveAddress = SlaveAddress;
-    PollSettings.ValueCount = uint8_t(ChannelCount + 2);
-    if (!ReadMeasurementThread) {
-        ReadMeasurementThread =
-            std::make_unique<TReadMeasurementThread>(&PollIdleEvent, MeasurementSink.get());
-        // The first read must already use these settings.
-        ReadMeasurementThread->ConfigurePolling(PollSettings);
-        ReadMeasurementThread->SetPollInterval(PollSettings.PollInterval);
-        ReadMeasurementThread->Start();
-    } else {
-        ReadMeasurementThread->ConfigurePolling(PollSettings);
-        ReadMeasurementThread->SetPollInterval(PollSettings.PollInterval);
-    }
+    session_->StartPolling(session_->Module.slave, uint8_t(session_->Module.channelCount + 2));
 
     ShowConnected(request, info);
     // After ShowConnected: the header names the line now connected.
@@ -263,17 +248,17 @@ void TMainForm::KeepOrDropPages(const ModuleInfo& info,
 }
 
 int32_t TMainForm::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
-    IdentityString.fill(0);
-    return tarvo::IdentifyModule(*Master, this, slaveAddress, modelCode, IdentityString.data());
+    session_->Module.identity.fill(0);
+    return tarvo::IdentifyModule(*Master, this, slaveAddress, modelCode, session_->Module.identity.data());
 }
 
 int32_t TMainForm::ReadChannelDecimals() {
     // An operation of its own; the result is shown by the live values.
     TModbusMaster* master = Master.get();
     ICaller* caller = this;
-    const uint8_t slave = SlaveAddress;
-    const uint8_t channels = ChannelCount;
-    auto decimals = std::make_shared<std::array<uint8_t, kMeasurementRowCapacity>>(ChannelDecimals);
+    const uint8_t slave = session_->Module.slave;
+    const uint8_t channels = session_->Module.channelCount;
+    auto decimals = std::make_shared<std::array<uint8_t, kMeasurementRowCapacity>>(session_->Module.decimals);
     auto result = std::make_shared<int32_t>(-1);
     const bool started = RunOperation(
         QStringLiteral("正在读取小数点位数..."),
@@ -282,7 +267,7 @@ int32_t TMainForm::ReadChannelDecimals() {
             *result = tarvo::ReadChannelDecimals(access, caller, slave, channels, decimals->data());
         },
         [this, decimals, result] {
-            if (*result >= 0) ChannelDecimals = *decimals;
+            if (*result >= 0) session_->Module.decimals = *decimals;
         });
     return started ? 1 : -1;
 }

@@ -59,15 +59,15 @@ QStatusBar* TMainForm::SetUpConnectionIndicator() {
 }
 
 void TMainForm::ShowDisconnected() {
-    connection_.reset();
+    session_->ClearLine();
     portGone_ = false;
     linkWatch_.Stop();
     ShowLinkState();
 }
 
 void TMainForm::ShowConnected(const ConnectRequest& request, const ModuleInfo& info) {
-    connection_ = request;
-    connectedModule_ = info;
+    session_->SetLine(request);
+    session_->Module = info;
     portGone_ = false;
     linkWatch_.Begin(NowMs(), kPollIntervalMs, request.timeout);
     ShowLinkState();
@@ -76,7 +76,7 @@ void TMainForm::ShowConnected(const ConnectRequest& request, const ModuleInfo& i
 void TMainForm::ShowLinkState() {
     QString text;
     QString style;
-    if (!connection_) {
+    if (!session_->Line()) {
         text = QStringLiteral("未连接");
     } else if (portGone_) {
         text = QStringLiteral("端口已断开");
@@ -85,11 +85,11 @@ void TMainForm::ShowLinkState() {
         text = QStringLiteral("通讯中断");
         style = QStringLiteral("color: red;");
     } else {
-        const ConnectRequest& c = *connection_;
+        const ConnectRequest& c = *session_->Line();
         text = QStringLiteral("%1 · 固件%2 · %3通道 · COM%4 %5 8%6%7 · 地址%8")
-                   .arg(QString::fromStdString(IdentityText(connectedModule_)))
-                   .arg(connectedModule_.firmware)
-                   .arg(connectedModule_.channelCount)
+                   .arg(QString::fromStdString(IdentityText(session_->Module)))
+                   .arg(session_->Module.firmware)
+                   .arg(session_->Module.channelCount)
                    .arg(c.port)
                    .arg(c.rate)
                    .arg(ParityLetter(c.parity))
@@ -98,7 +98,7 @@ void TMainForm::ShowLinkState() {
     }
     if (ConnectionLabel->text() != text) ConnectionLabel->setText(text);
     if (ConnectionLabel->styleSheet() != style) ConnectionLabel->setStyleSheet(style);
-    GreyLiveValues(connection_ && (portGone_ || linkWatch_.Current() == LinkWatch::State::Lost));
+    GreyLiveValues(session_->Line() && (portGone_ || linkWatch_.Current() == LinkWatch::State::Lost));
 }
 
 void TMainForm::GreyLiveValues(bool grey) {
@@ -110,8 +110,8 @@ void TMainForm::GreyLiveValues(bool grey) {
 }
 
 void TMainForm::WatchConnection() {
-    if (!connection_) return;
-    if (!portGone_ && !PortPresent(connection_->port)) {
+    if (!session_->Line()) return;
+    if (!portGone_ && !PortPresent(session_->Line()->port)) {
         // The converter was pulled. Polling goes on failing (its values
         // read as none) until the port is back and the module known again.
         portGone_ = true;
@@ -120,7 +120,7 @@ void TMainForm::WatchConnection() {
         return;
     }
     if (portGone_) {
-        if (PortPresent(connection_->port) && !Busy()) StartConnecting(*connection_, true);
+        if (PortPresent(session_->Line()->port) && !Busy()) StartConnecting(*session_->Line(), true);
         return;
     }
     const bool polling = ReadMeasurementThread && ReadMeasurementThread->PollingEnabled();
@@ -130,28 +130,28 @@ void TMainForm::WatchConnection() {
 
 void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
                              const ModuleInfo& info) {
-    holdPolling_ = false;
+    session_->HoldPolling(false);
     // Not yet usable (the device node may appear before it opens, the module
     // may still be starting): the next check tries again, polling rests.
     if (!opened || connected != kConnectOk) return;
     SetPolling(true);
     const bool same =
-        info.identity == connectedModule_.identity && info.firmware == connectedModule_.firmware;
+        info.identity == session_->Module.identity && info.firmware == session_->Module.firmware;
     // Everything that names the module (files, recordings, the restore's
     // judgement of a file) must name the one that answers now.
-    FirmwareVersion = info.firmware;
-    IdentityString = info.identity;
-    ChannelCount = info.channelCount;
-    std::copy(info.decimals.begin(), info.decimals.end(), ChannelDecimals.begin());
+    session_->Module.firmware = info.firmware;
+    session_->Module.identity = info.identity;
+    session_->Module.channelCount = info.channelCount;
+    std::copy(info.decimals.begin(), info.decimals.end(), session_->Module.decimals.begin());
     ShowConnected(request, info);
     if (ReadMeasurementThread) {
-        PollSettings.ValueCount = uint8_t(ChannelCount + 2);
+        PollSettings.ValueCount = uint8_t(session_->Module.channelCount + 2);
         ReadMeasurementThread->ConfigurePolling(PollSettings);
     }
     if (same) return;
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code, so it is asked again.
-    SetUpMeasurementRows(ChannelCount);
+    SetUpMeasurementRows(session_->Module.channelCount);
     // A recording describes one module: the one before ends with the port
     // loss, the next one is headed with this one.
     Recording->Disconnected();

@@ -93,14 +93,14 @@ void TMainForm::DuplicateBtnClick() {
     if (Busy()) return;
     TDuplicateForm* form = windows_.DuplicateForm;
     if (form == nullptr) return;
-    form->PrepareForChannels(ChannelCount);
+    form->PrepareForChannels(session_->Module.channelCount);
     if (form->exec() != QDialog::Accepted) return;
     // The field's own range is that of the largest module; this module's
     // channel count decides, and a channel it lacks is never read.
     int source = 0;
-    if (!form->SourceEdit->WholeNumberIn(1, ChannelCount, &source)) {
+    if (!form->SourceEdit->WholeNumberIn(1, session_->Module.channelCount, &source)) {
         Messages().Error(this,
-                         QStringLiteral("源通道编号必须是1至%1之间的整数！").arg(ChannelCount));
+                         QStringLiteral("源通道编号必须是1至%1之间的整数！").arg(session_->Module.channelCount));
         return;
     }
 
@@ -109,10 +109,10 @@ void TMainForm::DuplicateBtnClick() {
     StateLabel->show();
 
     const CopyRequest request{ParamAccessCode(), static_cast<uint8_t>(source - 1),
-                              form->TickedMask(), ChannelCount};
+                              form->TickedMask(), session_->Module.channelCount};
     TModbusMaster* master = Master.get();
     ICaller* caller = this;
-    const uint8_t slave = SlaveAddress;
+    const uint8_t slave = session_->Module.slave;
     auto outcome = std::make_shared<CopyOutcome>();
     RunOperation(
         QStringLiteral("正在复制参数..."),
@@ -156,8 +156,8 @@ void TMainForm::CalibrateParam(uint16_t address, uint16_t adAddress, const QStri
 
     // Polling stays paused from the set-up to the restore: the channel
     // measures the reference meanwhile, not its own signal.
-    holdPolling_ = true;
-    auto run = std::make_shared<CaliRun>(*Master, this, SlaveAddress, ParamAccessCode(), runner_);
+    session_->HoldPolling(true);
+    auto run = std::make_shared<CaliRun>(*Master, this, session_->Module.slave, ParamAccessCode(), session_->Runner());
     RunOperation(
         QStringLiteral("正在准备标定..."),
         [run, address, adAddress](IOperationContext&) {
@@ -177,7 +177,7 @@ void TMainForm::CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm*
     }
 
     form->ClearLines();
-    MasterSinks->SetLogTarget(form);
+    session_->Sinks()->SetLogTarget(form);
     // Each reading is an operation of its own; a tick while one is still
     // under way asks for none.
     form->SetReadingRequest([this, run, form] {
@@ -198,7 +198,7 @@ void TMainForm::CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm*
         Runner()->Cancel();
         WaitIdle();
     }
-    MasterSinks->SetLogTarget(CommInfoFrm->RichEdit1);
+    session_->Sinks()->SetLogTarget(CommInfoFrm->RichEdit1);
 
     const bool confirm = result == QDialog::Accepted;
     // The value stored is the one on the dialog when it was accepted; a
@@ -230,7 +230,7 @@ void TMainForm::CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm*
 }
 
 void TMainForm::ReleasePolling() {
-    holdPolling_ = false;
+    session_->HoldPolling(false);
     SetPolling(true);
 }
 

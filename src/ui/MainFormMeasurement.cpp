@@ -8,7 +8,6 @@
 
 #include "measurement/GraphForm.h"
 #include "MainForm.h"
-#include "session/MeasurementEvent.h"
 #include "measurement/RecordingPanel.h"
 #include "measurement/MeasurementText.h"
 #include "toolkit/CrossEdit.h"
@@ -51,11 +50,11 @@ void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
     // grid now has rows; never read past either.
     // Row 0 holds the headers; a grid not yet laid out has no value rows.
     const size_t rows =
-        std::min<size_t>(std::max(MeasurementGrid->rowCount() - 1, 0), ChannelDecimals.size());
+        std::min<size_t>(std::max(MeasurementGrid->rowCount() - 1, 0), session_->Module.decimals.size());
     const size_t n = std::min(message.values.size(), rows);
     for (size_t i = 0; i < n; ++i) {
         const std::string text =
-            MeasurementText(message.values[i], ChannelDecimals[i], message.valid != 0);
+            MeasurementText(message.values[i], session_->Module.decimals[i], message.valid != 0);
         auto* item = MeasurementGrid->item(int(i) + 1, 1);
         if (!item) {
             item = new QTableWidgetItem;
@@ -71,24 +70,11 @@ void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
 }
 
 void TMainForm::SetPolling(bool resume) {
-    if (!ReadMeasurementThread) return;
-    if (resume) {
-        // An operation under way, or a calibration point being taken, owns
-        // the line; polling comes back when it ends.
-        if (Busy() || holdPolling_) return;
-        ReadMeasurementThread->SetPollingEnabled(true);
-        return;
-    }
-    // No new cycle begins; the current one ends (bounded) before the line
-    // is used by the foreground transaction that follows. (An operation
-    // pauses polling on its worker with PausePolling instead.)
-    ReadMeasurementThread->SetPollingEnabled(false);
-    (void)PollIdleEvent.Wait(1000);
+    session_->SetPolling(resume);
 }
 
 void TMainForm::PurgeMeasurementMessages() {
-    // Removed posted events are deleted, and their values with them.
-    QCoreApplication::removePostedEvents(this, MeasurementEvent::EventType());
+    session_->PurgeMeasurementMessages();
 }
 
 void TMainForm::GraphBtnClick() {

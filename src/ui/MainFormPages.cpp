@@ -116,7 +116,7 @@ void TMainForm::SetPasswordBtnClick() {
     const int32_t previousCode = ParamAccessCode();
     ParamSetAccessCode(code);
 
-    const std::vector<uint8_t> groups = PageGroups(ChannelCount);
+    const std::vector<uint8_t> groups = PageGroups(session_->Module.channelCount);
     if (groups.empty()) {
         ParamSetAccessCode(previousCode);
         return refuse("访问码错误，未能打开任何参数页！");
@@ -150,7 +150,7 @@ void TMainForm::ForgetModule() {
     // Pages, copy and unlock belong to the module that was identified; after
     // a failed attempt no operation may reach whatever answers now.
     RemovePages();
-    ChannelCount = 0;
+    session_->Module.channelCount = 0;
     for (int r = 1; r < MeasurementGrid->rowCount(); ++r)
         if (auto* item = MeasurementGrid->item(r, 1)) item->setText(QString());
     SetPasswordBtn->setEnabled(false);
@@ -189,9 +189,9 @@ void TMainForm::FillParamPage(QWidget* widget, std::function<void()> then) {
     const int32_t code = ParamAccessCode();
     TModbusMaster* master = Master.get();
     ICaller* caller = this;
-    const uint8_t slave = SlaveAddress;
+    const uint8_t slave = session_->Module.slave;
     // The page tabs stay usable: choosing another page cancels this fill.
-    operationControls_->KeepUsableNext(PageControl1);
+    session_->KeepUsableNext(PageControl1);
     RunOperation(
         QStringLiteral("正在读取参数..."),
         [=](IOperationContext& context) {
@@ -259,7 +259,7 @@ void TMainForm::PlaceFillValue(ParamGrid* grid, int index, const ShownRow& row, 
         grid->SetCellReadOnly(2, r, false);
         grid->AddCellButton(3, r, QStringLiteral("写入参数"));
     }
-    operationControls_->Add(grid->CellButton(3, r));
+    session_->AddOperationControl(grid->CellButton(3, r));
 }
 
 void TMainForm::AttachGridHandlers(ParamGrid* grid) {
@@ -278,11 +278,11 @@ void TMainForm::AttachGridHandlers(ParamGrid* grid) {
 }
 
 uint8_t TMainForm::CountParamRows(uint8_t group) {
-    return tarvo::CountParamRows(*Master, this, SlaveAddress, group);
+    return tarvo::CountParamRows(*Master, this, session_->Module.slave, group);
 }
 
 int32_t TMainForm::QueryParamStatus(uint16_t address, int32_t* status) {
-    return tarvo::QueryParamStatus(*Master, this, SlaveAddress, address, status);
+    return tarvo::QueryParamStatus(*Master, this, session_->Module.slave, address, status);
 }
 
 }  // namespace tarvo

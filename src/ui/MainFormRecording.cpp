@@ -10,21 +10,21 @@ namespace tarvo {
 RecordingHeader TMainForm::DescribeRecording() const {
     RecordingHeader header;
     ModuleInfo info;
-    info.identity = IdentityString;
+    info.identity = session_->Module.identity;
     header.identity = IdentityText(info);
-    header.firmware = FirmwareVersion;
+    header.firmware = session_->Module.firmware;
     // The line connected, not the settings page edited since.
-    if (connection_) {
-        header.port = "COM" + std::to_string(connection_->port);
-        header.baudRate = connection_->rate;
-        header.parity = connection_->parity == 2   ? "偶校验"
-                        : connection_->parity == 1 ? "奇校验"
+    if (session_->Line()) {
+        header.port = "COM" + std::to_string(session_->Line()->port);
+        header.baudRate = session_->Line()->rate;
+        header.parity = session_->Line()->parity == 2   ? "偶校验"
+                        : session_->Line()->parity == 1 ? "奇校验"
                                                    : "无校验";
-        header.stopBits = connection_->stopCode == 2 ? 2 : 1;
-        header.slave = connection_->slave;
+        header.stopBits = session_->Line()->stopCode == 2 ? 2 : 1;
+        header.slave = session_->Line()->slave;
     }
-    header.labels = MeasurementRowLabels(ChannelCount);
-    header.decimals.assign(ChannelDecimals.begin(), ChannelDecimals.begin() + header.labels.size());
+    header.labels = MeasurementRowLabels(session_->Module.channelCount);
+    header.decimals.assign(session_->Module.decimals.begin(), session_->Module.decimals.begin() + header.labels.size());
     return header;
 }
 

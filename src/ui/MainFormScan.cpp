@@ -69,7 +69,7 @@ void TMainForm::ScanBtnClick() {
     auto reopenError = std::make_shared<std::string>();
     TModbusMaster* master = Master.get();
     ISerialPort* port = Comm1.get();
-    const auto before = connection_;
+    const auto before = session_->Line();
     const bool started = RunOperation(
         QStringLiteral("正在搜索仪表..."),
         [master, port, options, summary, reopenError, form, before](IOperationContext& context) {
@@ -88,7 +88,7 @@ void TMainForm::ScanBtnClick() {
             }
         },
         [this, summary, reopenError, form] {
-            holdPolling_ = false;
+            session_->HoldPolling(false);
             if (!form) return;
             QString text = SummaryText(*summary);
             if (!reopenError->empty())
@@ -97,7 +97,7 @@ void TMainForm::ScanBtnClick() {
             form->EndScan(text);
         });
     // Without a module connected, polling of one forgotten earlier stays off.
-    if (started && !before) holdPolling_ = true;
+    if (started && !before) session_->HoldPolling(true);
 }
 
 void TMainForm::UseScanFind(const ScanFind& find) {

@@ -118,7 +118,7 @@ void TMainForm::ParamGridButtonClick(ParamGrid* grid, int col, int row) {
     const QPointer<ParamGrid> guarded(grid);
     TModbusMaster* master = Master.get();
     ICaller* caller = this;
-    const uint8_t slave = SlaveAddress;
+    const uint8_t slave = session_->Module.slave;
     const int32_t code = ParamAccessCode();
     auto written = std::make_shared<bool>(false);
     RunOperation(

@@ -111,8 +111,8 @@ class MaintenanceFixture : public ::testing::Test {
         form->SetWindows({cali, nullptr, duplicate, nullptr});
         ASSERT_EQ(form->Master->OpenPort(SimulatorProcess::kPortNumber, 19200, 1, 8, 0, 2), 1);
         form->Master->SetTimeout(1000);
-        form->SlaveAddress = 1;
-        form->ChannelCount = channels;
+        form->Session().Module.slave = 1;
+        form->Session().Module.channelCount = channels;
         ParamBuildIndex(136);
         // Level 4 of the first table: the second table's last code is also the
         // status query key, which would turn the next read into a status word.
@@ -122,7 +122,7 @@ class MaintenanceFixture : public ::testing::Test {
     }
 
     void StartPolling() {
-        form->PollSettings = {form->Master.get(), 100, 1, uint8_t(form->ChannelCount + 2)};
+        form->PollSettings = {form->Master.get(), 100, 1, uint8_t(form->Session().Module.channelCount + 2)};
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
             &form->PollIdleEvent, form->MeasurementSink.get());
         form->ReadMeasurementThread->ConfigurePolling(form->PollSettings);

@@ -72,10 +72,10 @@ TEST_F(ScanWindow, AModuleAtAddressSevenAnd38400IsFoundAndUsed) {
     EXPECT_EQ(form->Stop->text(), "1");
     EXPECT_EQ(form->Addr->Value(), 7);
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_EQ(form->FirmwareVersion, 134);
+    EXPECT_EQ(form->Session().Module.firmware, 134);
     ASSERT_TRUE(form->ReadMeasurementThread);
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
-    EXPECT_EQ(form->SlaveAddress, 7);
+    EXPECT_EQ(form->Session().Module.slave, 7);
 }
 
 TEST_F(ScanWindow, AModuleBeyondAddressOneIsFoundOnlyWithEveryAddress) {

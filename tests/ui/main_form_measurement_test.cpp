@@ -58,7 +58,7 @@ TEST_F(MeasurementDisplay, EachRowShowsItsValueWithItsDecimalsAndTheSpecialTexts
     CreateThread();
     form->SetUpMeasurementRows(8);
     ASSERT_EQ(form->MeasurementGrid->rowCount(), 11);
-    form->ChannelDecimals = {0, 2, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1};
+    form->Session().Module.decimals = {0, 2, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1};
     form->OnMeasurementMessage(
         Values({23.6f, 1.005f, -99999.0f, 99999.0f, -88888.0f, 99998.5f, 0, 0, 23.64f, -5}));
     const char* expected[] = {"24",        "1.00", "-OL", "+OL",  "------",
@@ -127,10 +127,10 @@ TEST_F(MeasurementDisplay, TheTrendTakesEveryMessageAndTicksTheChosenValuesCurve
 TEST_F(MeasurementDisplay, PostedMessagesReachTheGridAndThePurgeDropsThem) {
     CreateThread();
     form->SetUpMeasurementRows(8);
-    QCoreApplication::postEvent(form.get(), new MeasurementEvent(Values({5})));
+    QCoreApplication::postEvent(&form->Session(), new MeasurementEvent(Values({5})));
     QCoreApplication::processEvents();
     EXPECT_EQ(Cell(1, 1), "5");
-    QCoreApplication::postEvent(form.get(), new MeasurementEvent(Values({6})));
+    QCoreApplication::postEvent(&form->Session(), new MeasurementEvent(Values({6})));
     form->PurgeMeasurementMessages();
     QCoreApplication::processEvents();
     EXPECT_EQ(Cell(1, 1), "5");

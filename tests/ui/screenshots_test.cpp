@@ -35,7 +35,7 @@ TEST_F(Screenshots, MainWindowPagesAndLogWindow) {
     f.ReadMeasurementThread =
         std::make_unique<TReadMeasurementThread>(&f.PollIdleEvent, f.MeasurementSink.get());
     f.SetUpMeasurementRows(8);
-    f.ChannelDecimals = {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+    f.Session().Module.decimals = {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
     f.OnMeasurementMessage(MeasurementMessage{
         {23.6f, 100.25f, 4.017f, -88888.0f, 99999.0f, -99999.0f, 512.3f, 0.0f, 24.1f, 23.9f}, 1});
     f.PageControl0->setCurrentIndex(0);

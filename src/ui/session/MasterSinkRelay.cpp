@@ -18,6 +18,11 @@ void MasterSinkRelay::Remember() {
     visible_ = log_ && log_->LogWindowVisible();
 }
 
+void MasterSinkRelay::SetPanel(IStatusPanel* panel) {
+    Drain();
+    panel_ = panel;
+}
+
 void MasterSinkRelay::SetLogTarget(ILogSink* log) {
     Drain();
     log_ = log;

@@ -27,6 +27,8 @@ class MasterSinkRelay : public QObject, public IStatusPanel, public ILogSink {
     // Where the log lines go from now on (window's thread only); whatever is
     // still queued goes to the previous target first.
     void SetLogTarget(ILogSink* log);
+    // Where the status goes from now on (window's thread only).
+    void SetPanel(IStatusPanel* panel);
     ILogSink* LogTarget() const { return log_; }
     // Draws everything queued so far (window's thread only; invoked by name
     // for the hand-over from other threads).

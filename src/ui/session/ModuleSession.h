@@ -1,0 +1,130 @@
+#pragma once
+// ModuleSession: the one connection to a module that every part of the
+// window works through. It owns the port and the master, the operation
+// runner that runs module work off the window's thread, the polling thread
+// and its hand-over, and the one record of the module connected and of the
+// line it was connected on. Nothing else keeps a copy of the module or the
+// line: whoever needs them reads them here.
+//
+// Module work runs as an operation:
+//   session.RunOperation(QStringLiteral("正在保存配置..."),
+//       [&session](IOperationContext& context) {
+//           OperationAccess access(*session.Master, context);  // src/module work
+//       },
+//       [] { /* window's thread: show the result */ });
+// Polling is paused (the cycle under way ended) on the worker before the
+// work, and resumed on the window's thread before `finished`.
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "measurement/PollIdleEvent.h"
+#include "measurement/ReadMeasurementThread.h"
+#include "modbus/MasterSinks.h"
+#include "module/ModuleConnection.h"
+#include "module/OperationContext.h"
+
+class QWidget;
+
+namespace tarvo {
+
+class ISerialPort;
+class MasterSinkRelay;
+class MeasurementPoster;
+class OperationControls;
+class OperationRunner;
+class TModbusMaster;
+
+// The line a module was connected on, as the settings page gave it.
+struct ConnectRequest {
+    uint8_t port = 0;  // COM number
+    uint32_t rate = 0;
+    uint16_t delay = 0;    // ms before each send
+    uint8_t stopCode = 0;  // 0 one stop bit, 2 two
+    uint8_t parity = 0;    // 0 none, 1 odd, 2 even
+    uint16_t timeout = 0;  // ms
+    uint8_t retries = 0;
+    bool busIdleWait = false;
+    uint8_t slave = 1;
+};
+
+class ModuleSession : public QObject, public ICaller {
+    Q_OBJECT
+  public:
+    // `panel` and `log` show the master's status and frames (either may be
+    // null); they must outlive the session.
+    ModuleSession(std::unique_ptr<ISerialPort> port, IStatusPanel* panel, ILogSink* log,
+                  QObject* parent = nullptr);
+    ~ModuleSession() override;
+
+    // The port, the master and the polling thread, shared with the other
+    // windows for the whole run.
+    std::unique_ptr<ISerialPort> Comm1;
+    std::unique_ptr<TModbusMaster> Master;
+    tarvo::PollIdleEvent PollIdleEvent;
+    std::unique_ptr<MeasurementPoster> MeasurementSink;
+    std::unique_ptr<TReadMeasurementThread> ReadMeasurementThread;
+    tarvo::PollSettings PollSettings;
+    MasterSinkRelay* Sinks() const { return sinks_; }
+
+    // The module connected: identity, firmware, channels and decimals, and
+    // its slave address. Before a connection the channels count 0.
+    ModuleInfo Module;
+    // The line it was connected on; none while no module is connected.
+    const std::optional<ConnectRequest>& Line() const { return line_; }
+    void SetLine(const ConnectRequest& line) { line_ = line; }
+    void ClearLine() { line_.reset(); }
+    // The access code the pages were unlocked with (the parameter index's).
+    int32_t AccessCode() const;
+
+    // Operations (see the head of this file).
+    bool RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
+                      std::function<void()> finished = {});
+    bool Busy() const;
+    bool Cancelled() const;
+    void Cancel();
+    // Waits (processing events) until no operation runs; for closing and tests.
+    bool WaitIdle(int timeoutMs = 30000);
+    OperationRunner* Runner() const { return runner_; }
+    // A control that starts an operation or touches the connection: it is
+    // disabled while any operation runs and gets its own state back after.
+    void AddOperationControl(QWidget* control);
+    // Leaves `control` usable during the operation that starts next.
+    void KeepUsableNext(QWidget* control);
+
+    // Polling: starts the thread on the first call, reconfigures it after.
+    void StartPolling(uint8_t slave, uint8_t valueCount);
+    // Resumes polling unless an operation runs or it is held; pausing waits
+    // (bounded) for the cycle under way.
+    void SetPolling(bool resume);
+    // Held, polling stays paused across operations (a calibration point
+    // from its set-up to its restore, a connection until it succeeded).
+    void HoldPolling(bool hold) { holdPolling_ = hold; }
+    bool PollingHeld() const { return holdPolling_; }
+    bool PollingEnabled() const;
+    // Drops the measurement results not yet handed to the window.
+    void PurgeMeasurementMessages();
+    // Ends polling and everything under way for good (the window closes).
+    void Shutdown();
+
+  signals:
+    // A polling result, on the window's thread.
+    void MeasurementArrived(const MeasurementMessage& message);
+    void BusyChanged(bool busy);
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    MasterSinkRelay* sinks_;
+    OperationRunner* runner_;
+    OperationControls* controls_;
+    std::optional<ConnectRequest> line_;
+    bool holdPolling_ = false;
+};
+
+}  // namespace tarvo
