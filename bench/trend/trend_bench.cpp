@@ -1,9 +1,8 @@
-// Prints how long appending one point and repainting takes with a million
-// points in the series (the goal is one 60 Hz frame, 16 ms), and the bytes a
-// point costs: first for the single-curve waveform (goal: under 24 bytes),
-// then for the trend with 8 curves of that many points each, every point a
-// time and a value, drawn at 1280x720 (goal: under 16 ms at p99 and at most
-// 8 bytes a point). Run: waveform_bench [points] [frames] [last.png] [trend.png]
+// Prints how long appending one point to each curve and repainting takes for
+// the trend the window shows, with 8 curves of a million points each, every
+// point a time and a value, drawn at 1280x720 whole and zoomed (goal: one
+// 60 Hz frame, under 16 ms at p99), and the bytes a point costs (goal: at most
+// 8). Run: trend_bench [points] [frames] [trend.png]
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "ui/toolkit/TrendPlot.h"
-#include "ui/toolkit/WaveformPlot.h"
 
 namespace {
 
@@ -127,42 +125,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    tarvo::WaveformPlot plot;
-    plot.resize(617, 419);
-    QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
-
-    const long rssBefore = ResidentBytes();
-    auto t0 = Clock::now();
-    for (long i = 0; i < points; ++i) plot.Append(Sample(i));
-    const double fillMs = Ms(Clock::now() - t0);
-    const long rssAfter = ResidentBytes();
-
-    plot.render(&image);  // warm-up: fonts, glyph cache
-    std::vector<double> frameMs;
-    for (int f = 0; f < frames; ++f) {
-        t0 = Clock::now();
-        plot.Append(Sample(points + f));
-        plot.render(&image);
-        frameMs.push_back(Ms(Clock::now() - t0));
-    }
-    std::sort(frameMs.begin(), frameMs.end());
-    double sum = 0;
-    for (double ms : frameMs) sum += ms;
-
-    const double bytesPerPoint = static_cast<double>(plot.MemoryBytes()) / plot.Count();
-    std::printf("points                  %lld\n", static_cast<long long>(plot.Count()));
-    std::printf("bulk append             %.1f ns/point\n", fillMs * 1e6 / points);
-    std::printf(
-        "append + repaint 617x419 (%d frames): mean %.3f ms, median %.3f ms, "
-        "p99 %.3f ms, max %.3f ms (goal < 16 ms)\n",
-        frames, sum / frames, frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 99 / 100],
-        frameMs.back());
-    std::printf("series memory           %zu bytes, %.2f bytes/point (goal < 24)\n",
-                plot.MemoryBytes(), bytesPerPoint);
-    std::printf("process RSS growth      %.1f MB while filling\n",
-                (rssAfter - rssBefore) / 1048576.0);
-    if (argc > 3) image.save(QString::fromLocal8Bit(argv[3]));  // to look at the last frame
-
-    TrendBench(points, frames, argc > 4 ? argv[4] : nullptr);
+    TrendBench(points, frames, argc > 3 ? argv[3] : nullptr);
     return 0;
 }
