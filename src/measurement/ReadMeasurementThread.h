@@ -1,7 +1,8 @@
 #pragma once
 // The background thread that reads every channel's live value each period and
-// hands the result to the GUI thread. INTERFACE AGREED WITH THE WINDOWS; the
-// measurement work completes the implementation and may add private members.
+// hands each result to an IMeasurementSink (the window's posts it to the GUI
+// thread). Foreground work pauses it between cycles; the master's lock keeps
+// its transactions and theirs apart.
 
 #include <atomic>
 #include <chrono>

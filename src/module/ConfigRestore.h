@@ -72,7 +72,8 @@ std::string RestoreRefusal(const ConfigSnapshot& file, const ModuleInfo& info);
 RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module,
                         const ModuleInfo& info, const RestoreOptions& options);
 
-// The first half of a restore as the window and the command line run it:
+// The first half of a restore in one call, as the command line runs it (the
+// window reads the module and plans in two steps, to show the plan between):
 // refuses a foreign file before anything is sent (kConfigRefused, the reason
 // in `error` and in the plan), else reads the module (ReadConfigSnapshot with
 // `read`) and plans. kConfigOk, or the read's failure.

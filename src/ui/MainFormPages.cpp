@@ -1,11 +1,10 @@
 // Unlocking and the parameter pages: the access code, one page per admitted
 // group, and reading a page from the module when it comes into view.
 //
-// A fill lets the GUI handle events between rows so the window stays alive
-// while a slow module answers. Whatever arrives then must not pull the grid
-// from under the fill: the grid is held by a guarded pointer checked after
-// every event processing, and the handlers that would rebuild the pages or
-// reconnect wait until the last fill has finished.
+// A fill runs as an operation off the window's thread; each row it reads is
+// handed to the window's thread and drawn into the grid if that grid still
+// exists (its page may have been rebuilt meanwhile). Bringing another page
+// into view cancels the fill under way and reads that page after it ended.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
