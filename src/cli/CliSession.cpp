@@ -112,7 +112,6 @@ ConfigLine CliSession::ConfigLineNow() const {
 }
 
 QString CliSession::LineError() const {
-    if (master_->Aborted()) return QStringLiteral("已中止");
     return QString::fromStdString(ResultText(master_->Result()));
 }
 

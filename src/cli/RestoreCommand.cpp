@@ -78,6 +78,8 @@ const char* StateName(WriteState state) {
             return "verified";
         case WriteState::Written:
             return "written";
+        case WriteState::NotReadBack:
+            return "unverified";
         case WriteState::Failed:
             return "failed";
         default:

@@ -14,7 +14,7 @@ int32_t TModbusMaster::SendRequest() {
     // window is first tested after the hand-over, as it always was.)
     if (cancelForeground_ && !Background()) {
         state_ = kStateIdle;
-        result_ = kResultAborted;
+        result_ = kResultCancelled;
         return -1;
     }
     const bool background = Background();
@@ -155,7 +155,7 @@ int32_t TModbusMaster::ReceiveReply() {
     }
     if (Stopping()) {
         state_ = kStateIdle;
-        result_ = kResultAborted;
+        result_ = StopResult();
         return result_;
     }
     if (state_ != kStateRequestBuilt) {
@@ -174,7 +174,7 @@ int32_t TModbusMaster::ReceiveReply() {
     for (;;) {
         if (!port_->Active() || Stopping()) {
             state_ = kStateIdle;
-            result_ = kResultAborted;
+            result_ = port_->Active() ? StopResult() : kResultAborted;
             return result_;
         }
         if (result_ != kResultInProgress) break;  // complete, or left by SendRequest

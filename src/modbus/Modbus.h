@@ -41,7 +41,7 @@ enum : int32_t {
 enum : int32_t {
     kResultOk = 0,
     kResultUnsupported = 1,
-    kResultAborted = 4,
+    kResultAborted = 4,  // the closing window's abort flag, or the port closed while waiting
     kResultWrongFunction = 11,
     kResultWrongSlave = 12,
     kResultBadLength = 13,
@@ -50,6 +50,9 @@ enum : int32_t {
     kResultTimeout = 16,
     kResultInProgress = 100,
     kResultPortClosed = 200,
+    // The user cancelled the operation (CancelForeground). Above 255, so no
+    // exception code a module sends can ever read as a cancel.
+    kResultCancelled = 256,
 };
 
 constexpr int32_t kRoleMaster = 3;

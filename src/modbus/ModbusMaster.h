@@ -25,7 +25,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void SetLogTarget(ILogSink* log);
     void SetAbort(bool flag);
     // While set, a foreground transaction under way ends at its next wait
-    // slice (a few ms) with kResultAborted, and none is begun; the polling
+    // slice (a few ms) with kResultCancelled, and none is begun; the polling
     // thread's transactions are not affected. For cancelling an operation.
     void CancelForeground(bool flag);
     void SetRetryCount(uint8_t n);
@@ -57,6 +57,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
   private:
     bool Background() const;
     bool Stopping() const;
+    // The result of a transaction ended by Stopping().
+    int32_t StopResult() const;
     bool Deadline(uint32_t startTick) const;
     int WaitSliceMs(uint32_t startTick) const;
     void ShowStatusText(const std::string& text, Colour colour);

@@ -76,7 +76,9 @@ std::string ParamLabel(const ConfigParam& param) {
 std::string NameList(const std::vector<RestoreItem>& items) {
     std::string list;
     for (const RestoreItem& item : items) {
-        if (item.state != WriteState::Verified && item.state != WriteState::Written) continue;
+        if (item.state != WriteState::Verified && item.state != WriteState::Written &&
+            item.state != WriteState::NotReadBack)
+            continue;
         if (!list.empty()) list += "、";
         list += ParamLabel(item.param);
     }
@@ -184,6 +186,9 @@ std::string RestoreReport::Text() const {
             case WriteState::Written:
                 text += "已写入（通讯参数，未回读）：";
                 break;
+            case WriteState::NotReadBack:
+                text += "已写入，未回读（已取消）：";
+                break;
             case WriteState::Failed:
                 text += "失败：";
                 break;
@@ -195,7 +200,8 @@ std::string RestoreReport::Text() const {
         if (!item.detail.empty()) text += "（" + item.detail + "）";
         text += "\n";
     }
-    const int done = Count(WriteState::Verified) + Count(WriteState::Written);
+    const int done =
+        Count(WriteState::Verified) + Count(WriteState::Written) + Count(WriteState::NotReadBack);
     if (result == kConfigOk) {
         text += "共写入" + std::to_string(done) + "个参数。";
     } else if (result == kConfigCancelled) {
@@ -231,6 +237,11 @@ RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
             item.state = WriteState::Failed;
             item.detail = outcome.error;
             report.result = kConfigWriteFailed;
+            return report;
+        }
+        if (outcome.result == kWriteNotReadBack) {
+            item.state = WriteState::NotReadBack;
+            report.result = kConfigCancelled;
             return report;
         }
         item.state = outcome.result == kWriteVerified ? WriteState::Verified : WriteState::Written;

@@ -3,6 +3,7 @@
 #include "BlockRead.h"
 #include "ParamTransfer.h"
 #include "ValueConversion.h"
+#include "modbus/Modbus.h"
 
 namespace tarvo {
 namespace {
@@ -38,6 +39,11 @@ WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float v
     float read = 0.0f;
     if (!link.access.ReadParamValues(link.caller, link.slave, &result, 1, ParamRegister(address),
                                      &read)) {
+        // The module answered the write: a cancel now leaves it written.
+        if (result == kResultCancelled) {
+            outcome.result = kWriteNotReadBack;
+            return outcome;
+        }
         outcome.result = kWriteReadBackFailed;
         outcome.error = "回读失败，" + TransactionErrorText(result == 0 ? 16 : result);
         return outcome;

@@ -240,6 +240,41 @@ TEST_F(MasterTest, AbortIsNoticedWithinAFewMilliseconds) {
     EXPECT_TRUE(log.lines.empty());
 }
 
+// A cancel must never read as a module's answer (exception 4 is "仪表操作错误");
+// the closing window's abort keeps its 4 and reports nothing either way.
+TEST_F(MasterTest, ACancelEndsWithAResultOfItsOwnAndTheAbortKeepsFour) {
+    struct Case {
+        const char* name;
+        bool abort;
+        int32_t result;
+        size_t sentInAll;  // the write after it: refused by a cancel, sent once by an abort
+    };
+    for (const Case& c :
+         {Case{"cancel", false, kResultCancelled, 1}, Case{"abort", true, kResultAborted, 2}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedPort line(&clock);
+        TModbusMaster m(&line, &panel, 256, 256, 5000, &log, &clock);
+        m.SetRetryCount(5);
+        log.lines.clear();
+        int waits = 0;
+        line.OnWait([&] {
+            if (++waits != 3) return;
+            if (c.abort)
+                m.SetAbort(true);
+            else
+                m.CancelForeground(true);
+        });
+        int32_t r = -1;
+        EXPECT_EQ(m.ReadParamValues(&window, 1, &r, 1, 9752, values), nullptr);
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(m.WriteParamValue(&window, 1, 17.0f, 17920), -c.result);
+        EXPECT_EQ(line.Sent().size(), c.sentInAll);
+        EXPECT_TRUE(log.lines.empty());
+    }
+    EXPECT_GT(kResultCancelled, 255) << "beyond every exception code a reply can carry";
+    EXPECT_EQ(ResultText(kResultCancelled), "已取消");
+}
+
 TEST_F(MasterTest, ClosedPortFailsAtOnceWithoutLog) {
     port.SetActive(false);
     EXPECT_EQ(Write(&window), -200);

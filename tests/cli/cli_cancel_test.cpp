@@ -1,0 +1,116 @@
+// Cancelling tarvo-cli with a signal in the middle of its work, as a line
+// script is interrupted: what the output says was written must be what the
+// simulator's record shows it received, and the exit code is the signal's.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <csignal>
+#include <thread>
+
+#include "CliRunner.h"
+
+namespace tarvo::test {
+namespace {
+
+const QString kPort = QStringLiteral("--port=COM100");
+const QString kCode = QStringLiteral("4004");
+// 数字滤波常数--LB of 输入1, 输入4 and 输入5 (parameter addresses 524, 566,
+// 580): registers 1048, 1132 and 1160, written in this order.
+const std::vector<std::string> kSourceModule = {"--set",  "524=10", "--set",
+                                                "566=11", "--set",  "580=12"};
+constexpr int kCancelledRegister = 1132;
+
+// Index in `record` of the first write to `reg`; -1 when there is none.
+int WriteIndex(const std::vector<RecordedRequest>& record, int reg) {
+    for (size_t i = 0; i < record.size(); ++i)
+        if (record[i].fn == 102 && record[i].start == reg) return int(i);
+    return -1;
+}
+
+// Waits until the simulator has recorded `count` requests; false after 30 s.
+bool AwaitRecord(const SimulatorProcess& sim, size_t count) {
+    for (int waited = 0; waited < 30000; waited += 10) {
+        if (sim.ReadRecord().size() >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class CliCancel : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SimulatorProcess source;
+        std::string error;
+        ASSERT_TRUE(source.Start(kSourceModule, &error)) << error;
+        file_ = dir_.filePath("many.tarvo.json");
+        const CliResult saved =
+            RunCli({kPort, "save", file_}, CliEnvironment(source.ConfigHome(), kCode));
+        ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    }
+
+    // The index of the request that writes `reg` in a whole restore of the
+    // file; the tool sends the same requests to every module of that state.
+    int IndexOfWrite(int reg) {
+        SimulatorProcess reference;
+        std::string error;
+        EXPECT_TRUE(reference.Start({}, &error)) << error;
+        const CliResult restored = RunCli({kPort, "restore", file_, "--yes"},
+                                          CliEnvironment(reference.ConfigHome(), kCode));
+        EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+        return WriteIndex(reference.ReadRecord(), reg);
+    }
+
+    QTemporaryDir dir_;
+    QString file_;
+};
+
+struct CancelCase {
+    const char* moment;
+    int silentFrom;  // requests after the write that are still answered
+    int signal;
+    const char* stateLine;  // what the output must say of 输入4/LB
+};
+
+TEST_F(CliCancel, ASignalDuringARestoreReportsWhatTheModuleReceivedAndExits4) {
+    const int write = IndexOfWrite(kCancelledRegister);
+    ASSERT_GT(write, 0);
+    const CancelCase cases[] = {
+        {"read-back awaited", 1, SIGINT, "已写入，未回读（已取消）：输入4 / 数字滤波常数--LB"},
+        {"read-back awaited", 1, SIGTERM, "已写入，未回读（已取消）：输入4 / 数字滤波常数--LB"},
+    };
+    for (const CancelCase& c : cases) {
+        SCOPED_TRACE(std::string(c.moment) + (c.signal == SIGINT ? " SIGINT" : " SIGTERM"));
+        // The module falls silent at the request awaited when the signal comes.
+        const int silent = write + c.silentFrom;
+        SimulatorProcess sim;
+        std::string error;
+        ASSERT_TRUE(sim.Start({"--silent-after", std::to_string(silent)}, &error)) << error;
+        auto process = StartCli({kPort, "--timeout", "5000", "restore", file_, "--yes"},
+                                CliEnvironment(sim.ConfigHome(), kCode));
+        ASSERT_TRUE(AwaitRecord(sim, size_t(silent) + 1));
+        const CliResult result = StopCli(*process, c.signal, {});
+
+        EXPECT_EQ(result.exitCode, 4) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("已取消")) << result.err.toStdString();
+        EXPECT_FALSE((result.out + result.err).contains("仪表操作错误"))
+            << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QString::fromUtf8(c.stateLine)))
+            << result.out.toStdString();
+        EXPECT_TRUE(
+            result.out.contains("此前已写入的参数：输入1 / 数字滤波常数--LB、输入4 / "
+                                "数字滤波常数--LB。"))
+            << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains("未写入：输入5 / 数字滤波常数--LB"))
+            << result.out.toStdString();
+        // The module holds the new value; nothing after it was sent.
+        const auto record = sim.ReadRecord();
+        const int sent = WriteIndex(record, kCancelledRegister);
+        ASSERT_EQ(sent, write);
+        EXPECT_EQ(record[size_t(sent)].value, 11.0);
+        EXPECT_EQ(WriteIndex(record, 1160), -1);
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::test
