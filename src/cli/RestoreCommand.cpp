@@ -80,6 +80,8 @@ const char* StateName(WriteState state) {
             return "written";
         case WriteState::NotReadBack:
             return "unverified";
+        case WriteState::Sent:
+            return "sent";
         case WriteState::Failed:
             return "failed";
         default:

@@ -25,6 +25,8 @@ std::string ResultText(int32_t result) {
             return "仪表应答超时";
         case kResultCancelled:
             return "已取消";
+        case kResultCancelledUnanswered:
+            return "已取消（请求已发出，未等到应答）";
         default:
             return "仪表应答错误，错误代码 = " + std::to_string(result);
     }

@@ -7,6 +7,7 @@ namespace tarvo {
 
 int32_t TModbusMaster::SendRequest() {
     tries_ = 0;
+    requestSent_ = false;
     if (!port_->Active()) return -130;
     if (state_ != kStateRequestBuilt) return -1;
     if (sending_) return -120;
@@ -106,6 +107,8 @@ int32_t TModbusMaster::PutFrameOnLine(uint32_t startTick) {
     for (;;) {
         if (done < requestLength_) {
             const int n = port_->SendData(txFrame_.data() + done, requestLength_ - done);
+            // Bytes the driver took go out whatever happens to us now.
+            if (n > 0) requestSent_ = true;
             // A failed write leaves the reply wait to time out, as a lost request does.
             done = n < 0 ? requestLength_ : done + n;
         }

@@ -50,10 +50,18 @@ enum : int32_t {
     kResultTimeout = 16,
     kResultInProgress = 100,
     kResultPortClosed = 200,
-    // The user cancelled the operation (CancelForeground). Above 255, so no
-    // exception code a module sends can ever read as a cancel.
+    // The user cancelled the operation (CancelForeground) before the request
+    // went out. Above 255, so no exception code a module sends can ever read
+    // as a cancel.
     kResultCancelled = 256,
+    // Cancelled after the request went out, before its answer: the module
+    // may have acted on it (a write may have taken effect).
+    kResultCancelledUnanswered = 257,
 };
+
+constexpr bool IsCancelResult(int32_t result) {
+    return result == kResultCancelled || result == kResultCancelledUnanswered;
+}
 
 constexpr int32_t kRoleMaster = 3;
 

@@ -47,7 +47,8 @@ bool TModbusMaster::Stopping() const {
 int32_t TModbusMaster::StopResult() const {
     // The closing window's abort reports nothing and keeps its old code; a
     // cancel is told apart from every answer a module can give.
-    return abort_ ? kResultAborted : kResultCancelled;
+    if (abort_) return kResultAborted;
+    return requestSent_ ? kResultCancelledUnanswered : kResultCancelled;
 }
 bool TModbusMaster::Aborted() const {
     return abort_;

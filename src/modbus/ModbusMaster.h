@@ -25,7 +25,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void SetLogTarget(ILogSink* log);
     void SetAbort(bool flag);
     // While set, a foreground transaction under way ends at its next wait
-    // slice (a few ms) with kResultCancelled, and none is begun; the polling
+    // slice (a few ms) with kResultCancelled, or kResultCancelledUnanswered
+    // once its request has gone out, and none is begun; the polling
     // thread's transactions are not affected. For cancelling an operation.
     void CancelForeground(bool flag);
     void SetRetryCount(uint8_t n);
@@ -102,6 +103,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     double firstSendAt_ = 0;    // seconds, first attempt of the current transaction
     double lastSendAt_ = 0;     // seconds, the latest request put on the line
     bool outputStuck_ = false;  // a request did not leave within the time-out
+    bool requestSent_ = false;  // the port took bytes of the current transaction's request
     std::string logText_;       // reused, so logging allocates nothing per line
     // The time-out the request whose reply is due was given: that reply is
     // late against it, not against whatever time-out the next request runs

@@ -82,6 +82,7 @@ enum class WriteState {
     Verified,     // written and read back equal
     Written,      // written; a row that cuts the link is not read back
     NotReadBack,  // written; cancelled before the read-back
+    Sent,         // sent; cancelled before the module's answer, so it may hold the value
     Failed
 };
 
@@ -102,8 +103,8 @@ struct RestoreReport {
 
 // Carries out `plan` (not refused). Each write is preceded by the access
 // code, and read back unless it cuts the link. Stops at the first failure or
-// when cancelled (checked before each write; a cancel that ends a write's
-// read-back leaves that write NotReadBack).
+// when cancelled (checked before each write; a cancel that ends a write
+// after it went out leaves it Sent, one that ends its read-back NotReadBack).
 RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
                              IOperationContext& context);
 

@@ -19,7 +19,7 @@ int32_t OperationAccess::Stopped() {
 
 void OperationAccess::Note(int32_t resultCode) {
     if (resultCode == kResultTimeout) timedOut_ = true;
-    if (resultCode == kResultCancelled && context_.Cancelled()) refused_ = true;
+    if (IsCancelResult(resultCode) && context_.Cancelled()) refused_ = true;
 }
 
 const float* OperationAccess::Read(ReadFunction read, ICaller* caller, uint8_t slave,

@@ -26,6 +26,10 @@ WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float v
         return outcome;
     }
     const int32_t written = WriteParam(link.access, link.caller, link.slave, address, value);
+    if (written == -kResultCancelledUnanswered) {
+        outcome.result = kWriteSentUnconfirmed;
+        return outcome;
+    }
     if (written < 0) {
         outcome.result = kWriteValueFailed;
         outcome.error = WriteErrorText(written);
@@ -40,7 +44,7 @@ WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float v
     if (!link.access.ReadParamValues(link.caller, link.slave, &result, 1, ParamRegister(address),
                                      &read)) {
         // The module answered the write: a cancel now leaves it written.
-        if (result == kResultCancelled) {
+        if (IsCancelResult(result)) {
             outcome.result = kWriteNotReadBack;
             return outcome;
         }

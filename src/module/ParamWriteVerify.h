@@ -17,6 +17,9 @@ constexpr int32_t kWriteKeyFailed = -1;     // the access code write failed: not
 constexpr int32_t kWriteValueFailed = -2;   // the module refused or did not answer the write
 constexpr int32_t kWriteReadBackFailed = -3;  // written, but the read-back failed
 constexpr int32_t kWriteMismatch = -4;      // written, but the module holds another value
+// The write went out, but a cancel came before the module's answer: the
+// module may hold the new value.
+constexpr int32_t kWriteSentUnconfirmed = -5;
 
 struct WriteOutcome {
     int32_t result = 0;

@@ -49,15 +49,15 @@ class CliCancel : public ::testing::Test {
         ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
     }
 
-    // The index of the request that writes `reg` in a whole restore of the
-    // file; the tool sends the same requests to every module of that state.
-    int IndexOfWrite(int reg) {
+    // The index of the request that writes `reg` when `command` runs to its
+    // end; the tool sends the same requests to every module of that state.
+    int IndexOfWrite(const QStringList& command, int reg) {
         SimulatorProcess reference;
         std::string error;
         EXPECT_TRUE(reference.Start({}, &error)) << error;
-        const CliResult restored = RunCli({kPort, "restore", file_, "--yes"},
-                                          CliEnvironment(reference.ConfigHome(), kCode));
-        EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+        const CliResult done =
+            RunCli(QStringList{kPort} + command, CliEnvironment(reference.ConfigHome(), kCode));
+        EXPECT_EQ(done.exitCode, 0) << done.err.toStdString();
         return WriteIndex(reference.ReadRecord(), reg);
     }
 
@@ -67,46 +67,72 @@ class CliCancel : public ::testing::Test {
 
 struct CancelCase {
     const char* moment;
-    int silentFrom;  // requests after the write that are still answered
+    bool restore;            // else the write command
+    int answeredAfterWrite;  // requests after the write still answered
     int signal;
-    const char* stateLine;  // what the output must say of 输入4/LB
+    std::vector<const char*> said;  // parts of what stdout and stderr say
 };
 
-TEST_F(CliCancel, ASignalDuringARestoreReportsWhatTheModuleReceivedAndExits4) {
-    const int write = IndexOfWrite(kCancelledRegister);
-    ASSERT_GT(write, 0);
+TEST_F(CliCancel, ASignalReportsWhatTheModuleReceivedAndExits4) {
+    const QStringList restore = {"restore", file_, "--yes"};
+    const QStringList write = {"write", "输入1/LB=10", "输入4/LB=11", "输入5/LB=12"};
+    const int restoreWrite = IndexOfWrite(restore, kCancelledRegister);
+    const int writeWrite = IndexOfWrite(write, kCancelledRegister);
+    ASSERT_GT(restoreWrite, 0);
+    ASSERT_GT(writeWrite, 0);
     const CancelCase cases[] = {
-        {"read-back awaited", 1, SIGINT, "已写入，未回读（已取消）：输入4 / 数字滤波常数--LB"},
-        {"read-back awaited", 1, SIGTERM, "已写入，未回读（已取消）：输入4 / 数字滤波常数--LB"},
+        {"restore, the write's answer awaited",
+         true,
+         0,
+         SIGINT,
+         {"已发送，未确认（已取消）：输入4 / 数字滤波常数--LB",
+          "此前已写入的参数：输入1 / 数字滤波常数--LB。",
+          "已发送但未确认的参数：输入4 / 数字滤波常数--LB", "未写入：输入5 / 数字滤波常数--LB"}},
+        {"restore, the read-back awaited",
+         true,
+         1,
+         SIGINT,
+         {"已写入，未回读（已取消）：输入4 / 数字滤波常数--LB",
+          "此前已写入的参数：输入1 / 数字滤波常数--LB、输入4 / 数字滤波常数--LB。",
+          "未写入：输入5 / 数字滤波常数--LB"}},
+        {"restore, the read-back awaited",
+         true,
+         1,
+         SIGTERM,
+         {"已写入，未回读（已取消）：输入4 / 数字滤波常数--LB",
+          "此前已写入的参数：输入1 / 数字滤波常数--LB、输入4 / 数字滤波常数--LB。"}},
+        {"write, the write's answer awaited",
+         false,
+         0,
+         SIGTERM,
+         {"已取消（已写入：输入1/数字滤波常数--LB；已发送，未确认：输入4/数字滤波常数--LB）"}},
     };
     for (const CancelCase& c : cases) {
-        SCOPED_TRACE(std::string(c.moment) + (c.signal == SIGINT ? " SIGINT" : " SIGTERM"));
+        SCOPED_TRACE(std::string(c.moment) + (c.signal == SIGINT ? ", SIGINT" : ", SIGTERM"));
         // The module falls silent at the request awaited when the signal comes.
-        const int silent = write + c.silentFrom;
+        const int written = c.restore ? restoreWrite : writeWrite;
+        const int silent = written + c.answeredAfterWrite;
         SimulatorProcess sim;
         std::string error;
         ASSERT_TRUE(sim.Start({"--silent-after", std::to_string(silent)}, &error)) << error;
-        auto process = StartCli({kPort, "--timeout", "5000", "restore", file_, "--yes"},
-                                CliEnvironment(sim.ConfigHome(), kCode));
+        auto process =
+            StartCli(QStringList{kPort, "--timeout", "5000"} + (c.restore ? restore : write),
+                     CliEnvironment(sim.ConfigHome(), kCode));
         ASSERT_TRUE(AwaitRecord(sim, size_t(silent) + 1));
         const CliResult result = StopCli(*process, c.signal, {});
 
-        EXPECT_EQ(result.exitCode, 4) << result.err.toStdString();
-        EXPECT_TRUE(result.err.contains("已取消")) << result.err.toStdString();
-        EXPECT_FALSE((result.out + result.err).contains("仪表操作错误"))
-            << result.out.toStdString();
-        EXPECT_TRUE(result.out.contains(QString::fromUtf8(c.stateLine)))
-            << result.out.toStdString();
-        EXPECT_TRUE(
-            result.out.contains("此前已写入的参数：输入1 / 数字滤波常数--LB、输入4 / "
-                                "数字滤波常数--LB。"))
-            << result.out.toStdString();
-        EXPECT_TRUE(result.out.contains("未写入：输入5 / 数字滤波常数--LB"))
-            << result.out.toStdString();
-        // The module holds the new value; nothing after it was sent.
+        const QString said = result.out + result.err;
+        EXPECT_EQ(result.exitCode, 4) << said.toStdString();
+        EXPECT_TRUE(result.err.contains("已取消")) << said.toStdString();
+        EXPECT_FALSE(said.contains("仪表操作错误")) << said.toStdString();
+        EXPECT_FALSE(said.contains("未写入：输入4")) << said.toStdString();
+        for (const char* part : c.said)
+            EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part << "\n"
+                                                                << said.toStdString();
+        // The module received the value; nothing after it was sent.
         const auto record = sim.ReadRecord();
         const int sent = WriteIndex(record, kCancelledRegister);
-        ASSERT_EQ(sent, write);
+        ASSERT_EQ(sent, written);
         EXPECT_EQ(record[size_t(sent)].value, 11.0);
         EXPECT_EQ(WriteIndex(record, 1160), -1);
     }

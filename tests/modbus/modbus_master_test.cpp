@@ -240,17 +240,19 @@ TEST_F(MasterTest, AbortIsNoticedWithinAFewMilliseconds) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-// A cancel must never read as a module's answer (exception 4 is "仪表操作错误");
-// the closing window's abort keeps its 4 and reports nothing either way.
+// A cancel must never read as a module's answer (exception 4 is "仪表操作错误"),
+// and says whether the request had gone out (a write may then have taken
+// effect); the closing window's abort keeps its 4 and reports nothing.
 TEST_F(MasterTest, ACancelEndsWithAResultOfItsOwnAndTheAbortKeepsFour) {
     struct Case {
         const char* name;
         bool abort;
-        int32_t result;
-        size_t sentInAll;  // the write after it: refused by a cancel, sent once by an abort
+        int32_t result;     // of the read the flag ends while its reply is awaited
+        int32_t following;  // of the write after it
+        size_t sentInAll;   // a cancel refuses that write; an abort sends it once
     };
-    for (const Case& c :
-         {Case{"cancel", false, kResultCancelled, 1}, Case{"abort", true, kResultAborted, 2}}) {
+    for (const Case& c : {Case{"cancel", false, kResultCancelledUnanswered, kResultCancelled, 1},
+                          Case{"abort", true, kResultAborted, kResultAborted, 2}}) {
         SCOPED_TRACE(c.name);
         ScriptedPort line(&clock);
         TModbusMaster m(&line, &panel, 256, 256, 5000, &log, &clock);
@@ -267,12 +269,14 @@ TEST_F(MasterTest, ACancelEndsWithAResultOfItsOwnAndTheAbortKeepsFour) {
         int32_t r = -1;
         EXPECT_EQ(m.ReadParamValues(&window, 1, &r, 1, 9752, values), nullptr);
         EXPECT_EQ(r, c.result);
-        EXPECT_EQ(m.WriteParamValue(&window, 1, 17.0f, 17920), -c.result);
+        EXPECT_EQ(m.WriteParamValue(&window, 1, 17.0f, 17920), -c.following);
         EXPECT_EQ(line.Sent().size(), c.sentInAll);
         EXPECT_TRUE(log.lines.empty());
     }
-    EXPECT_GT(kResultCancelled, 255) << "beyond every exception code a reply can carry";
-    EXPECT_EQ(ResultText(kResultCancelled), "已取消");
+    for (int32_t cancel : {kResultCancelled, kResultCancelledUnanswered}) {
+        EXPECT_GT(cancel, 255) << "beyond every exception code a reply can carry";
+        EXPECT_EQ(ResultText(cancel).rfind("已取消", 0), 0u);
+    }
 }
 
 TEST_F(MasterTest, ClosedPortFailsAtOnceWithoutLog) {
