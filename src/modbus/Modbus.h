@@ -123,6 +123,10 @@ class TMODBUS {
     uint16_t TxCapacity() const { return txCapacity_; }
 
   protected:
+    // Called right after the port was opened, before its buffers are
+    // cleared: whatever is waiting is no answer to anything of ours.
+    virtual void DiscardInputOnOpen() {}
+
     std::unique_ptr<IClock> ownClock_;  // when none was injected
     IClock* clock_;
     int64_t counterFrequency_;  // counts per second of the high-resolution time

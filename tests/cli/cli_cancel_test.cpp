@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "CliRunner.h"
@@ -32,6 +33,18 @@ int WriteIndex(const std::vector<RecordedRequest>& record, int reg) {
 bool AwaitRecord(const SimulatorProcess& sim, size_t count) {
     for (int waited = 0; waited < 30000; waited += 10) {
         if (sim.ReadRecord().size() >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Waits until `process` holds `device` open; false after 30 s.
+bool AwaitOpen(const QProcess& process, const std::string& device) {
+    const std::string fds = "/proc/" + std::to_string(process.processId()) + "/fd";
+    for (int waited = 0; waited < 30000; waited += 10) {
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator(fds, ec))
+            if (std::filesystem::read_symlink(fd.path(), ec) == device) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -136,6 +149,28 @@ TEST_F(CliCancel, ASignalReportsWhatTheModuleReceivedAndExits4) {
         EXPECT_EQ(record[size_t(sent)].value, 11.0);
         EXPECT_EQ(WriteIndex(record, 1160), -1);
     }
+}
+
+// The reply to a cancelled command's request reaches the port after the
+// next command's first request: that command must not take it for its
+// answers, nor fail on it while retries are left.
+TEST(CliStrayReply, AReplyLeftByACancelledCommandDoesNotFailTheNext) {
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--delay", "300"}, &error)) << error;
+    const QProcessEnvironment environment = CliEnvironment(sim.ConfigHome());
+    auto first = StartCli({kPort, "identify"}, environment);
+    ASSERT_TRUE(AwaitRecord(sim, 1));
+    sim.Freeze();  // within the 300 ms: its reply is held back
+    EXPECT_EQ(StopCli(*first, SIGINT, {}).exitCode, 4);
+    auto next = StartCli({kPort, "-v", "identify"}, environment);
+    ASSERT_TRUE(AwaitOpen(*next, sim.DevicePath()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its first request goes out
+    sim.Resume();
+    const CliResult result = WaitCli(*next);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("identity:  KVT742-136")) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains("RX(丢弃):")) << result.err.toStdString();
 }
 
 }  // namespace
