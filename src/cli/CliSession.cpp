@@ -5,6 +5,7 @@
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
 #include "module/ParamStatus.h"
+#include "module/PortOpenText.h"
 #include "paramdb/ParamDb.h"
 #include "serial/PortNames.h"
 
@@ -54,8 +55,7 @@ int CliSession::Open(QString* message) {
     if (const int resolved = ResolvePort(message); resolved != kExitDone) return resolved;
     if (master_->OpenDevice(device_.toStdString(), line.baud, 0, 8, line.stopCode,
                             line.parityCode) < 0) {
-        *message = QStringLiteral("此串口无法打开！%1: %2")
-                       .arg(device_, QString::fromStdString(master_->LastPortError()));
+        *message = PortOpenMessage(master_->LastPortError());
         return kExitModule;
     }
     master_->SetTimeout(line.timeoutMs);
@@ -99,6 +99,12 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
         return kExitModule;
     }
     return kExitDone;
+}
+
+QString CliSession::PortOpenMessage(const std::string& systemReason) const {
+    return QStringLiteral("%1（%2：%3）")
+        .arg(QString::fromStdString(PortOpenFailureText(systemReason)), device_,
+             QString::fromStdString(systemReason));
 }
 
 ConfigLine CliSession::ConfigLineNow() const {

@@ -53,6 +53,9 @@ class CliSession final : public ICaller {
     ConfigLine ConfigLineNow() const;
     // The failed transaction's reason, as the window's log names it.
     QString LineError() const;
+    // Why the port would not open, in the window's words, with the system's
+    // `systemReason`.
+    QString PortOpenMessage(const std::string& systemReason) const;
 
   private:
     const CliRequest& request_;

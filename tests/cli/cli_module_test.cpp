@@ -3,6 +3,8 @@
 // with the simulator's request record as the oracle of what was sent.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -176,6 +178,30 @@ TEST(CliFailures, ASignalStopsAWaitAtOnceWithExit4) {
     EXPECT_EQ(result.exitCode, 4) << result.err.toStdString();
     EXPECT_LT(result.seconds, 5.0);
     EXPECT_EQ(sim.ReadRecord().size(), 1u);
+}
+
+// The window names the group that grants a serial port; so does the
+// command line, for a port opened directly and for one scanned.
+TEST(CliFailures, APortWithoutPermissionNamesTheGroupThatGrantsIt) {
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({}, &error)) << error;
+    ASSERT_EQ(::chmod(sim.DevicePath().c_str(), 0), 0);
+    // Root opens any device: the command runs as nobody then.
+    const ChildSetup notRoot = [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    };
+    const QString device = QString::fromStdString(sim.DevicePath());
+    for (const QStringList& command : {QStringList{"identify"}, QStringList{"scan"}}) {
+        SCOPED_TRACE(command.front().toStdString());
+        const CliResult result = RunCli(QStringList{"--port", device} + command,
+                                        CliEnvironment(sim.ConfigHome()), notRoot);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        for (const char* part : {"没有使用该串口的权限", "dialout", "注销并重新登录"})
+            EXPECT_TRUE(result.err.contains(QString::fromUtf8(part))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(device)) << result.err.toStdString();
+    }
+    EXPECT_TRUE(sim.ReadRecord().empty());
 }
 
 struct LineFailureCase {
