@@ -82,7 +82,7 @@ int CliSession::Connect(IOperationContext& context, QString* message) {
         default:
             if (context.Cancelled()) return kExitCancelled;
             *message = QStringLiteral("读取仪表参数时发生错误：%1（%2，地址%3）")
-                           .arg(LineError(), device_)
+                           .arg(LineError(), PortName())
                            .arg(Slave());
             return kExitModule;
     }
@@ -103,7 +103,7 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
 
 QString CliSession::PortOpenMessage(const std::string& systemReason) const {
     return QStringLiteral("%1（%2：%3）")
-        .arg(QString::fromStdString(PortOpenFailureText(systemReason)), device_,
+        .arg(QString::fromStdString(PortOpenFailureText(systemReason)), PortName(),
              QString::fromStdString(systemReason));
 }
 

@@ -55,10 +55,14 @@ TEST(CliIdentify, ReportsIdentityFirmwareChannelsAndCatalogueAsTextAndJson) {
         EXPECT_EQ(o["decimals"].toArray().size(), c.channels);
         EXPECT_EQ(o["address"].toInt(), 1);
         EXPECT_EQ(o["parity"].toString(), "even");
+        // The port as typed; the device it resolves to beside it.
+        EXPECT_EQ(o["port"].toString().toStdString(), "COM100");
+        EXPECT_EQ(o["device"].toString().toStdString(), sim.LinkPath());
 
         const CliResult text = RunCli({kPort, "identify"}, CliEnvironment(sim.ConfigHome()));
         ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
         EXPECT_TRUE(text.out.contains("identity:  " + c.identity)) << text.out.toStdString();
+        EXPECT_TRUE(text.out.contains("line:      COM100, address 1")) << text.out.toStdString();
         // Identifying reads only; nothing is written to the module.
         EXPECT_TRUE(WritesOf(sim.ReadRecord()).empty());
     }
@@ -222,7 +226,7 @@ TEST(CliFailures, ModuleAndLineErrorsEndWithExit1AndNameTheProblem) {
         {"a module at another address",
          {"--address", "5"},
          {kPort, "--timeout", "50", "--retries", "0", "identify"},
-         "仪表应答超时"},
+         "仪表应答超时（COM100，地址1）"},
     };
     for (const LineFailureCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -232,6 +236,8 @@ TEST(CliFailures, ModuleAndLineErrorsEndWithExit1AndNameTheProblem) {
         const CliResult result = RunCli(c.arguments, CliEnvironment(sim.ConfigHome()));
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
+        // The port as the user typed it, not the link COM100 goes through.
+        EXPECT_FALSE(result.err.contains("tarvo-max/ports")) << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty());
     }
 }
