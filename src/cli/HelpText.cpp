@@ -52,6 +52,7 @@ Exit codes:
   3  differences found (diff)
   4  cancelled by SIGINT or SIGTERM (monitor ends this way too, every
      line complete)
+  5  restore not confirmed (the question answered no): nothing written
 )";
 
 QString CommandLine(const QString& synopsis, const char* text) {

@@ -135,7 +135,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         return kExitDone;
     }
     if (!request.yes && !Confirmed(plan))
-        return Fail(request, kExitModule, QStringLiteral("未确认，没有写入任何参数"));
+        return Fail(request, kExitDeclined, QStringLiteral("未恢复：未确认，没有写入任何参数"));
 
     const RestoreReport report = ExecuteRestore(run.Link(), plan, context);
     if (request.json) {
