@@ -119,7 +119,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
                        options, run.ReadOptions(), context, &plan, &error);
     if (prepared == kConfigRefused)
         return Fail(request, kExitModule, QStringLiteral("%1: %2").arg(path, Q(error)));
-    if (prepared != kConfigOk) return Fail(request, ExitOfConfigResult(prepared), Q(error));
+    if (prepared != kConfigOk) return FailConfig(request, prepared, Q(error));
     for (const std::string& warning : plan.warnings)
         PrintErr(QStringLiteral("警告：") + Q(warning));
 
@@ -152,9 +152,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         PrintOut(Q(report.Text()));
     }
     if (report.result == kConfigOk) return kExitDone;
-    return Fail(
-        request, ExitOfConfigResult(report.result),
-        report.result == kConfigCancelled ? QString() : QStringLiteral("恢复未完成（见上）"));
+    return FailConfig(request, report.result, QStringLiteral("恢复未完成（见上）"));
 }
 
 }  // namespace tarvo::cli

@@ -92,7 +92,8 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
     std::vector<int32_t> addresses;
     for (const PlannedWrite& write : writes) addresses.push_back(write.ref.address);
     if (const int code = run.Session().QueryStatuses(addresses, &message); code != kExitDone)
-        return Fail(request, context.Cancelled() ? kExitCancelled : code, message);
+        return context.Cancelled() ? Fail(request, kExitCancelled, {})
+                                   : Fail(request, code, message);
 
     QJsonArray results;
     QStringList done;

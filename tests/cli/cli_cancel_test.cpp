@@ -151,6 +151,32 @@ TEST_F(CliCancel, ASignalReportsWhatTheModuleReceivedAndExits4) {
     }
 }
 
+// A cancel that ends a read says so, not "通讯失败：…" or the failure of a
+// status query.
+TEST(CliCancelledRead, SaysOnlyThatItWasCancelled) {
+    struct Case {
+        QStringList command;
+        int silentAfter;  // the request the signal comes in
+    };
+    // After the 10 requests of connecting (0-9), reading 输入1/LB sends the
+    // status key, the status read (11), the access code (12), the value read.
+    const Case cases[] = {{{"save", "cancelled.tarvo.json"}, 20},
+                          {{"read", "输入1/LB"}, 11},
+                          {{"read", "输入1/LB"}, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.front().toStdString());
+        SimulatorProcess sim;
+        std::string error;
+        ASSERT_TRUE(sim.Start({"--silent-after", std::to_string(c.silentAfter)}, &error)) << error;
+        auto process =
+            StartCli(QStringList{kPort} + c.command, CliEnvironment(sim.ConfigHome(), kCode));
+        ASSERT_TRUE(AwaitRecord(sim, size_t(c.silentAfter) + 1));
+        const CliResult result = StopCli(*process, SIGINT, {});
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.err.trimmed().toStdString(), "tarvo-cli: 已取消");
+    }
+}
+
 // The reply to a cancelled command's request reaches the port after the
 // next command's first request: that command must not take it for its
 // answers, nor fail on it while retries are left.
