@@ -21,7 +21,8 @@ Line options:
       --stop N         stop bits, 1 or 2 (default 1)
       --address N      slave address 1-247 (default 1)
       --timeout MS     reply time-out in milliseconds, 10-10000 (default 1000)
-      --retries N      re-sends after a time-out, 0-10 (default 5)
+      --retries N      re-sends after a time-out or a reply that does not
+                       answer the request, 0-10 (default 5)
       --code CODE      access code; also taken from the environment variable
                        TARVO_CODE, which keeps it out of the process list
 
