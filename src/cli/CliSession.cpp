@@ -5,6 +5,7 @@
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
 #include "module/ParamStatus.h"
+#include "module/PortOpenText.h"
 #include "paramdb/ParamDb.h"
 #include "serial/PortNames.h"
 
@@ -54,8 +55,7 @@ int CliSession::Open(QString* message) {
     if (const int resolved = ResolvePort(message); resolved != kExitDone) return resolved;
     if (master_->OpenDevice(device_.toStdString(), line.baud, 0, 8, line.stopCode,
                             line.parityCode) < 0) {
-        *message = QStringLiteral("此串口无法打开！%1: %2")
-                       .arg(device_, QString::fromStdString(master_->LastPortError()));
+        *message = PortOpenMessage(master_->LastPortError());
         return kExitModule;
     }
     master_->SetTimeout(line.timeoutMs);
@@ -82,7 +82,7 @@ int CliSession::Connect(IOperationContext& context, QString* message) {
         default:
             if (context.Cancelled()) return kExitCancelled;
             *message = QStringLiteral("读取仪表参数时发生错误：%1（%2，地址%3）")
-                           .arg(LineError(), device_)
+                           .arg(LineError(), PortName())
                            .arg(Slave());
             return kExitModule;
     }
@@ -101,6 +101,12 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
     return kExitDone;
 }
 
+QString CliSession::PortOpenMessage(const std::string& systemReason) const {
+    return QStringLiteral("%1（%2：%3）")
+        .arg(QString::fromStdString(PortOpenFailureText(systemReason)), PortName(),
+             QString::fromStdString(systemReason));
+}
+
 ConfigLine CliSession::ConfigLineNow() const {
     ConfigLine line;
     line.port = request_.line.port.toStdString();
@@ -112,7 +118,6 @@ ConfigLine CliSession::ConfigLineNow() const {
 }
 
 QString CliSession::LineError() const {
-    if (master_->Aborted()) return QStringLiteral("已中止");
     return QString::fromStdString(ResultText(master_->Result()));
 }
 

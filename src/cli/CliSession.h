@@ -44,7 +44,11 @@ class CliSession final : public ICaller {
     TModbusMaster& Master() { return *master_; }
     const ModuleInfo& Info() const { return info_; }
     uint8_t Slave() const { return request_.line.address; }
+    // The device path (after ResolvePort); a COMn link resolved.
     const QString& Device() const { return device_; }
+    // The port as the user typed it, which messages name: a COM number
+    // means more to the user than the link it goes through.
+    const QString& PortName() const { return request_.line.port; }
     // Queries the status of each parameter at `addresses` and keeps it in the
     // index, as a page fill does (a value's text then shows the decimals the
     // module reports): kExitDone, or kExitModule with the reason.
@@ -53,6 +57,9 @@ class CliSession final : public ICaller {
     ConfigLine ConfigLineNow() const;
     // The failed transaction's reason, as the window's log names it.
     QString LineError() const;
+    // Why the port would not open, in the window's words, with the system's
+    // `systemReason`.
+    QString PortOpenMessage(const std::string& systemReason) const;
 
   private:
     const CliRequest& request_;

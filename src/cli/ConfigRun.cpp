@@ -11,6 +11,12 @@ int ExitOfConfigResult(int32_t result) {
     return kExitModule;
 }
 
+int FailConfig(const CliRequest& request, int32_t result, const QString& message) {
+    // The reason a cancelled read gives ("通讯失败：已取消…") is no failure.
+    return Fail(request, ExitOfConfigResult(result),
+                result == kConfigCancelled ? QString() : message);
+}
+
 int ReadConfigArgument(const CliRequest& request, const QString& path, ConfigSnapshot* file) {
     std::string error;
     if (ReadConfigFile(path, file, &error) != kConfigOk)
@@ -38,8 +44,7 @@ int ConfigRun::ReadModule() {
                                               options_, context_, &module_, &error);
     if (result == kConfigNothingToRead)
         return Fail(request_, kExitModule, QStringLiteral("此访问级别下没有可读的参数"));
-    if (result != kConfigOk)
-        return Fail(request_, ExitOfConfigResult(result), QString::fromStdString(error));
+    if (result != kConfigOk) return FailConfig(request_, result, QString::fromStdString(error));
     return kExitDone;
 }
 

@@ -14,6 +14,9 @@ namespace tarvo::cli {
 
 // The exit code of a configuration operation's result.
 int ExitOfConfigResult(int32_t result);
+// Ends the command after the configuration operation's failed `result`:
+// "已取消" for a cancel, else `message`.
+int FailConfig(const CliRequest& request, int32_t result, const QString& message);
 
 // Reads and checks a configuration file: kExitDone, or kExitModule after
 // saying why (nothing has touched the port then).

@@ -21,7 +21,8 @@ Line options:
       --stop N         stop bits, 1 or 2 (default 1)
       --address N      slave address 1-247 (default 1)
       --timeout MS     reply time-out in milliseconds, 10-10000 (default 1000)
-      --retries N      re-sends after a time-out, 0-10 (default 5)
+      --retries N      re-sends after a time-out or a reply that does not
+                       answer the request, 0-10 (default 5)
       --code CODE      access code; also taken from the environment variable
                        TARVO_CODE, which keeps it out of the process list
 
@@ -52,6 +53,7 @@ Exit codes:
   3  differences found (diff)
   4  cancelled by SIGINT or SIGTERM (monitor ends this way too, every
      line complete)
+  5  restore not confirmed (the question answered no): nothing written
 )";
 
 QString CommandLine(const QString& synopsis, const char* text) {

@@ -38,7 +38,8 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
     const QStringList pages = PageNames();
     if (request.json) {
         PrintJson(QJsonObject{
-            {"port", session.Device()},
+            {"port", session.PortName()},
+            {"device", session.Device()},
             {"address", info.slave},
             {"baud", qint64(request.line.baud)},
             {"parity", ParityName(request.line.parityCode)},
@@ -60,7 +61,7 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
                  .arg(pages.size())
                  .arg(pages.join(' ')));
     PrintOut(QStringLiteral("line:      %1, address %2, %3")
-                 .arg(session.Device())
+                 .arg(session.PortName())
                  .arg(info.slave)
                  .arg(LineText(request.line)));
     return kExitDone;

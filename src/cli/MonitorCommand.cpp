@@ -141,6 +141,9 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
         // Rows before a pause in the messages reach the disk too.
         if (recording && !recordFailed && !recorder.SyncIfDue()) recordFailed = true;
     }
+    // The polling thread's transactions are not the command's to cancel; the
+    // run is over, so a poll still awaiting its reply is not waited for.
+    session.Master().SetAbort(true);
     thread.Terminate();
     recorder.Stop();
     if (recordFailed) return recordingFailed();

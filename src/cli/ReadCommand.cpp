@@ -62,11 +62,14 @@ int RunRead(const CliRequest& request, SignalContext& context) {
     std::vector<int32_t> addresses;
     for (const ParamRef& ref : refs) addresses.push_back(ref.address);
     if (const int code = session.QueryStatuses(addresses, &message); code != kExitDone)
-        return Fail(request, context.Cancelled() ? kExitCancelled : code, message);
+        return context.Cancelled() ? Fail(request, kExitCancelled, {})
+                                   : Fail(request, code, message);
     // The status queries left the status key in the key register.
-    if (WriteKey(session.Master(), &session, session.Slave(), request.code) < 0)
+    if (WriteKey(session.Master(), &session, session.Slave(), request.code) < 0) {
+        if (context.Cancelled()) return Fail(request, kExitCancelled, {});
         return Fail(request, kExitModule,
                     QStringLiteral("写入访问密码时发生错误：%1").arg(session.LineError()));
+    }
     QJsonArray results;
     for (size_t i = 0; i < refs.size(); ++i) {
         const ParamRef& ref = refs[i];

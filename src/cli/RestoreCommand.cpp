@@ -78,6 +78,10 @@ const char* StateName(WriteState state) {
             return "verified";
         case WriteState::Written:
             return "written";
+        case WriteState::NotReadBack:
+            return "unverified";
+        case WriteState::Sent:
+            return "sent";
         case WriteState::Failed:
             return "failed";
         default:
@@ -115,7 +119,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
                        options, run.ReadOptions(), context, &plan, &error);
     if (prepared == kConfigRefused)
         return Fail(request, kExitModule, QStringLiteral("%1: %2").arg(path, Q(error)));
-    if (prepared != kConfigOk) return Fail(request, ExitOfConfigResult(prepared), Q(error));
+    if (prepared != kConfigOk) return FailConfig(request, prepared, Q(error));
     for (const std::string& warning : plan.warnings)
         PrintErr(QStringLiteral("警告：") + Q(warning));
 
@@ -131,7 +135,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         return kExitDone;
     }
     if (!request.yes && !Confirmed(plan))
-        return Fail(request, kExitModule, QStringLiteral("未确认，没有写入任何参数"));
+        return Fail(request, kExitDeclined, QStringLiteral("未恢复：未确认，没有写入任何参数"));
 
     const RestoreReport report = ExecuteRestore(run.Link(), plan, context);
     if (request.json) {
@@ -148,9 +152,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         PrintOut(Q(report.Text()));
     }
     if (report.result == kConfigOk) return kExitDone;
-    return Fail(
-        request, ExitOfConfigResult(report.result),
-        report.result == kConfigCancelled ? QString() : QStringLiteral("恢复未完成（见上）"));
+    return FailConfig(request, report.result, QStringLiteral("恢复未完成（见上）"));
 }
 
 }  // namespace tarvo::cli

@@ -68,9 +68,10 @@ int RunScan(const CliRequest& request, SignalContext& context) {
                 .arg(QString::fromStdString(ScanLineText(line)), QString::fromStdString(reason)));
     const QJsonObject result{{"found", finds}, {"probes", summary.probes}};
     if (summary.result == kScanCancelled) return Fail(request, kExitCancelled, {}, result);
-    if (summary.result == kScanPortError)
-        return Fail(request, kExitModule,
-                    QStringLiteral("此串口无法打开！%1").arg(session.Device()));
+    if (summary.result == kScanPortError) {
+        const std::string reason = summary.skipped.empty() ? "" : summary.skipped.front().second;
+        return Fail(request, kExitModule, session.PortOpenMessage(reason));
+    }
     // A script asks "is there a module?": none found is a failure it can test.
     if (summary.modules == 0)
         return Fail(request, kExitModule,

@@ -16,8 +16,9 @@ static_assert(std::atomic<TModbusMaster*>::is_always_lock_free);
 
 extern "C" void OnStopSignal(int) {
     signalCount.fetch_add(1);
-    // SetAbort stores one lock-free atomic flag.
-    if (TModbusMaster* master = abortTarget.load()) master->SetAbort(true);
+    // CancelForeground stores one lock-free atomic flag. A cancel, not the
+    // closing window's abort: the transaction it ends reports a cancel.
+    if (TModbusMaster* master = abortTarget.load()) master->CancelForeground(true);
 }
 
 void Install(void (*handler)(int)) {
@@ -56,7 +57,7 @@ bool SignalContext::Cancelled() const {
 void SignalContext::SetMaster(TModbusMaster* master) {
     abortTarget = master;
     // A signal that came before the master existed stops it too.
-    if (master != nullptr && Cancelled()) master->SetAbort(true);
+    if (master != nullptr && Cancelled()) master->CancelForeground(true);
 }
 
 }  // namespace tarvo::cli

@@ -1,6 +1,6 @@
 #pragma once
 // The command line's operation context: SIGINT and SIGTERM ask the running
-// operation to stop, and abort the transaction under way, so a dead line
+// operation to stop, and cancel the transaction under way, so a dead line
 // never holds the user for the whole time-out and retries. (No command-line
 // operation owes the module a clean-up transaction after a cancel.)
 
@@ -21,7 +21,7 @@ class SignalContext final : public IOperationContext {
     void Report(const std::string& text, int step = 0, int steps = 0) override;
     bool Cancelled() const override;
 
-    // The master a signal aborts (null: none).
+    // The master whose transactions a signal cancels (null: none).
     void SetMaster(TModbusMaster* master);
 
   private:

@@ -63,6 +63,18 @@ int PlanWrites(const QStringList& arguments, std::vector<PlannedWrite>* writes, 
     return kExitDone;
 }
 
+QString NameList(const QStringList& names) {
+    return names.isEmpty() ? QStringLiteral("无") : names.join(QStringLiteral("、"));
+}
+
+// What a cancel leaves: the writes the module confirmed, and the one that
+// went out unanswered (the module may hold its value).
+QString CancelledText(const QStringList& done, const QString& sent) {
+    QString text = QStringLiteral("已取消（已写入：%1").arg(NameList(done));
+    if (!sent.isEmpty()) text += QStringLiteral("；已发送，未确认：%1").arg(sent);
+    return text + QStringLiteral("）");
+}
+
 }  // namespace
 
 bool CheckWriteArgument(const QString& argument, QString* name, QString* value) {
@@ -80,24 +92,28 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
     std::vector<int32_t> addresses;
     for (const PlannedWrite& write : writes) addresses.push_back(write.ref.address);
     if (const int code = run.Session().QueryStatuses(addresses, &message); code != kExitDone)
-        return Fail(request, context.Cancelled() ? kExitCancelled : code, message);
+        return context.Cancelled() ? Fail(request, kExitCancelled, {})
+                                   : Fail(request, code, message);
 
     QJsonArray results;
     QStringList done;
     for (const PlannedWrite& write : writes) {
-        if (context.Cancelled()) return Fail(request, kExitCancelled, {});
+        if (context.Cancelled()) return Fail(request, kExitCancelled, CancelledText(done, {}));
         const bool cutsLink = ParamCutsLink(write.ref.address);
         const WriteOutcome outcome =
             WriteParamVerified(run.Link(), write.ref.address, write.value, !cutsLink);
-        if (context.Cancelled()) return Fail(request, kExitCancelled, {});
+        if (context.Cancelled() || outcome.result == kWriteSentUnconfirmed) {
+            if (WriteTookEffect(outcome)) done << ParamLabel(write.ref);
+            const bool sent = outcome.result == kWriteSentUnconfirmed;
+            return Fail(request, kExitCancelled,
+                        CancelledText(done, sent ? ParamLabel(write.ref) : QString()));
+        }
         const QString shown = QString::fromStdString(ParamCellText(write.ref.address, write.value));
         if (!WriteTookEffect(outcome)) {
-            const QString already =
-                done.isEmpty() ? QStringLiteral("无") : done.join(QStringLiteral("、"));
-            return Fail(
-                request, kExitModule,
-                QStringLiteral("写入%1失败：%2（已写入：%3）")
-                    .arg(ParamLabel(write.ref), QString::fromStdString(outcome.error), already));
+            return Fail(request, kExitModule,
+                        QStringLiteral("写入%1失败：%2（已写入：%3）")
+                            .arg(ParamLabel(write.ref), QString::fromStdString(outcome.error),
+                                 NameList(done)));
         }
         const QString state = outcome.result == kWriteVerified ? QStringLiteral("verified")
                                                                : QStringLiteral("written");

@@ -1,7 +1,9 @@
-// Keeping a late reply from being taken for the next request's answer.
+// Keeping a late or stray reply from being taken for a request's answer.
 // After a transaction without a clean answer, the next request waits until
 // the line has been silent long enough, and every byte that arrives before
-// a request is sent is thrown away (and logged for a window's transaction).
+// a request is sent is thrown away (and logged for a window's transaction),
+// as is what waits when the port is opened; a try that failed on bytes that
+// were no answer is sent again only once the line has fallen silent.
 #include <algorithm>
 #include <array>
 
@@ -42,6 +44,29 @@ bool TModbusMaster::WaitQuietLine() {
     }
     lineSuspect_ = replyDue_ = false;
     return true;
+}
+
+void TModbusMaster::AwaitGapSilence(uint32_t startTick) {
+    // At least 1 ms: no gap is known before a port was opened.
+    const double gap = std::max<int>(interFrameGapMs_, 1) / 1000.0;
+    for (;;) {
+        if (!port_->Active() || Stopping()) return;
+        DiscardStaleInput();
+        const double left = lastLineActivity_ + gap - clock_->NowSeconds();
+        if (left <= 0 || Deadline(startTick)) return;
+        port_->WaitReadable(std::clamp(static_cast<int>(left * 1000) + 1, 1, 4));
+    }
+}
+
+void TModbusMaster::DiscardInputOnOpen() {
+    // Whatever waits before the first request was meant for an earlier
+    // program on this port (a reply to its cancelled request).
+    std::array<uint8_t, 256> bytes;
+    for (;;) {
+        const int n = port_->Read(bytes.data(), bytes.size());
+        if (n <= 0) return;
+        LogDiscarded(bytes.data(), n);
+    }
 }
 
 void TModbusMaster::DiscardStaleInput() {

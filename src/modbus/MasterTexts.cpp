@@ -1,5 +1,7 @@
 #include "MasterTexts.h"
 
+#include "Modbus.h"
+
 namespace tarvo {
 
 std::string RetryText(int failedAttempts) {
@@ -21,6 +23,10 @@ std::string ResultText(int32_t result) {
                    "QLINKF/QLINKS通讯转换器。";
         case 16:
             return "仪表应答超时";
+        case kResultCancelled:
+            return "已取消";
+        case kResultCancelledUnanswered:
+            return "已取消（请求已发出，未等到应答）";
         default:
             return "仪表应答错误，错误代码 = " + std::to_string(result);
     }

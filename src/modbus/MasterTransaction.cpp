@@ -1,12 +1,25 @@
 // One transaction on the line: send with retries on the first reply byte,
-// then collect, check and interpret the reply.
+// then collect, check and interpret the reply; a complete reply that does
+// not answer the request is a failed try as well.
 #include "MasterTexts.h"
 #include "ModbusMaster.h"
 
 namespace tarvo {
+namespace {
+
+// Results of a complete frame that cannot be the answer to the request: of
+// another function, length or echo, or damaged (a stray reply to an earlier
+// request, cut at this request's reply length, fails its CRC).
+bool IsNonAnswer(int32_t result) {
+    return result == kResultWrongFunction || result == kResultWrongSlave ||
+           result == kResultBadLength || result == kResultBadFormat || result == kResultCrc;
+}
+
+}  // namespace
 
 int32_t TModbusMaster::SendRequest() {
     tries_ = 0;
+    requestSent_ = false;
     if (!port_->Active()) return -130;
     if (state_ != kStateRequestBuilt) return -1;
     if (sending_) return -120;
@@ -14,9 +27,14 @@ int32_t TModbusMaster::SendRequest() {
     // window is first tested after the hand-over, as it always was.)
     if (cancelForeground_ && !Background()) {
         state_ = kStateIdle;
-        result_ = kResultAborted;
+        result_ = kResultCancelled;
         return -1;
     }
+    replyLength_ = expectedLength_;
+    return SendAttempts();
+}
+
+int32_t TModbusMaster::SendAttempts() {
     const bool background = Background();
     const uint8_t retries = retryCount_;
     for (;;) {
@@ -32,12 +50,16 @@ int32_t TModbusMaster::SendRequest() {
                 ShowStatusText(RetryText(tries_), kRed);
         }
         bool matched = false;
+        const uint32_t attemptStart = clock_->TickMs();
         if (AwaitFirstByte(&matched) < 0) return -1;
         if (matched) break;
         if (++tries_ > retries) {
             result_ = kResultTimeout;
             return -1;
         }
+        // A wrong first byte is mostly the head of a stray frame: its tail
+        // must not use up the tries that follow.
+        if (received_ > 0) AwaitGapSilence(attemptStart);
     }
     if (!background) {
         LogRequest();
@@ -106,6 +128,8 @@ int32_t TModbusMaster::PutFrameOnLine(uint32_t startTick) {
     for (;;) {
         if (done < requestLength_) {
             const int n = port_->SendData(txFrame_.data() + done, requestLength_ - done);
+            // Bytes the driver took go out whatever happens to us now.
+            if (n > 0) requestSent_ = true;
             // A failed write leaves the reply wait to time out, as a lost request does.
             done = n < 0 ? requestLength_ : done + n;
         }
@@ -155,7 +179,7 @@ int32_t TModbusMaster::ReceiveReply() {
     }
     if (Stopping()) {
         state_ = kStateIdle;
-        result_ = kResultAborted;
+        result_ = StopResult();
         return result_;
     }
     if (state_ != kStateRequestBuilt) {
@@ -169,21 +193,10 @@ int32_t TModbusMaster::ReceiveReply() {
         result_ = kResultOk;
         return result_;
     }
-    const uint32_t start = clock_->TickMs();
     state_ = kStateAwaitingReply;
-    for (;;) {
-        if (!port_->Active() || Stopping()) {
-            state_ = kStateIdle;
-            result_ = kResultAborted;
-            return result_;
-        }
-        if (result_ != kResultInProgress) break;  // complete, or left by SendRequest
-        if (Deadline(start)) {
-            result_ = kResultTimeout;
-            break;
-        }
-        if (port_->WaitReadable(WaitSliceMs(start))) TakeReplyByte();
-    }
+    do {
+        if (CollectReply() < 0) return result_;
+    } while (ResendAfterNonAnswer());
     // The silence before the next request counts from the end of a failure.
     if (result_ != kResultOk) MarkLineActivity();
     if (!background) {
@@ -193,6 +206,37 @@ int32_t TModbusMaster::ReceiveReply() {
     }
     state_ = kStateIdle;
     return result_;
+}
+
+int32_t TModbusMaster::CollectReply() {
+    const uint32_t start = clock_->TickMs();
+    for (;;) {
+        if (!port_->Active() || Stopping()) {
+            state_ = kStateIdle;
+            result_ = port_->Active() ? StopResult() : kResultAborted;
+            return -1;
+        }
+        if (result_ != kResultInProgress) return 0;  // complete, or left by SendRequest
+        if (Deadline(start)) {
+            result_ = kResultTimeout;
+            return 0;
+        }
+        if (port_->WaitReadable(WaitSliceMs(start))) TakeReplyByte();
+    }
+}
+
+bool TModbusMaster::ResendAfterNonAnswer() {
+    if (!IsNonAnswer(result_) || targetAddress_ == 0 || tries_ >= retryCount_) return false;
+    if (!Background()) LogDiscarded(rawRx_.data(), received_);
+    ++tries_;
+    AwaitGapSilence(clock_->TickMs());
+    // An exception reply of another function had shortened it.
+    expectedLength_ = replyLength_;
+    // Its outcome is in the result: in progress once sent again, or the
+    // time-out, a stop or a closed port, which CollectReply reports.
+    SendAttempts();
+    state_ = kStateAwaitingReply;
+    return true;
 }
 
 bool TModbusMaster::TakeReplyByte() {

@@ -41,7 +41,7 @@ enum : int32_t {
 enum : int32_t {
     kResultOk = 0,
     kResultUnsupported = 1,
-    kResultAborted = 4,
+    kResultAborted = 4,  // the closing window's abort flag, or the port closed while waiting
     kResultWrongFunction = 11,
     kResultWrongSlave = 12,
     kResultBadLength = 13,
@@ -50,7 +50,18 @@ enum : int32_t {
     kResultTimeout = 16,
     kResultInProgress = 100,
     kResultPortClosed = 200,
+    // The user cancelled the operation (CancelForeground) before the request
+    // went out. Above 255, so no exception code a module sends can ever read
+    // as a cancel.
+    kResultCancelled = 256,
+    // Cancelled after the request went out, before its answer: the module
+    // may have acted on it (a write may have taken effect).
+    kResultCancelledUnanswered = 257,
 };
+
+constexpr bool IsCancelResult(int32_t result) {
+    return result == kResultCancelled || result == kResultCancelledUnanswered;
+}
 
 constexpr int32_t kRoleMaster = 3;
 
@@ -112,6 +123,10 @@ class TMODBUS {
     uint16_t TxCapacity() const { return txCapacity_; }
 
   protected:
+    // Called right after the port was opened, before its buffers are
+    // cleared: whatever is waiting is no answer to anything of ours.
+    virtual void DiscardInputOnOpen() {}
+
     std::unique_ptr<IClock> ownClock_;  // when none was injected
     IClock* clock_;
     int64_t counterFrequency_;  // counts per second of the high-resolution time

@@ -72,6 +72,7 @@ int32_t TMODBUS::OpenDevice(const std::string& device, uint32_t baudRate,
         lastPortError_ = error.empty() ? "The port could not be opened" : error;
         return -2;
     }
+    DiscardInputOnOpen();
     port_->ClearDeviceBuffers();
     return 1;
 }

@@ -44,6 +44,12 @@ void TModbusMaster::CancelForeground(bool flag) {
 bool TModbusMaster::Stopping() const {
     return abort_ || (cancelForeground_ && !Background());
 }
+int32_t TModbusMaster::StopResult() const {
+    // The closing window's abort reports nothing and keeps its old code; a
+    // cancel is told apart from every answer a module can give.
+    if (abort_) return kResultAborted;
+    return requestSent_ ? kResultCancelledUnanswered : kResultCancelled;
+}
 bool TModbusMaster::Aborted() const {
     return abort_;
 }

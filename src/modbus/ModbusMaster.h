@@ -25,7 +25,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void SetLogTarget(ILogSink* log);
     void SetAbort(bool flag);
     // While set, a foreground transaction under way ends at its next wait
-    // slice (a few ms) with kResultAborted, and none is begun; the polling
+    // slice (a few ms) with kResultCancelled, or kResultCancelledUnanswered
+    // once its request has gone out, and none is begun; the polling
     // thread's transactions are not affected. For cancelling an operation.
     void CancelForeground(bool flag);
     void SetRetryCount(uint8_t n);
@@ -55,8 +56,11 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     uint8_t RetryCount() const { return retryCount_; }
 
   private:
+    void DiscardInputOnOpen() override;
     bool Background() const;
     bool Stopping() const;
+    // The result of a transaction ended by Stopping().
+    int32_t StopResult() const;
     bool Deadline(uint32_t startTick) const;
     int WaitSliceMs(uint32_t startTick) const;
     void ShowStatusText(const std::string& text, Colour colour);
@@ -64,6 +68,18 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void WaitLineSilence();
     void MarkLineActivity();
     int32_t WaitBusIdle(bool background);
+    // Sends the built request until its reply's first byte comes, tries_
+    // counting the failed tries; -1 when it gave up or was stopped.
+    int32_t SendAttempts();
+    // Throws away what comes until the line has been silent for the
+    // inter-frame gap, or the time-out from `startTick` has passed.
+    void AwaitGapSilence(uint32_t startTick);
+    // Takes reply bytes until the reply is complete or the time-out passed;
+    // -1 when a stop or a closed port ended the transaction.
+    int32_t CollectReply();
+    // After a complete reply that does not answer the request, with tries
+    // left: logs it as discarded and sends the request again.
+    bool ResendAfterNonAnswer();
     int32_t HandOver();
     int32_t PutFrameOnLine(uint32_t startTick);
     bool WaitQuietLine();
@@ -100,6 +116,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     double firstSendAt_ = 0;    // seconds, first attempt of the current transaction
     double lastSendAt_ = 0;     // seconds, the latest request put on the line
     bool outputStuck_ = false;  // a request did not leave within the time-out
+    bool requestSent_ = false;  // the port took bytes of the current transaction's request
+    uint8_t replyLength_ = 0;   // the expected length of the request's reply, for a re-send
     std::string logText_;       // reused, so logging allocates nothing per line
     // The time-out the request whose reply is due was given: that reply is
     // late against it, not against whatever time-out the next request runs

@@ -24,7 +24,7 @@ public:
     // Function 102: writes one value to registers `reg` and `reg` + 1.
     // Returns 1 on success, -1 when the lock was not obtained, otherwise the
     // negated result code (-16 time-out, -2 exception code 2, -200 port closed,
-    // -4 abort).
+    // -4 abort, -256 cancel, -257 cancel after the request went out).
     virtual int32_t WriteParamValue(ICaller* caller, uint8_t slave, float value,
                                     uint16_t reg) = 0;
     // True once the abort flag is set (the main window is closing).

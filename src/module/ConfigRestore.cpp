@@ -78,10 +78,16 @@ std::string ParamLabel(const ConfigParam& param) {
     return param.group + " / " + param.name;
 }
 
-std::string NameList(const std::vector<RestoreItem>& items) {
+bool TookEffect(WriteState state) {
+    return state == WriteState::Verified || state == WriteState::Written ||
+           state == WriteState::NotReadBack;
+}
+
+// The parameters whose state passes `in`, or "无".
+std::string NameList(const std::vector<RestoreItem>& items, bool (*in)(WriteState)) {
     std::string list;
     for (const RestoreItem& item : items) {
-        if (item.state != WriteState::Verified && item.state != WriteState::Written) continue;
+        if (!in(item.state)) continue;
         if (!list.empty()) list += "、";
         list += ParamLabel(item.param);
     }
@@ -189,6 +195,12 @@ std::string RestoreReport::Text() const {
             case WriteState::Written:
                 text += "已写入（通讯参数，未回读）：";
                 break;
+            case WriteState::NotReadBack:
+                text += "已写入，未回读（已取消）：";
+                break;
+            case WriteState::Sent:
+                text += "已发送，未确认（已取消）：";
+                break;
             case WriteState::Failed:
                 text += "失败：";
                 break;
@@ -200,13 +212,19 @@ std::string RestoreReport::Text() const {
         if (!item.detail.empty()) text += "（" + item.detail + "）";
         text += "\n";
     }
-    const int done = Count(WriteState::Verified) + Count(WriteState::Written);
+    const int done =
+        Count(WriteState::Verified) + Count(WriteState::Written) + Count(WriteState::NotReadBack);
     if (result == kConfigOk) {
         text += "共写入" + std::to_string(done) + "个参数。";
     } else if (result == kConfigCancelled) {
-        text += "已取消。此前已写入的参数：" + NameList(items) + "。";
+        text += "已取消。此前已写入的参数：" + NameList(items, TookEffect) + "。";
+        if (Count(WriteState::Sent) > 0) {
+            text += "已发送但未确认的参数：" +
+                    NameList(items, [](WriteState s) { return s == WriteState::Sent; }) +
+                    "（仪表可能已采用新值）。";
+        }
     } else {
-        text += "写入中止。此前已写入的参数：" + NameList(items) + "。";
+        text += "写入中止。此前已写入的参数：" + NameList(items, TookEffect) + "。";
     }
     return text;
 }
@@ -227,6 +245,11 @@ RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
                                                         ConfigParamWireValue(write.param),
                                                         !write.cutsLink);
         RestoreItem& item = report.items[i];
+        if (outcome.result == kWriteSentUnconfirmed) {
+            item.state = WriteState::Sent;
+            report.result = kConfigCancelled;
+            return report;
+        }
         if ((outcome.result == kWriteKeyFailed || outcome.result == kWriteValueFailed) &&
             context.Cancelled()) {
             report.result = kConfigCancelled;  // the cancel stopped this write on its way
@@ -236,6 +259,11 @@ RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
             item.state = WriteState::Failed;
             item.detail = outcome.error;
             report.result = kConfigWriteFailed;
+            return report;
+        }
+        if (outcome.result == kWriteNotReadBack) {
+            item.state = WriteState::NotReadBack;
+            report.result = kConfigCancelled;
             return report;
         }
         item.state = outcome.result == kWriteVerified ? WriteState::Verified : WriteState::Written;

@@ -82,7 +82,14 @@ int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const Con
                        const SnapshotOptions& read, IOperationContext& context, RestorePlan* plan,
                        std::string* error);
 
-enum class WriteState { Pending, Verified, Written, Failed };
+enum class WriteState {
+    Pending,      // not sent
+    Verified,     // written and read back equal
+    Written,      // written; a row that cuts the link is not read back
+    NotReadBack,  // written; cancelled before the read-back
+    Sent,         // sent; cancelled before the module's answer, so it may hold the value
+    Failed
+};
 
 struct RestoreItem {
     ConfigParam param;
@@ -101,7 +108,8 @@ struct RestoreReport {
 
 // Carries out `plan` (not refused). Each write is preceded by the access
 // code, and read back unless it cuts the link. Stops at the first failure or
-// when cancelled (checked before each write).
+// when cancelled (checked before each write; a cancel that ends a write
+// after it went out leaves it Sent, one that ends its read-back NotReadBack).
 RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
                              IOperationContext& context);
 

@@ -8,24 +8,25 @@ OperationAccess::OperationAccess(IRegisterAccess& inner, const IOperationContext
                                  bool stopAtTimeout)
     : inner_(inner), context_(context), stopAtTimeout_(stopAtTimeout) {}
 
-bool OperationAccess::Stopped() {
+int32_t OperationAccess::Stopped() {
     if (context_.Cancelled()) {
         refused_ = true;
-        return true;
+        return kResultCancelled;
     }
-    return stopAtTimeout_ && timedOut_;
+    // A module that gave no answer is taken to give none to what follows.
+    return stopAtTimeout_ && timedOut_ ? kResultTimeout : kResultOk;
 }
 
 void OperationAccess::Note(int32_t resultCode) {
     if (resultCode == kResultTimeout) timedOut_ = true;
-    if (resultCode == kResultAborted && context_.Cancelled()) refused_ = true;
+    if (IsCancelResult(resultCode) && context_.Cancelled()) refused_ = true;
 }
 
 const float* OperationAccess::Read(ReadFunction read, ICaller* caller, uint8_t slave,
                                    int32_t* result, uint8_t n, uint16_t start, float* dest) {
-    int32_t code = kResultAborted;
+    int32_t code = Stopped();
     const float* out = nullptr;
-    if (!Stopped()) {
+    if (code == kResultOk) {
         out = (inner_.*read)(caller, slave, &code, n, start, dest);
         Note(code);
     }
@@ -45,7 +46,7 @@ const float* OperationAccess::ReadParamValues(ICaller* caller, uint8_t slave, in
 
 int32_t OperationAccess::WriteParamValue(ICaller* caller, uint8_t slave, float value,
                                          uint16_t reg) {
-    if (Stopped()) return -kResultAborted;
+    if (const int32_t stopped = Stopped(); stopped != kResultOk) return -stopped;
     const int32_t r = inner_.WriteParamValue(caller, slave, value, reg);
     if (r < 0) Note(-r);
     return r;

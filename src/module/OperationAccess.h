@@ -35,7 +35,8 @@ class OperationAccess final : public IRegisterAccess {
                                                            uint16_t, float*);
     const float* Read(ReadFunction read, ICaller* caller, uint8_t slave, int32_t* result, uint8_t n,
                       uint16_t start, float* dest);
-    bool Stopped();
+    // kResultOk while transactions may go on; else the result each gets.
+    int32_t Stopped();
     void Note(int32_t resultCode);
 
     IRegisterAccess& inner_;

@@ -3,6 +3,7 @@
 #include "BlockRead.h"
 #include "ParamTransfer.h"
 #include "ValueConversion.h"
+#include "modbus/Modbus.h"
 
 namespace tarvo {
 namespace {
@@ -25,6 +26,10 @@ WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float v
         return outcome;
     }
     const int32_t written = WriteParam(link.access, link.caller, link.slave, address, value);
+    if (written == -kResultCancelledUnanswered) {
+        outcome.result = kWriteSentUnconfirmed;
+        return outcome;
+    }
     if (written < 0) {
         outcome.result = kWriteValueFailed;
         outcome.error = WriteErrorText(written);
@@ -38,6 +43,11 @@ WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float v
     float read = 0.0f;
     if (!link.access.ReadParamValues(link.caller, link.slave, &result, 1, ParamRegister(address),
                                      &read)) {
+        // The module answered the write: a cancel now leaves it written.
+        if (IsCancelResult(result)) {
+            outcome.result = kWriteNotReadBack;
+            return outcome;
+        }
         outcome.result = kWriteReadBackFailed;
         outcome.error = "回读失败，" + TransactionErrorText(result == 0 ? 16 : result);
         return outcome;

@@ -40,16 +40,24 @@ CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& enviro
     clock.start();
     auto process = StartCli(arguments, environment, childSetup);
     process->closeWriteChannel();
+    CliResult result = WaitCli(*process);
+    result.seconds = clock.elapsed() / 1000.0;
+    return result;
+}
+
+CliResult WaitCli(QProcess& process) {
+    QElapsedTimer clock;
+    clock.start();
     CliResult result;
-    if (!process->waitForFinished(60000)) {
-        process->kill();
-        process->waitForFinished();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
     }
     result.seconds = clock.elapsed() / 1000.0;
-    result.crashed = process->exitStatus() != QProcess::NormalExit;
-    result.exitCode = process->exitCode();
-    result.out = QString::fromUtf8(process->readAllStandardOutput());
-    result.err = QString::fromUtf8(process->readAllStandardError());
+    result.crashed = process.exitStatus() != QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
 

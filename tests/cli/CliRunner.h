@@ -40,6 +40,8 @@ CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& enviro
 std::unique_ptr<QProcess> StartCli(const QStringList& arguments,
                                    const QProcessEnvironment& environment,
                                    const ChildSetup& childSetup = {});
+// Waits for a running tarvo-cli to end (at most 60 s) and collects its output.
+CliResult WaitCli(QProcess& process);
 // Reads stdout of a running tarvo-cli until it holds `lines` lines or
 // `timeoutMs` passed; returns what was read.
 QString ReadLines(QProcess& process, int lines, int timeoutMs);

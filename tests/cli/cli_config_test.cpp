@@ -2,7 +2,9 @@
 // write with read-back, save, diff, restore (dry run, confirmation, the writes
 // themselves) and the report, with the simulator's record as the oracle.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +165,41 @@ TEST_F(CliConfig, RestoreWritesExactlyTheDifferingWritableParametersAndDryRunWri
     ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
     EXPECT_EQ(ParamWrites(sim_), (std::set<int>{2 * 530, 2 * 524}));
     EXPECT_EQ(Run({"diff", file}).exitCode, 0);
+}
+
+// A declined restore is neither done (a script must not carry on as if the
+// module were restored) nor a module or line error: it has a code of its own.
+TEST_F(CliConfig, DecliningTheRestoreQuestionWritesNothingAndExits5) {
+    const QString file = Path("source.tarvo.json");
+    {
+        SimulatorProcess source;
+        std::string error;
+        ASSERT_TRUE(source.Start({"--set", "530=3.5"}, &error)) << error;
+        ASSERT_EQ(
+            RunCli({kPort, "save", file}, CliEnvironment(source.ConfigHome(), kCode)).exitCode, 0);
+    }
+    Start({});
+    // The question is asked only on a terminal: a pty stands in for it,
+    // with the answer typed ahead.
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string keyboard = ::ptsname(terminal);
+    const int held = ::open(keyboard.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::write(terminal, "n\n", 2), 2);
+    const CliResult result =
+        RunCli({kPort, "restore", file}, CliEnvironment(sim_.ConfigHome(), kCode), [keyboard] {
+            const int fd = ::open(keyboard.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(99);
+        });
+    ::close(held);
+    ::close(terminal);
+    EXPECT_EQ(result.exitCode, 5) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("确认写入1个参数？")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("没有写入任何参数")) << result.err.toStdString();
+    EXPECT_TRUE(ParamWrites(sim_).empty());
 }
 
 TEST_F(CliConfig, RestoreRefusesWithoutYesOffATerminalAndABadFileSendsNothing) {

@@ -3,6 +3,8 @@
 // with the simulator's request record as the oracle of what was sent.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,10 +55,14 @@ TEST(CliIdentify, ReportsIdentityFirmwareChannelsAndCatalogueAsTextAndJson) {
         EXPECT_EQ(o["decimals"].toArray().size(), c.channels);
         EXPECT_EQ(o["address"].toInt(), 1);
         EXPECT_EQ(o["parity"].toString(), "even");
+        // The port as typed; the device it resolves to beside it.
+        EXPECT_EQ(o["port"].toString().toStdString(), "COM100");
+        EXPECT_EQ(o["device"].toString().toStdString(), sim.LinkPath());
 
         const CliResult text = RunCli({kPort, "identify"}, CliEnvironment(sim.ConfigHome()));
         ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
         EXPECT_TRUE(text.out.contains("identity:  " + c.identity)) << text.out.toStdString();
+        EXPECT_TRUE(text.out.contains("line:      COM100, address 1")) << text.out.toStdString();
         // Identifying reads only; nothing is written to the module.
         EXPECT_TRUE(WritesOf(sim.ReadRecord()).empty());
     }
@@ -178,6 +184,30 @@ TEST(CliFailures, ASignalStopsAWaitAtOnceWithExit4) {
     EXPECT_EQ(sim.ReadRecord().size(), 1u);
 }
 
+// The window names the group that grants a serial port; so does the
+// command line, for a port opened directly and for one scanned.
+TEST(CliFailures, APortWithoutPermissionNamesTheGroupThatGrantsIt) {
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({}, &error)) << error;
+    ASSERT_EQ(::chmod(sim.DevicePath().c_str(), 0), 0);
+    // Root opens any device: the command runs as nobody then.
+    const ChildSetup notRoot = [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    };
+    const QString device = QString::fromStdString(sim.DevicePath());
+    for (const QStringList& command : {QStringList{"identify"}, QStringList{"scan"}}) {
+        SCOPED_TRACE(command.front().toStdString());
+        const CliResult result = RunCli(QStringList{"--port", device} + command,
+                                        CliEnvironment(sim.ConfigHome()), notRoot);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        for (const char* part : {"没有使用该串口的权限", "dialout", "注销并重新登录"})
+            EXPECT_TRUE(result.err.contains(QString::fromUtf8(part))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(device)) << result.err.toStdString();
+    }
+    EXPECT_TRUE(sim.ReadRecord().empty());
+}
+
 struct LineFailureCase {
     const char* why;
     std::vector<std::string> simArguments;
@@ -196,7 +226,7 @@ TEST(CliFailures, ModuleAndLineErrorsEndWithExit1AndNameTheProblem) {
         {"a module at another address",
          {"--address", "5"},
          {kPort, "--timeout", "50", "--retries", "0", "identify"},
-         "仪表应答超时"},
+         "仪表应答超时（COM100，地址1）"},
     };
     for (const LineFailureCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -206,6 +236,8 @@ TEST(CliFailures, ModuleAndLineErrorsEndWithExit1AndNameTheProblem) {
         const CliResult result = RunCli(c.arguments, CliEnvironment(sim.ConfigHome()));
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
+        // The port as the user typed it, not the link COM100 goes through.
+        EXPECT_FALSE(result.err.contains("tarvo-max/ports")) << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty());
     }
 }

@@ -13,6 +13,11 @@ void ScriptedPort::ScriptSilence(int times) {
     for (int i = 0; i < times; ++i) Script({});
 }
 
+void ScriptedPort::Arrive(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> g(mutex_);
+    for (uint8_t b : bytes) incoming_.push_back({clock_->Micros(), b});
+}
+
 std::vector<std::vector<uint8_t>> ScriptedPort::Sent() const {
     std::lock_guard<std::mutex> g(mutex_);
     return sent_;

@@ -27,6 +27,8 @@ class ScriptedPort : public ISerialPort {
     // Script
     void Script(ScriptedReply reply);
     void ScriptSilence(int times = 1);
+    // Bytes that arrive now, whether or not anything was sent.
+    void Arrive(const std::vector<uint8_t>& bytes);
     // Answers every request that finds the script empty.
     void RespondWith(std::function<ScriptedReply(const std::vector<uint8_t>&)> responder) {
         responder_ = std::move(responder);

@@ -68,6 +68,78 @@ TEST_F(MasterTest, StrayFirstByteCausesResendAndIsDiscarded) {
     EXPECT_EQ(log.Texts().back(), "RX:" + LogHex(kReadReply));
 }
 
+// A complete frame that does not answer the request (a stray reply to an
+// earlier request, a damaged frame) is a failed try like a missing answer:
+// logged as discarded, the request sent again.
+TEST_F(MasterTest, AReplyThatDoesNotAnswerTheRequestIsOneFailedTry) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> first;
+    };
+    const Case cases[] = {
+        // An identity read's reply; the first nine bytes are taken, the
+        // rest is thrown away before the re-send.
+        {"another request's longer reply",
+         WithCrc("01 67 10 4B 56 54 37 34 32 2D 31 33 36 00 00 00 00 00 00")},
+        {"a damaged reply", Hex("01 67 04 41 00 00 00 2B E6")},
+        {"an exception of another function", WithCrc("01 E6 02")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPort line(&clock);
+        LogRecorder lines;
+        PanelRecorder shown;
+        TModbusMaster m(&line, &shown, 256, 256, 5000, &lines, &clock);
+        m.SetRetryCount(5);
+        line.Script({c.first, 2});
+        line.Script({kReadReply, 2});
+        int32_t r = -1;
+        ASSERT_NE(m.ReadParamValues(&window, 1, &r, 1, 9752, values), nullptr) << r;
+        EXPECT_EQ(values[0], 8.0f);
+        EXPECT_THAT(line.Sent(), ElementsAre(kReadRequest, kReadRequest));
+        EXPECT_THAT(shown.Captions(), ::testing::Contains("第1次重试"));
+        const std::vector<std::string> texts = lines.Texts();
+        EXPECT_EQ(texts.back(), "RX:" + LogHex(kReadReply));
+        EXPECT_EQ(texts[1].rfind("RX(丢弃):" + LogHex({c.first.begin(), c.first.begin() + 5}), 0),
+                  0u)
+            << texts[1];
+        for (const auto& text : texts) EXPECT_EQ(text.find("错误"), std::string::npos) << text;
+    }
+}
+
+TEST_F(MasterTest, ANonAnswerInTheLastTryIsTheResult) {
+    master.SetRetryCount(1);
+    const std::vector<uint8_t> damaged = Hex("01 67 04 41 00 00 00 2B E6");
+    port.Script({damaged, 2});
+    port.Script({damaged, 2});
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, kResultCrc);
+    EXPECT_EQ(port.Sent().size(), 2u);
+    EXPECT_EQ(log.Texts().back(), ResultText(kResultCrc));
+}
+
+// Bytes still arriving from an earlier exchange (a slow line after a
+// cancelled command) are one failed try, not one try each.
+TEST_F(MasterTest, StrayBytesUseUpOneTryNotAll) {
+    port.Script({std::vector<uint8_t>(40, 0x55), 2, 1000});  // a byte a millisecond
+    port.RespondWith([](const std::vector<uint8_t>&) { return ScriptedReply{kReadReply, 5}; });
+    int32_t r = -1;
+    ASSERT_NE(ReadParam(&window, &r), nullptr) << r;
+    EXPECT_EQ(values[0], 8.0f);
+    ASSERT_EQ(port.Sent().size(), 2u);
+    EXPECT_GE(port.SentAt()[1] - port.SentAt()[0], 40 * 1000) << "the re-send waits out the noise";
+}
+
+TEST_F(MasterTest, BytesWaitingWhenThePortOpensAreLoggedAsDiscarded) {
+    port.Arrive(kReadReply);
+    ASSERT_EQ(master.OpenDevice("/dev/ttyUSB0", 19200, 0, 8, 0, 2), 1);
+    EXPECT_THAT(log.Texts(), ElementsAre("RX(丢弃):" + LogHex(kReadReply)));
+    port.Script({Hex("01 67 04 42 00 00 00 E6 6F"), 2});  // 32.0
+    ASSERT_NE(ReadParam(&window, nullptr), nullptr);
+    EXPECT_EQ(values[0], 32.0f);
+}
+
 TEST_F(MasterTest, ExceptionReplyEndsAfterFiveBytes) {
     port.Script({Hex("01 E7 02 EA 31"), 2, 100});
     int32_t r = -1;
@@ -238,6 +310,45 @@ TEST_F(MasterTest, AbortIsNoticedWithinAFewMilliseconds) {
     EXPECT_EQ(r, kResultAborted);
     EXPECT_LE(ElapsedMs(), 3 * 4 + 1);
     EXPECT_TRUE(log.lines.empty());
+}
+
+// A cancel must never read as a module's answer (exception 4 is "仪表操作错误"),
+// and says whether the request had gone out (a write may then have taken
+// effect); the closing window's abort keeps its 4 and reports nothing.
+TEST_F(MasterTest, ACancelEndsWithAResultOfItsOwnAndTheAbortKeepsFour) {
+    struct Case {
+        const char* name;
+        bool abort;
+        int32_t result;     // of the read the flag ends while its reply is awaited
+        int32_t following;  // of the write after it
+        size_t sentInAll;   // a cancel refuses that write; an abort sends it once
+    };
+    for (const Case& c : {Case{"cancel", false, kResultCancelledUnanswered, kResultCancelled, 1},
+                          Case{"abort", true, kResultAborted, kResultAborted, 2}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedPort line(&clock);
+        TModbusMaster m(&line, &panel, 256, 256, 5000, &log, &clock);
+        m.SetRetryCount(5);
+        log.lines.clear();
+        int waits = 0;
+        line.OnWait([&] {
+            if (++waits != 3) return;
+            if (c.abort)
+                m.SetAbort(true);
+            else
+                m.CancelForeground(true);
+        });
+        int32_t r = -1;
+        EXPECT_EQ(m.ReadParamValues(&window, 1, &r, 1, 9752, values), nullptr);
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(m.WriteParamValue(&window, 1, 17.0f, 17920), -c.following);
+        EXPECT_EQ(line.Sent().size(), c.sentInAll);
+        EXPECT_TRUE(log.lines.empty());
+    }
+    for (int32_t cancel : {kResultCancelled, kResultCancelledUnanswered}) {
+        EXPECT_GT(cancel, 255) << "beyond every exception code a reply can carry";
+        EXPECT_EQ(ResultText(cancel).rfind("已取消", 0), 0u);
+    }
 }
 
 TEST_F(MasterTest, ClosedPortFailsAtOnceWithoutLog) {

@@ -57,7 +57,7 @@ TEST(OperationAccessTest, NothingReachesTheMasterOnceCancelled) {
     EXPECT_EQ(result, kResultOk);
     context.cancelled = true;
     EXPECT_EQ(access.ReadParamValues(nullptr, 1, &result, 1, 2, &value), nullptr);
-    EXPECT_EQ(result, kResultAborted);
+    EXPECT_EQ(result, kResultCancelled);
     EXPECT_EQ(access.ReadInputValues(nullptr, 1, nullptr, 1, 2, &value), nullptr);
     EXPECT_LT(access.WriteParamValue(nullptr, 1, 2.0f, 4), 0);
     EXPECT_EQ(inner.sent, 1);

@@ -22,6 +22,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long starting and stopping may take before the simulator counts as
+// hung. It starts and ends in milliseconds, but a sanitizer build on a
+// loaded two-core machine (its exit runs the leak check) was seen to need
+// more than 3 s: these bounds only catch a simulator that never answers.
+constexpr auto kStartLimit = std::chrono::seconds(30);
+constexpr auto kStopLimit = std::chrono::seconds(30);
+
 bool Fail(const std::string& message, std::string* error) {
     if (error) *error = message;
     return false;
@@ -125,7 +132,7 @@ bool SimulatorProcess::ReadStartLines(std::string* error) {
     devicePath_.clear();
     linkPath_.clear();
     std::string output;
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + kStartLimit;
     while (linkPath_.empty() && Clock::now() < deadline) {
         pollfd p{outputFd_, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
@@ -156,7 +163,7 @@ bool SimulatorProcess::Stop() {
     ::kill(pid_, SIGCONT);  // a frozen simulator ends too
     int status = 0;
     pid_t done = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    const auto deadline = Clock::now() + kStopLimit;
     while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (done == 0) {

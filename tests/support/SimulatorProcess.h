@@ -34,11 +34,13 @@ class SimulatorProcess {
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
     // Starts tarvo-sim with `arguments` (module and fault options) plus its
-    // link folder, port number and record file, and waits up to 5 s for it
-    // to report its device. False, with the reason in `error`, on failure.
+    // link folder, port number and record file, and waits for it to report
+    // its device (at most 30 s, a hang detector). False, with the reason in
+    // `error`, on failure.
     bool Start(const std::vector<std::string>& arguments, std::string* error = nullptr);
 
-    // Sends SIGTERM and waits up to 3 s. True when it exited with status 0.
+    // Sends SIGTERM and waits for the end (at most 30 s, a hang detector;
+    // then SIGKILL). True when it exited with status 0.
     bool Stop();
     // Freezes the simulator (SIGSTOP): the module falls silent, its port
     // stays; Resume (SIGCONT) lets it answer again.

@@ -1,7 +1,7 @@
 #pragma once
-// What the window says when a port cannot be opened: the cause in the
-// technician's words and what to do about it. The system's own reason goes
-// to the communication log as it is.
+// What the window says when a port cannot be opened (the command line says
+// the same, see module/PortOpenText.h). The system's own reason goes to the
+// communication log as it is.
 #include <QString>
 #include <string>
 
