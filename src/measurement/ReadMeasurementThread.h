@@ -18,9 +18,13 @@
 
 namespace tarvo {
 
+// How often the live values are read, ms: the window's grid and the command
+// line's monitor alike.
+constexpr uint16_t kPollPeriodMs = 100;
+
 struct PollSettings {
     IRegisterAccess* Master = nullptr;
-    uint16_t PollInterval = 100;  // ms
+    uint16_t PollInterval = kPollPeriodMs;  // ms
     uint8_t SlaveAddress = 1;
     uint8_t ValueCount = 0;  // ChannelCount + 2
 };
@@ -80,7 +84,7 @@ class TReadMeasurementThread : public ICaller {
     uint8_t SlaveAddress = 1;
     uint8_t ValueCount = 0;
 
-    std::atomic<uint16_t> PollInterval{100};
+    std::atomic<uint16_t> PollInterval{kPollPeriodMs};
     std::atomic<bool> pollingEnabled_{true};
 
     // Touched by the polling thread only.

@@ -1,0 +1,52 @@
+#include "LineMaster.h"
+
+#include "serial/PortNames.h"
+
+namespace tarvo {
+namespace {
+
+// Before the first request on a port just opened: a converter may still put
+// out a glitch from its power-up or the reconfiguration.
+constexpr int32_t kSettleMs = 10;
+
+}  // namespace
+
+std::unique_ptr<TModbusMaster> MakeModuleMaster(ISerialPort* port, IStatusPanel* panel,
+                                                ILogSink* log) {
+    return std::make_unique<TModbusMaster>(port, panel, kMasterFrameCapacity, kMasterFrameCapacity,
+                                           kMasterLogLineLimit, log);
+}
+
+std::string LineDevice(const std::string& port) {
+    int number = 0;
+    return IsComPortName(port, &number) ? PortDevicePath(number) : port;
+}
+
+SerialSettings LineSerialSettings(const LineFormat& format, const std::string& device) {
+    SerialSettings settings;
+    settings.device = device;
+    settings.baudRate = format.baudRate;
+    settings.byteSize = format.dataBits;
+    settings.stopBitsCode = StopBitsPortCode(format.stopBits);
+    settings.parityCode = ParityPortCode(format.parity);
+    return settings;
+}
+
+int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineFormat& format,
+                     uint16_t delayBeforeSendMs) {
+    const SerialSettings s = LineSerialSettings(format, LineDevice(port));
+    return master.OpenDevice(s.device, s.baudRate, delayBeforeSendMs, s.byteSize, s.stopBitsCode,
+                             s.parityCode);
+}
+
+int32_t OpenModuleLine(TModbusMaster& master, const ModuleLine& line) {
+    const int32_t opened = OpenLinePort(master, line.port, line.format, line.delayBeforeSendMs);
+    if (opened < 0) return opened;
+    master.SetTimeout(line.timeoutMs);
+    master.SetRetryCount(line.retries);
+    master.SetBusIdleWait(line.busIdleWait);
+    master.DelayMs(kSettleMs);
+    return opened;
+}
+
+}  // namespace tarvo

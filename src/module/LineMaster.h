@@ -1,0 +1,41 @@
+#pragma once
+// A module's line on the Modbus master: the master every front builds, the
+// device a port name stands for, and opening a line on the master.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "modbus/ModbusMaster.h"
+#include "module/ModuleLine.h"
+#include "serial/SerialPort.h"
+
+namespace tarvo {
+
+// Room for the longest RTU frame (256 bytes) either way, and the lines the
+// master's log keeps.
+constexpr uint16_t kMasterFrameCapacity = 256;
+constexpr uint32_t kMasterLogLineLimit = 5000;
+
+// The master on `port` (not owned); `panel` and `log` may be null.
+std::unique_ptr<TModbusMaster> MakeModuleMaster(ISerialPort* port, IStatusPanel* panel,
+                                                ILogSink* log);
+
+// The device a port name opens: "COMn" through the tool's port numbering
+// (its links included; empty when n names no device), anything else as it is.
+std::string LineDevice(const std::string& port);
+
+// The port layer's settings for `format` on `device`.
+SerialSettings LineSerialSettings(const LineFormat& format, const std::string& device);
+
+// Opens (or reopens) the port named `port` at `format`. 1, or negative with
+// the reason in master.LastPortError().
+int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineFormat& format,
+                     uint16_t delayBeforeSendMs);
+
+// Puts the master on `line`: opens its port, then sets the time-out, the
+// retries and the bus-idle wait, and lets the line settle. 1, or negative
+// with the reason in master.LastPortError() (the master's timing untouched).
+int32_t OpenModuleLine(TModbusMaster& master, const ModuleLine& line);
+
+}  // namespace tarvo
