@@ -13,6 +13,7 @@
 
 #include "SimulatorProcess.h"
 #include "modbus/ModbusMaster.h"
+#include "module/LineMaster.h"
 #include "module/ModuleScan.h"
 #include "serial/PosixSerialPort.h"
 
@@ -20,12 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-char ParityLetter(uint8_t code) {
-    return code == 0 ? 'N' : code == 1 ? 'O' : 'E';
-}
-
-std::string LineSpec(const tarvo::ScanLine& line) {
-    return std::to_string(line.baudRate) + ",8" + ParityLetter(line.parityCode) + "1";
+// The simulator's --line: "19200,8E1".
+std::string LineSpec(const tarvo::LineFormat& line) {
+    return std::to_string(line.baudRate) + ",8" + tarvo::ParityLetter(line.parity) + "1";
 }
 
 // Stops the scan once the module is found.
@@ -42,7 +40,7 @@ struct Timed {
 };
 
 Timed TimeScan(tarvo::TModbusMaster& master, tarvo::ScanOptions options,
-               const tarvo::ScanLine& line, uint8_t address) {
+               const tarvo::LineFormat& line, uint8_t address) {
     BenchContext context;
     Timed timed;
     const auto start = Clock::now();
@@ -57,7 +55,7 @@ Timed TimeScan(tarvo::TModbusMaster& master, tarvo::ScanOptions options,
     return timed;
 }
 
-bool StartModule(tarvo::test::SimulatorProcess& sim, const tarvo::ScanLine& line, int address) {
+bool StartModule(tarvo::test::SimulatorProcess& sim, const tarvo::LineFormat& line, int address) {
     std::string error;
     if (!sim.Start({"--pace", "--line", LineSpec(line), "--address", std::to_string(address)},
                    &error)) {
@@ -73,30 +71,30 @@ bool StartModule(tarvo::test::SimulatorProcess& sim, const tarvo::ScanLine& line
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     tarvo::PosixSerialPort port;
-    tarvo::TModbusMaster master(&port, nullptr, 256, 256, 5000, nullptr);
+    const auto master = tarvo::MakeModuleMaster(&port, nullptr, nullptr);
     tarvo::ScanOptions options;
-    options.portNumber = tarvo::test::SimulatorProcess::kPortNumber;
+    options.port = tarvo::ComPortName(tarvo::test::SimulatorProcess::kPortNumber);
     std::printf("probe margin %d ms\n", options.marginMs);
 
-    const tarvo::ScanLine last = tarvo::ScanOrder().back();
+    const tarvo::LineFormat last = tarvo::ScanOrder().back();
     {
         tarvo::test::SimulatorProcess sim;
         if (!StartModule(sim, last, 1)) return 1;
         for (int r = 0; r < rounds; ++r) {
-            const Timed t = TimeScan(master, options, last, 1);
+            const Timed t = TimeScan(*master, options, last, 1);
             std::printf("last line (%s), address 1: found after %.3f s, %d probes (goal 3 s)\n",
                         tarvo::ScanLineText(last).c_str(), t.seconds, t.probes);
         }
     }
 
     // Every address of one line: the module answers at the last one.
-    const tarvo::ScanLine line{19200, 2, 0};
+    const tarvo::LineFormat line{19200, tarvo::Parity::Even, 1};
     tarvo::test::SimulatorProcess sim;
     if (!StartModule(sim, line, tarvo::kLastSlaveAddress)) return 1;
     options.lines = {line};
     options.allAddresses = true;
     for (int r = 0; r < rounds; ++r) {
-        const Timed t = TimeScan(master, options, line, tarvo::kLastSlaveAddress);
+        const Timed t = TimeScan(*master, options, line, tarvo::kLastSlaveAddress);
         std::printf(
             "sweep of %s, addresses 1-247: found at 247 after %.3f s, %d probes "
             "(goal 15 s)\n",

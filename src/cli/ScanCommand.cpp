@@ -22,8 +22,8 @@ QJsonObject FindJson(const ScanFind& find) {
     QJsonObject o{{"module", find.module},
                   {"address", find.address},
                   {"baud", qint64(find.line.baudRate)},
-                  {"parity", ParityName(find.line.parityCode)},
-                  {"stop", find.line.stopBitsCode == 0 ? 1 : 2},
+                  {"parity", ParityWord(find.line.parity)},
+                  {"stop", find.line.stopBits},
                   {"identity", QString::fromStdString(find.identity)}};
     if (find.module)
         o.insert("firmware", find.firmware);
@@ -41,7 +41,7 @@ int RunScan(const CliRequest& request, SignalContext& context) {
     if (const int code = session.ResolvePort(&message); code != kExitDone)
         return Fail(request, code, message);
     ScanOptions options;
-    options.device = session.Device().toStdString();
+    options.port = request.line.port.toStdString();
     options.settingsAddress = request.line.address;
     options.allAddresses = request.allAddresses;
     options.caller = &session;

@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "module/Identity.h"
-#include "module/LineChoices.h"
+#include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
-#include "serial/PortNames.h"
 
 namespace tarvo {
 namespace {
@@ -15,7 +14,7 @@ namespace {
 // The identity read of one block: 8-byte request, reply of address,
 // function, byte count, 16 data bytes and CRC.
 constexpr int kIdentityReplyBytes = 21;
-constexpr uint8_t kScanParities[] = {kParityEven, kParityNone, kParityOdd};
+constexpr Parity kScanParities[] = {Parity::Even, Parity::None, Parity::Odd};
 
 // The scan's short waits and single tries are its own; whoever connects
 // afterwards finds the master as it was.
@@ -46,8 +45,8 @@ class Scan {
 
   private:
     bool Stopped() const { return context_.Cancelled() || master_.Aborted(); }
-    bool OpenLine(const ScanLine& line);
-    void Probe(const ScanLine& line, uint8_t address);
+    bool OpenLine(const LineFormat& line);
+    void Probe(const LineFormat& line, uint8_t address);
     void Report(ScanFind find);
 
     TModbusMaster& master_;
@@ -60,7 +59,7 @@ class Scan {
 };
 
 ScanSummary Scan::Run() {
-    const std::vector<ScanLine> lines = options_.lines.empty() ? ScanOrder() : options_.lines;
+    const std::vector<LineFormat> lines = options_.lines.empty() ? ScanOrder() : options_.lines;
     std::vector<uint8_t> first = {1};
     if (options_.settingsAddress > 1 && options_.settingsAddress <= kLastSlaveAddress)
         first.push_back(options_.settingsAddress);
@@ -72,8 +71,8 @@ ScanSummary Scan::Run() {
 
     MasterTimingGuard guard(master_);
     master_.SetRetryCount(0);
-    std::vector<ScanLine> refused;
-    const auto scanLine = [&](const ScanLine& line, bool firstAddresses) {
+    std::vector<LineFormat> refused;
+    const auto scanLine = [&](const LineFormat& line, bool firstAddresses) {
         const bool wasRefused = std::find(refused.begin(), refused.end(), line) != refused.end();
         if (wasRefused || !OpenLine(line)) {
             if (!wasRefused) refused.push_back(line);
@@ -84,11 +83,11 @@ ScanSummary Scan::Run() {
             if (isFirst(a) == firstAddresses) Probe(line, static_cast<uint8_t>(a));
         }
     };
-    for (const ScanLine& line : lines) {
+    for (const LineFormat& line : lines) {
         if (Stopped()) break;
         scanLine(line, true);
     }
-    for (const ScanLine& line : lines) {
+    for (const LineFormat& line : lines) {
         if (!options_.allAddresses || Stopped()) break;
         scanLine(line, false);
     }
@@ -99,11 +98,8 @@ ScanSummary Scan::Run() {
     return summary_;
 }
 
-bool Scan::OpenLine(const ScanLine& line) {
-    const std::string device =
-        options_.device.empty() ? PortDevicePath(options_.portNumber) : options_.device;
-    if (master_.OpenDevice(device, line.baudRate, options_.delayBeforeSendMs, 8, line.stopBitsCode,
-                           line.parityCode) < 0) {
+bool Scan::OpenLine(const LineFormat& line) {
+    if (OpenLinePort(master_, options_.port, line, options_.delayBeforeSendMs) < 0) {
         summary_.skipped.emplace_back(line, master_.LastPortError());
         return false;
     }
@@ -111,7 +107,7 @@ bool Scan::OpenLine(const ScanLine& line) {
     return true;
 }
 
-void Scan::Probe(const ScanLine& line, uint8_t address) {
+void Scan::Probe(const LineFormat& line, uint8_t address) {
     context_.Report("正在搜索：" + ScanLineText(line) + " 地址" + std::to_string(address), ++step_,
                     steps_);
     if (Stopped()) return;
@@ -144,26 +140,22 @@ void Scan::Report(ScanFind find) {
 
 }  // namespace
 
-std::vector<ScanLine> ScanOrder() {
-    std::vector<ScanLine> lines;
-    for (const uint32_t rate : kBaudRateTable)
-        for (const uint8_t parity : kScanParities) lines.push_back({rate, parity, kOneStopBit});
+std::vector<LineFormat> ScanOrder() {
+    std::vector<LineFormat> lines;
+    for (const uint32_t rate : kLineRates)
+        for (const Parity parity : kScanParities) lines.push_back({rate, parity, 1});
     return lines;
 }
 
-int ProbeTimeoutMs(const ScanLine& line, int marginMs) {
-    SerialSettings settings;
-    settings.baudRate = line.baudRate;
-    settings.parityCode = line.parityCode;
-    settings.stopBitsCode = line.stopBitsCode;
-    const double wireMs = kIdentityReplyBytes * CharacterBits(settings) * 1000.0 /
-                          std::max<uint32_t>(line.baudRate, 1);
+int ProbeTimeoutMs(const LineFormat& line, int marginMs) {
+    const double wireMs = kIdentityReplyBytes * CharacterBits(LineSerialSettings(line, {})) *
+                          1000.0 / std::max<uint32_t>(line.baudRate, 1);
     return static_cast<int>(std::ceil(wireMs)) + std::max(marginMs, 0);
 }
 
-std::string ScanLineText(const ScanLine& line) {
-    return std::to_string(line.baudRate) + "bps " + ParityText(line.parityCode) + " " +
-           (line.stopBitsCode == kOneStopBit ? "1" : "2") + "位停止位";
+std::string ScanLineText(const LineFormat& line) {
+    return std::to_string(line.baudRate) + "bps " + ParityText(line.parity) + " " +
+           std::to_string(line.stopBits) + "位停止位";
 }
 
 ScanSummary ScanForModules(TModbusMaster& master, const ScanOptions& options,

@@ -15,16 +15,10 @@
 #include <vector>
 
 #include "modbus/ModbusMaster.h"
+#include "module/ModuleLine.h"
 #include "module/OperationContext.h"
 
 namespace tarvo {
-
-struct ScanLine {
-    uint32_t baudRate = 19200;
-    uint8_t parityCode = 0;    // the port's code: 0 none, 1 odd, 2 even
-    uint8_t stopBitsCode = 0;  // 0 one stop bit
-    friend bool operator==(const ScanLine&, const ScanLine&) = default;
-};
 
 // Waited beyond the reply's wire time: the module's turn-around, the request
 // still leaving a converter (9 ms for 8 bytes at 9600 bit/s), a USB
@@ -35,16 +29,15 @@ constexpr int kScanMarginMs = 25;
 constexpr uint8_t kLastSlaveAddress = 247;
 
 struct ScanOptions {
-    uint8_t portNumber = 1;  // as the settings page numbers ports
-    // A device path opened instead of the port number (the command line
-    // takes /dev/serial/by-id/... paths that have no number); empty: none.
-    std::string device;
+    // The port, named as a line's port is ("COM1" or a device path such as
+    // /dev/serial/by-id/...).
+    std::string port = "COM1";
     uint8_t settingsAddress = 1;  // tried after address 1 on every line
     bool allAddresses = false;    // then every address on every line
     uint16_t delayBeforeSendMs = 1;
     int marginMs = kScanMarginMs;
     // The lines to try, in this order; empty: ScanOrder().
-    std::vector<ScanLine> lines;
+    std::vector<LineFormat> lines;
     // On whose behalf the probes run (logged and shown unless background);
     // may be null.
     ICaller* caller = nullptr;
@@ -53,7 +46,7 @@ struct ScanOptions {
 struct ScanFind {
     bool module = false;  // this family's identity; otherwise another device
     uint8_t address = 0;
-    ScanLine line;
+    LineFormat line;
     std::string identity;        // the identity text read (also another model's)
     int32_t firmware = 0;        // module only
     std::vector<uint8_t> reply;  // the last reply's bytes as they came
@@ -70,18 +63,18 @@ struct ScanSummary {
     int others = 0;
     // Line settings the port refused (a converter without the rate), with
     // the system's reason; all of them when result is kScanPortError.
-    std::vector<std::pair<ScanLine, std::string>> skipped;
+    std::vector<std::pair<LineFormat, std::string>> skipped;
 };
 
 // The lines in the order they are tried: rates of the table in order, each
 // with even, no and odd parity (the module's default first), one stop bit.
-std::vector<ScanLine> ScanOrder();
+std::vector<LineFormat> ScanOrder();
 
 // Milliseconds a probe waits for the identity reply at `line`.
-int ProbeTimeoutMs(const ScanLine& line, int marginMs);
+int ProbeTimeoutMs(const LineFormat& line, int marginMs);
 
 // e.g. "38400bps 偶校验 1位停止位".
-std::string ScanLineText(const ScanLine& line);
+std::string ScanLineText(const LineFormat& line);
 
 // Runs the scan through `master` (its port is reopened at each line and left
 // at the last; its time-out and retry count are restored at the end).

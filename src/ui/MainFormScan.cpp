@@ -12,19 +12,16 @@
 #include <memory>
 
 #include "MainForm.h"
-#include "scan/ScanForm.h"
 #include "modbus/ModbusMaster.h"
-#include "module/LineChoices.h"
+#include "module/LineMaster.h"
 #include "module/ModuleScan.h"
+#include "scan/ScanForm.h"
 #include "serial/SerialPort.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 
 namespace tarvo {
 namespace {
-
-// Items of the settings page's parity list, in its order.
-constexpr uint8_t kParityOfItem[] = {kParityNone, kParityEven, kParityOdd};
 
 QString SummaryText(const ScanSummary& summary) {
     if (summary.result == kScanPortError) return QStringLiteral("此串口无法打开，未能搜索。");
@@ -48,7 +45,7 @@ void TMainForm::ScanBtnClick() {
     if (Busy()) return;
     nrDeviceBox1->Refresh();
     ScanOptions options;
-    options.portNumber = uint8_t(nrDeviceBox1->PortNumber());
+    options.port = ComPortName(nrDeviceBox1->PortNumber());
     options.settingsAddress = uint8_t(Addr->Value());
     options.allAddresses = ScanAllChk->isChecked();
     options.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
@@ -102,14 +99,11 @@ void TMainForm::ScanBtnClick() {
 
 void TMainForm::UseScanFind(const ScanFind& find) {
     if (Busy()) return;
-    const auto rate = std::find(kBaudRateTable.begin(), kBaudRateTable.end(), find.line.baudRate);
-    const auto parity =
-        std::find(std::begin(kParityOfItem), std::end(kParityOfItem), find.line.parityCode);
-    if (rate == kBaudRateTable.end() || parity == std::end(kParityOfItem)) return;
-    bpsSel->setCurrentIndex(int(rate - kBaudRateTable.begin()));
-    Parity->setCurrentIndex(int(parity - std::begin(kParityOfItem)));
-    Stop->setText(find.line.stopBitsCode == kOneStopBit ? QStringLiteral("1")
-                                                        : QStringLiteral("2"));
+    const int rate = RateListIndex(find.line.baudRate);
+    if (rate < 0) return;
+    bpsSel->setCurrentIndex(rate);
+    Parity->setCurrentIndex(ParityListIndex(find.line.parity));
+    Stop->setText(QString::number(find.line.stopBits));
     Addr->SetValue(find.address);
     _OpenCommBtnClick();
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "modbus/ModbusMaster.h"
-#include "module/LineChoices.h"
+#include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
 #include "module/ModuleScan.h"
 #include "serial/PosixSerialPort.h"
@@ -38,7 +38,7 @@ class SimModuleScanTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(sim.Start(arguments, &error)) << error;
         sim.ExportConfigHome();
-        options.portNumber = SimulatorProcess::kPortNumber;
+        options.port = ComPortName(SimulatorProcess::kPortNumber);
         // The short waits are the benchmark's business; a loaded test machine
         // must not miss the module.
         options.marginMs = 80;
@@ -58,20 +58,20 @@ class SimModuleScanTest : public ::testing::Test {
     bool cancelOnFind = false;
 };
 
-const int kLines = int(kBaudRateTable.size()) * 3;
+const int kLines = int(kLineRates.size()) * 3;
 
 TEST(ModuleScanOrder, TriesEveryRateWithEvenNoAndOddParityAndOneStopBit) {
     const auto lines = ScanOrder();
     ASSERT_EQ(int(lines.size()), kLines);
-    EXPECT_EQ(lines.front(), (ScanLine{9600, kParityEven, kOneStopBit}));
-    EXPECT_EQ(lines[1], (ScanLine{9600, kParityNone, kOneStopBit}));
-    EXPECT_EQ(lines[2], (ScanLine{9600, kParityOdd, kOneStopBit}));
-    EXPECT_EQ(lines.back(), (ScanLine{500000, kParityOdd, kOneStopBit}));
+    EXPECT_EQ(lines.front(), (LineFormat{9600, Parity::Even, 1}));
+    EXPECT_EQ(lines[1], (LineFormat{9600, Parity::None, 1}));
+    EXPECT_EQ(lines[2], (LineFormat{9600, Parity::Odd, 1}));
+    EXPECT_EQ(lines.back(), (LineFormat{500000, Parity::Odd, 1}));
     // 21 reply bytes of 11 bits at 9600 bit/s: 24.06 ms, rounded up.
-    EXPECT_EQ(ProbeTimeoutMs({9600, kParityEven, kOneStopBit}, 15), 25 + 15);
-    EXPECT_EQ(ProbeTimeoutMs({19200, kParityNone, kOneStopBit}, 0), 11);
-    EXPECT_EQ(ProbeTimeoutMs({500000, kParityOdd, kOneStopBit}, 15), 1 + 15);
-    EXPECT_EQ(ScanLineText({38400, kParityEven, kOneStopBit}), "38400bps 偶校验 1位停止位");
+    EXPECT_EQ(ProbeTimeoutMs({9600, Parity::Even, 1}, 15), 25 + 15);
+    EXPECT_EQ(ProbeTimeoutMs({19200, Parity::None, 1}, 0), 11);
+    EXPECT_EQ(ProbeTimeoutMs({500000, Parity::Odd, 1}, 15), 1 + 15);
+    EXPECT_EQ(ScanLineText({38400, Parity::Even, 1}), "38400bps 偶校验 1位停止位");
 }
 
 TEST_F(SimModuleScanTest, FindsTheModuleAtItsLineAndTheSettingsAddressAndConnectsThere) {
@@ -89,16 +89,14 @@ TEST_F(SimModuleScanTest, FindsTheModuleAtItsLineAndTheSettingsAddressAndConnect
     const ScanFind& f = finds[0];
     EXPECT_TRUE(f.module);
     EXPECT_EQ(f.address, 7);
-    EXPECT_EQ(f.line, (ScanLine{38400, kParityEven, kOneStopBit}));
+    EXPECT_EQ(f.line, (LineFormat{38400, Parity::Even, 1}));
     EXPECT_EQ(f.identity, "KVT742-134");
     EXPECT_EQ(f.firmware, 134);
     EXPECT_EQ(f.reply.size(), 21u);
     EXPECT_EQ(master.Timeout(), 1000) << "the scan's short wait is not left behind";
     EXPECT_EQ(master.RetryCount(), 5);
 
-    ASSERT_EQ(master.OpenPort(SimulatorProcess::kPortNumber, f.line.baudRate, 1, 8,
-                              f.line.stopBitsCode, f.line.parityCode),
-              1);
+    ASSERT_EQ(OpenLinePort(master, ComPortName(SimulatorProcess::kPortNumber), f.line, 1), 1);
     NullOperationContext plain;
     ModuleInfo info;
     EXPECT_EQ(ConnectModule(master, nullptr, f.address, plain, &info), kConnectOk);
@@ -121,7 +119,7 @@ TEST_F(SimModuleScanTest, AModuleBeyondAddressOneIsFoundOnlyWhenEveryAddressIsSe
     ASSERT_EQ(finds.size(), 1u);
     EXPECT_TRUE(finds[0].module);
     EXPECT_EQ(finds[0].address, 5);
-    EXPECT_EQ(finds[0].line, (ScanLine{9600, kParityEven, kOneStopBit}));
+    EXPECT_EQ(finds[0].line, (LineFormat{9600, Parity::Even, 1}));
     EXPECT_EQ(full.lastSteps, kLines * kLastSlaveAddress);
     // Cancelled on the find: not one probe more (addresses 2 to 5 after the
     // first round at address 1).
@@ -150,7 +148,7 @@ TEST_F(SimModuleScanTest, AnotherModelsAnswerIsListedAsAnotherDeviceWithItsReply
     ASSERT_EQ(finds.size(), 1u);
     EXPECT_FALSE(finds[0].module);
     EXPECT_EQ(finds[0].identity, "QX200-12");
-    EXPECT_EQ(finds[0].line, (ScanLine{57600, kParityOdd, kOneStopBit}));
+    EXPECT_EQ(finds[0].line, (LineFormat{57600, Parity::Odd, 1}));
     ASSERT_EQ(finds[0].reply.size(), 21u);
     EXPECT_EQ(finds[0].reply[0], 1);
     EXPECT_EQ(finds[0].reply[1], 103);
@@ -169,7 +167,7 @@ TEST_F(SimModuleScanTest, AnExceptionReplyIsAnotherDeviceToo) {
 }
 
 TEST_F(SimModuleScanTest, APortThatOpensAtNoLineIsAPortError) {
-    options.portNumber = 250;  // no such port
+    options.port = "COM250";  // no such port
     ScanContext context;
     const ScanSummary summary = RunScan(context);
     EXPECT_EQ(summary.result, kScanPortError);

@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "module/LineChoices.h"
+#include "module/ModuleLine.h"
 
 namespace tarvo {
 namespace {
@@ -67,10 +67,8 @@ void TScanForm::AddFind(const ScanFind& find) {
     ResultGrid->insertRow(row);
     ResultGrid->setItem(row, kAddress, Cell(QString::number(find.address)));
     ResultGrid->setItem(row, kRate, Cell(QString::number(find.line.baudRate)));
-    ResultGrid->setItem(row, kParity, Cell(QString::fromUtf8(ParityText(find.line.parityCode))));
-    ResultGrid->setItem(
-        row, kStopBits,
-        Cell(find.line.stopBitsCode == kOneStopBit ? QStringLiteral("1") : QStringLiteral("2")));
+    ResultGrid->setItem(row, kParity, Cell(QString::fromUtf8(ParityText(find.line.parity))));
+    ResultGrid->setItem(row, kStopBits, Cell(QString::number(find.line.stopBits)));
     const QString identity =
         QString::fromUtf8(find.identity.data(), qsizetype(find.identity.size()));
     if (find.module) {
