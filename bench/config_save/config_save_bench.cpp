@@ -95,8 +95,9 @@ class Bench : public tarvo::ICaller {
         std::string error;
         const tarvo::ModuleLink link{master_, this, 1, tarvo::AccessCode(0, 3)};
         const auto start = Clock::now();
-        const int32_t result = tarvo::ReadConfigSnapshot(link, info_, {"COM100", kBaudRate, 8, 'E', 1, 1},
-                                                         {mode, &memory_}, context, &snapshot, &error);
+        const int32_t result = tarvo::ReadConfigSnapshot(
+            link, info_, {"COM100", {kBaudRate, tarvo::Parity::Even, 1, 8}, 1}, {mode, &memory_},
+            context, &snapshot, &error);
         round->seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (result != tarvo::kConfigOk) {
             std::fprintf(stderr, "save failed: %s\n", error.c_str());

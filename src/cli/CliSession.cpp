@@ -107,13 +107,13 @@ QString CliSession::PortOpenMessage(const std::string& systemReason) const {
              QString::fromStdString(systemReason));
 }
 
-ConfigLine CliSession::ConfigLineNow() const {
-    ConfigLine line;
+ModuleLine CliSession::ConfigLineNow() const {
+    ModuleLine line;
     line.port = request_.line.port.toStdString();
-    line.baudRate = request_.line.baud;
-    line.parity = "NOE"[request_.line.parityCode];
-    line.stopBits = request_.line.stopCode == 0 ? 1 : 2;
-    line.slave = request_.line.address;
+    line.format.baudRate = request_.line.baud;
+    ParityFromPortCode(request_.line.parityCode, &line.format.parity);
+    line.format.stopBits = request_.line.stopCode == 0 ? 1 : 2;
+    line.address = request_.line.address;
     return line;
 }
 

@@ -54,7 +54,7 @@ class CliSession final : public ICaller {
     // module reports): kExitDone, or kExitModule with the reason.
     int QueryStatuses(const std::vector<int32_t>& addresses, QString* message);
     // The line as a configuration file records it.
-    ConfigLine ConfigLineNow() const;
+    ModuleLine ConfigLineNow() const;
     // The failed transaction's reason, as the window's log names it.
     QString LineError() const;
     // Why the port would not open, in the window's words, with the system's

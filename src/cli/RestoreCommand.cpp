@@ -23,12 +23,12 @@ QString Label(const ConfigParam& param) {
     return Q(param.group) + '/' + Q(param.name);
 }
 
-QString LineText(const ConfigLine& line) {
+QString NewLineText(const ModuleLine& line) {
     return QStringLiteral("地址%1，%2 bit/s，8%3%4")
-        .arg(line.slave)
-        .arg(line.baudRate)
-        .arg(QChar(line.parity))
-        .arg(line.stopBits);
+        .arg(line.address)
+        .arg(line.format.baudRate)
+        .arg(QChar(ParityLetter(line.format.parity)))
+        .arg(line.format.stopBits);
 }
 
 void PrintPlan(const RestorePlan& plan) {
@@ -42,7 +42,8 @@ void PrintPlan(const RestorePlan& plan) {
                      .arg(Label(skip.param))
                      .arg(2 * skip.param.address)
                      .arg(Q(skip.reason)));
-    if (plan.lineChanges) PrintOut(QStringLiteral("写入后的通讯设置：") + LineText(plan.newLine));
+    if (plan.lineChanges)
+        PrintOut(QStringLiteral("写入后的通讯设置：") + NewLineText(plan.newLine));
 }
 
 QJsonObject PlanJson(const RestorePlan& plan) {
@@ -64,10 +65,12 @@ QJsonObject PlanJson(const RestorePlan& plan) {
     for (const std::string& warning : plan.warnings) warnings.append(Q(warning));
     QJsonObject o{{"writes", writes}, {"skipped", skipped}, {"warnings", warnings}};
     if (plan.lineChanges) {
-        o.insert("newLine", QJsonObject{{"address", plan.newLine.slave},
-                                        {"baud", qint64(plan.newLine.baudRate)},
-                                        {"parity", QString(QChar(plan.newLine.parity))},
-                                        {"stop", plan.newLine.stopBits}});
+        const ModuleLine& line = plan.newLine;
+        o.insert("newLine",
+                 QJsonObject{{"address", line.address},
+                             {"baud", qint64(line.format.baudRate)},
+                             {"parity", QString(QChar(ParityLetter(line.format.parity)))},
+                             {"stop", line.format.stopBits}});
     }
     return o;
 }

@@ -26,21 +26,11 @@ std::string Row(std::initializer_list<std::string> cells, const char* tag = "td"
     return row + "</tr>\n";
 }
 
-std::string ParityText(char parity) {
-    switch (parity) {
-        case 'O':
-            return "奇校验";
-        case 'E':
-            return "偶校验";
-        default:
-            return "无校验";
-    }
-}
-
-std::string LineText(const ConfigLine& line) {
-    return line.port + "，" + std::to_string(line.baudRate) + " bit/s，" +
-           std::to_string(line.dataBits) + "位数据，" + ParityText(line.parity) + "，" +
-           std::to_string(line.stopBits) + "位停止，仪表地址" + std::to_string(line.slave);
+std::string ReportLineText(const ModuleLine& line) {
+    const LineFormat& f = line.format;
+    return line.port + "，" + std::to_string(f.baudRate) + " bit/s，" + std::to_string(f.dataBits) +
+           "位数据，" + ParityText(f.parity) + "，" + std::to_string(f.stopBits) +
+           "位停止，仪表地址" + std::to_string(line.address);
 }
 
 std::string StatusText(const ConfigParam& param) {
@@ -54,7 +44,7 @@ std::string ModuleTable(const ConfigSnapshot& s) {
     html += Row({"仪表识别", s.identity});
     html += Row({"固件版本", std::to_string(s.firmware)});
     html += Row({"通道数", std::to_string(s.channelCount)});
-    html += Row({"通讯设置", LineText(s.line)});
+    html += Row({"通讯设置", ReportLineText(s.line)});
     html += Row({"日期", s.savedAt});
     html += Row({"权限等级", AccessLevelText(s.accessLevel)});
     html += Row({"软件版本", "TARVO-MAX " + s.toolVersion});

@@ -27,13 +27,13 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QJsonObject LineToJson(const ConfigLine& line) {
+QJsonObject LineToJson(const ModuleLine& line) {
     return QJsonObject{{"port", Q(line.port)},
-                       {"baudRate", double(line.baudRate)},
-                       {"dataBits", line.dataBits},
-                       {"parity", QString(QChar(line.parity))},
-                       {"stopBits", line.stopBits},
-                       {"slaveAddress", line.slave}};
+                       {"baudRate", double(line.format.baudRate)},
+                       {"dataBits", line.format.dataBits},
+                       {"parity", QString(QChar(ParityLetter(line.format.parity)))},
+                       {"stopBits", line.format.stopBits},
+                       {"slaveAddress", line.address}};
 }
 
 QJsonObject ParamToJson(const ConfigParam& param) {
@@ -126,17 +126,16 @@ class FieldReader {
     std::string problem_;
 };
 
-bool ReadLine(const QJsonObject& object, ConfigLine* line, std::string* problem) {
+bool ReadLine(const QJsonObject& object, ModuleLine* line, std::string* problem) {
     FieldReader reader(object, "通讯设置：");
     line->port = reader.String("port");
-    line->baudRate = static_cast<uint32_t>(reader.Whole("baudRate", 1, 10000000));
-    line->dataBits = static_cast<uint8_t>(reader.Whole("dataBits", 5, 8));
+    line->format.baudRate = static_cast<uint32_t>(reader.Whole("baudRate", 1, 10000000));
+    line->format.dataBits = static_cast<uint8_t>(reader.Whole("dataBits", 5, 8));
     const std::string parity = reader.String("parity");
-    if (reader.Ok() && parity != "N" && parity != "O" && parity != "E")
+    if (reader.Ok() && (parity.size() != 1 || !ParityFromLetter(parity[0], &line->format.parity)))
         reader.Fail("“parity”应为N、O或E，文件中为“" + parity + "”");
-    line->parity = parity.empty() ? 'N' : parity[0];
-    line->stopBits = static_cast<uint8_t>(reader.Whole("stopBits", 1, 2));
-    line->slave = static_cast<uint8_t>(reader.Whole("slaveAddress", 0, 255));
+    line->format.stopBits = static_cast<uint8_t>(reader.Whole("stopBits", 1, 2));
+    line->address = static_cast<uint8_t>(reader.Whole("slaveAddress", 0, 255));
     *problem = reader.Problem();
     return reader.Ok();
 }

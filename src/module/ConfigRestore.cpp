@@ -22,7 +22,7 @@ constexpr int32_t kLinkRowsInOrder[] = {kStopBitsRow, kParityRow, kBaudRateRow, 
 // Options of 通讯波特率--BAVD, "2400bps" .. "230.4Kbps".
 constexpr uint32_t kBaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 // Options of 校验位--OES: "N", "ODD", "EVEN".
-constexpr char kParities[] = {'N', 'O', 'E'};
+constexpr Parity kParities[] = {Parity::None, Parity::Odd, Parity::Even};
 // The flag of a command or feature switch (attribute bits 0-7).
 constexpr uint32_t kAttrSwitch = 0x04;
 constexpr char kBackupGroupName[] = "备份";
@@ -53,21 +53,22 @@ std::string SkipReason(const ConfigParam& file, const ConfigParam& module,
     return {};
 }
 
-void ApplyLineChange(const ConfigParam& param, ConfigLine* line) {
+void ApplyLineChange(const ConfigParam& param, ModuleLine* line) {
     const int32_t option = static_cast<int32_t>(param.value);
     switch (param.address) {
         case kSlaveAddressRow:
-            line->slave = static_cast<uint8_t>(option);
+            line->address = static_cast<uint8_t>(option);
             break;
         case kBaudRateRow:
             if (option >= 0 && option < int32_t(std::size(kBaudRates)))
-                line->baudRate = kBaudRates[option];
+                line->format.baudRate = kBaudRates[option];
             break;
         case kParityRow:
-            if (option >= 0 && option < int32_t(std::size(kParities))) line->parity = kParities[option];
+            if (option >= 0 && option < int32_t(std::size(kParities)))
+                line->format.parity = kParities[option];
             break;
         case kStopBitsRow:
-            line->stopBits = static_cast<uint8_t>(option);
+            line->format.stopBits = static_cast<uint8_t>(option);
             break;
         default:
             break;
@@ -162,7 +163,7 @@ RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module
     return plan;
 }
 
-int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ConfigLine& line,
+int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ModuleLine& line,
                        const ConfigSnapshot& file, const RestoreOptions& options,
                        const SnapshotOptions& read, IOperationContext& context, RestorePlan* plan,
                        std::string* error) {

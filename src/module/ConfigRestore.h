@@ -52,7 +52,7 @@ struct RestorePlan {
     std::vector<RestoreWrite> writes;  // in the order they will be sent
     std::vector<RestoreSkip> skipped;  // differing, but not to be written
     bool lineChanges = false;
-    ConfigLine newLine;  // the line settings after the writes, when lineChanges
+    ModuleLine newLine;  // the line settings after the writes, when lineChanges
 
     // "确认写入N个参数？"
     std::string ConfirmText() const;
@@ -77,7 +77,7 @@ RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module
 // refuses a foreign file before anything is sent (kConfigRefused, the reason
 // in `error` and in the plan), else reads the module (ReadConfigSnapshot with
 // `read`) and plans. kConfigOk, or the read's failure.
-int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ConfigLine& line,
+int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ModuleLine& line,
                        const ConfigSnapshot& file, const RestoreOptions& options,
                        const SnapshotOptions& read, IOperationContext& context, RestorePlan* plan,
                        std::string* error);

@@ -136,10 +136,9 @@ std::string NowIsoWithOffset() {
     return text.toStdString();
 }
 
-int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module,
-                           const ConfigLine& line, const SnapshotOptions& options,
-                           IOperationContext& context, ConfigSnapshot* snapshot,
-                           std::string* error) {
+int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, const ModuleLine& line,
+                           const SnapshotOptions& options, IOperationContext& context,
+                           ConfigSnapshot* snapshot, std::string* error) {
     *snapshot = ConfigSnapshot{};
     snapshot->toolVersion = ToolVersion();
     snapshot->savedAt = NowIsoWithOffset();

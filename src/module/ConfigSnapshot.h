@@ -29,10 +29,9 @@ struct SnapshotOptions {
 // kConfigOk; kConfigNothingToRead when the access level admits no row;
 // kConfigReadFailed with the module's error in `error` (the snapshot is then
 // incomplete and must not be saved); kConfigCancelled.
-int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module,
-                           const ConfigLine& line, const SnapshotOptions& options,
-                           IOperationContext& context, ConfigSnapshot* snapshot,
-                           std::string* error);
+int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, const ModuleLine& line,
+                           const SnapshotOptions& options, IOperationContext& context,
+                           ConfigSnapshot* snapshot, std::string* error);
 
 // The tool's version, as written into saved files.
 std::string ToolVersion();

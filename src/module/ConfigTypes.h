@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modbus/RegisterAccess.h"
+#include "module/ModuleLine.h"
 
 namespace tarvo {
 
@@ -42,21 +43,11 @@ struct ConfigParam {
     uint8_t decimals = 0;  // decimal places the module reported (real rows)
 };
 
-// The serial line the module was reached on.
-struct ConfigLine {
-    std::string port;  // e.g. "COM100"
-    uint32_t baudRate = 0;
-    uint8_t dataBits = 8;
-    char parity = 'N';  // 'N', 'O' or 'E'
-    uint8_t stopBits = 1;
-    uint8_t slave = 1;
-};
-
 struct ConfigSnapshot {
     int formatVersion = kConfigFormatVersion;
     std::string toolVersion;
     std::string savedAt;  // ISO 8601 with offset
-    ConfigLine line;
+    ModuleLine line;      // the line the module was reached on
     std::string identity;  // the module's identity text
     int32_t firmware = 0;
     uint8_t channelCount = 0;

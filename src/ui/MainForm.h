@@ -260,7 +260,7 @@ class TMainForm : public QWidget, public ICaller {
     void SetUpConfigButtons();
     void EnableConfigButtons(bool enabled);
     ModuleInfo ConnectedModule() const;
-    ConfigLine CurrentLine() const;
+    ModuleLine CurrentLine() const;
     RunReadMemory& ConfigReadMemory();
     void ReadConfigThen(const QString& title, bool live,
                         std::function<void(ConfigReadResult&)> then);

@@ -113,16 +113,16 @@ ModuleInfo TMainForm::ConnectedModule() const {
     return info;
 }
 
-ConfigLine TMainForm::CurrentLine() const {
+ModuleLine TMainForm::CurrentLine() const {
     // The line the module was connected on, not what the settings page shows
     // now: it may have been edited since.
-    ConfigLine line;
+    ModuleLine line;
     if (!session_->Line()) return line;
-    line.port = "COM" + std::to_string(session_->Line()->port);
-    line.baudRate = session_->Line()->rate;
-    line.parity = session_->Line()->parity == 2 ? 'E' : session_->Line()->parity == 1 ? 'O' : 'N';
-    line.stopBits = static_cast<uint8_t>(session_->Line()->stopCode == 2 ? 2 : 1);
-    line.slave = session_->Line()->slave;
+    line.port = ComPortName(session_->Line()->port);
+    line.format.baudRate = session_->Line()->rate;
+    ParityFromPortCode(session_->Line()->parity, &line.format.parity);
+    line.format.stopBits = static_cast<uint8_t>(session_->Line()->stopCode == 2 ? 2 : 1);
+    line.address = session_->Line()->slave;
     return line;
 }
 
@@ -143,7 +143,7 @@ void TMainForm::ReadConfigThen(const QString& title, bool live,
                                std::function<void(ConfigReadResult&)> then) {
     auto result = std::make_shared<ConfigReadResult>();
     const ModuleInfo info = ConnectedModule();
-    const ConfigLine line = CurrentLine();
+    const ModuleLine line = CurrentLine();
     RunReadMemory* memory = &ConfigReadMemory();
     const int32_t code = ParamAccessCode();
     RunOperation(

@@ -43,7 +43,7 @@ ConfigSnapshot SmallSnapshot() {
     ConfigSnapshot s;
     s.toolVersion = "1.0";
     s.savedAt = "2026-12-13T03:30:00+08:00";
-    s.line = {"COM100", 19200, 8, 'E', 1, 1};
+    s.line = {"COM100", {19200, Parity::Even, 1, 8}, 1};
     s.identity = "KVT742-136";
     s.firmware = 136;
     s.channelCount = 8;
@@ -65,8 +65,8 @@ TEST(ConfigFile, RoundTripKeepsEveryFieldAndRealsExactToTheFloat) {
     EXPECT_EQ(read.formatVersion, kConfigFormatVersion);
     EXPECT_EQ(read.savedAt, saved.savedAt);
     EXPECT_EQ(read.line.port, "COM100");
-    EXPECT_EQ(read.line.baudRate, 19200u);
-    EXPECT_EQ(read.line.parity, 'E');
+    EXPECT_EQ(read.line.format.baudRate, 19200u);
+    EXPECT_EQ(read.line.format.parity, Parity::Even);
     EXPECT_EQ(read.identity, "KVT742-136");
     EXPECT_EQ(read.catalogue, "newer");
     EXPECT_EQ(read.accessLevel, 4);
@@ -143,7 +143,7 @@ void SaveAndReadBack(int32_t firmware, const Edge& edge, const QString& path) {
     NullOperationContext context;
     ASSERT_EQ(
         ReadConfigSnapshot(ModuleLink{module, nullptr, 1, module.AccessCodeNow()}, module.Info(),
-                           {"COM100", 19200, 8, 'E', 1, 1}, {}, context, &saved, &error),
+                           {"COM100", {19200, Parity::Even, 1, 8}, 1}, {}, context, &saved, &error),
         kConfigOk)
         << error;
     ASSERT_GT(saved.params.size(), 150u);  // every page of eight channels

@@ -194,8 +194,8 @@ TEST_F(ConfigModuleTest, RestoreWritesOnlyDifferingWritableParametersLinkRowsLas
     EXPECT_NE(plan.warnings[0].find("固件版本136"), std::string::npos);
     EXPECT_EQ(plan.ConfirmText(), "确认写入4个参数？");
     EXPECT_TRUE(plan.lineChanges);
-    EXPECT_EQ(plan.newLine.baudRate, 19200u);
-    EXPECT_EQ(plan.newLine.slave, 5);
+    EXPECT_EQ(plan.newLine.format.baudRate, 19200u);
+    EXPECT_EQ(plan.newLine.address, 5);
     std::vector<std::string> reasons;
     for (const RestoreSkip& skip : plan.skipped) reasons.push_back(skip.reason);
     // 4096 calibration without the tick, 8177 a backup command, 8181 the

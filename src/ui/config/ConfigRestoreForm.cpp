@@ -32,20 +32,14 @@ void SetRow(QTableWidget* table, int r, const ConfigParam& param, const std::str
     table->setItem(r, 5, Item(action, muted));
 }
 
-QString ParityText(char parity) {
-    if (parity == 'O') return QStringLiteral("奇校验");
-    if (parity == 'E') return QStringLiteral("偶校验");
-    return QStringLiteral("无校验");
-}
-
 }  // namespace
 
-QString LineSettingsText(const ConfigLine& line) {
+QString LineSettingsText(const ModuleLine& line) {
     return QStringLiteral("%1 bit/s，%2，%3位停止位，仪表地址%4")
-        .arg(line.baudRate)
-        .arg(ParityText(line.parity))
-        .arg(line.stopBits)
-        .arg(line.slave);
+        .arg(line.format.baudRate)
+        .arg(QString::fromUtf8(ParityText(line.format.parity)))
+        .arg(line.format.stopBits)
+        .arg(line.address);
 }
 
 TConfigRestoreForm::TConfigRestoreForm(Planner planner, Confirm confirm, QWidget* parent)

@@ -49,6 +49,6 @@ class TConfigRestoreForm : public QDialog {
 };
 
 // "19200 bit/s，偶校验，1位停止位，仪表地址5".
-QString LineSettingsText(const ConfigLine& line);
+QString LineSettingsText(const ModuleLine& line);
 
 }  // namespace tarvo
