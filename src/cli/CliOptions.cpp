@@ -56,38 +56,29 @@ bool NumberOption(const QCommandLineParser& parser, const QCommandLineOption& op
     return true;
 }
 
-bool ParseLine(const QCommandLineParser& parser, LineOptions* line, QString* error) {
+bool ParseLine(const QCommandLineParser& parser, ModuleLine* line, QString* error) {
     if (!parser.isSet(kPort)) {
         *error = QStringLiteral("--port is required (COMn or a device path such as /dev/ttyUSB0)");
         return false;
     }
-    line->port = parser.value(kPort);
+    const QString port = parser.value(kPort);
     static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const auto match = comName.match(line->port);
-    if (!line->port.startsWith('/') && !(match.hasMatch() && match.captured(1).toInt() <= 255)) {
-        *error = QStringLiteral("--port: \"%1\" is neither COM1..COM255 nor a device path")
-                     .arg(line->port);
+    const auto match = comName.match(port);
+    if (!port.startsWith('/') && !(match.hasMatch() && match.captured(1).toInt() <= 255)) {
+        *error =
+            QStringLiteral("--port: \"%1\" is neither COM1..COM255 nor a device path").arg(port);
         return false;
     }
-    if (!NumberOption(parser, kBaud, 300, 4000000, &line->baud, error)) return false;
-    if (parser.isSet(kParity)) {
-        const QString parity = parser.value(kParity).toLower();
-        if (parity == "none")
-            line->parityCode = 0;
-        else if (parity == "odd")
-            line->parityCode = 1;
-        else if (parity == "even")
-            line->parityCode = 2;
-        else {
-            *error = QStringLiteral("--parity: \"%1\" is not even, none or odd")
-                         .arg(parser.value(kParity));
-            return false;
-        }
+    line->port = port.toStdString();
+    if (!NumberOption(parser, kBaud, 300, 4000000, &line->format.baudRate, error)) return false;
+    if (parser.isSet(kParity) &&
+        !ParityFromWord(parser.value(kParity).toLower().toStdString(), &line->format.parity)) {
+        *error =
+            QStringLiteral("--parity: \"%1\" is not even, none or odd").arg(parser.value(kParity));
+        return false;
     }
-    int stop = 1;
-    if (!NumberOption(parser, kStop, 1, 2, &stop, error)) return false;
-    line->stopCode = stop == 1 ? 0 : 2;
+    if (!NumberOption(parser, kStop, 1, 2, &line->format.stopBits, error)) return false;
     return NumberOption(parser, kAddress, 1, 247, &line->address, error) &&
            NumberOption(parser, kTimeout, 10, 10000, &line->timeoutMs, error) &&
            NumberOption(parser, kRetries, 0, 10, &line->retries, error);
@@ -202,11 +193,6 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error))
         return ParseOutcome::UsageError;
     return ParseOutcome::Run;
-}
-
-QString ParityName(uint8_t parityCode) {
-    return parityCode == 0 ? QStringLiteral("none")
-                           : (parityCode == 1 ? QStringLiteral("odd") : QStringLiteral("even"));
 }
 
 }  // namespace tarvo::cli

@@ -6,23 +6,14 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "module/ModuleLine.h"
+
 namespace tarvo::cli {
 
-// Line settings in the serial layer's codes (parity 0 none, 1 odd, 2 even;
-// stop bits 0 one, 2 two). Defaults are the module's factory settings and the
-// window's defaults.
-struct LineOptions {
-    QString port;  // as given: COMn or a device path
-    uint32_t baud = 19200;
-    uint8_t parityCode = 2;
-    uint8_t stopCode = 0;
-    uint8_t address = 1;
-    uint16_t timeoutMs = 1000;
-    uint8_t retries = 5;
-};
-
 struct CliRequest {
-    LineOptions line;
+    // The port as given (COMn or a device path); the rest defaults to the
+    // module's factory settings and the window's time-out and retries.
+    ModuleLine line;
     bool hasCode = false;  // --code or TARVO_CODE
     int32_t code = 0;
     bool json = false;
@@ -48,8 +39,5 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
 // The --help text (also the source of the man page).
 QString HelpText();
 QString VersionText();
-
-// "even", "none" or "odd" for a parity code.
-QString ParityName(uint8_t parityCode);
 
 }  // namespace tarvo::cli

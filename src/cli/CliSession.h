@@ -17,10 +17,6 @@
 
 namespace tarvo::cli {
 
-// The device a --port text names: COMn through the tool's port numbering
-// (links included), a path as it is. Empty when COMn names no device.
-QString PortDevice(const QString& port);
-
 // Whether `code` grants any access level (it matches an access code).
 bool AccessCodeKnown(int32_t code);
 
@@ -48,13 +44,13 @@ class CliSession final : public ICaller {
     const QString& Device() const { return device_; }
     // The port as the user typed it, which messages name: a COM number
     // means more to the user than the link it goes through.
-    const QString& PortName() const { return request_.line.port; }
+    QString PortName() const { return QString::fromStdString(request_.line.port); }
     // Queries the status of each parameter at `addresses` and keeps it in the
     // index, as a page fill does (a value's text then shows the decimals the
     // module reports): kExitDone, or kExitModule with the reason.
     int QueryStatuses(const std::vector<int32_t>& addresses, QString* message);
-    // The line as a configuration file records it.
-    ModuleLine ConfigLineNow() const;
+    // The line as given, which a configuration file records.
+    const ModuleLine& Line() const { return request_.line; }
     // The failed transaction's reason, as the window's log names it.
     QString LineError() const;
     // Why the port would not open, in the window's words, with the system's

@@ -40,8 +40,8 @@ int ConfigRun::ReadModule() {
     if (const int code = ConnectSession(session_, request_, context_); code != kExitDone)
         return code;
     std::string error;
-    const int32_t result = ReadConfigSnapshot(Link(), session_.Info(), session_.ConfigLineNow(),
-                                              options_, context_, &module_, &error);
+    const int32_t result = ReadConfigSnapshot(Link(), session_.Info(), session_.Line(), options_,
+                                              context_, &module_, &error);
     if (result == kConfigNothingToRead)
         return Fail(request_, kExitModule, QStringLiteral("此访问级别下没有可读的参数"));
     if (result != kConfigOk) return FailConfig(request_, result, QString::fromStdString(error));

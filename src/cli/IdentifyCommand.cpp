@@ -18,13 +18,6 @@ QStringList PageNames() {
     return names;
 }
 
-QString LineText(const LineOptions& line) {
-    return QStringLiteral("%1 8%2%3")
-        .arg(line.baud)
-        .arg(QChar("NOE"[line.parityCode]))
-        .arg(line.stopCode == 0 ? 1 : 2);
-}
-
 }  // namespace
 
 int RunIdentify(const CliRequest& request, SignalContext& context) {
@@ -41,9 +34,9 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
             {"port", session.PortName()},
             {"device", session.Device()},
             {"address", info.slave},
-            {"baud", qint64(request.line.baud)},
-            {"parity", ParityName(request.line.parityCode)},
-            {"stop", request.line.stopCode == 0 ? 1 : 2},
+            {"baud", qint64(request.line.format.baudRate)},
+            {"parity", ParityWord(request.line.format.parity)},
+            {"stop", request.line.format.stopBits},
             {"identity", identity},
             {"firmware", info.firmware},
             {"channels", info.channelCount},
@@ -63,7 +56,7 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
     PrintOut(QStringLiteral("line:      %1, address %2, %3")
                  .arg(session.PortName())
                  .arg(info.slave)
-                 .arg(LineText(request.line)));
+                 .arg(QString::fromStdString(LineFormatText(request.line.format))));
     return kExitDone;
 }
 

@@ -15,13 +15,12 @@
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementText.h"
 #include "measurement/ReadMeasurementThread.h"
-#include "module/LineChoices.h"
+#include "module/RecordingDescription.h"
 
 namespace tarvo::cli {
 namespace {
 
-constexpr uint16_t kPollInterval = 100;  // ms, as the window polls
-constexpr int kWakeMs = 50;              // how soon a signal or the end is noticed
+constexpr int kWakeMs = 50;  // how soon a signal or the end is noticed
 
 // Hands the polling thread's messages to the main thread.
 class MessageQueue final : public IMeasurementSink {
@@ -77,24 +76,6 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
     }
 }
 
-// The recording's header block: the module as connected and the line as given.
-RecordingHeader DescribeRecording(const CliRequest& request, const ModuleInfo& info,
-                                  const QStringList& labels) {
-    RecordingHeader header;
-    header.identity = IdentityText(info);
-    header.firmware = info.firmware;
-    // COMn as the window names it; a device path as given.
-    const QString& port = request.line.port;
-    header.port = (port.startsWith('/') ? port : port.toUpper()).toStdString();
-    header.baudRate = request.line.baud;
-    header.parity = ParityText(request.line.parityCode);
-    header.stopBits = request.line.stopCode == kTwoStopBits ? 2 : 1;
-    header.slave = request.line.address;
-    for (const QString& label : labels) header.labels.push_back(label.toStdString());
-    header.decimals.assign(info.decimals.begin(), info.decimals.begin() + labels.size());
-    return header;
-}
-
 }  // namespace
 
 int RunMonitor(const CliRequest& request, SignalContext& context) {
@@ -113,7 +94,7 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
         return Fail(request, kExitModule,
                     request.csvFile + QStringLiteral(": ") + recorder.ErrorText());
     };
-    if (recording && !recorder.Start(request.csvFile, DescribeRecording(request, info, labels)))
+    if (recording && !recorder.Start(request.csvFile, DescribeRecording(info, request.line)))
         return recordingFailed();
     if (!request.json) PrintOut(QStringLiteral("time\t") + labels.join('\t'));
 
@@ -122,7 +103,7 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     TReadMeasurementThread thread(&idle, &queue);
     PollSettings settings;
     settings.Master = &session.Master();
-    settings.PollInterval = kPollInterval;
+    settings.PollInterval = kPollPeriodMs;
     settings.SlaveAddress = session.Slave();
     settings.ValueCount = uint8_t(labels.size());
     thread.ConfigurePolling(settings);

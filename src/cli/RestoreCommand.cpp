@@ -118,8 +118,8 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     RestorePlan plan;
     std::string error;
     const int32_t prepared =
-        PrepareRestore(run.Link(), run.Session().Info(), run.Session().ConfigLineNow(), file,
-                       options, run.ReadOptions(), context, &plan, &error);
+        PrepareRestore(run.Link(), run.Session().Info(), run.Session().Line(), file, options,
+                       run.ReadOptions(), context, &plan, &error);
     if (prepared == kConfigRefused)
         return Fail(request, kExitModule, QStringLiteral("%1: %2").arg(path, Q(error)));
     if (prepared != kConfigOk) return FailConfig(request, prepared, Q(error));

@@ -41,7 +41,7 @@ int RunScan(const CliRequest& request, SignalContext& context) {
     if (const int code = session.ResolvePort(&message); code != kExitDone)
         return Fail(request, code, message);
     ScanOptions options;
-    options.port = request.line.port.toStdString();
+    options.port = request.line.port;
     options.settingsAddress = request.line.address;
     options.allAddresses = request.allAddresses;
     options.caller = &session;
