@@ -52,6 +52,13 @@ constexpr const char* ParityWord(Parity parity) {
     return NamesOf(parity).word;
 }
 
+// The parities in the order of the settings page's list.
+constexpr std::array<Parity, kParityNames.size()> ParityList() {
+    std::array<Parity, kParityNames.size()> list{};
+    for (const ParityNames& names : kParityNames) list[size_t(names.listIndex)] = names.parity;
+    return list;
+}
+
 // Back from a name; false (and `*parity` untouched) for one that names none.
 template <typename Key>
 constexpr bool FindParity(Key ParityNames::*field, Key key, Parity* parity) {

@@ -15,13 +15,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "commlog/CommInfoForm.h"
-#include "session/MasterSinkRelay.h"
-#include "measurement/RecordingPanel.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
+#include "commlog/CommInfoForm.h"
+#include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
+#include "module/ModuleLine.h"
 #include "serial/PosixSerialPort.h"
+#include "session/MasterSinkRelay.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/LogView.h"
 #include "toolkit/PropertyStore.h"
@@ -33,8 +34,6 @@
 namespace tarvo {
 namespace {
 
-constexpr uint32_t kBaudRateTable[] = {9600, 19200, 38400, 57600, 115200, 230400, 336000, 500000};
-constexpr int kDefaultRateIndex = 1;  // 19200, the module's own default rate
 const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
 
 bool ParseInt(const std::string& text, long long* value) {
@@ -112,7 +111,7 @@ void TMainForm::FormShow() {
     CommInfoFrm->RichEdit1->ClearLines();
 
     bpsSel->clear();
-    for (uint32_t rate : kBaudRateTable) bpsSel->addItem(QString::number(rate));
+    for (uint32_t rate : kLineRates) bpsSel->addItem(QString::number(rate));
     // Filling selects the first rate; only a stored index or the fall-back
     // below may choose one.
     bpsSel->setCurrentIndex(-1);
@@ -131,7 +130,7 @@ void TMainForm::FormShow() {
                                  header(QString::fromUtf8(MeasurementRowTexts[i].data())));
 
     if (!LoadSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
-    if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(kDefaultRateIndex);
+    if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(RateListIndex(kFactoryBaudRate));
 }
 
 void TMainForm::FormClose() {

@@ -294,16 +294,16 @@ class TMainForm : public QWidget, public ICaller {
         ModuleInfo module;
         int32_t code = 0;
     };
-    bool StartConnecting(const ConnectRequest& request, bool portReturned);
-    void FinishConnecting(const ConnectRequest& request, bool opened, const std::string& portError,
+    bool StartConnecting(const ModuleLine& request, bool portReturned);
+    void FinishConnecting(const ModuleLine& request, bool opened, const std::string& portError,
                           int32_t connected, const ModuleInfo& info,
                           const std::optional<UnlockedModule>& unlocked);
     void KeepOrDropPages(const ModuleInfo& info, const std::optional<UnlockedModule>& unlocked);
-    void FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
+    void FinishReturn(const ModuleLine& request, bool opened, int32_t connected,
                       const ModuleInfo& info);
     // The strip at the bottom of the window, with the connection state in it.
     QStatusBar* SetUpConnectionIndicator();
-    void ShowConnected(const ConnectRequest& request, const ModuleInfo& info);
+    void ShowConnected(const ModuleLine& request, const ModuleInfo& info);
     void ShowDisconnected();
     void WatchConnection();
     void ShowLinkState();

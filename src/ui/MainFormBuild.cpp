@@ -17,6 +17,7 @@
 
 #include "MainForm.h"
 #include "measurement/RecordingPanel.h"
+#include "module/ModuleLine.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/StatusPanel.h"
 #include "toolkit/ToggleSwitch.h"
@@ -172,9 +173,9 @@ QWidget* TMainForm::BuildSetupPage() {
     Parity = Named(new QComboBox, "Parity");
     Parity->setEditable(true);
     Parity->setInsertPolicy(QComboBox::NoInsert);
-    Parity->addItems(
-        {QStringLiteral("无校验"), QStringLiteral("偶校验"), QStringLiteral("奇校验")});
-    Parity->setCurrentIndex(1);
+    for (tarvo::Parity parity : ParityList())
+        Parity->addItem(QString::fromUtf8(ParityText(parity)));
+    Parity->setCurrentIndex(ParityListIndex(kFactoryParity));
 
     auto makeEdit = [this](const char* name, int min, int max, int value, int maxChars,
                            bool digitsOnly) {
@@ -185,10 +186,11 @@ QWidget* TMainForm::BuildSetupPage() {
         return edit;
     };
     // Three characters: addresses up to 247 must be typed, not only stored.
-    Addr = makeEdit("Addr", 0, 255, 1, 3, false);
-    TimeOut = makeEdit("TimeOut", 1000, 10000, 1000, 5, true);
-    CommDelayBeforeSendEdit = makeEdit("CommDelayBeforeSendEdit", 0, 100, 1, 3, false);
-    CommRetryTimesEdit = makeEdit("CommRetryTimesEdit", 0, 10, 5, 2, false);
+    Addr = makeEdit("Addr", 0, 255, kFactoryAddress, 3, false);
+    TimeOut = makeEdit("TimeOut", 1000, 10000, kDefaultTimeoutMs, 5, true);
+    CommDelayBeforeSendEdit =
+        makeEdit("CommDelayBeforeSendEdit", 0, 100, kDefaultDelayBeforeSendMs, 3, false);
+    CommRetryTimesEdit = makeEdit("CommRetryTimesEdit", 0, 10, kDefaultRetries, 2, false);
 
     QLINKFChkBox = Named(new QCheckBox(QStringLiteral("使用QLINKF通讯转换器")), "QLINKFChkBox");
     QLINKFChkBox->setToolTip(QStringLiteral(

@@ -116,14 +116,7 @@ ModuleInfo TMainForm::ConnectedModule() const {
 ModuleLine TMainForm::CurrentLine() const {
     // The line the module was connected on, not what the settings page shows
     // now: it may have been edited since.
-    ModuleLine line;
-    if (!session_->Line()) return line;
-    line.port = ComPortName(session_->Line()->port);
-    line.format.baudRate = session_->Line()->rate;
-    ParityFromPortCode(session_->Line()->parity, &line.format.parity);
-    line.format.stopBits = static_cast<uint8_t>(session_->Line()->stopCode == 2 ? 2 : 1);
-    line.address = session_->Line()->slave;
-    return line;
+    return session_->Line().value_or(ModuleLine{});
 }
 
 RunReadMemory& TMainForm::ConfigReadMemory() {

@@ -12,34 +12,23 @@
 #include <optional>
 
 #include "MainForm.h"
-#include "session/OperationRunner.h"
 #include "connection/PortErrorText.h"
 #include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ChannelDecimals.h"
+#include "module/ConnectText.h"
 #include "module/Identity.h"
+#include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
 #include "module/OperationAccess.h"
 #include "paramdb/ParamDb.h"
+#include "session/OperationRunner.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 
 namespace tarvo {
 namespace {
 
-constexpr uint32_t kBaudRateTable[] = {9600, 19200, 38400, 57600, 115200, 230400, 336000, 500000};
-
-// The port's codes: parity 0 none, 1 odd, 2 even; stop bits 0 one, 2 two.
-constexpr uint8_t kParityNone = 0;
-constexpr uint8_t kParityOdd = 1;
-constexpr uint8_t kParityEven = 2;
-constexpr uint8_t kOneStopBit = 0;
-constexpr uint8_t kTwoStopBits = 2;
-// The module's default setting, shown when the list selects nothing.
-constexpr int kEvenParityIndex = 1;
-
-const char kReadError[] = "读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确";
-const char kModelError[] = "仪表型号与本软件不匹配";
 const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
 
 bool ParseWholeNumber(const QString& text, long long* value) {
@@ -61,19 +50,15 @@ void TMainForm::_OpenCommBtnClick() {
     ShowCommInfoChkClick();
     nrDeviceBox1->Refresh();
 
-    const int rateIndex = bpsSel->currentIndex();
-    const uint32_t rate =
-        kBaudRateTable[rateIndex >= 0 && rateIndex < int(std::size(kBaudRateTable)) ? rateIndex
-                                                                                    : 1];
+    ModuleLine request;
+    request.format.baudRate = RateOfListIndex(bpsSel->currentIndex());
     // Typed-over text selects nothing; the module's default is used and shown.
-    int parityIndex = Parity->findText(Parity->currentText(), Qt::MatchExactly);
-    if (parityIndex < 0) {
-        parityIndex = kEvenParityIndex;
-        Parity->setCurrentIndex(parityIndex);
-        Parity->setEditText(Parity->itemText(parityIndex));
+    if (!ParityFromListIndex(Parity->findText(Parity->currentText(), Qt::MatchExactly),
+                             &request.format.parity)) {
+        request.format.parity = kFactoryParity;
+        Parity->setCurrentIndex(ParityListIndex(kFactoryParity));
+        Parity->setEditText(Parity->itemText(Parity->currentIndex()));
     }
-    const uint8_t parity =
-        parityIndex == 0 ? kParityNone : (parityIndex == 2 ? kParityOdd : kParityEven);
 
     long long stopBits = 0;
     if (!ParseWholeNumber(Stop->text(), &stopBits)) {
@@ -84,7 +69,7 @@ void TMainForm::_OpenCommBtnClick() {
         Messages().Error(this, QStringLiteral("通讯停止位数量只能是1或2！"));
         return;
     }
-    const uint8_t stopCode = stopBits == 1 ? kOneStopBit : kTwoStopBits;
+    request.format.stopBits = uint8_t(stopBits);
 
     // Address 0 is a broadcast that every module on the line would obey.
     int address = 0;
@@ -102,20 +87,16 @@ void TMainForm::_OpenCommBtnClick() {
     PurgeMeasurementMessages();
     // A recording describes one connection; this one is being replaced.
     Recording->Disconnected();
-    ConnectRequest request;
-    request.port = uint8_t(nrDeviceBox1->PortNumber());
-    request.rate = rate;
-    request.delay = uint16_t(CommDelayBeforeSendEdit->Value());
-    request.stopCode = stopCode;
-    request.parity = parity;
-    request.timeout = uint16_t(TimeOut->Value());
+    request.port = ComPortName(nrDeviceBox1->PortNumber());
+    request.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
+    request.timeoutMs = uint16_t(TimeOut->Value());
     request.retries = uint8_t(CommRetryTimesEdit->Value());
     request.busIdleWait = QLINKFChkBox->isChecked();
-    request.slave = session_->Module.slave;
+    request.address = session_->Module.slave;
     StartConnecting(request, false);
 }
 
-bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned) {
+bool TMainForm::StartConnecting(const ModuleLine& request, bool portReturned) {
     // The port is closed and opened again by the worker, once the polling
     // cycle under way has ended (RunOperation pauses polling first); the
     // polling thread gets the line back configured, or not at all.
@@ -140,21 +121,16 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
     const bool started = RunOperation(
         portReturned ? QStringLiteral("正在重新识别仪表...") : QStringLiteral("正在打开串口..."),
         [request, out, master, caller, known](IOperationContext& context) {
-            const ConnectRequest& c = request;
-            if (master->OpenPort(c.port, c.rate, c.delay, 8, c.stopCode, c.parity) < 0) {
+            if (OpenModuleLine(*master, request) < 0) {
                 out->portError = master->LastPortError();
                 return;
             }
             out->opened = true;
-            master->SetTimeout(c.timeout);
-            master->SetRetryCount(c.retries);
-            master->SetBusIdleWait(c.busIdleWait);
-            master->DelayMs(10);
             OperationAccess access(*master, context);
             if (known) {
                 std::array<uint8_t, kIdentitySize> identity{};
-                const int32_t firmware =
-                    tarvo::IdentifyModule(access, caller, c.slave, kModelCode, identity.data());
+                const int32_t firmware = tarvo::IdentifyModule(access, caller, request.address,
+                                                               kModelCode, identity.data());
                 if (firmware < 0) {
                     out->connected = kConnectReadError;
                     return;
@@ -165,7 +141,7 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
                     return;
                 }
             }
-            out->connected = ConnectModule(access, caller, c.slave, context, &out->info);
+            out->connected = ConnectModule(access, caller, request.address, context, &out->info);
         },
         [this, request, out, portReturned, unlocked] {
             if (portReturned)
@@ -180,7 +156,7 @@ bool TMainForm::StartConnecting(const ConnectRequest& request, bool portReturned
     return started;
 }
 
-void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
+void TMainForm::FinishConnecting(const ModuleLine& request, bool opened,
                                  const std::string& portError, int32_t connected,
                                  const ModuleInfo& info,
                                  const std::optional<UnlockedModule>& unlocked) {
@@ -202,15 +178,11 @@ void TMainForm::FinishConnecting(const ConnectRequest& request, bool opened,
     };
     session_->Module.firmware = info.firmware;
     session_->Module.identity = info.identity;
-    if (connected == kConnectCancelled) return fail(QString());  // said nothing: cancelled
-    if (connected == kConnectReadError) return fail(QString::fromUtf8(kReadError));
-    if (connected == kConnectWrongModel) return fail(QString::fromUtf8(kModelError));
-    // The row tables hold eight channels and the cold junctions; a count that
-    // does not fit, or none at all, is no module this tool can show.
-    if (connected == kConnectBadChannelCount) {
-        return fail(QStringLiteral("仪表报告的通道数量（%1）无效，本软件支持1至8个通道！")
-                        .arg(info.channelCount));
-    }
+    // A cancel says nothing. The row tables hold eight channels and the cold
+    // junctions; a count that does not fit, or none at all, is no module this
+    // tool can show.
+    if (connected != kConnectOk)
+        return fail(QString::fromStdString(ConnectResultText(connected, info)));
     SetPolling(true);
     SetPasswordBtn->setEnabled(true);
     KeepOrDropPages(info, unlocked);

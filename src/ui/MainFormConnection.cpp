@@ -14,26 +14,21 @@
 #include "MainForm.h"
 #include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
+#include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
-#include "serial/PortNames.h"
 
 namespace tarvo {
 namespace {
 
 constexpr int kWatchIntervalMs = 200;
-constexpr uint16_t kPollIntervalMs = 100;
 
 int64_t NowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QChar ParityLetter(uint8_t parity) {
-    return parity == 1 ? QLatin1Char('O') : parity == 2 ? QLatin1Char('E') : QLatin1Char('N');
-}
-
-bool PortPresent(uint8_t port) {
+bool PortPresent(const std::string& port) {
     std::error_code ec;
-    return std::filesystem::exists(PortDevicePath(port), ec);
+    return std::filesystem::exists(LineDevice(port), ec);
 }
 
 }  // namespace
@@ -65,11 +60,11 @@ void TMainForm::ShowDisconnected() {
     ShowLinkState();
 }
 
-void TMainForm::ShowConnected(const ConnectRequest& request, const ModuleInfo& info) {
+void TMainForm::ShowConnected(const ModuleLine& request, const ModuleInfo& info) {
     session_->SetLine(request);
     session_->Module = info;
     portGone_ = false;
-    linkWatch_.Begin(NowMs(), kPollIntervalMs, request.timeout);
+    linkWatch_.Begin(NowMs(), kPollPeriodMs, request.timeoutMs);
     ShowLinkState();
 }
 
@@ -85,16 +80,12 @@ void TMainForm::ShowLinkState() {
         text = QStringLiteral("通讯中断");
         style = QStringLiteral("color: red;");
     } else {
-        const ConnectRequest& c = *session_->Line();
-        text = QStringLiteral("%1 · 固件%2 · %3通道 · COM%4 %5 8%6%7 · 地址%8")
+        text = QStringLiteral("%1 · 固件%2 · %3通道 · %4 · 地址%5")
                    .arg(QString::fromStdString(IdentityText(session_->Module)))
                    .arg(session_->Module.firmware)
                    .arg(session_->Module.channelCount)
-                   .arg(c.port)
-                   .arg(c.rate)
-                   .arg(ParityLetter(c.parity))
-                   .arg(c.stopCode == 0 ? 1 : 2)
-                   .arg(c.slave);
+                   .arg(QString::fromStdString(LineText(*session_->Line())))
+                   .arg(session_->Line()->address);
     }
     if (ConnectionLabel->text() != text) ConnectionLabel->setText(text);
     if (ConnectionLabel->styleSheet() != style) ConnectionLabel->setStyleSheet(style);
@@ -128,7 +119,7 @@ void TMainForm::WatchConnection() {
     if (linkWatch_.Tick(NowMs(), polling) != before) ShowLinkState();
 }
 
-void TMainForm::FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
+void TMainForm::FinishReturn(const ModuleLine& request, bool opened, int32_t connected,
                              const ModuleInfo& info) {
     session_->HoldPolling(false);
     // Not yet usable (the device node may appear before it opens, the module

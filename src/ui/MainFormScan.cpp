@@ -79,8 +79,7 @@ void TMainForm::ScanBtnClick() {
             // the port is let go.
             if (!before) {
                 port->Close();
-            } else if (master->OpenPort(before->port, before->rate, before->delay, 8,
-                                        before->stopCode, before->parity) < 0) {
+            } else if (OpenModuleLine(*master, *before) < 0) {
                 *reopenError = master->LastPortError();
             }
         },

@@ -44,6 +44,10 @@ TEST(LineParity, EveryEncodingNamesTheParityAndLeadsBackToIt) {
     }
 }
 
+TEST(LineParity, TheSettingsPageListsNoneEvenOdd) {
+    EXPECT_EQ(ParityList(), (std::array<Parity, 3>{Parity::None, Parity::Even, Parity::Odd}));
+}
+
 TEST(LineParity, NamesOfNoParityAreRefusedAndLeaveTheValue) {
     Parity p = Parity::Odd;
     // 3 and 4 are the port's mark and space, which the tool does not offer.

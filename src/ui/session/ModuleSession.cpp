@@ -9,16 +9,12 @@
 #include "OperationControls.h"
 #include "OperationRunner.h"
 #include "modbus/ModbusMaster.h"
+#include "module/LineMaster.h"
 #include "paramdb/ParamDb.h"
 #include "serial/SerialPort.h"
 
 namespace tarvo {
 namespace {
-
-constexpr uint16_t kRxCapacity = 256;
-constexpr uint16_t kTxCapacity = 256;
-constexpr uint32_t kLogLineLimit = 5000;
-constexpr uint16_t kPollIntervalMs = 100;
 
 // How long the worker waits for a polling cycle under way: one read with
 // every retry at the longest time-out ends well within it.
@@ -43,8 +39,7 @@ ModuleSession::ModuleSession(std::unique_ptr<ISerialPort> port, IStatusPanel* pa
                              QObject* parent)
     : QObject(parent), Comm1(std::move(port)) {
     sinks_ = new MasterSinkRelay(panel, log, this);
-    Master = std::make_unique<TModbusMaster>(Comm1.get(), sinks_, kRxCapacity, kTxCapacity,
-                                             kLogLineLimit, sinks_);
+    Master = MakeModuleMaster(Comm1.get(), sinks_, sinks_);
     MeasurementSink = std::make_unique<MeasurementPoster>(this);
     runner_ = new OperationRunner(this);
     controls_ = new OperationControls(this);
@@ -119,7 +114,7 @@ void ModuleSession::KeepUsableNext(QWidget* control) {
 
 void ModuleSession::StartPolling(uint8_t slave, uint8_t valueCount) {
     PollSettings.Master = Master.get();
-    PollSettings.PollInterval = kPollIntervalMs;
+    PollSettings.PollInterval = kPollPeriodMs;
     PollSettings.SlaveAddress = slave;
     PollSettings.ValueCount = valueCount;
     if (!ReadMeasurementThread) {

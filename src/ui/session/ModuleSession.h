@@ -26,6 +26,7 @@
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
 #include "module/ModuleConnection.h"
+#include "module/ModuleLine.h"
 #include "module/OperationContext.h"
 
 class QWidget;
@@ -38,19 +39,6 @@ class MeasurementPoster;
 class OperationControls;
 class OperationRunner;
 class TModbusMaster;
-
-// The line a module was connected on, as the settings page gave it.
-struct ConnectRequest {
-    uint8_t port = 0;  // COM number
-    uint32_t rate = 0;
-    uint16_t delay = 0;    // ms before each send
-    uint8_t stopCode = 0;  // 0 one stop bit, 2 two
-    uint8_t parity = 0;    // 0 none, 1 odd, 2 even
-    uint16_t timeout = 0;  // ms
-    uint8_t retries = 0;
-    bool busIdleWait = false;
-    uint8_t slave = 1;
-};
 
 class ModuleSession : public QObject, public ICaller {
     Q_OBJECT
@@ -75,8 +63,8 @@ class ModuleSession : public QObject, public ICaller {
     // its slave address. Before a connection the channels count 0.
     ModuleInfo Module;
     // The line it was connected on; none while no module is connected.
-    const std::optional<ConnectRequest>& Line() const { return line_; }
-    void SetLine(const ConnectRequest& line) { line_ = line; }
+    const std::optional<ModuleLine>& Line() const { return line_; }
+    void SetLine(const ModuleLine& line) { line_ = line; }
     void ClearLine() { line_.reset(); }
     // The access code the pages were unlocked with (the parameter index's).
     int32_t AccessCode() const;
@@ -123,7 +111,7 @@ class ModuleSession : public QObject, public ICaller {
     MasterSinkRelay* sinks_;
     OperationRunner* runner_;
     OperationControls* controls_;
-    std::optional<ConnectRequest> line_;
+    std::optional<ModuleLine> line_;
     bool holdPolling_ = false;
 };
 
