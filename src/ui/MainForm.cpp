@@ -15,14 +15,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "commlog/CommInfoForm.h"
+#include "session/MasterSinkRelay.h"
+#include "measurement/RecordingPanel.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
-#include "commlog/CommInfoForm.h"
-#include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ModuleLine.h"
 #include "serial/PosixSerialPort.h"
-#include "session/MasterSinkRelay.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/LogView.h"
 #include "toolkit/PropertyStore.h"

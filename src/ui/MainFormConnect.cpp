@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "MainForm.h"
+#include "session/OperationRunner.h"
 #include "connection/PortErrorText.h"
 #include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
@@ -22,7 +23,6 @@
 #include "module/ModuleConnection.h"
 #include "module/OperationAccess.h"
 #include "paramdb/ParamDb.h"
-#include "session/OperationRunner.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 

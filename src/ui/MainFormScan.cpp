@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "MainForm.h"
+#include "scan/ScanForm.h"
 #include "modbus/ModbusMaster.h"
 #include "module/LineMaster.h"
 #include "module/ModuleScan.h"
-#include "scan/ScanForm.h"
 #include "serial/SerialPort.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
