@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "module/Parity.h"
 #include "serial/LineSettings.h"
 
 namespace tarvo::sim {
@@ -27,18 +28,13 @@ bool ParseLineSpec(const std::string& text, SerialSettings* settings) {
     if (rate.empty() || *end != '\0' || errno != 0 || baud < 50 || baud > 4000000) return false;
     const char bits = text[comma + 1], parity = text[comma + 2], stop = text[comma + 3];
     if (bits != '8' || (stop != '1' && stop != '2')) return false;
+    Parity named = Parity::None;
+    if (!ParityFromLetter(parity, &named)) return false;
     SerialSettings s;
     s.baudRate = static_cast<uint32_t>(baud);
     s.byteSize = 8;
     s.stopBitsCode = stop == '2' ? 2 : 0;
-    if (parity == 'N')
-        s.parityCode = 0;
-    else if (parity == 'O')
-        s.parityCode = 1;
-    else if (parity == 'E')
-        s.parityCode = 2;
-    else
-        return false;
+    s.parityCode = ParityPortCode(named);
     *settings = s;
     return true;
 }

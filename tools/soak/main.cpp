@@ -14,6 +14,7 @@
 #include "SimulatorProcess.h"
 #include "SoakOptions.h"
 #include "modbus/MasterTexts.h"
+#include "module/LineMaster.h"
 #include "serial/PosixSerialPort.h"
 
 namespace {
@@ -87,12 +88,16 @@ int main(int argc, char** argv) {
 
     PosixSerialPort port;
     TransactionStats stats;
-    TModbusMaster master(&port, nullptr, 256, 256, 5000, nullptr);
-    if (master.OpenPort(test::SimulatorProcess::kPortNumber, 19200, 0, 8, 0, 0) != 1)
-        return Fail("port: " + master.LastPortError());
-    master.SetTimeout(static_cast<uint16_t>(options.timeoutMs));
-    master.SetRetryCount(static_cast<uint8_t>(options.retries));
-    CountingAccess access(&master, &stats);
+    const auto master = MakeModuleMaster(&port, nullptr, nullptr);
+    ModuleLine line;
+    line.port = ComPortName(test::SimulatorProcess::kPortNumber);
+    line.format.parity = Parity::None;
+    line.address = kSlave;
+    line.timeoutMs = static_cast<uint16_t>(options.timeoutMs);
+    line.retries = static_cast<uint8_t>(options.retries);
+    line.delayBeforeSendMs = 0;
+    if (OpenModuleLine(*master, line) != 1) return Fail("port: " + master->LastPortError());
+    CountingAccess access(master.get(), &stats);
 
     // A transaction takes at most (retries + 1) first-byte waits, and a
     // silence that starts inside one of them lasts its length.
@@ -102,8 +107,8 @@ int main(int argc, char** argv) {
     PollIdleEvent idle;
     PollCounter counter(kChannels + 2);
     TReadMeasurementThread poller(&idle, &counter);
-    poller.ConfigurePolling(PollSettings{&access, 100, kSlave, kChannels + 2});
-    poller.SetPollInterval(100);
+    poller.ConfigurePolling(PollSettings{&access, kPollPeriodMs, kSlave, kChannels + 2});
+    poller.SetPollInterval(kPollPeriodMs);
 
     const long rssStart = ResidentKb();
     const auto t0 = Clock::now();
