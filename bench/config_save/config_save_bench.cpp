@@ -20,6 +20,7 @@
 #include "SimulatorProcess.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ConfigSnapshot.h"
+#include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
 #include "module/OperationContext.h"
 #include "paramdb/ParamDb.h"
@@ -32,7 +33,6 @@ using tarvo::test::RecordedRequest;
 
 constexpr uint32_t kBaudRate = 19200;
 constexpr double kBitsPerByte = 11.0;  // 8E1
-constexpr uint8_t kEvenParity = 2;
 constexpr double kSilenceChars = 3.5;
 
 struct Wire {
@@ -73,14 +73,16 @@ class Bench : public tarvo::ICaller {
             return false;
         }
         sim_.ExportConfigHome();
-        if (master_.OpenPort(tarvo::test::SimulatorProcess::kPortNumber, kBaudRate, 0, 8, 0,
-                             kEvenParity) != 1) {
-            std::fprintf(stderr, "open: %s\n", master_.LastPortError().c_str());
+        line_.port = tarvo::ComPortName(tarvo::test::SimulatorProcess::kPortNumber);
+        line_.format.baudRate = kBaudRate;
+        line_.retries = 0;
+        line_.delayBeforeSendMs = 0;
+        if (tarvo::OpenModuleLine(*master_, line_) != 1) {
+            std::fprintf(stderr, "open: %s\n", master_->LastPortError().c_str());
             return false;
         }
-        master_.SetTimeout(1000);
         tarvo::NullOperationContext context;
-        if (tarvo::ConnectModule(master_, this, 1, context, &info_) != tarvo::kConnectOk) {
+        if (tarvo::ConnectModule(*master_, this, 1, context, &info_) != tarvo::kConnectOk) {
             std::fprintf(stderr, "connect failed\n");
             return false;
         }
@@ -93,11 +95,10 @@ class Bench : public tarvo::ICaller {
         tarvo::ConfigSnapshot snapshot;
         tarvo::NullOperationContext context;
         std::string error;
-        const tarvo::ModuleLink link{master_, this, 1, tarvo::AccessCode(0, 3)};
+        const tarvo::ModuleLink link{*master_, this, 1, tarvo::AccessCode(0, 3)};
         const auto start = Clock::now();
-        const int32_t result = tarvo::ReadConfigSnapshot(
-            link, info_, {"COM100", {kBaudRate, tarvo::Parity::Even, 1, 8}, 1}, {mode, &memory_},
-            context, &snapshot, &error);
+        const int32_t result = tarvo::ReadConfigSnapshot(link, info_, line_, {mode, &memory_},
+                                                         context, &snapshot, &error);
         round->seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (result != tarvo::kConfigOk) {
             std::fprintf(stderr, "save failed: %s\n", error.c_str());
@@ -111,7 +112,9 @@ class Bench : public tarvo::ICaller {
   private:
     tarvo::test::SimulatorProcess sim_;
     tarvo::PosixSerialPort port_;
-    tarvo::TModbusMaster master_{&port_, nullptr, 256, 256, 5000, nullptr};
+    std::unique_ptr<tarvo::TModbusMaster> master_ =
+        tarvo::MakeModuleMaster(&port_, nullptr, nullptr);
+    tarvo::ModuleLine line_;  // 8E1 at the rate above, address 1
     tarvo::ModuleInfo info_;
     tarvo::RunReadMemory memory_;
 };
