@@ -34,7 +34,7 @@ struct ScanOptions {
     std::string port = "COM1";
     uint8_t settingsAddress = 1;  // tried after address 1 on every line
     bool allAddresses = false;    // then every address on every line
-    uint16_t delayBeforeSendMs = 1;
+    uint16_t delayBeforeSendMs = kDefaultDelayBeforeSendMs;
     int marginMs = kScanMarginMs;
     // The lines to try, in this order; empty: ScanOrder().
     std::vector<LineFormat> lines;
