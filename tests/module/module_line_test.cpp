@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "ConnectText.h"
 #include "ModuleLine.h"
+#include "RecordingDescription.h"
 
 namespace tarvo {
 namespace {
@@ -130,6 +136,58 @@ TEST(ModuleLinePorts, ComNamesInAnyCaseCarryTheirNumberAndPathsAreNoComNames) {
         }
     }
     EXPECT_EQ(ComPortName(100), "COM100");
+}
+
+ModuleInfo Module(const char* identity, uint8_t channels) {
+    ModuleInfo info;
+    std::copy(identity, identity + std::strlen(identity), info.identity.begin());
+    info.firmware = 136;
+    info.channelCount = channels;
+    for (size_t i = 0; i < info.decimals.size(); ++i) info.decimals[i] = uint8_t(i % 4);
+    return info;
+}
+
+TEST(ConnectResultText, TheWindowsAdviceAndTheCommandLinesPlaceOfTheFailure) {
+    const ModuleInfo info = Module("QX200-12", 9);
+    const ConnectFailurePlace place{"超时", "COM7", 3};
+    struct Case {
+        int32_t result;
+        const ConnectFailurePlace* place;
+        std::string text;
+    } cases[] = {
+        {kConnectOk, nullptr, ""},
+        {kConnectCancelled, nullptr, ""},
+        {kConnectCancelled, &place, ""},
+        {kConnectReadError, nullptr,
+         "读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确"},
+        {kConnectReadError, &place, "读取仪表参数时发生错误：超时（COM7，地址3）"},
+        {kConnectWrongModel, nullptr, "仪表型号与本软件不匹配"},
+        {kConnectWrongModel, &place, "仪表型号与本软件不匹配（识别文本“QX200-12”）"},
+        {kConnectBadChannelCount, nullptr, "仪表报告的通道数量（9）无效，本软件支持1至8个通道！"},
+        {kConnectBadChannelCount, &place, "仪表报告的通道数量（9）无效，本软件支持1至8个通道！"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConnectResultText(c.result, info, c.place), c.text)
+            << c.result << (c.place ? " with place" : "");
+}
+
+TEST(DescribeRecording, TheModuleAndTheLineItWasConnectedOn) {
+    const ModuleInfo module = Module("KVT742-8AI-136", 3);
+    ModuleLine line{.port = "com5", .format = {38400, Parity::Odd, 2}, .address = 17};
+    RecordingHeader header = DescribeRecording(module, line);
+    EXPECT_EQ(header.identity, "KVT742-8AI-136");
+    EXPECT_EQ(header.firmware, 136);
+    EXPECT_EQ(header.port, "COM5");
+    EXPECT_EQ(header.baudRate, 38400u);
+    EXPECT_EQ(header.parity, "奇校验");
+    EXPECT_EQ(header.stopBits, 2);
+    EXPECT_EQ(header.slave, 17);
+    EXPECT_EQ(header.labels,
+              (std::vector<std::string>{"通道1", "通道2", "通道3", "冷端CH1", "冷端CH8"}));
+    EXPECT_EQ(header.decimals, (std::vector<uint8_t>{0, 1, 2, 3, 0}));
+
+    line.port = "/dev/serial/by-id/usb-FTDI_A5";
+    EXPECT_EQ(DescribeRecording(module, line).port, "/dev/serial/by-id/usb-FTDI_A5");
 }
 
 }  // namespace
