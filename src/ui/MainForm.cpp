@@ -68,8 +68,9 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       MeasurementSink(session_->MeasurementSink),
       ReadMeasurementThread(session_->ReadMeasurementThread),
       PollSettings(session_->PollSettings),
-      messages_(options.messages ? options.messages : &DefaultMessages()),
-      fileDialogs_(options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs()),
+      services_{options.messages ? options.messages : &DefaultMessages(),
+                options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs(), options.clock,
+                options.runDialog},
       settingsPath_(options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath),
       options_(std::move(options)) {
     setObjectName(QStringLiteral("MainForm"));
@@ -77,7 +78,8 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     FillMeasurementRowTexts(8);
     for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
 
-    CommInfoFrm = new TCommInfoFrm(messages_, fileDialogs_, options_.clock, this);
+    CommInfoFrm =
+        new TCommInfoFrm(services_.messages, services_.fileDialogs, services_.clock, this);
     CommInfoFrm->SetCloseHandler([this] { ShowCommInfoChk->setChecked(false); });
 
     session_->Sinks()->SetPanel(StatePanel);
@@ -130,7 +132,7 @@ void TMainForm::FormShow() {
         MeasurementGrid->setItem(i + 1, 0,
                                  header(QString::fromUtf8(MeasurementRowTexts[i].data())));
 
-    if (!LoadSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
+    if (!LoadSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
     if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(kDefaultRateIndex);
 }
 
@@ -138,7 +140,7 @@ void TMainForm::FormClose() {
     session_->Shutdown();
     Recording->Disconnected();
     QCoreApplication::processEvents();
-    if (!SaveSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
+    if (!SaveSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
     PurgeMeasurementMessages();
     // An orderly end of the polling thread, so the process never waits on it.
     if (ReadMeasurementThread) ReadMeasurementThread->Terminate();

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "session/MeasurementPoster.h"
-#include "session/ModuleSession.h"
 #include "measurement/LinkWatch.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
@@ -26,6 +24,9 @@
 #include "module/ModuleScan.h"
 #include "module/OperationContext.h"
 #include "module/ParamStatus.h"
+#include "session/MeasurementPoster.h"
+#include "session/ModuleSession.h"
+#include "session/WindowServices.h"
 #include "toolkit/ParamGrid.h"
 #include "toolkit/PortChooser.h"
 
@@ -186,7 +187,9 @@ class TMainForm : public QWidget, public ICaller {
     // the communication log.
     void LogPortError(const std::string& reason);
 
-    IMessages& Messages() const { return *messages_; }
+    IMessages& Messages() const { return *services_.messages; }
+    // Messages, file dialogs, clock and modal dialogs (the options' or the defaults).
+    const WindowServices& Services() const { return services_; }
 
     // The connection to the module (port, master, operations, polling, the
     // module and line connected); the shared objects below are its own.
@@ -281,8 +284,7 @@ class TMainForm : public QWidget, public ICaller {
     void RaisePriority();
     void SetUpOperations();
 
-    IMessages* messages_;
-    IFileDialogs* fileDialogs_;
+    WindowServices services_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;

@@ -95,7 +95,7 @@ QWidget* TMainForm::BuildBottomBar() {
     row->addWidget(SetPasswordBtn);
     row->addWidget(DuplicateBtn);
     row->addWidget(ShowCommInfoChk);
-    Recording = new RecordingPanel(messages_, fileDialogs_, options_.clock, bar);
+    Recording = new RecordingPanel(services_.messages, services_.fileDialogs, services_.clock, bar);
     Recording->RecordBtn->setMinimumHeight(40);
     Recording->RecordBtn->setFont(PixelFont(15));
     // The recording's label has the free room of the bar.
@@ -179,7 +179,7 @@ QWidget* TMainForm::BuildSetupPage() {
     auto makeEdit = [this](const char* name, int min, int max, int value, int maxChars,
                            bool digitsOnly) {
         auto* edit = Named(new CrossEdit(min, max), name);
-        edit->SetMessages(messages_);
+        edit->SetMessages(services_.messages);
         edit->SetInputLimit(maxChars, digitsOnly);
         edit->SetValue(value);
         return edit;

@@ -88,7 +88,7 @@ class TMainForm::GridFillSink final : public IPageFillSink {
 };
 
 int TMainForm::RunDialog(QDialog* dialog) {
-    return options_.runDialog ? options_.runDialog(dialog) : dialog->exec();
+    return services_.RunDialog(dialog);
 }
 
 void TMainForm::SetPasswordBtnClick() {
