@@ -1,8 +1,9 @@
 #pragma once
-// TMainForm: the main window. It owns the state every other window shares
-// for the whole run (the master, the polling thread and its settings, the
-// measurement rows) and wires the controls of the bottom bar, the settings
-// page and the measurement display to their operations.
+// TMainForm: the main window. It creates the session and the features'
+// controllers, lays out their controls and wires what one feature does to
+// what the others do about it; the features not yet in controllers of their
+// own (pages, measurement, configuration files, maintenance, scan) it still
+// holds itself.
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "measurement/LinkWatch.h"
+#include "connection/ConnectionController.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
@@ -31,15 +32,12 @@
 #include "toolkit/PortChooser.h"
 
 class QCheckBox;
-class QComboBox;
 class QDialog;
 class QLabel;
-class QStatusBar;
-class QPlainTextEdit;
+class QLayout;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QTimer;
 
 namespace tarvo {
 
@@ -116,6 +114,7 @@ class TMainForm : public QWidget, public ICaller {
     void SetPasswordBtnClick();
     void PageControl1Change();
     void _OpenCommBtnClick();
+    int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
     void DuplicateBtnClick();
     // Configuration files and the report (MainFormConfig.cpp).
     void SaveConfigBtnClick();
@@ -131,7 +130,6 @@ class TMainForm : public QWidget, public ICaller {
     // Operations of connecting, the parameter pages and calibration.
     // After a failed connection: no pages, no channels, no unlock or copy.
     void ForgetModule();
-    int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
     // Reads the page of `grid` as one operation; `then` runs after it unless
     // it was cancelled. While another page's fill runs, that fill is
     // cancelled and this one starts when it has ended.
@@ -194,6 +192,9 @@ class TMainForm : public QWidget, public ICaller {
     // The connection to the module (port, master, operations, polling, the
     // module and line connected); the shared objects below are its own.
     ModuleSession& Session() const { return *session_; }
+    // The settings page, "打开串口" and the connection strip.
+    ConnectionController& Connection() const { return *connection_; }
+
   private:
     std::unique_ptr<ModuleSession> session_;
 
@@ -213,7 +214,6 @@ class TMainForm : public QWidget, public ICaller {
 
     // Controls, named as the objects are (objectName).
     TCommInfoFrm* CommInfoFrm;
-    QPushButton* _OpenCommBtn;
     QPushButton* SetPasswordBtn;
     QPushButton* DuplicateBtn;
     QPushButton* SaveConfigBtn;
@@ -224,29 +224,15 @@ class TMainForm : public QWidget, public ICaller {
     StatusPanel* StatePanel;
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
-    QWidget* Setup;
     QTabWidget* PageControl1;
     QWidget* ValuePanel;
     QTableWidget* MeasurementGrid;
     QLabel* StateLabel;
-    // The connection state in a strip under the bottom bar: "未连接", the module and line,
-    // "通讯中断" (red) or "端口已断开".
-    QLabel* ConnectionLabel;
-    PortChooser* nrDeviceBox1;
-    QComboBox* bpsSel;
-    QLineEdit* Stop;
-    QComboBox* Parity;
-    CrossEdit* Addr;
-    CrossEdit* TimeOut;
-    CrossEdit* CommDelayBeforeSendEdit;
-    CrossEdit* CommRetryTimesEdit;
-    QCheckBox* QLINKFChkBox;
     CrossEdit* GraphEdit;
     QPushButton* GraphBtn;
     QPushButton* ScanBtn;
     QCheckBox* ScanAllChk;
     TScanForm* ScanForm = nullptr;
-    QPlainTextEdit* Memo2;
     // "开始记录"/"停止记录" and the running recording (RecordingPanel.h).
     RecordingPanel* Recording;
 
@@ -276,8 +262,13 @@ class TMainForm : public QWidget, public ICaller {
     void RunRestore(const RestorePlan& plan);
     RunReadMemory configReadMemory_;
     std::string configSession_;
-    QWidget* BuildSetupPage();
+    QLayout* BuildGraphRow();
+    QLayout* BuildScanRow();
     void RegisterSettings();
+    // What the other features do when the connection changes.
+    void WireConnection();
+    void ModuleConnected();
+    void ModuleReturned(bool sameModule);
     // The connected module and line, for the header of a recording.
     RecordingHeader DescribeRecording() const;
     void FillMeasurementRowTexts(int channelCount);
@@ -285,34 +276,23 @@ class TMainForm : public QWidget, public ICaller {
     void SetUpOperations();
 
     WindowServices services_;
+    ConnectionController* connection_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;
     std::unique_ptr<PropertyStore> settingsStore_;
     bool shown_ = false;
-    // Connecting and the connection state (MainFormConnect.cpp,
-    // MainFormConnection.cpp).
+    // Unlocked pages of the module connected when "打开串口" was accepted, and
+    // the code that opened them: kept if that connection finds the same
+    // module again (MainFormPages.cpp).
     struct UnlockedModule {
         ModuleInfo module;
         int32_t code = 0;
     };
-    bool StartConnecting(const ConnectRequest& request, bool portReturned);
-    void FinishConnecting(const ConnectRequest& request, bool opened, const std::string& portError,
-                          int32_t connected, const ModuleInfo& info,
-                          const std::optional<UnlockedModule>& unlocked);
-    void KeepOrDropPages(const ModuleInfo& info, const std::optional<UnlockedModule>& unlocked);
-    void FinishReturn(const ConnectRequest& request, bool opened, int32_t connected,
-                      const ModuleInfo& info);
-    // The strip at the bottom of the window, with the connection state in it.
-    QStatusBar* SetUpConnectionIndicator();
-    void ShowConnected(const ConnectRequest& request, const ModuleInfo& info);
-    void ShowDisconnected();
-    void WatchConnection();
-    void ShowLinkState();
+    void RememberUnlocked();
+    void KeepOrDropPages();
+    std::optional<UnlockedModule> unlocked_;
     void GreyLiveValues(bool grey);
-    LinkWatch linkWatch_;
-    bool portGone_ = false;
-    QTimer* linkTimer_ = nullptr;
     // A page fill draws each row as the worker hands it over.
     class GridFillSink;
     void LayOutFillGrid(ParamGrid* grid, uint8_t rowCount);

@@ -12,19 +12,17 @@
 #include <memory>
 
 #include "MainForm.h"
-#include "scan/ScanForm.h"
+#include "connection/ConnectionController.h"
 #include "modbus/ModbusMaster.h"
 #include "module/LineChoices.h"
 #include "module/ModuleScan.h"
+#include "scan/ScanForm.h"
 #include "serial/SerialPort.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 
 namespace tarvo {
 namespace {
-
-// Items of the settings page's parity list, in its order.
-constexpr uint8_t kParityOfItem[] = {kParityNone, kParityEven, kParityOdd};
 
 QString SummaryText(const ScanSummary& summary) {
     if (summary.result == kScanPortError) return QStringLiteral("此串口无法打开，未能搜索。");
@@ -46,12 +44,8 @@ QString SummaryText(const ScanSummary& summary) {
 
 void TMainForm::ScanBtnClick() {
     if (Busy()) return;
-    nrDeviceBox1->Refresh();
-    ScanOptions options;
-    options.portNumber = uint8_t(nrDeviceBox1->PortNumber());
-    options.settingsAddress = uint8_t(Addr->Value());
+    ScanOptions options = connection_->ScanSettings();
     options.allAddresses = ScanAllChk->isChecked();
-    options.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
     options.marginMs = ScanMarginMs;
     options.caller = this;
 
@@ -101,17 +95,7 @@ void TMainForm::ScanBtnClick() {
 }
 
 void TMainForm::UseScanFind(const ScanFind& find) {
-    if (Busy()) return;
-    const auto rate = std::find(kBaudRateTable.begin(), kBaudRateTable.end(), find.line.baudRate);
-    const auto parity =
-        std::find(std::begin(kParityOfItem), std::end(kParityOfItem), find.line.parityCode);
-    if (rate == kBaudRateTable.end() || parity == std::end(kParityOfItem)) return;
-    bpsSel->setCurrentIndex(int(rate - kBaudRateTable.begin()));
-    Parity->setCurrentIndex(int(parity - std::begin(kParityOfItem)));
-    Stop->setText(find.line.stopBitsCode == kOneStopBit ? QStringLiteral("1")
-                                                        : QStringLiteral("2"));
-    Addr->SetValue(find.address);
-    _OpenCommBtnClick();
+    connection_->UseScanFind(find);
 }
 
 }  // namespace tarvo

@@ -28,7 +28,7 @@ class OperationsWindow : public ConnectedWindow {
     QPushButton* CancelButton() const {
         return form->findChild<QPushButton*>(QStringLiteral("OperationCancelBtn"));
     }
-    QString ConnectionText() const { return form->ConnectionLabel->text(); }
+    QString ConnectionText() const { return form->Connection().ConnectionLabel->text(); }
     int SentSince(int logLine) const {
         const QStringList lines = form->CommInfoFrm->RichEdit1->toPlainText().split('\n');
         int sent = 0;
@@ -132,7 +132,7 @@ TEST_F(OperationsWindow, TheIndicatorShowsTheModuleAndALinkGoneQuietAndBack) {
     sim.Freeze();
     // 1.5 s without a valid value at 100 ms polling and 1000 ms time-out.
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == QStringLiteral("通讯中断"); }, 5000));
-    EXPECT_TRUE(form->ConnectionLabel->styleSheet().contains("red"));
+    EXPECT_TRUE(form->Connection().ConnectionLabel->styleSheet().contains("red"));
     EXPECT_TRUE(ValuesGrey());
 
     sim.Resume();

@@ -43,7 +43,7 @@ class ScanWindow : public ConnectedWindow {
 
 TEST_F(ScanWindow, AModuleAtAddressSevenAnd38400IsFoundAndUsed) {
     StartModule({"--line", "38400,8E1", "--address", "7", "--firmware", "134"});
-    form->Addr->SetValue(7);
+    form->Connection().Addr->SetValue(7);
     Scan();
     ASSERT_TRUE(form->WaitIdle());
     Pump();
@@ -58,19 +58,19 @@ TEST_F(ScanWindow, AModuleAtAddressSevenAnd38400IsFoundAndUsed) {
     EXPECT_TRUE(Results()->StateText->text().startsWith("搜索结束：找到仪表1台"));
 
     // Other settings on the page: "使用" puts the module's in their place.
-    form->bpsSel->setCurrentIndex(0);
-    form->Parity->setCurrentIndex(0);
-    form->Stop->setText("2");
-    form->Addr->SetValue(1);
+    form->Connection().bpsSel->setCurrentIndex(0);
+    form->Connection().Parity->setCurrentIndex(0);
+    form->Connection().Stop->setText("2");
+    form->Connection().Addr->SetValue(1);
     auto* use = qobject_cast<QPushButton*>(Results()->ResultGrid->cellWidget(0, TScanForm::kUse));
     ASSERT_NE(use, nullptr);
     ASSERT_TRUE(use->isEnabled());
     use->click();
     ASSERT_TRUE(form->WaitIdle());
-    EXPECT_EQ(form->bpsSel->currentText(), "38400");
-    EXPECT_EQ(form->Parity->currentText(), "偶校验");
-    EXPECT_EQ(form->Stop->text(), "1");
-    EXPECT_EQ(form->Addr->Value(), 7);
+    EXPECT_EQ(form->Connection().bpsSel->currentText(), "38400");
+    EXPECT_EQ(form->Connection().Parity->currentText(), "偶校验");
+    EXPECT_EQ(form->Connection().Stop->text(), "1");
+    EXPECT_EQ(form->Connection().Addr->Value(), 7);
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_EQ(form->Session().Module.firmware, 134);
     ASSERT_TRUE(form->ReadMeasurementThread);
@@ -146,10 +146,10 @@ TEST_F(ScanWindow, AModuleConnectedBeforeIsPolledOnItsLineAgainAfterTheScan) {
 TEST_F(ScanWindow, AfterAFailedConnectionNoPollingResumesWithTheScan) {
     StartModule({"--line", "19200,8E1"});
     ASSERT_TRUE(Connect());
-    form->Addr->SetValue(2);  // nobody answers there
+    form->Connection().Addr->SetValue(2);  // nobody answers there
     EXPECT_FALSE(Connect());
     messages.calls.clear();
-    form->Addr->SetValue(1);
+    form->Connection().Addr->SetValue(1);
     Scan();
     ASSERT_TRUE(form->WaitIdle());
     const size_t after = RecordSize();

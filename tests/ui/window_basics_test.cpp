@@ -52,7 +52,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         QPushButton* button;
         QKeySequence alt;
     } buttons[] = {
-        {f._OpenCommBtn, QKeySequence("Alt+O")},
+        {f.Connection()._OpenCommBtn, QKeySequence("Alt+O")},
         {f.SetPasswordBtn, QKeySequence("Alt+P")},
         {f.DuplicateBtn, QKeySequence("Alt+D")},
         {f.GraphBtn, QKeySequence("Alt+W")},
@@ -65,7 +65,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         EXPECT_EQ(b.button->shortcut(), b.alt);
     }
     // Each letter once per window, or Alt would only cycle between them.
-    EXPECT_NE(QKeySequence::mnemonic(f._OpenCommBtn->text()),
+    EXPECT_NE(QKeySequence::mnemonic(f.Connection()._OpenCommBtn->text()),
               QKeySequence::mnemonic(f.DuplicateBtn->text()));
 
     auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
@@ -90,11 +90,11 @@ TEST_F(WindowBasics, CtrlSInTheLogWindowSavesTheLog) {
 
 TEST_F(WindowBasics, F5WithoutPagesLeavesTheSettingsPageInView) {
     TMainForm& f = Show();
-    ASSERT_EQ(f.PageControl0->currentWidget(), f.Setup);
+    ASSERT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
     auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
     ASSERT_NE(reread, nullptr);
     emit reread->activated();
-    EXPECT_EQ(f.PageControl0->currentWidget(), f.Setup);
+    EXPECT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
     EXPECT_TRUE(messages.calls.empty());
 }
 
