@@ -57,6 +57,8 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       options_(std::move(options)) {
     setObjectName(QStringLiteral("MainForm"));
     connection_ = new ConnectionController(*session_, services_, options_.enumeratePorts, this);
+    scan_ = new ScanController(
+        *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
     BuildControls();
     FillMeasurementRowTexts(8);
     for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
@@ -180,6 +182,7 @@ void TMainForm::WireConnection() {
     connect(c, &ConnectionController::ModuleReturned, this, &TMainForm::ModuleReturned);
     connect(c, &ConnectionController::LinkLost, this, &TMainForm::GreyLiveValues);
     connect(c, &ConnectionController::PortError, this, &TMainForm::LogPortError);
+    connect(scan_, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
 }
 
 void TMainForm::ModuleConnected() {
@@ -212,6 +215,14 @@ void TMainForm::_OpenCommBtnClick() {
 
 int32_t TMainForm::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
     return connection_->IdentifyModule(slaveAddress, modelCode);
+}
+
+void TMainForm::ScanBtnClick() {
+    scan_->ScanBtnClick();
+}
+
+void TMainForm::UseScanFind(const ScanFind& find) {
+    connection_->UseScanFind(find);
 }
 
 bool TMainForm::LoadSettings() {

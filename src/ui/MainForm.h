@@ -25,13 +25,13 @@
 #include "module/ModuleScan.h"
 #include "module/OperationContext.h"
 #include "module/ParamStatus.h"
+#include "scan/ScanController.h"
 #include "session/MeasurementPoster.h"
 #include "session/ModuleSession.h"
 #include "session/WindowServices.h"
 #include "toolkit/ParamGrid.h"
 #include "toolkit/PortChooser.h"
 
-class QCheckBox;
 class QDialog;
 class QLabel;
 class QLayout;
@@ -58,7 +58,6 @@ class TCaliForm;
 class TCommInfoFrm;
 class TDuplicateForm;
 class TGraphFrm;
-class TScanForm;
 class TModbusMaster;
 class TPasswordForm;
 class ToggleSwitch;
@@ -123,7 +122,7 @@ class TMainForm : public QWidget, public ICaller {
     void ReportBtnClick();
     void ShowCommInfoChkClick();
     void GraphBtnClick();
-    // Finding the module (MainFormScan.cpp): "搜索仪表", and "使用" on a row.
+    // Finding the module: "搜索仪表", and "使用" on a row.
     void ScanBtnClick();
     void UseScanFind(const ScanFind& find);
 
@@ -194,6 +193,8 @@ class TMainForm : public QWidget, public ICaller {
     ModuleSession& Session() const { return *session_; }
     // The settings page, "打开串口" and the connection strip.
     ConnectionController& Connection() const { return *connection_; }
+    // "搜索仪表" and the list of modules found.
+    ScanController& Scan() const { return *scan_; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
@@ -208,9 +209,6 @@ class TMainForm : public QWidget, public ICaller {
     std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
     bool PagesReady = false;
     int WaveformShown = 0;
-    // Waited beyond a scan probe's reply time (tests on a loaded machine
-    // give more).
-    int ScanMarginMs = kScanMarginMs;
 
     // Controls, named as the objects are (objectName).
     TCommInfoFrm* CommInfoFrm;
@@ -230,9 +228,6 @@ class TMainForm : public QWidget, public ICaller {
     QLabel* StateLabel;
     CrossEdit* GraphEdit;
     QPushButton* GraphBtn;
-    QPushButton* ScanBtn;
-    QCheckBox* ScanAllChk;
-    TScanForm* ScanForm = nullptr;
     // "开始记录"/"停止记录" and the running recording (RecordingPanel.h).
     RecordingPanel* Recording;
 
@@ -263,7 +258,6 @@ class TMainForm : public QWidget, public ICaller {
     RunReadMemory configReadMemory_;
     std::string configSession_;
     QLayout* BuildGraphRow();
-    QLayout* BuildScanRow();
     void RegisterSettings();
     // What the other features do when the connection changes.
     void WireConnection();
@@ -277,6 +271,7 @@ class TMainForm : public QWidget, public ICaller {
 
     WindowServices services_;
     ConnectionController* connection_;
+    ScanController* scan_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;

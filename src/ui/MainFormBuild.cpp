@@ -1,6 +1,5 @@
 // The controls of the main window: bottom bar, the parameter page with the
 // measurement grid, and the rows of the settings page that are not the line's.
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,7 +28,7 @@ void TMainForm::BuildControls() {
     TabSheet1 = BuildParamsPage();
     // The rows of the waveform and the scan sit under the line's fields.
     connection_->AddRow(QStringLiteral("波形监测通道：  "), BuildGraphRow());
-    connection_->AddRow(QString(), BuildScanRow());
+    connection_->AddRow(QString(), scan_->BuildRow());
     PageControl0->addTab(TabSheet1, QStringLiteral("参数设置"));
     PageControl0->addTab(connection_->Finish(), QStringLiteral("通讯设置"));
 
@@ -134,17 +133,6 @@ QLayout* TMainForm::BuildGraphRow() {
     auto* row = new QHBoxLayout;
     row->addWidget(GraphEdit);
     row->addWidget(GraphBtn);
-    return row;
-}
-
-QLayout* TMainForm::BuildScanRow() {
-    ScanBtn = Named(new QPushButton(QStringLiteral("搜索仪表")), "ScanBtn");
-    connect(ScanBtn, &QPushButton::clicked, this, &TMainForm::ScanBtnClick);
-    ScanAllChk = Named(new QCheckBox(QStringLiteral("搜索全部地址")), "ScanAllChk");
-    auto* row = new QHBoxLayout;
-    row->addWidget(ScanBtn);
-    row->addWidget(ScanAllChk);
-    row->addStretch(1);
     return row;
 }
 

@@ -34,7 +34,7 @@ void TMainForm::SetUpOperations() {
     AddOperationControl(DuplicateBtn);
     // The page tabs too, except during a page fill (see FillParamPage).
     AddOperationControl(PageControl1);
-    AddOperationControl(ScanBtn);
+    AddOperationControl(scan_->ScanBtn);
 }
 
 void TMainForm::AddOperationControl(QWidget* control) {
