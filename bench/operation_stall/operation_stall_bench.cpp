@@ -133,7 +133,7 @@ struct Window {
         form->Connection().Parity->setCurrentIndex(1);
         form->Connection().TimeOut->SetValue(1000);
         form->Connection().CommRetryTimesEdit->SetValue(5);
-        form->ShowCommInfoChk->setChecked(false);
+        form->CommLog().ShowCommInfoChk->setChecked(false);
         form->ShowCommInfoChkClick();
     }
     bool Connect() {

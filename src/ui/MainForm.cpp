@@ -2,35 +2,25 @@
 
 #include <sys/resource.h>
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValidator>
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
-#include "commlog/CommInfoForm.h"
-#include "connection/ConnectionController.h"
 #include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "serial/PosixSerialPort.h"
 #include "session/MasterSinkRelay.h"
-#include "toolkit/CrossEdit.h"
-#include "toolkit/LogView.h"
 #include "toolkit/PropertyStore.h"
 #include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
-#include "toolkit/SettingValues.h"
 #include "toolkit/StatusPanel.h"
-#include "toolkit/ToggleSwitch.h"
 
 namespace tarvo {
 namespace {
@@ -57,18 +47,16 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       options_(std::move(options)) {
     setObjectName(QStringLiteral("MainForm"));
     connection_ = new ConnectionController(*session_, services_, options_.enumeratePorts, this);
+    commLog_ = new CommLogController(*session_, services_, this);
     scan_ = new ScanController(
         *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
     BuildControls();
     FillMeasurementRowTexts(8);
     for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
 
-    CommInfoFrm =
-        new TCommInfoFrm(services_.messages, services_.fileDialogs, services_.clock, this);
-    CommInfoFrm->SetCloseHandler([this] { ShowCommInfoChk->setChecked(false); });
+    commLog_->BuildLogWindow();
 
     session_->Sinks()->SetPanel(StatePanel);
-    session_->Sinks()->SetLogTarget(CommInfoFrm->RichEdit1);
     connect(session_.get(), &ModuleSession::MeasurementArrived, this,
             &TMainForm::OnMeasurementMessage);
     // The link watch sees a result after the live values showed it: values
@@ -81,7 +69,13 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
 
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
-    InstallWindowBasics(this);
+    InstallWindowBasics(this, commLog_->CommInfoFrm, [this] {
+        // F5: the page in view is read from the module again, as when it is
+        // brought into view.
+        if (PageControl1->count() == 0) return;
+        PageControl0->setCurrentWidget(TabSheet1);
+        PageControl1Change();
+    });
 }
 
 TMainForm::~TMainForm() {
@@ -101,7 +95,7 @@ void TMainForm::FormShow() {
     SetPasswordBtn->setEnabled(false);
     DuplicateBtn->setEnabled(false);
     EnableConfigButtons(false);
-    CommInfoFrm->RichEdit1->ClearLines();
+    commLog_->ClearLog();
 
     connection_->ListRates();
 
@@ -157,17 +151,14 @@ void TMainForm::RegisterSettings() {
     settingsStore_ = std::make_unique<PropertyStore>("-1");
     auto& s = *settingsStore_;
     connection_->RegisterLineSettings(s);
-    // Only the switch follows the stored state; the log window stays hidden
-    // until the switch's handler runs.
-    s.Add(
-        "ShowCommInfoChk.Checked", [this] { return BoolSettingText(ShowCommInfoChk->isChecked()); },
-        BoolSetting([this](bool v) { ShowCommInfoChk->setChecked(v); }));
+    commLog_->RegisterSettings(s);
     connection_->RegisterPortSetting(s);
 }
 
 void TMainForm::WireConnection() {
     ConnectionController* c = connection_;
-    connect(c, &ConnectionController::OpenRequested, this, &TMainForm::ShowCommInfoChkClick);
+    connect(c, &ConnectionController::OpenRequested, commLog_,
+            &CommLogController::ShowCommInfoChkClick);
     connect(c, &ConnectionController::Connecting, this, [this] {
         if (!SaveSettings()) Messages().Warning(this, QString::fromUtf8(kSettingsWarning));
         // Polling of the earlier connection stays out of the way while the
@@ -181,7 +172,7 @@ void TMainForm::WireConnection() {
     connect(c, &ConnectionController::ModuleForgotten, this, &TMainForm::ForgetModule);
     connect(c, &ConnectionController::ModuleReturned, this, &TMainForm::ModuleReturned);
     connect(c, &ConnectionController::LinkLost, this, &TMainForm::GreyLiveValues);
-    connect(c, &ConnectionController::PortError, this, &TMainForm::LogPortError);
+    connect(c, &ConnectionController::PortError, commLog_, &CommLogController::LogPortError);
     connect(scan_, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
 }
 
@@ -243,20 +234,11 @@ bool TMainForm::SaveSettings() {
 }
 
 void TMainForm::ShowCommInfoChkClick() {
-    if (ShowCommInfoChk->isChecked()) {
-        CommInfoFrm->show();
-        if (CommInfoFrm->SavedLeft != 0 && CommInfoFrm->SavedTop != 0)
-            CommInfoFrm->move(CommInfoFrm->SavedLeft, CommInfoFrm->SavedTop);
-    } else {
-        CommInfoFrm->SavedTop = CommInfoFrm->y();
-        CommInfoFrm->SavedLeft = CommInfoFrm->x();
-        CommInfoFrm->hide();
-    }
+    commLog_->ShowCommInfoChkClick();
 }
 
 void TMainForm::LogPortError(const std::string& reason) {
-    if (reason.empty()) return;
-    CommInfoFrm->RichEdit1->AppendLine(reason, kRed);
+    commLog_->LogPortError(reason);
 }
 
 }  // namespace tarvo

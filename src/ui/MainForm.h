@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "commlog/CommLogController.h"
 #include "connection/ConnectionController.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
@@ -55,12 +56,10 @@ class RecordingPanel;
 struct RecordingHeader;
 class StatusPanel;
 class TCaliForm;
-class TCommInfoFrm;
 class TDuplicateForm;
 class TGraphFrm;
 class TModbusMaster;
 class TPasswordForm;
-class ToggleSwitch;
 
 // What the process hands the main window; everything has a working default,
 // tests replace the dialogs, the settings file and the port.
@@ -195,6 +194,8 @@ class TMainForm : public QWidget, public ICaller {
     ConnectionController& Connection() const { return *connection_; }
     // "搜索仪表" and the list of modules found.
     ScanController& Scan() const { return *scan_; }
+    // The communication log and "显示通讯信息".
+    CommLogController& CommLog() const { return *commLog_; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
@@ -211,14 +212,12 @@ class TMainForm : public QWidget, public ICaller {
     int WaveformShown = 0;
 
     // Controls, named as the objects are (objectName).
-    TCommInfoFrm* CommInfoFrm;
     QPushButton* SetPasswordBtn;
     QPushButton* DuplicateBtn;
     QPushButton* SaveConfigBtn;
     QPushButton* CompareConfigBtn;
     QPushButton* RestoreConfigBtn;
     QPushButton* ReportBtn;
-    ToggleSwitch* ShowCommInfoChk;
     StatusPanel* StatePanel;
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
@@ -272,6 +271,7 @@ class TMainForm : public QWidget, public ICaller {
     WindowServices services_;
     ConnectionController* connection_;
     ScanController* scan_;
+    CommLogController* commLog_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;

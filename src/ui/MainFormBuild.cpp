@@ -50,10 +50,7 @@ QWidget* TMainForm::BuildBottomBar() {
         b->setMinimumHeight(40);
         b->setFont(PixelFont(15));
     }
-    ShowCommInfoChk =
-        Named(new ToggleSwitch(QStringLiteral("显示通讯信息"), QStringLiteral("隐藏通讯信息"), bar),
-              "ShowCommInfoChk");
-    ShowCommInfoChk->setChecked(true);
+    ToggleSwitch* logSwitch = commLog_->BuildSwitch(bar);
     StatePanel = Named(new StatusPanel(QStringLiteral("----------"), bar), "StatePanel");
     StatePanel->setMinimumWidth(200);
     StatePanel->setMinimumHeight(40);
@@ -64,7 +61,7 @@ QWidget* TMainForm::BuildBottomBar() {
     row->addWidget(open);
     row->addWidget(SetPasswordBtn);
     row->addWidget(DuplicateBtn);
-    row->addWidget(ShowCommInfoChk);
+    row->addWidget(logSwitch);
     Recording = new RecordingPanel(services_.messages, services_.fileDialogs, services_.clock, bar);
     Recording->RecordBtn->setMinimumHeight(40);
     Recording->RecordBtn->setFont(PixelFont(15));
@@ -74,7 +71,6 @@ QWidget* TMainForm::BuildBottomBar() {
 
     connect(SetPasswordBtn, &QPushButton::clicked, this, &TMainForm::SetPasswordBtnClick);
     connect(DuplicateBtn, &QPushButton::clicked, this, &TMainForm::DuplicateBtnClick);
-    connect(ShowCommInfoChk, &ToggleSwitch::clicked, this, &TMainForm::ShowCommInfoChkClick);
     return bar;
 }
 

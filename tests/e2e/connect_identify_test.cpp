@@ -158,7 +158,7 @@ TEST_F(ConnectedWindow, AHeldPortIsReportedWithTheSystemsReasonAfterSavingTheSet
     EXPECT_EQ(messages.calls[0].text, QString::fromUtf8(kPortError));
     EXPECT_TRUE(std::filesystem::exists(options.settingsPath));
     EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
-    EXPECT_GT(form->CommInfoFrm->RichEdit1->LineCount(), 0);
+    EXPECT_GT(form->CommLog().CommInfoFrm->RichEdit1->LineCount(), 0);
     EXPECT_TRUE(Foreground().empty());
 }
 

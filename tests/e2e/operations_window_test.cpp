@@ -30,12 +30,12 @@ class OperationsWindow : public ConnectedWindow {
     }
     QString ConnectionText() const { return form->Connection().ConnectionLabel->text(); }
     int SentSince(int logLine) const {
-        const QStringList lines = form->CommInfoFrm->RichEdit1->toPlainText().split('\n');
+        const QStringList lines = form->CommLog().CommInfoFrm->RichEdit1->toPlainText().split('\n');
         int sent = 0;
         for (int i = logLine; i < lines.size(); ++i) sent += lines[i].startsWith("TX:");
         return sent;
     }
-    int LogLines() const { return form->CommInfoFrm->RichEdit1->LineCount(); }
+    int LogLines() const { return form->CommLog().CommInfoFrm->RichEdit1->LineCount(); }
     // Every live value, channels and cold junctions alike, grey or none of them.
     bool ValuesGrey() const {
         int grey = 0;

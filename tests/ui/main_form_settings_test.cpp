@@ -44,7 +44,7 @@ TEST_F(MainFormSettings, WithoutASettingsFileTheDesignedDefaultsShow) {
     EXPECT_EQ(f.Connection().CommRetryTimesEdit->Value(), 5);
     EXPECT_EQ(f.GraphEdit->Value(), 1);
     EXPECT_FALSE(f.Connection().QLINKFChkBox->isChecked());
-    EXPECT_TRUE(f.ShowCommInfoChk->isChecked());
+    EXPECT_TRUE(f.CommLog().ShowCommInfoChk->isChecked());
     EXPECT_EQ(f.Connection().nrDeviceBox1->PortNumber(), 1);
     EXPECT_EQ(f.Connection().nrDeviceBox1->currentText(), "COM1 (/dev/ttyS0)");
     EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
@@ -52,8 +52,8 @@ TEST_F(MainFormSettings, WithoutASettingsFileTheDesignedDefaultsShow) {
     EXPECT_TRUE(f.Connection()._OpenCommBtn->isEnabled());
     EXPECT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
     EXPECT_EQ(f.PageControl1->count(), 0);
-    EXPECT_FALSE(f.CommInfoFrm->isVisible());
-    EXPECT_EQ(f.CommInfoFrm->RichEdit1->LineCount(), 0);
+    EXPECT_FALSE(f.CommLog().CommInfoFrm->isVisible());
+    EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineCount(), 0);
     EXPECT_FALSE(f.Connection().Memo2->isEnabled());
     EXPECT_EQ(f.Connection().Memo2->toPlainText().split('\n').size(), 9);
     EXPECT_FALSE(f.Master->Aborted());
@@ -102,8 +102,8 @@ TEST_F(MainFormSettings, StoredSettingsAreAppliedAndTheLogWindowStaysHidden) {
     EXPECT_EQ(f.Connection().Addr->Value(), 247);
     EXPECT_EQ(f.Connection().TimeOut->Value(), 2500);
     EXPECT_TRUE(f.Connection().QLINKFChkBox->isChecked());
-    EXPECT_FALSE(f.ShowCommInfoChk->isChecked());
-    EXPECT_FALSE(f.CommInfoFrm->isVisible());
+    EXPECT_FALSE(f.CommLog().ShowCommInfoChk->isChecked());
+    EXPECT_FALSE(f.CommLog().CommInfoFrm->isVisible());
     // A stored port that is absent now stays chosen.
     EXPECT_EQ(f.Connection().nrDeviceBox1->PortNumber(), 5);
     EXPECT_EQ(f.Connection().nrDeviceBox1->currentText(), QStringLiteral("COM5 (不存在)"));
@@ -211,7 +211,7 @@ TEST_F(MainFormSettings, APortThatCannotBeOpenedIsExplainedInChineseAndLoggedAsI
         for (const QString& part : c.said)
             EXPECT_TRUE(messages.calls[0].text.contains(part))
                 << messages.calls[0].text.toStdString();
-        EXPECT_EQ(f.CommInfoFrm->RichEdit1->toPlainText().toStdString(), reason);
+        EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->toPlainText().toStdString(), reason);
         EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
         form.reset();
     }
@@ -220,9 +220,9 @@ TEST_F(MainFormSettings, APortThatCannotBeOpenedIsExplainedInChineseAndLoggedAsI
 TEST_F(MainFormSettings, APortErrorIsLoggedInRed) {
     TMainForm& f = Show();
     f.LogPortError("/dev/ttyUSB0: Permission denied");
-    ASSERT_EQ(f.CommInfoFrm->RichEdit1->LineCount(), 1);
-    EXPECT_EQ(f.CommInfoFrm->RichEdit1->toPlainText(), "/dev/ttyUSB0: Permission denied");
-    EXPECT_EQ(f.CommInfoFrm->RichEdit1->LineColour(0), QColor(255, 0, 0));
+    ASSERT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineCount(), 1);
+    EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->toPlainText(), "/dev/ttyUSB0: Permission denied");
+    EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineColour(0), QColor(255, 0, 0));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class WindowBasics : public MainFormFixture {};
 TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
     TMainForm& f = Create();
     EXPECT_FALSE(f.windowIcon().isNull());
-    EXPECT_FALSE(f.CommInfoFrm->windowIcon().isNull());
+    EXPECT_FALSE(f.CommLog().CommInfoFrm->windowIcon().isNull());
 
     struct Case {
         QPushButton* button;
@@ -56,8 +56,8 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         {f.SetPasswordBtn, QKeySequence("Alt+P")},
         {f.DuplicateBtn, QKeySequence("Alt+D")},
         {f.GraphBtn, QKeySequence("Alt+W")},
-        {f.CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
-        {f.CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
+        {f.CommLog().CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
+        {f.CommLog().CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
     };
     for (const auto& b : buttons) {
         EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), b.alt)
@@ -71,7 +71,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
     auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->key(), QKeySequence(Qt::Key_F5));
-    auto* save = f.CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
+    auto* save = f.CommLog().CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->key(), QKeySequence::Save);
     EXPECT_EQ(save->context(), Qt::WindowShortcut);
@@ -80,7 +80,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
 TEST_F(WindowBasics, CtrlSInTheLogWindowSavesTheLog) {
     TMainForm& f = Create();
     fileDialogs.answer = QString::fromStdString(dir.File("log.txt"));
-    auto* save = f.CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
+    auto* save = f.CommLog().CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
     ASSERT_NE(save, nullptr);
     emit save->activated();
     ASSERT_EQ(fileDialogs.proposed.size(), 1u);
@@ -101,23 +101,24 @@ TEST_F(WindowBasics, F5WithoutPagesLeavesTheSettingsPageInView) {
 TEST_F(WindowBasics, TheLogWindowOpensBesideOnceThenWhereItWasLeft) {
     TMainForm& f = Show();
     f.move(20, 30);
-    ASSERT_TRUE(f.ShowCommInfoChk->isChecked());
+    ASSERT_TRUE(f.CommLog().ShowCommInfoChk->isChecked());
     f.ShowCommInfoChkClick();
-    ASSERT_TRUE(f.CommInfoFrm->isVisible());
+    ASSERT_TRUE(f.CommLog().CommInfoFrm->isVisible());
     const QRect main = f.frameGeometry();
-    const QRect log = f.CommInfoFrm->frameGeometry();
+    const QRect log = f.CommLog().CommInfoFrm->frameGeometry();
     EXPECT_FALSE(main.intersects(log) && log.topLeft() == main.topLeft())
         << "opened over the main window";
-    EXPECT_EQ(f.CommInfoFrm->pos(), BesidePosition(main, f.CommInfoFrm->frameGeometry().size(),
-                                                   f.screen()->availableGeometry()));
+    EXPECT_EQ(f.CommLog().CommInfoFrm->pos(),
+              BesidePosition(main, f.CommLog().CommInfoFrm->frameGeometry().size(),
+                             f.screen()->availableGeometry()));
 
     // The user moves it, hides and shows it: it comes back there, not beside.
-    f.CommInfoFrm->move(140, 90);
-    f.ShowCommInfoChk->setChecked(false);
+    f.CommLog().CommInfoFrm->move(140, 90);
+    f.CommLog().ShowCommInfoChk->setChecked(false);
     f.ShowCommInfoChkClick();
-    f.ShowCommInfoChk->setChecked(true);
+    f.CommLog().ShowCommInfoChk->setChecked(true);
     f.ShowCommInfoChkClick();
-    EXPECT_EQ(f.CommInfoFrm->pos(), QPoint(140, 90));
+    EXPECT_EQ(f.CommLog().CommInfoFrm->pos(), QPoint(140, 90));
 }
 
 }  // namespace
