@@ -1,14 +1,16 @@
 // Window icon, keyboard shortcuts, mnemonics, and the log window opening
 // beside the main window the first time and where it was left afterwards.
+#include <QApplication>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTest>
 
 #include "MainFormFixture.h"
-#include "ui/commlog/CommInfoForm.h"
 #include "ui/WindowBasics.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/ToggleSwitch.h"
 
 namespace tarvo {
@@ -95,6 +97,24 @@ TEST_F(WindowBasics, F5WithoutPagesLeavesTheSettingsPageInView) {
     ASSERT_NE(reread, nullptr);
     emit reread->activated();
     EXPECT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(WindowBasics, TabGoesDownTheSettingsPageAndItsRowsThenToTheBottomBar) {
+    // The rows of the waveform and the scan are other features' but sit on
+    // the page; the keyboard takes them in their place, not after the bar.
+    TMainForm& f = Show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.Connection().nrDeviceBox1->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    while (visited.size() < 20 && visited.back() != QStringLiteral("_OpenCommBtn")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(),
+              "nrDeviceBox1 bpsSel Stop Parity Addr TimeOut CommDelayBeforeSendEdit "
+              "CommRetryTimesEdit QLINKFChkBox GraphEdit GraphBtn ScanBtn ScanAllChk _OpenCommBtn");
     EXPECT_TRUE(messages.calls.empty());
 }
 
