@@ -150,6 +150,8 @@ void TMainForm::RaisePriority() {
 void TMainForm::RegisterSettings() {
     settingsStore_ = std::make_unique<PropertyStore>("-1");
     auto& s = *settingsStore_;
+    // The keys in the order the file always had: the line, the log's
+    // switch, the port.
     connection_->RegisterLineSettings(s);
     commLog_->RegisterSettings(s);
     connection_->RegisterPortSetting(s);
