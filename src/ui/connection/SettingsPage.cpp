@@ -1,0 +1,210 @@
+#include "SettingsPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "module/LineChoices.h"
+#include "module/ModuleScan.h"
+#include "toolkit/CrossEdit.h"
+#include "toolkit/IMessages.h"
+#include "toolkit/WidgetSetup.h"
+
+namespace tarvo {
+namespace {
+
+// The module's own default rate and parity, chosen when the lists choose none.
+constexpr int kDefaultRateIndex = 1;  // 19200
+constexpr int kEvenParityIndex = 1;
+// The port's parity code of each item of the parity list, in its order.
+constexpr uint8_t kParityOfItem[] = {kParityNone, kParityEven, kParityOdd};
+
+const char* const kHelpLines[] = {
+    "说明：模块须采用MODBUS协议",
+    "如不确定模块的通讯参数，",
+    "则可以按住K1键重新上电",
+    "此时采用默认通讯参数，且电源指示灯每秒闪烁1次",
+    "默认通讯参数为：",
+    "通讯速率=19200bps",
+    "通讯停止位=1",
+    "通讯校验方式=偶校验",
+    "从站地址=1",
+};
+
+bool ParseWholeNumber(const QString& text, long long* value) {
+    const std::string s = text.trimmed().toStdString();
+    const char* first = s.data();
+    const char* last = first + s.size();
+    if (first != last && *first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, *value);
+    return ec == std::errc() && ptr == last && first != last;
+}
+
+}  // namespace
+
+void SettingsPage::Build(IMessages* messages, PortChooser::Enumerator enumerate) {
+    Setup = Named(new QWidget, "Setup");
+    auto* group = Named(new QGroupBox(QStringLiteral("通讯设置"), Setup), "RzGroupBox1");
+    group->setFont(PixelFont(15));
+    group_ = group;
+    BuildFields(messages, std::move(enumerate));
+
+    form_ = new QFormLayout(group);
+    form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form_->setHorizontalSpacing(6);
+    form_->setVerticalSpacing(12);
+    form_->setContentsMargins(20, 24, 20, 20);
+    form_->addRow(QStringLiteral("通讯端口：  "), nrDeviceBox1);
+    form_->addRow(QStringLiteral("通讯速率bps：  "), bpsSel);
+    form_->addRow(QStringLiteral("通讯停止位数量：  "), Stop);
+    form_->addRow(QStringLiteral("通讯校验方式：  "), Parity);
+    form_->addRow(QStringLiteral("从站地址：  "), Addr);
+    form_->addRow(QStringLiteral("应答超时时间(ms)：  "), TimeOut);
+    form_->addRow(QStringLiteral("发送前延迟时间ms：  "), CommDelayBeforeSendEdit);
+    form_->addRow(QStringLiteral("通讯错误重试次数：  "), CommRetryTimesEdit);
+    form_->addRow(QString(), QLINKFChkBox);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nrDeviceBox1, bpsSel, Stop, Parity, Addr, TimeOut,
+                                         CommDelayBeforeSendEdit, CommRetryTimesEdit})
+        w->setMinimumWidth(220);
+}
+
+void SettingsPage::BuildFields(IMessages* messages, PortChooser::Enumerator enumerate) {
+    nrDeviceBox1 = Named(
+        new PortChooser(enumerate ? std::move(enumerate) : PortChooser::Enumerator(EnumeratePorts)),
+        "nrDeviceBox1");
+    bpsSel = Named(new QComboBox, "bpsSel");
+
+    Stop = Named(new QLineEdit(QStringLiteral("1")), "Stop");
+    Stop->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), Stop));
+
+    Parity = Named(new QComboBox, "Parity");
+    Parity->setEditable(true);
+    Parity->setInsertPolicy(QComboBox::NoInsert);
+    Parity->addItems(
+        {QStringLiteral("无校验"), QStringLiteral("偶校验"), QStringLiteral("奇校验")});
+    Parity->setCurrentIndex(kEvenParityIndex);
+
+    auto makeEdit = [messages](const char* name, int min, int max, int value, int maxChars,
+                               bool digitsOnly) {
+        auto* edit = Named(new CrossEdit(min, max), name);
+        edit->SetMessages(messages);
+        edit->SetInputLimit(maxChars, digitsOnly);
+        edit->SetValue(value);
+        return edit;
+    };
+    // Three characters: addresses up to 247 must be typed, not only stored.
+    Addr = makeEdit("Addr", 0, 255, 1, 3, false);
+    TimeOut = makeEdit("TimeOut", 1000, 10000, 1000, 5, true);
+    CommDelayBeforeSendEdit = makeEdit("CommDelayBeforeSendEdit", 0, 100, 1, 3, false);
+    CommRetryTimesEdit = makeEdit("CommRetryTimesEdit", 0, 10, 5, 2, false);
+
+    QLINKFChkBox = Named(new QCheckBox(QStringLiteral("使用QLINKF通讯转换器")), "QLINKFChkBox");
+    QLINKFChkBox->setToolTip(QStringLiteral(
+        "使用QLINKF通讯转换器，以增强通讯可靠性、降低测量噪声并可以使用1.5Mbps的通讯速率"));
+}
+
+void SettingsPage::AddRow(const QString& label, QLayout* row) {
+    form_->addRow(label, row);
+}
+
+QWidget* SettingsPage::Finish() {
+    Memo2 = Named(new QPlainTextEdit, "Memo2");
+    QStringList help;
+    for (const char* line : kHelpLines) help << QString::fromUtf8(line);
+    Memo2->setPlainText(help.join(QLatin1Char('\n')));
+    Memo2->setReadOnly(true);
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo2->setEnabled(false);
+    Memo2->setFont(PixelFont(15));
+
+    auto* portHelp = Named(new QLabel(PortPinningHelpText()), "PortHelpLabel");
+    portHelp->setWordWrap(true);
+    portHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(16);
+    columns->addWidget(group_, 1);
+    columns->addWidget(Memo2, 1);
+    auto* layout = new QVBoxLayout(Setup);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addLayout(columns, 1);
+    layout->addWidget(portHelp);
+    return Setup;
+}
+
+void SettingsPage::ListRates() {
+    bpsSel->clear();
+    for (uint32_t rate : kBaudRateTable) bpsSel->addItem(QString::number(rate));
+    // Filling selects the first rate; only a stored index or the fall-back
+    // may choose one.
+    bpsSel->setCurrentIndex(-1);
+}
+
+void SettingsPage::DefaultRateIfNone() {
+    if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(kDefaultRateIndex);
+}
+
+std::optional<ConnectRequest> SettingsPage::ReadLine(IMessages& messages, QWidget* parent) {
+    nrDeviceBox1->Refresh();
+    const int rateIndex = bpsSel->currentIndex();
+    const bool rateListed = rateIndex >= 0 && rateIndex < int(kBaudRateTable.size());
+    // Typed-over text selects nothing; the module's default is used and shown.
+    int parityIndex = Parity->findText(Parity->currentText(), Qt::MatchExactly);
+    if (parityIndex < 0) {
+        parityIndex = kEvenParityIndex;
+        Parity->setCurrentIndex(parityIndex);
+        Parity->setEditText(Parity->itemText(parityIndex));
+    }
+    long long stopBits = 0;
+    if (!ParseWholeNumber(Stop->text(), &stopBits)) {
+        messages.Error(parent, QStringLiteral("“%1”不是有效的整数！").arg(Stop->text()));
+        return std::nullopt;
+    }
+    if (stopBits != 1 && stopBits != 2) {
+        messages.Error(parent, QStringLiteral("通讯停止位数量只能是1或2！"));
+        return std::nullopt;
+    }
+    // Address 0 is a broadcast that every module on the line would obey.
+    int address = 0;
+    if (!Addr->WholeNumberIn(1, 247, &address)) {
+        messages.Error(parent, QStringLiteral("从站地址必须是1至247之间的整数！"));
+        return std::nullopt;
+    }
+    ConnectRequest line;
+    line.port = uint8_t(nrDeviceBox1->PortNumber());
+    line.rate = kBaudRateTable[rateListed ? rateIndex : kDefaultRateIndex];
+    line.delay = uint16_t(CommDelayBeforeSendEdit->Value());
+    line.stopCode = stopBits == 1 ? kOneStopBit : kTwoStopBits;
+    line.parity = kParityOfItem[parityIndex];
+    line.timeout = uint16_t(TimeOut->Value());
+    line.retries = uint8_t(CommRetryTimesEdit->Value());
+    line.busIdleWait = QLINKFChkBox->isChecked();
+    line.slave = uint8_t(address);
+    return line;
+}
+
+bool SettingsPage::ShowFind(const ScanFind& find) {
+    const auto rate = std::find(kBaudRateTable.begin(), kBaudRateTable.end(), find.line.baudRate);
+    const auto parity =
+        std::find(std::begin(kParityOfItem), std::end(kParityOfItem), find.line.parityCode);
+    if (rate == kBaudRateTable.end() || parity == std::end(kParityOfItem)) return false;
+    bpsSel->setCurrentIndex(int(rate - kBaudRateTable.begin()));
+    Parity->setCurrentIndex(int(parity - std::begin(kParityOfItem)));
+    Stop->setText(find.line.stopBitsCode == kOneStopBit ? QStringLiteral("1")
+                                                        : QStringLiteral("2"));
+    Addr->SetValue(find.address);
+    return true;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,118 @@
+#include "ScanController.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <memory>
+
+#include "ScanForm.h"
+#include "modbus/ModbusMaster.h"
+#include "module/ModuleScan.h"
+#include "serial/SerialPort.h"
+#include "session/ModuleSession.h"
+#include "toolkit/WidgetSetup.h"
+
+namespace tarvo {
+namespace {
+
+QString SummaryText(const ScanSummary& summary) {
+    if (summary.result == kScanPortError) return QStringLiteral("此串口无法打开，未能搜索。");
+    QString text = summary.result == kScanCancelled ? QStringLiteral("搜索已取消：")
+                                                    : QStringLiteral("搜索结束：");
+    text += QStringLiteral("找到仪表%1台，其他设备%2个，共探测%3次。")
+                .arg(summary.modules)
+                .arg(summary.others)
+                .arg(summary.probes);
+    for (const auto& [line, reason] : summary.skipped) {
+        text +=
+            QStringLiteral("\n%1 无法设置：%2")
+                .arg(QString::fromStdString(ScanLineText(line)), QString::fromStdString(reason));
+    }
+    return text;
+}
+
+// The port is not left at the last line probed: the module connected
+// before is polled on its own line again; with none, the port is let go.
+// The system's reason when that line cannot be opened again.
+std::string RestoreLine(TModbusMaster& master, ISerialPort& port,
+                        const std::optional<ConnectRequest>& before) {
+    if (!before) {
+        port.Close();
+        return {};
+    }
+    const ConnectRequest& c = *before;
+    if (master.OpenPort(c.port, c.rate, c.delay, 8, c.stopCode, c.parity) < 0)
+        return master.LastPortError();
+    return {};
+}
+
+}  // namespace
+
+ScanController::ScanController(ModuleSession& session, std::function<ScanOptions()> settings,
+                               QWidget* window)
+    : QObject(window), session_(session), settings_(std::move(settings)), window_(window) {}
+
+QLayout* ScanController::BuildRow() {
+    ScanBtn = Named(new QPushButton(QStringLiteral("搜索仪表")), "ScanBtn");
+    connect(ScanBtn, &QPushButton::clicked, this, &ScanController::ScanBtnClick);
+    ScanAllChk = Named(new QCheckBox(QStringLiteral("搜索全部地址")), "ScanAllChk");
+    auto* row = new QHBoxLayout;
+    row->addWidget(ScanBtn);
+    row->addWidget(ScanAllChk);
+    row->addStretch(1);
+    return row;
+}
+
+void ScanController::ScanBtnClick() {
+    if (session_.Busy()) return;
+    ScanOptions options = settings_();
+    options.allAddresses = ScanAllChk->isChecked();
+    options.marginMs = ScanMarginMs;
+    options.caller = &session_;
+    ShowForm();
+    RunScan(options);
+}
+
+void ScanController::ShowForm() {
+    if (!ScanForm) {
+        ScanForm = new TScanForm(window_);
+        connect(ScanForm, &TScanForm::UseRequested, this, &ScanController::UseRequested);
+    }
+    ScanForm->BeginScan(QStringLiteral("正在搜索..."));
+    ScanForm->show();
+    ScanForm->raise();
+}
+
+void ScanController::RunScan(const ScanOptions& options) {
+    // Finds are handed to the list on the window's thread as they come.
+    QPointer<TScanForm> form = ScanForm;
+    auto summary = std::make_shared<ScanSummary>();
+    auto reopenError = std::make_shared<std::string>();
+    TModbusMaster* master = session_.Master.get();
+    ISerialPort* port = session_.Comm1.get();
+    const auto before = session_.Line();
+    const bool started = session_.RunOperation(
+        QStringLiteral("正在搜索仪表..."),
+        [master, port, options, summary, reopenError, form, before](IOperationContext& context) {
+            *summary = ScanForModules(*master, options, context, [form](const ScanFind& find) {
+                QMetaObject::invokeMethod(
+                    form, [form, find] { form->AddFind(find); }, Qt::QueuedConnection);
+            });
+            *reopenError = RestoreLine(*master, *port, before);
+        },
+        [this, summary, reopenError, form] {
+            session_.HoldPolling(false);
+            if (!form) return;
+            QString text = SummaryText(*summary);
+            if (!reopenError->empty())
+                text += QStringLiteral("\n串口无法按原设置重新打开：") +
+                        QString::fromStdString(*reopenError);
+            form->EndScan(text);
+        });
+    // Without a module connected, polling of one forgotten earlier stays off.
+    if (started && !before) session_.HoldPolling(true);
+}
+
+}  // namespace tarvo
