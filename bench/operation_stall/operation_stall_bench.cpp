@@ -127,17 +127,17 @@ struct Window {
             {nullptr, new tarvo::TPasswordForm(form.get(), messages), duplicate, nullptr});
         form->resize(1000, 700);
         form->show();
-        form->nrDeviceBox1->Refresh();
-        form->nrDeviceBox1->SetPortNumber(tarvo::test::SimulatorProcess::kPortNumber);
-        form->bpsSel->setCurrentIndex(1);
-        form->Parity->setCurrentIndex(1);
-        form->TimeOut->SetValue(1000);
-        form->CommRetryTimesEdit->SetValue(5);
-        form->ShowCommInfoChk->setChecked(false);
+        form->Connection().nrDeviceBox1->Refresh();
+        form->Connection().nrDeviceBox1->SetPortNumber(tarvo::test::SimulatorProcess::kPortNumber);
+        form->Connection().bpsSel->setCurrentIndex(1);
+        form->Connection().Parity->setCurrentIndex(1);
+        form->Connection().TimeOut->SetValue(1000);
+        form->Connection().CommRetryTimesEdit->SetValue(5);
+        form->CommLog().ShowCommInfoChk->setChecked(false);
         form->ShowCommInfoChkClick();
     }
     bool Connect() {
-        form->_OpenCommBtn->click();
+        form->Connection()._OpenCommBtn->click();
         form->WaitIdle(60000);
         return form->ReadMeasurementThread && form->ReadMeasurementThread->PollingEnabled();
     }
@@ -218,12 +218,17 @@ int main(int argc, char** argv) {
         std::printf("(b) page fill, silent module:    longest stall %4lld ms (at %lld ms) over %6lld ms\n",
                     meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
         if (!shots.isEmpty()) {
-            PumpUntil([&] { return w.form->ConnectionLabel->text() == QStringLiteral("通讯中断"); },
-                      10000);
+            PumpUntil(
+                [&] {
+                    return w.form->Connection().ConnectionLabel->text() ==
+                           QStringLiteral("通讯中断");
+                },
+                10000);
             Shot(shots, "link-lost.png");
         }
         sim.Resume();
-        PumpUntil([&] { return w.form->ConnectionLabel->text().startsWith("KVT742"); }, 15000);
+        PumpUntil([&] { return w.form->Connection().ConnectionLabel->text().startsWith("KVT742"); },
+                  15000);
     }
 
     {  // "取消" during a fill against a slow module: a reply takes 300 ms
@@ -231,7 +236,10 @@ int main(int argc, char** argv) {
         tarvo::test::SimulatorProcess slow;
         if (!StartSim(slow, {"--identity", "KVT742-8AI-136", "--delay", "300"})) return 1;
         PumpUntil(
-            [&] { return w.form->ConnectionLabel->text().startsWith("KVT742") && !w.form->Busy(); },
+            [&] {
+                return w.form->Connection().ConnectionLabel->text().startsWith("KVT742") &&
+                       !w.form->Busy();
+            },
             20000);
         // 450 ms after the page came into view the fill is waiting for a
         // reply, or for the polling cycle under way to end.

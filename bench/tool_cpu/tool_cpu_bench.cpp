@@ -86,10 +86,10 @@ int main(int argc, char** argv) {
     auto* graph = new tarvo::TGraphFrm(&form);
     form.SetWindows({nullptr, new tarvo::TPasswordForm(&form, &messages), nullptr, graph});
     form.show();
-    form.nrDeviceBox1->Refresh();
-    form.nrDeviceBox1->SetPortNumber(tarvo::test::SimulatorProcess::kPortNumber);
-    form.CommRetryTimesEdit->SetValue(0);
-    form._OpenCommBtn->click();
+    form.Connection().nrDeviceBox1->Refresh();
+    form.Connection().nrDeviceBox1->SetPortNumber(tarvo::test::SimulatorProcess::kPortNumber);
+    form.Connection().CommRetryTimesEdit->SetValue(0);
+    form.Connection()._OpenCommBtn->click();
     form.WaitIdle();  // connecting runs off the window's thread
     if (!form.ReadMeasurementThread) {
         std::fprintf(stderr, "connecting to the simulated module failed\n");

@@ -2,57 +2,30 @@
 
 #include <sys/resource.h>
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValidator>
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
-#include "commlog/CommInfoForm.h"
-#include "session/MasterSinkRelay.h"
-#include "measurement/RecordingPanel.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
+#include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
-#include "module/ModuleLine.h"
 #include "serial/PosixSerialPort.h"
-#include "toolkit/CrossEdit.h"
-#include "toolkit/LogView.h"
+#include "session/MasterSinkRelay.h"
 #include "toolkit/PropertyStore.h"
 #include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
 #include "toolkit/StatusPanel.h"
-#include "toolkit/ToggleSwitch.h"
 
 namespace tarvo {
 namespace {
 
 const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
-
-bool ParseInt(const std::string& text, long long* value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [ptr, ec] = std::from_chars(first, last, *value);
-    return ec == std::errc() && ptr == last && first != last;
-}
-
-bool ParseBool(const std::string& text, bool* value) {
-    QString t = QString::fromStdString(text).trimmed().toLower();
-    if (t == "true" || t == "1") return *value = true, true;
-    if (t == "false" || t == "0") return *value = false, true;
-    return false;
-}
-
-std::string BoolText(bool value) {
-    return value ? "True" : "False";
-}
 
 }  // namespace
 
@@ -67,28 +40,42 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       MeasurementSink(session_->MeasurementSink),
       ReadMeasurementThread(session_->ReadMeasurementThread),
       PollSettings(session_->PollSettings),
-      messages_(options.messages ? options.messages : &DefaultMessages()),
-      fileDialogs_(options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs()),
+      services_{options.messages ? options.messages : &DefaultMessages(),
+                options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs(), options.clock,
+                options.runDialog},
       settingsPath_(options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath),
       options_(std::move(options)) {
     setObjectName(QStringLiteral("MainForm"));
+    connection_ = new ConnectionController(*session_, services_, options_.enumeratePorts, this);
+    commLog_ = new CommLogController(*session_, services_, this);
+    scan_ = new ScanController(
+        *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
     BuildControls();
     FillMeasurementRowTexts(8);
     for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
 
-    CommInfoFrm = new TCommInfoFrm(messages_, fileDialogs_, options_.clock, this);
-    CommInfoFrm->SetCloseHandler([this] { ShowCommInfoChk->setChecked(false); });
+    commLog_->BuildLogWindow();
 
     session_->Sinks()->SetPanel(StatePanel);
-    session_->Sinks()->SetLogTarget(CommInfoFrm->RichEdit1);
     connect(session_.get(), &ModuleSession::MeasurementArrived, this,
             &TMainForm::OnMeasurementMessage);
+    // The link watch sees a result after the live values showed it: values
+    // of a link gone quiet are greyed as they come.
+    connect(session_.get(), &ModuleSession::MeasurementArrived, connection_,
+            &ConnectionController::TakeMeasurement);
+    WireConnection();
     SetUpOperations();
     SetUpConfigButtons();
 
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
-    InstallWindowBasics(this);
+    InstallWindowBasics(this, commLog_->CommInfoFrm, [this] {
+        // F5: the page in view is read from the module again, as when it is
+        // brought into view.
+        if (PageControl1->count() == 0) return;
+        PageControl0->setCurrentWidget(TabSheet1);
+        PageControl1Change();
+    });
 }
 
 TMainForm::~TMainForm() {
@@ -104,17 +91,13 @@ void TMainForm::SetWindows(const MainFormWindows& windows) {
 void TMainForm::FormShow() {
     PurgeMeasurementMessages();
     RaisePriority();
-    _OpenCommBtn->setFocus();
+    connection_->_OpenCommBtn->setFocus();
     SetPasswordBtn->setEnabled(false);
     DuplicateBtn->setEnabled(false);
     EnableConfigButtons(false);
-    CommInfoFrm->RichEdit1->ClearLines();
+    commLog_->ClearLog();
 
-    bpsSel->clear();
-    for (uint32_t rate : kLineRates) bpsSel->addItem(QString::number(rate));
-    // Filling selects the first rate; only a stored index or the fall-back
-    // below may choose one.
-    bpsSel->setCurrentIndex(-1);
+    connection_->ListRates();
 
     MeasurementGrid->setRowCount(14);
     auto header = [](const QString& text) {
@@ -129,15 +112,15 @@ void TMainForm::FormShow() {
         MeasurementGrid->setItem(i + 1, 0,
                                  header(QString::fromUtf8(MeasurementRowTexts[i].data())));
 
-    if (!LoadSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
-    if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(RateListIndex(kFactoryBaudRate));
+    if (!LoadSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
+    connection_->DefaultRateIfNone();
 }
 
 void TMainForm::FormClose() {
     session_->Shutdown();
     Recording->Disconnected();
     QCoreApplication::processEvents();
-    if (!SaveSettings()) messages_->Warning(this, QString::fromUtf8(kSettingsWarning));
+    if (!SaveSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
     PurgeMeasurementMessages();
     // An orderly end of the polling thread, so the process never waits on it.
     if (ReadMeasurementThread) ReadMeasurementThread->Terminate();
@@ -167,75 +150,72 @@ void TMainForm::RaisePriority() {
 void TMainForm::RegisterSettings() {
     settingsStore_ = std::make_unique<PropertyStore>("-1");
     auto& s = *settingsStore_;
-    auto intSetter = [](auto apply) {
-        return [apply](const std::string& text) {
-            long long v = 0;
-            if (!ParseInt(text, &v)) return false;
-            return apply(v);
-        };
-    };
-    auto boolSetter = [](auto apply) {
-        return [apply](const std::string& text) {
-            bool v = false;
-            if (!ParseBool(text, &v)) return false;
-            apply(v);
-            return true;
-        };
-    };
-    s.Add(
-        "bpsSel.ItemIndex", [this] { return std::to_string(bpsSel->currentIndex()); },
-        intSetter([this](long long v) {
-            // An index that selects nothing leaves no selection.
-            bpsSel->setCurrentIndex(v >= 0 && v < bpsSel->count() ? int(v) : -1);
-            return true;
-        }));
-    s.Add(
-        "Stop.Text", [this] { return Stop->text().toStdString(); },
-        [this](const std::string& text) {
-            // Typing is held to the field's validator; a stored text must
-            // pass it too, or letters and NULs would reach the next
-            // connection and be written back on every save.
-            QString value = QString::fromStdString(text);
-            int position = 0;
-            if (Stop->validator() &&
-                Stop->validator()->validate(value, position) != QValidator::Acceptable)
-                return false;
-            Stop->setText(value);
-            return true;
-        });
-    s.Add(
-        "Parity.ItemIndex",
-        [this] {
-            return std::to_string(Parity->findText(Parity->currentText(), Qt::MatchExactly));
-        },
-        intSetter([this](long long v) {
-            Parity->setCurrentIndex(v >= 0 && v < Parity->count() ? int(v) : -1);
-            return true;
-        }));
-    auto valueKey = [&](const char* key, CrossEdit* edit) {
-        s.Add(
-            key, [edit] { return std::to_string(edit->Value()); }, intSetter([edit](long long v) {
-                edit->SetValue(int(std::clamp<long long>(v, edit->Minimum(), edit->Maximum())));
-                return true;
-            }));
-    };
-    valueKey("Addr.Value", Addr);
-    valueKey("TimeOut.Value", TimeOut);
-    s.Add(
-        "QLINKFChkBox.Checked", [this] { return BoolText(QLINKFChkBox->isChecked()); },
-        boolSetter([this](bool v) { QLINKFChkBox->setChecked(v); }));
-    // Only the switch follows the stored state; the log window stays hidden
-    // until the switch's handler runs.
-    s.Add(
-        "ShowCommInfoChk.Checked", [this] { return BoolText(ShowCommInfoChk->isChecked()); },
-        boolSetter([this](bool v) { ShowCommInfoChk->setChecked(v); }));
-    s.Add(
-        "Comm1.ComPortNo", [this] { return std::to_string(nrDeviceBox1->PortNumber()); },
-        intSetter([this](long long v) {
-            if (v < 1 || v > 255) return false;
-            nrDeviceBox1->SetPortNumber(int(v));
-            return true;
-        }));
+    // The keys in the order the file always had: the line, the log's
+    // switch, the port.
+    connection_->RegisterLineSettings(s);
+    commLog_->RegisterSettings(s);
+    connection_->RegisterPortSetting(s);
+}
+
+void TMainForm::WireConnection() {
+    ConnectionController* c = connection_;
+    connect(c, &ConnectionController::OpenRequested, commLog_,
+            &CommLogController::ShowCommInfoChkClick);
+    connect(c, &ConnectionController::Connecting, this, [this] {
+        if (!SaveSettings()) Messages().Warning(this, QString::fromUtf8(kSettingsWarning));
+        // Polling of the earlier connection stays out of the way while the
+        // port is reopened; what it measured belongs to that module and is
+        // never shown after this. A recording describes one connection.
+        PurgeMeasurementMessages();
+        Recording->Disconnected();
+        RememberUnlocked();
+    });
+    connect(c, &ConnectionController::ModuleConnected, this, &TMainForm::ModuleConnected);
+    connect(c, &ConnectionController::ModuleForgotten, this, &TMainForm::ForgetModule);
+    connect(c, &ConnectionController::ModuleReturned, this, &TMainForm::ModuleReturned);
+    connect(c, &ConnectionController::LinkLost, this, &TMainForm::GreyLiveValues);
+    connect(c, &ConnectionController::PortError, commLog_, &CommLogController::LogPortError);
+    connect(scan_, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
+}
+
+void TMainForm::ModuleConnected() {
+    SetPasswordBtn->setEnabled(true);
+    KeepOrDropPages();
+    SetUpMeasurementRows(session_->Module.channelCount);
+    // The header names the line now connected.
+    Recording->Connected(DescribeRecording());
+    PageControl0->setCurrentIndex(0);
+}
+
+void TMainForm::ModuleReturned(bool sameModule) {
+    if (sameModule) return;
+    // Another module, or other firmware: its pages and access level are not
+    // these; the connection reset the access code, so it is asked again.
+    SetUpMeasurementRows(session_->Module.channelCount);
+    // A recording describes one module: the one before ends with the port
+    // loss, the next one is headed with this one.
+    Recording->Disconnected();
+    Recording->Connected(DescribeRecording());
+    RemovePages();
+    DuplicateBtn->setEnabled(false);
+    EnableConfigButtons(false);
+    SetPasswordBtnClick();
+}
+
+void TMainForm::_OpenCommBtnClick() {
+    connection_->_OpenCommBtnClick();
+}
+
+int32_t TMainForm::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
+    return connection_->IdentifyModule(slaveAddress, modelCode);
+}
+
+void TMainForm::ScanBtnClick() {
+    scan_->ScanBtnClick();
+}
+
+void TMainForm::UseScanFind(const ScanFind& find) {
+    connection_->UseScanFind(find);
 }
 
 bool TMainForm::LoadSettings() {
@@ -256,20 +236,11 @@ bool TMainForm::SaveSettings() {
 }
 
 void TMainForm::ShowCommInfoChkClick() {
-    if (ShowCommInfoChk->isChecked()) {
-        CommInfoFrm->show();
-        if (CommInfoFrm->SavedLeft != 0 && CommInfoFrm->SavedTop != 0)
-            CommInfoFrm->move(CommInfoFrm->SavedLeft, CommInfoFrm->SavedTop);
-    } else {
-        CommInfoFrm->SavedTop = CommInfoFrm->y();
-        CommInfoFrm->SavedLeft = CommInfoFrm->x();
-        CommInfoFrm->hide();
-    }
+    commLog_->ShowCommInfoChkClick();
 }
 
 void TMainForm::LogPortError(const std::string& reason) {
-    if (reason.empty()) return;
-    CommInfoFrm->RichEdit1->AppendLine(reason, kRed);
+    commLog_->LogPortError(reason);
 }
 
 }  // namespace tarvo

@@ -1,8 +1,9 @@
 #pragma once
-// TMainForm: the main window. It owns the state every other window shares
-// for the whole run (the master, the polling thread and its settings, the
-// measurement rows) and wires the controls of the bottom bar, the settings
-// page and the measurement display to their operations.
+// TMainForm: the main window. It creates the session and the features'
+// controllers, lays out their controls and wires what one feature does to
+// what the others do about it; the features not yet in controllers of their
+// own (pages, measurement, configuration files, maintenance, scan) it still
+// holds itself.
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
@@ -13,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "session/MeasurementPoster.h"
-#include "session/ModuleSession.h"
-#include "measurement/LinkWatch.h"
+#include "commlog/CommLogController.h"
+#include "connection/ConnectionController.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
@@ -26,19 +26,19 @@
 #include "module/ModuleScan.h"
 #include "module/OperationContext.h"
 #include "module/ParamStatus.h"
+#include "scan/ScanController.h"
+#include "session/MeasurementPoster.h"
+#include "session/ModuleSession.h"
+#include "session/WindowServices.h"
 #include "toolkit/ParamGrid.h"
 #include "toolkit/PortChooser.h"
 
-class QCheckBox;
-class QComboBox;
 class QDialog;
 class QLabel;
-class QStatusBar;
-class QPlainTextEdit;
+class QLayout;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QTimer;
 
 namespace tarvo {
 
@@ -56,13 +56,10 @@ class RecordingPanel;
 struct RecordingHeader;
 class StatusPanel;
 class TCaliForm;
-class TCommInfoFrm;
 class TDuplicateForm;
 class TGraphFrm;
-class TScanForm;
 class TModbusMaster;
 class TPasswordForm;
-class ToggleSwitch;
 
 // What the process hands the main window; everything has a working default,
 // tests replace the dialogs, the settings file and the port.
@@ -115,6 +112,7 @@ class TMainForm : public QWidget, public ICaller {
     void SetPasswordBtnClick();
     void PageControl1Change();
     void _OpenCommBtnClick();
+    int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
     void DuplicateBtnClick();
     // Configuration files and the report (MainFormConfig.cpp).
     void SaveConfigBtnClick();
@@ -123,14 +121,13 @@ class TMainForm : public QWidget, public ICaller {
     void ReportBtnClick();
     void ShowCommInfoChkClick();
     void GraphBtnClick();
-    // Finding the module (MainFormScan.cpp): "搜索仪表", and "使用" on a row.
+    // Finding the module: "搜索仪表", and "使用" on a row.
     void ScanBtnClick();
     void UseScanFind(const ScanFind& find);
 
     // Operations of connecting, the parameter pages and calibration.
     // After a failed connection: no pages, no channels, no unlock or copy.
     void ForgetModule();
-    int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
     // Reads the page of `grid` as one operation; `then` runs after it unless
     // it was cancelled. While another page's fill runs, that fill is
     // cancelled and this one starts when it has ended.
@@ -186,11 +183,20 @@ class TMainForm : public QWidget, public ICaller {
     // the communication log.
     void LogPortError(const std::string& reason);
 
-    IMessages& Messages() const { return *messages_; }
+    IMessages& Messages() const { return *services_.messages; }
+    // Messages, file dialogs, clock and modal dialogs (the options' or the defaults).
+    const WindowServices& Services() const { return services_; }
 
     // The connection to the module (port, master, operations, polling, the
     // module and line connected); the shared objects below are its own.
     ModuleSession& Session() const { return *session_; }
+    // The settings page, "打开串口" and the connection strip.
+    ConnectionController& Connection() const { return *connection_; }
+    // "搜索仪表" and the list of modules found.
+    ScanController& Scan() const { return *scan_; }
+    // The communication log and "显示通讯信息".
+    CommLogController& CommLog() const { return *commLog_; }
+
   private:
     std::unique_ptr<ModuleSession> session_;
 
@@ -204,46 +210,23 @@ class TMainForm : public QWidget, public ICaller {
     std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
     bool PagesReady = false;
     int WaveformShown = 0;
-    // Waited beyond a scan probe's reply time (tests on a loaded machine
-    // give more).
-    int ScanMarginMs = kScanMarginMs;
 
     // Controls, named as the objects are (objectName).
-    TCommInfoFrm* CommInfoFrm;
-    QPushButton* _OpenCommBtn;
     QPushButton* SetPasswordBtn;
     QPushButton* DuplicateBtn;
     QPushButton* SaveConfigBtn;
     QPushButton* CompareConfigBtn;
     QPushButton* RestoreConfigBtn;
     QPushButton* ReportBtn;
-    ToggleSwitch* ShowCommInfoChk;
     StatusPanel* StatePanel;
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
-    QWidget* Setup;
     QTabWidget* PageControl1;
     QWidget* ValuePanel;
     QTableWidget* MeasurementGrid;
     QLabel* StateLabel;
-    // The connection state in a strip under the bottom bar: "未连接", the module and line,
-    // "通讯中断" (red) or "端口已断开".
-    QLabel* ConnectionLabel;
-    PortChooser* nrDeviceBox1;
-    QComboBox* bpsSel;
-    QLineEdit* Stop;
-    QComboBox* Parity;
-    CrossEdit* Addr;
-    CrossEdit* TimeOut;
-    CrossEdit* CommDelayBeforeSendEdit;
-    CrossEdit* CommRetryTimesEdit;
-    QCheckBox* QLINKFChkBox;
     CrossEdit* GraphEdit;
     QPushButton* GraphBtn;
-    QPushButton* ScanBtn;
-    QCheckBox* ScanAllChk;
-    TScanForm* ScanForm = nullptr;
-    QPlainTextEdit* Memo2;
     // "开始记录"/"停止记录" and the running recording (RecordingPanel.h).
     RecordingPanel* Recording;
 
@@ -273,44 +256,38 @@ class TMainForm : public QWidget, public ICaller {
     void RunRestore(const RestorePlan& plan);
     RunReadMemory configReadMemory_;
     std::string configSession_;
-    QWidget* BuildSetupPage();
+    QLayout* BuildGraphRow();
     void RegisterSettings();
+    // What the other features do when the connection changes.
+    void WireConnection();
+    void ModuleConnected();
+    void ModuleReturned(bool sameModule);
     // The connected module and line, for the header of a recording.
     RecordingHeader DescribeRecording() const;
     void FillMeasurementRowTexts(int channelCount);
     void RaisePriority();
     void SetUpOperations();
 
-    IMessages* messages_;
-    IFileDialogs* fileDialogs_;
+    WindowServices services_;
+    ConnectionController* connection_;
+    ScanController* scan_;
+    CommLogController* commLog_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;
     std::unique_ptr<PropertyStore> settingsStore_;
     bool shown_ = false;
-    // Connecting and the connection state (MainFormConnect.cpp,
-    // MainFormConnection.cpp).
+    // Unlocked pages of the module connected when "打开串口" was accepted, and
+    // the code that opened them: kept if that connection finds the same
+    // module again (MainFormPages.cpp).
     struct UnlockedModule {
         ModuleInfo module;
         int32_t code = 0;
     };
-    bool StartConnecting(const ModuleLine& request, bool portReturned);
-    void FinishConnecting(const ModuleLine& request, bool opened, const std::string& portError,
-                          int32_t connected, const ModuleInfo& info,
-                          const std::optional<UnlockedModule>& unlocked);
-    void KeepOrDropPages(const ModuleInfo& info, const std::optional<UnlockedModule>& unlocked);
-    void FinishReturn(const ModuleLine& request, bool opened, int32_t connected,
-                      const ModuleInfo& info);
-    // The strip at the bottom of the window, with the connection state in it.
-    QStatusBar* SetUpConnectionIndicator();
-    void ShowConnected(const ModuleLine& request, const ModuleInfo& info);
-    void ShowDisconnected();
-    void WatchConnection();
-    void ShowLinkState();
+    void RememberUnlocked();
+    void KeepOrDropPages();
+    std::optional<UnlockedModule> unlocked_;
     void GreyLiveValues(bool grey);
-    LinkWatch linkWatch_;
-    bool portGone_ = false;
-    QTimer* linkTimer_ = nullptr;
     // A page fill draws each row as the worker hands it over.
     class GridFillSink;
     void LayOutFillGrid(ParamGrid* grid, uint8_t rowCount);

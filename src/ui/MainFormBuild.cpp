@@ -1,56 +1,23 @@
 // The controls of the main window: bottom bar, the parameter page with the
-// measurement grid, and the settings page.
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
+// measurement grid, and the rows of the settings page that are not the line's.
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "MainForm.h"
+#include "connection/ConnectionController.h"
 #include "measurement/RecordingPanel.h"
-#include "module/ModuleLine.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/StatusPanel.h"
 #include "toolkit/ToggleSwitch.h"
+#include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
-namespace {
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QFont PixelFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-const char* const kHelpLines[] = {
-    "说明：模块须采用MODBUS协议",
-    "如不确定模块的通讯参数，",
-    "则可以按住K1键重新上电",
-    "此时采用默认通讯参数，且电源指示灯每秒闪烁1次",
-    "默认通讯参数为：",
-    "通讯速率=19200bps",
-    "通讯停止位=1",
-    "通讯校验方式=偶校验",
-    "从站地址=1",
-};
-
-}  // namespace
 
 void TMainForm::BuildControls() {
     setWindowTitle(QStringLiteral("TARVO-MAX测试软件 V1.0"));
@@ -59,9 +26,11 @@ void TMainForm::BuildControls() {
 
     PageControl0 = Named(new QTabWidget(this), "PageControl0");
     TabSheet1 = BuildParamsPage();
-    Setup = BuildSetupPage();
+    // The rows of the waveform and the scan sit under the line's fields.
+    connection_->AddRow(QStringLiteral("波形监测通道：  "), BuildGraphRow());
+    connection_->AddRow(QString(), scan_->BuildRow());
     PageControl0->addTab(TabSheet1, QStringLiteral("参数设置"));
-    PageControl0->addTab(Setup, QStringLiteral("通讯设置"));
+    PageControl0->addTab(connection_->Finish(), QStringLiteral("通讯设置"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,18 +42,15 @@ void TMainForm::BuildControls() {
 QWidget* TMainForm::BuildBottomBar() {
     auto* bar = Named(new QWidget(this), "Panel1");
     bar->setFixedHeight(68);
-    _OpenCommBtn = Named(new QPushButton(QStringLiteral("打开串口"), bar), "_OpenCommBtn");
+    QPushButton* open = connection_->BuildOpenButton(bar);
     SetPasswordBtn =
         Named(new QPushButton(QStringLiteral("输入密码并读取参数"), bar), "SetPasswordBtn");
     DuplicateBtn = Named(new QPushButton(QStringLiteral("复制通道参数"), bar), "DuplicateBtn");
-    for (QPushButton* b : {_OpenCommBtn, SetPasswordBtn, DuplicateBtn}) {
+    for (QPushButton* b : {open, SetPasswordBtn, DuplicateBtn}) {
         b->setMinimumHeight(40);
         b->setFont(PixelFont(15));
     }
-    ShowCommInfoChk =
-        Named(new ToggleSwitch(QStringLiteral("显示通讯信息"), QStringLiteral("隐藏通讯信息"), bar),
-              "ShowCommInfoChk");
-    ShowCommInfoChk->setChecked(true);
+    ToggleSwitch* logSwitch = commLog_->BuildSwitch(bar);
     StatePanel = Named(new StatusPanel(QStringLiteral("----------"), bar), "StatePanel");
     StatePanel->setMinimumWidth(200);
     StatePanel->setMinimumHeight(40);
@@ -92,21 +58,19 @@ QWidget* TMainForm::BuildBottomBar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(12);
-    row->addWidget(_OpenCommBtn);
+    row->addWidget(open);
     row->addWidget(SetPasswordBtn);
     row->addWidget(DuplicateBtn);
-    row->addWidget(ShowCommInfoChk);
-    Recording = new RecordingPanel(messages_, fileDialogs_, options_.clock, bar);
+    row->addWidget(logSwitch);
+    Recording = new RecordingPanel(services_.messages, services_.fileDialogs, services_.clock, bar);
     Recording->RecordBtn->setMinimumHeight(40);
     Recording->RecordBtn->setFont(PixelFont(15));
     // The recording's label has the free room of the bar.
     row->addWidget(Recording, 1);
     row->addWidget(StatePanel);
 
-    connect(_OpenCommBtn, &QPushButton::clicked, this, &TMainForm::_OpenCommBtnClick);
     connect(SetPasswordBtn, &QPushButton::clicked, this, &TMainForm::SetPasswordBtnClick);
     connect(DuplicateBtn, &QPushButton::clicked, this, &TMainForm::DuplicateBtnClick);
-    connect(ShowCommInfoChk, &ToggleSwitch::clicked, this, &TMainForm::ShowCommInfoChkClick);
     return bar;
 }
 
@@ -155,104 +119,17 @@ QWidget* TMainForm::BuildParamsPage() {
     return page;
 }
 
-QWidget* TMainForm::BuildSetupPage() {
-    auto* page = Named(new QWidget, "Setup");
-    auto* group = Named(new QGroupBox(QStringLiteral("通讯设置"), page), "RzGroupBox1");
-    group->setFont(PixelFont(15));
-
-    nrDeviceBox1 =
-        Named(new PortChooser(options_.enumeratePorts ? options_.enumeratePorts
-                                                      : PortChooser::Enumerator(EnumeratePorts)),
-              "nrDeviceBox1");
-
-    bpsSel = Named(new QComboBox, "bpsSel");
-
-    Stop = Named(new QLineEdit(QStringLiteral("1")), "Stop");
-    Stop->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), Stop));
-
-    Parity = Named(new QComboBox, "Parity");
-    Parity->setEditable(true);
-    Parity->setInsertPolicy(QComboBox::NoInsert);
-    for (tarvo::Parity parity : ParityList())
-        Parity->addItem(QString::fromUtf8(ParityText(parity)));
-    Parity->setCurrentIndex(ParityListIndex(kFactoryParity));
-
-    auto makeEdit = [this](const char* name, int min, int max, int value, int maxChars,
-                           bool digitsOnly) {
-        auto* edit = Named(new CrossEdit(min, max), name);
-        edit->SetMessages(messages_);
-        edit->SetInputLimit(maxChars, digitsOnly);
-        edit->SetValue(value);
-        return edit;
-    };
-    // Three characters: addresses up to 247 must be typed, not only stored.
-    Addr = makeEdit("Addr", 0, 255, kFactoryAddress, 3, false);
-    TimeOut = makeEdit("TimeOut", 1000, 10000, kDefaultTimeoutMs, 5, true);
-    CommDelayBeforeSendEdit =
-        makeEdit("CommDelayBeforeSendEdit", 0, 100, kDefaultDelayBeforeSendMs, 3, false);
-    CommRetryTimesEdit = makeEdit("CommRetryTimesEdit", 0, 10, kDefaultRetries, 2, false);
-
-    QLINKFChkBox = Named(new QCheckBox(QStringLiteral("使用QLINKF通讯转换器")), "QLINKFChkBox");
-    QLINKFChkBox->setToolTip(QStringLiteral(
-        "使用QLINKF通讯转换器，以增强通讯可靠性、降低测量噪声并可以使用1.5Mbps的通讯速率"));
-
-    GraphEdit = makeEdit("GraphEdit", 1, 8, 1, 2, false);
+QLayout* TMainForm::BuildGraphRow() {
+    GraphEdit = Named(new CrossEdit(1, 8), "GraphEdit");
+    GraphEdit->SetMessages(services_.messages);
+    GraphEdit->SetInputLimit(2, false);
+    GraphEdit->SetValue(1);
     GraphBtn = Named(new QPushButton(QStringLiteral("显示波形")), "GraphBtn");
     connect(GraphBtn, &QPushButton::clicked, this, &TMainForm::GraphBtnClick);
-    ScanBtn = Named(new QPushButton(QStringLiteral("搜索仪表")), "ScanBtn");
-    connect(ScanBtn, &QPushButton::clicked, this, &TMainForm::ScanBtnClick);
-    ScanAllChk = Named(new QCheckBox(QStringLiteral("搜索全部地址")), "ScanAllChk");
-
-    auto* form = new QFormLayout(group);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->setHorizontalSpacing(6);
-    form->setVerticalSpacing(12);
-    form->setContentsMargins(20, 24, 20, 20);
-    form->addRow(QStringLiteral("通讯端口：  "), nrDeviceBox1);
-    form->addRow(QStringLiteral("通讯速率bps：  "), bpsSel);
-    form->addRow(QStringLiteral("通讯停止位数量：  "), Stop);
-    form->addRow(QStringLiteral("通讯校验方式：  "), Parity);
-    form->addRow(QStringLiteral("从站地址：  "), Addr);
-    form->addRow(QStringLiteral("应答超时时间(ms)：  "), TimeOut);
-    form->addRow(QStringLiteral("发送前延迟时间ms：  "), CommDelayBeforeSendEdit);
-    form->addRow(QStringLiteral("通讯错误重试次数：  "), CommRetryTimesEdit);
-    form->addRow(QString(), QLINKFChkBox);
-    auto* graphRow = new QHBoxLayout;
-    graphRow->addWidget(GraphEdit);
-    graphRow->addWidget(GraphBtn);
-    form->addRow(QStringLiteral("波形监测通道：  "), graphRow);
-    auto* scanRow = new QHBoxLayout;
-    scanRow->addWidget(ScanBtn);
-    scanRow->addWidget(ScanAllChk);
-    scanRow->addStretch(1);
-    form->addRow(QString(), scanRow);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{nrDeviceBox1, bpsSel, Stop, Parity, Addr, TimeOut,
-                                         CommDelayBeforeSendEdit, CommRetryTimesEdit})
-        w->setMinimumWidth(220);
-
-    Memo2 = Named(new QPlainTextEdit, "Memo2");
-    QStringList help;
-    for (const char* line : kHelpLines) help << QString::fromUtf8(line);
-    Memo2->setPlainText(help.join(QLatin1Char('\n')));
-    Memo2->setReadOnly(true);
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo2->setEnabled(false);
-    Memo2->setFont(PixelFont(15));
-
-    auto* portHelp = Named(new QLabel(PortPinningHelpText()), "PortHelpLabel");
-    portHelp->setWordWrap(true);
-    portHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(16);
-    columns->addWidget(group, 1);
-    columns->addWidget(Memo2, 1);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addLayout(columns, 1);
-    layout->addWidget(portHelp);
-    return page;
+    auto* row = new QHBoxLayout;
+    row->addWidget(GraphEdit);
+    row->addWidget(GraphBtn);
+    return row;
 }
 
 }  // namespace tarvo

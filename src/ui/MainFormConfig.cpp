@@ -165,12 +165,13 @@ void TMainForm::ReadConfigThen(const QString& title, bool live,
 }
 
 void TMainForm::SaveConfigBtnClick() {
-    const QDateTime now = options_.clock ? options_.clock() : QDateTime::currentDateTime();
+    const QDateTime now = services_.Now();
     const QString proposed =
         QStringLiteral("参数_") + FileStem(Q(IdentityText(ConnectedModule())), now) +
         QString::fromLatin1(kConfigFileSuffix);
-    const QString chosen = fileDialogs_->SaveFileNameAs(
-        this, proposed, QString::fromUtf8(kConfigFilter), QString::fromLatin1(kConfigFileSuffix + 1));
+    const QString chosen =
+        services_.fileDialogs->SaveFileNameAs(this, proposed, QString::fromUtf8(kConfigFilter),
+                                              QString::fromLatin1(kConfigFileSuffix + 1));
     if (chosen.isEmpty()) return;
     const QString path = WithConfigSuffix(chosen);
     if (!MayReplace(QStringLiteral("保存参数到文件"), chosen, path)) return;
@@ -197,14 +198,14 @@ bool TMainForm::ReadCheckedFile(const QString& path, ConfigSnapshot* file) {
 
 void TMainForm::ShowDifferences(const std::vector<ConfigDifference>& differences,
                                 const QString& leftTitle, const QString& rightTitle) {
-    TConfigCompareForm dialog(fileDialogs_, &Messages(), this);
+    TConfigCompareForm dialog(services_.fileDialogs, &Messages(), this);
     dialog.Show(differences, leftTitle, rightTitle);
     RunDialog(&dialog);
 }
 
 void TMainForm::CompareConfigBtnClick() {
     const QStringList paths =
-        fileDialogs_->OpenFileNames(this, QString::fromUtf8(kConfigFilter));
+        services_.fileDialogs->OpenFileNames(this, QString::fromUtf8(kConfigFilter));
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
@@ -241,7 +242,8 @@ bool TMainForm::MayReplace(const QString& title, const QString& chosen, const QS
 }
 
 void TMainForm::RestoreConfigBtnClick() {
-    const QStringList paths = fileDialogs_->OpenFileNames(this, QString::fromUtf8(kConfigFilter));
+    const QStringList paths =
+        services_.fileDialogs->OpenFileNames(this, QString::fromUtf8(kConfigFilter));
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
@@ -289,12 +291,12 @@ void TMainForm::RunRestore(const RestorePlan& plan) {
 }
 
 void TMainForm::ReportBtnClick() {
-    const QDateTime now = options_.clock ? options_.clock() : QDateTime::currentDateTime();
+    const QDateTime now = services_.Now();
     const QString proposed =
         QStringLiteral("调试报告_") +
         FileStem(Q(IdentityText(ConnectedModule())), now) +
         QStringLiteral(".pdf");
-    const QString chosen = fileDialogs_->SaveFileNameAs(
+    const QString chosen = services_.fileDialogs->SaveFileNameAs(
         this, proposed, QString::fromUtf8(kPdfFilter), QStringLiteral("pdf"));
     if (chosen.isEmpty()) return;
     QString path = chosen;

@@ -198,7 +198,7 @@ void TMainForm::CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm*
         Runner()->Cancel();
         WaitIdle();
     }
-    session_->Sinks()->SetLogTarget(CommInfoFrm->RichEdit1);
+    session_->Sinks()->SetLogTarget(commLog_->CommInfoFrm->RichEdit1);
 
     const bool confirm = result == QDialog::Accepted;
     // The value stored is the one on the dialog when it was accepted; a

@@ -1,15 +1,15 @@
 // The measurement display of the main window: row texts, the values of each
-// measurement message, the waveform feed and pausing the polling thread.
+// measurement message (greyed while the link is lost), the waveform feed and
+// pausing the polling thread.
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
 
-#include "measurement/GraphForm.h"
 #include "MainForm.h"
-#include "measurement/RecordingPanel.h"
+#include "measurement/GraphForm.h"
 #include "measurement/MeasurementText.h"
+#include "measurement/RecordingPanel.h"
 #include "toolkit/CrossEdit.h"
 
 namespace tarvo {
@@ -44,8 +44,6 @@ void TMainForm::SetUpMeasurementRows(uint8_t channelCount) {
 
 void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
     if (!ReadMeasurementThread || !ReadMeasurementThread->PollingEnabled()) return;
-    const LinkWatch::State link = linkWatch_.Current();
-    linkWatch_.OnMeasurement(message.valid != 0, QDateTime::currentMSecsSinceEpoch());
     // A message posted before a reconnection may hold fewer values than the
     // grid now has rows; never read past either.
     // Row 0 holds the headers; a grid not yet laid out has no value rows.
@@ -63,10 +61,16 @@ void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
         }
         item->setText(QString::fromStdString(text));
     }
-    // Values of a link gone quiet stay grey until it is back.
-    if (link != linkWatch_.Current() || link == LinkWatch::State::Lost) ShowLinkState();
     Recording->Take(message);
     if (windows_.GraphFrm) windows_.GraphFrm->AppendMeasurement(message, GraphEdit->Value() - 1);
+}
+
+void TMainForm::GreyLiveValues(bool grey) {
+    const QBrush brush = grey ? QBrush(Qt::gray) : QBrush();
+    for (int r = 1; r < MeasurementGrid->rowCount(); ++r) {
+        QTableWidgetItem* item = MeasurementGrid->item(r, 1);
+        if (item && item->foreground() != brush) item->setForeground(brush);
+    }
 }
 
 void TMainForm::SetPolling(bool resume) {

@@ -1,11 +1,13 @@
 // The main window's side of the operation runner: the busy bar beside the
 // connection state, and the label beside the live values following it.
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 
 #include "MainForm.h"
+#include "connection/ConnectionController.h"
 #include "session/OperationBar.h"
 #include "session/OperationRunner.h"
 
@@ -24,13 +26,15 @@ void TMainForm::SetUpOperations() {
     QSizePolicy policy = bar->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     bar->setSizePolicy(policy);
-    SetUpConnectionIndicator()->addPermanentWidget(bar, 3);
-    AddOperationControl(_OpenCommBtn);
+    QStatusBar* strip = connection_->BuildStrip();
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->addWidget(strip);
+    strip->addPermanentWidget(bar, 3);
+    AddOperationControl(connection_->_OpenCommBtn);
     AddOperationControl(SetPasswordBtn);
     AddOperationControl(DuplicateBtn);
     // The page tabs too, except during a page fill (see FillParamPage).
     AddOperationControl(PageControl1);
-    AddOperationControl(ScanBtn);
+    AddOperationControl(scan_->ScanBtn);
 }
 
 void TMainForm::AddOperationControl(QWidget* control) {

@@ -14,12 +14,9 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "MainForm.h"
-#include "session/OperationControls.h"
-#include "session/OperationRunner.h"
-#include "pages/ParamPage.h"
-#include "pages/PasswordForm.h"
 #include "modbus/ModbusMaster.h"
 #include "module/CellValue.h"
 #include "module/PageFill.h"
@@ -27,7 +24,11 @@
 #include "module/ParamStatus.h"
 #include "module/ParamTransfer.h"
 #include "module/ValueConversion.h"
+#include "pages/ParamPage.h"
+#include "pages/PasswordForm.h"
 #include "paramdb/ParamDb.h"
+#include "session/OperationControls.h"
+#include "session/OperationRunner.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 
@@ -87,7 +88,7 @@ class TMainForm::GridFillSink final : public IPageFillSink {
 };
 
 int TMainForm::RunDialog(QDialog* dialog) {
-    return options_.runDialog ? options_.runDialog(dialog) : dialog->exec();
+    return services_.RunDialog(dialog);
 }
 
 void TMainForm::SetPasswordBtnClick() {
@@ -143,6 +144,33 @@ void TMainForm::RemovePages() {
         PageControl1->removeTab(PageControl1->currentIndex());
         delete page;
     }
+}
+
+void TMainForm::RememberUnlocked() {
+    unlocked_.reset();
+    if (session_->Line() && PagesReady)
+        unlocked_ = UnlockedModule{session_->Module, ParamAccessCode()};
+}
+
+void TMainForm::KeepOrDropPages() {
+    // Connecting resets the access code. The same module at the same
+    // address (connected again, say after its rate was changed) keeps its
+    // pages with the code that opened them; pages of any other module are
+    // not this one's and go, with what needs them, until it is unlocked.
+    const ModuleInfo& info = session_->Module;
+    const std::optional<UnlockedModule> unlocked = std::exchange(unlocked_, std::nullopt);
+    const bool same = unlocked && unlocked->module.slave == info.slave &&
+                      unlocked->module.identity == info.identity &&
+                      unlocked->module.firmware == info.firmware &&
+                      unlocked->module.channelCount == info.channelCount;
+    if (same && PageControl1->count() > 0) {
+        ParamSetAccessCode(unlocked->code);
+        PagesReady = true;
+        return;
+    }
+    RemovePages();
+    DuplicateBtn->setEnabled(false);
+    EnableConfigButtons(false);
 }
 
 void TMainForm::ForgetModule() {

@@ -1,20 +1,22 @@
 // The events of a parameter page's grid: which editor and number format a
 // cell gets, the option list of an enumeration cell, and the row button that
-// writes the value or hands a calibration point over. Every handler finds its
-// parameter through column 1 only: the first register of the row's pair.
+// writes the value or hands a calibration point over, then reads the channels'
+// decimals again. Every handler finds its parameter through column 1 only:
+// the first register of the row's pair.
 #include <QPointer>
 #include <memory>
 
 #include "MainForm.h"
-#include "session/OperationRunner.h"
-#include "pages/ParamPage.h"
 #include "modbus/ModbusMaster.h"
 #include "module/CaliParam.h"
 #include "module/CellValue.h"
+#include "module/ChannelDecimals.h"
 #include "module/OperationAccess.h"
 #include "module/ParamStatus.h"
 #include "module/ParamTransfer.h"
+#include "pages/ParamPage.h"
 #include "paramdb/ParamDb.h"
+#include "session/OperationRunner.h"
 #include "toolkit/IMessages.h"
 
 namespace tarvo {
@@ -144,6 +146,27 @@ void TMainForm::ParamGridButtonClick(ParamGrid* grid, int col, int row) {
 int32_t TMainForm::IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t capacity,
                                uint8_t* decimals) {
     return tarvo::IsCaliParam(address, adAddress, label, capacity, decimals);
+}
+
+int32_t TMainForm::ReadChannelDecimals() {
+    // An operation of its own; the result is shown by the live values.
+    TModbusMaster* master = Master.get();
+    ICaller* caller = this;
+    const uint8_t slave = session_->Module.slave;
+    const uint8_t channels = session_->Module.channelCount;
+    auto decimals =
+        std::make_shared<std::array<uint8_t, kMeasurementRowCapacity>>(session_->Module.decimals);
+    auto result = std::make_shared<int32_t>(-1);
+    const bool started = RunOperation(
+        QStringLiteral("正在读取小数点位数..."),
+        [=](IOperationContext& context) {
+            OperationAccess access(*master, context);
+            *result = tarvo::ReadChannelDecimals(access, caller, slave, channels, decimals->data());
+        },
+        [this, decimals, result] {
+            if (*result >= 0) session_->Module.decimals = *decimals;
+        });
+    return started ? 1 : -1;
 }
 
 }  // namespace tarvo

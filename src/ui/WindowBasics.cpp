@@ -5,10 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTabWidget>
 
 #include "commlog/CommInfoForm.h"
-#include "MainForm.h"
 #include "toolkit/AppIcon.h"
 
 namespace tarvo {
@@ -84,27 +82,20 @@ QPoint BesidePosition(const QRect& anchor, const QSize& size, const QRect& avail
     return {x, y};
 }
 
-void InstallWindowBasics(TMainForm* form) {
+void InstallWindowBasics(QWidget* form, TCommInfoFrm* log, std::function<void()> rereadPage) {
     form->setWindowIcon(AppIcon());
-    form->CommInfoFrm->setWindowIcon(form->windowIcon());
+    log->setWindowIcon(form->windowIcon());
     AddMnemonics(form, kMainMnemonics);
-    AddMnemonics(form->CommInfoFrm, kLogMnemonics);
+    AddMnemonics(log, kLogMnemonics);
 
-    // F5: the page in view is read from the module again, as when it is
-    // brought into view.
     auto* reread = new QShortcut(QKeySequence(Qt::Key_F5), form);
     reread->setObjectName(QStringLiteral("RereadPageShortcut"));
-    QObject::connect(reread, &QShortcut::activated, form, [form] {
-        if (form->PageControl1->count() == 0) return;
-        form->PageControl0->setCurrentWidget(form->TabSheet1);
-        form->PageControl1Change();
-    });
+    QObject::connect(reread, &QShortcut::activated, form, std::move(rereadPage));
     auto* quit = new QShortcut(QKeySequence::Quit, form);
     QObject::connect(quit, &QShortcut::activated, form, &QWidget::close);
 
     // Ctrl+S belongs to the log window: it saves the log only when that
     // window has the focus.
-    TCommInfoFrm* log = form->CommInfoFrm;
     auto* save = new QShortcut(QKeySequence::Save, log);
     save->setObjectName(QStringLiteral("SaveLogShortcut"));
     save->setContext(Qt::WindowShortcut);

@@ -7,13 +7,17 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
+
+class QWidget;
 
 namespace tarvo {
 
-class TMainForm;
+class TCommInfoFrm;
 
-// Wires all of the above onto a constructed main window and its log window.
-void InstallWindowBasics(TMainForm* form);
+// Wires all of the above onto the constructed main window `form` and its
+// log window `log`; F5 runs `rereadPage`.
+void InstallWindowBasics(QWidget* form, TCommInfoFrm* log, std::function<void()> rereadPage);
 
 // Where a window of `size` (frame included) goes beside `anchor` (the main
 // window's frame) on the `available` screen area: to the right when it fits,

@@ -132,7 +132,7 @@ TEST_F(CalibratePoint, ConfirmingStoresTheLastAdReadingAndRestoresTheChannel) {
 
     // The readings were logged in the dialog; set-up and end in the log window.
     const QString dialogLog = cali->RichEdit1->toPlainText();
-    const QString mainLog = form->CommInfoFrm->RichEdit1->toPlainText();
+    const QString mainLog = form->CommLog().CommInfoFrm->RichEdit1->toPlainText();
     EXPECT_TRUE(dialogLog.contains("TX:01 04 20 04 00 02 "));
     EXPECT_FALSE(dialogLog.contains("TX:01 66 46 00"));
     EXPECT_FALSE(mainLog.contains("TX:01 04 20 04"));

@@ -269,8 +269,8 @@ TEST_F(ConfigWindow, FileActionsNeedAModuleUnlocked) {
     ASSERT_TRUE(form->ReportBtn->isEnabled());
 
     // A connection that fails forgets the module, and its file actions go.
-    form->Addr->SetValue(9);  // nobody answers there
-    form->TimeOut->SetValue(200);
+    form->Connection().Addr->SetValue(9);  // nobody answers there
+    form->Connection().TimeOut->SetValue(200);
     messages.calls.clear();
     EXPECT_FALSE(Connect());
     for (QPushButton* b : {form->SaveConfigBtn, form->CompareConfigBtn, form->RestoreConfigBtn,

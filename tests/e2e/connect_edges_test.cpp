@@ -20,7 +20,7 @@ TEST_F(ConnectedWindow, ChannelCountIsZeroAndSlaveAddressesOutside1To247SendNoth
     for (const char* text : {"0", "x", "", "-1", "248", "255", "1.5"}) {
         SCOPED_TRACE(text);
         messages.calls.clear();
-        form->Addr->setText(QString::fromUtf8(text));
+        form->Connection().Addr->setText(QString::fromUtf8(text));
         EXPECT_FALSE(Connect());
         ASSERT_EQ(messages.calls.size(), 1u);
         EXPECT_EQ(messages.calls[0].kind, Message::Error);
@@ -33,9 +33,9 @@ TEST_F(ConnectedWindow, ChannelCountIsZeroAndSlaveAddressesOutside1To247SendNoth
 
 TEST_F(ConnectedWindow, AThreeDigitAddressCanBeTypedAndConnects) {
     Start({"--address", "247"});
-    form->Addr->clear();
-    QTest::keyClicks(form->Addr, QStringLiteral("247"));
-    EXPECT_EQ(form->Addr->text(), QStringLiteral("247"));
+    form->Connection().Addr->clear();
+    QTest::keyClicks(form->Connection().Addr, QStringLiteral("247"));
+    EXPECT_EQ(form->Connection().Addr->text(), QStringLiteral("247"));
     ASSERT_TRUE(Connect());
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_EQ(form->Session().Module.slave, 247);
@@ -49,7 +49,7 @@ TEST_F(ConnectedWindow, AFailedConnectionClearsThePagesAndNothingReachesTheOldAd
     ASSERT_TRUE(form->DuplicateBtn->isEnabled());
 
     // Nobody answers at address 2.
-    form->Addr->SetValue(2);
+    form->Connection().Addr->SetValue(2);
     const size_t mark = RecordSize();
     EXPECT_FALSE(Connect());
     ASSERT_EQ(messages.calls.size(), 1u);

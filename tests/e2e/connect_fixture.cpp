@@ -51,17 +51,17 @@ void ConnectedWindow::Start(const std::vector<std::string>& simArguments, int re
     form->SetWindows({nullptr, new TPasswordForm(form.get(), &messages), nullptr, nullptr});
     form->show();
     messages.calls.clear();
-    form->nrDeviceBox1->Refresh();
-    form->nrDeviceBox1->SetPortNumber(SimulatorProcess::kPortNumber);
-    form->bpsSel->setCurrentIndex(1);
-    form->Parity->setCurrentIndex(1);
-    form->TimeOut->SetValue(1000);
-    form->CommRetryTimesEdit->SetValue(retries);
-    form->CommDelayBeforeSendEdit->SetValue(0);
+    form->Connection().nrDeviceBox1->Refresh();
+    form->Connection().nrDeviceBox1->SetPortNumber(SimulatorProcess::kPortNumber);
+    form->Connection().bpsSel->setCurrentIndex(1);
+    form->Connection().Parity->setCurrentIndex(1);
+    form->Connection().TimeOut->SetValue(1000);
+    form->Connection().CommRetryTimesEdit->SetValue(retries);
+    form->Connection().CommDelayBeforeSendEdit->SetValue(0);
 }
 
 bool ConnectedWindow::Connect() {
-    form->_OpenCommBtn->click();
+    form->Connection()._OpenCommBtn->click();
     // Connecting runs off the window's thread; its end is waited for.
     EXPECT_TRUE(form->WaitIdle());
     return form->ReadMeasurementThread && form->ReadMeasurementThread->PollingEnabled();

@@ -101,7 +101,7 @@ TEST_F(ConnectedWindow, ASecondPressReconfiguresTheOnePollingThread) {
     Start({"--channels", "8"});
     ASSERT_TRUE(Connect());
     const TReadMeasurementThread* first = form->ReadMeasurementThread.get();
-    form->Addr->SetValue(1);
+    form->Connection().Addr->SetValue(1);
     ASSERT_TRUE(Connect());
     EXPECT_EQ(form->ReadMeasurementThread.get(), first);
     EXPECT_TRUE(messages.calls.empty());
@@ -158,7 +158,7 @@ TEST_F(ConnectedWindow, AHeldPortIsReportedWithTheSystemsReasonAfterSavingTheSet
     EXPECT_EQ(messages.calls[0].text, QString::fromUtf8(kPortError));
     EXPECT_TRUE(std::filesystem::exists(options.settingsPath));
     EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
-    EXPECT_GT(form->CommInfoFrm->RichEdit1->LineCount(), 0);
+    EXPECT_GT(form->CommLog().CommInfoFrm->RichEdit1->LineCount(), 0);
     EXPECT_TRUE(Foreground().empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(ConnectedWindow, RefusesStopBitsOtherThanOneOrTwoBeforeSending) {
     for (const char* text : {"", "0", "3", "-1"}) {
         SCOPED_TRACE(text);
         messages.calls.clear();
-        form->Stop->setText(QString::fromUtf8(text));
+        form->Connection().Stop->setText(QString::fromUtf8(text));
         EXPECT_FALSE(Connect());
         ASSERT_EQ(messages.calls.size(), 1u);
         EXPECT_EQ(messages.calls[0].kind, Message::Error);
@@ -178,11 +178,11 @@ TEST_F(ConnectedWindow, RefusesStopBitsOtherThanOneOrTwoBeforeSending) {
     // Two stop bits and a parity text typed over both still connect; the list
     // then shows the even parity used.
     messages.calls.clear();
-    form->Stop->setText(QStringLiteral("2"));
-    form->Parity->setEditText(QStringLiteral("xyz"));
+    form->Connection().Stop->setText(QStringLiteral("2"));
+    form->Connection().Parity->setEditText(QStringLiteral("xyz"));
     EXPECT_TRUE(Connect());
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_EQ(form->Parity->currentText(), QStringLiteral("偶校验"));
+    EXPECT_EQ(form->Connection().Parity->currentText(), QStringLiteral("偶校验"));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class ConnectedModule : public ConnectedWindow {
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
-    QString ConnectionText() const { return form->ConnectionLabel->text(); }
+    QString ConnectionText() const { return form->Connection().ConnectionLabel->text(); }
 
     ScriptedFileDialogs files;
 };
@@ -86,9 +86,9 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
 TEST_F(ConnectedModule, FilesAndRecordingsNameTheLineConnectedNotTheSettingsEditedSince) {
     StartUnlocked({});
     // Edited after connecting, not connected again.
-    form->bpsSel->setCurrentIndex(4);    // 115200
-    form->Parity->setCurrentIndex(0);    // 无校验
-    form->Stop->setText(QStringLiteral("2"));
+    form->Connection().bpsSel->setCurrentIndex(4);  // 115200
+    form->Connection().Parity->setCurrentIndex(0);  // 无校验
+    form->Connection().Stop->setText(QStringLiteral("2"));
 
     const QJsonObject line = Save("line.tarvo.json")["line"].toObject();
     EXPECT_EQ(line["baudRate"].toInt(), 19200);

@@ -46,7 +46,8 @@ TEST_F(CancelOperation, ACancelledCopyStopsAndSaysNothing) {
     form->DuplicateBtn->click();
     bool disabledDuring = false;
     QTimer::singleShot(200, form.get(), [&] {
-        disabledDuring = !form->DuplicateBtn->isEnabled() && !form->_OpenCommBtn->isEnabled() &&
+        disabledDuring = !form->DuplicateBtn->isEnabled() &&
+                         !form->Connection()._OpenCommBtn->isEnabled() &&
                          !form->SetPasswordBtn->isEnabled();
     });
     EXPECT_TRUE(form->WaitIdle());

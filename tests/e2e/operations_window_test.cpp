@@ -28,14 +28,14 @@ class OperationsWindow : public ConnectedWindow {
     QPushButton* CancelButton() const {
         return form->findChild<QPushButton*>(QStringLiteral("OperationCancelBtn"));
     }
-    QString ConnectionText() const { return form->ConnectionLabel->text(); }
+    QString ConnectionText() const { return form->Connection().ConnectionLabel->text(); }
     int SentSince(int logLine) const {
-        const QStringList lines = form->CommInfoFrm->RichEdit1->toPlainText().split('\n');
+        const QStringList lines = form->CommLog().CommInfoFrm->RichEdit1->toPlainText().split('\n');
         int sent = 0;
         for (int i = logLine; i < lines.size(); ++i) sent += lines[i].startsWith("TX:");
         return sent;
     }
-    int LogLines() const { return form->CommInfoFrm->RichEdit1->LineCount(); }
+    int LogLines() const { return form->CommLog().CommInfoFrm->RichEdit1->LineCount(); }
     // Every live value, channels and cold junctions alike, grey or none of them.
     bool ValuesGrey() const {
         int grey = 0;
@@ -132,7 +132,7 @@ TEST_F(OperationsWindow, TheIndicatorShowsTheModuleAndALinkGoneQuietAndBack) {
     sim.Freeze();
     // 1.5 s without a valid value at 100 ms polling and 1000 ms time-out.
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == QStringLiteral("通讯中断"); }, 5000));
-    EXPECT_TRUE(form->ConnectionLabel->styleSheet().contains("red"));
+    EXPECT_TRUE(form->Connection().ConnectionLabel->styleSheet().contains("red"));
     EXPECT_TRUE(ValuesGrey());
 
     sim.Resume();

@@ -42,7 +42,7 @@ TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFil
         bool open = true, password = true, duplicate = true, rowButton = true, tabs = false;
     } seen;
     DuringFirstFill([&] {
-        seen.open = form->_OpenCommBtn->isEnabled();
+        seen.open = form->Connection()._OpenCommBtn->isEnabled();
         seen.password = form->SetPasswordBtn->isEnabled();
         seen.duplicate = form->DuplicateBtn->isEnabled();
         seen.tabs = form->PageControl1->isEnabled();
@@ -52,7 +52,7 @@ TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFil
             if (QPushButton* b = grid->CellButton(3, r)) seen.rowButton |= b->isEnabled();
         // A click that still gets through starts nothing.
         form->SetPasswordBtn->click();
-        form->_OpenCommBtn->click();
+        form->Connection()._OpenCommBtn->click();
         EXPECT_EQ(dialogRuns, 1);
     });
     Unlock(AccessCode(0, 3));
@@ -63,7 +63,7 @@ TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFil
     EXPECT_TRUE(seen.tabs);  // choosing another page stays possible
     EXPECT_EQ(dialogRuns, 1);
     // Afterwards each has its own state back.
-    EXPECT_TRUE(form->_OpenCommBtn->isEnabled());
+    EXPECT_TRUE(form->Connection()._OpenCommBtn->isEnabled());
     EXPECT_TRUE(form->SetPasswordBtn->isEnabled());
     EXPECT_TRUE(form->DuplicateBtn->isEnabled());
     ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();

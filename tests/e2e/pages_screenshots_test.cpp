@@ -29,7 +29,7 @@ class ConnectedScreenshots : public ConnectedWindow {
 
 TEST_F(ConnectedScreenshots, PagesAtLevelFourAndLiveValues) {
     Start({"--off", "4", "--over", "7"});
-    form->ShowCommInfoChk->setChecked(false);
+    form->CommLog().ShowCommInfoChk->setChecked(false);
     form->resize(1100, 700);
     ASSERT_TRUE(Connect());
     Unlock(AccessCode(0, 3));

@@ -24,17 +24,17 @@ class ScanWindow : public ConnectedWindow {
         Start(simArguments);
         // Short waits are the benchmark's business; a loaded test machine
         // must not miss the module.
-        form->ScanMarginMs = 80;
+        form->Scan().ScanMarginMs = 80;
     }
     // Presses "搜索仪表" and waits until `until` holds or the scan ends.
     void Scan(const std::function<bool()>& until = {}) {
-        form->ScanBtn->click();
+        form->Scan().ScanBtn->click();
         EXPECT_TRUE(form->Busy());
-        EXPECT_FALSE(form->ScanBtn->isEnabled()) << "no second scan while one runs";
+        EXPECT_FALSE(form->Scan().ScanBtn->isEnabled()) << "no second scan while one runs";
         QDeadlineTimer deadline(120000);
         while (form->Busy() && !deadline.hasExpired() && !(until && until())) Pump(20);
     }
-    TScanForm* Results() const { return form->ScanForm; }
+    TScanForm* Results() const { return form->Scan().ScanForm; }
     QString Cell(int row, int col) const {
         const QTableWidgetItem* item = Results()->ResultGrid->item(row, col);
         return item ? item->text() : QString();
@@ -43,11 +43,11 @@ class ScanWindow : public ConnectedWindow {
 
 TEST_F(ScanWindow, AModuleAtAddressSevenAnd38400IsFoundAndUsed) {
     StartModule({"--line", "38400,8E1", "--address", "7", "--firmware", "134"});
-    form->Addr->SetValue(7);
+    form->Connection().Addr->SetValue(7);
     Scan();
     ASSERT_TRUE(form->WaitIdle());
     Pump();
-    EXPECT_TRUE(form->ScanBtn->isEnabled());
+    EXPECT_TRUE(form->Scan().ScanBtn->isEnabled());
     ASSERT_EQ(Results()->FindCount(), 1);
     EXPECT_EQ(Cell(0, TScanForm::kAddress), "7");
     EXPECT_EQ(Cell(0, TScanForm::kRate), "38400");
@@ -58,19 +58,19 @@ TEST_F(ScanWindow, AModuleAtAddressSevenAnd38400IsFoundAndUsed) {
     EXPECT_TRUE(Results()->StateText->text().startsWith("搜索结束：找到仪表1台"));
 
     // Other settings on the page: "使用" puts the module's in their place.
-    form->bpsSel->setCurrentIndex(0);
-    form->Parity->setCurrentIndex(0);
-    form->Stop->setText("2");
-    form->Addr->SetValue(1);
+    form->Connection().bpsSel->setCurrentIndex(0);
+    form->Connection().Parity->setCurrentIndex(0);
+    form->Connection().Stop->setText("2");
+    form->Connection().Addr->SetValue(1);
     auto* use = qobject_cast<QPushButton*>(Results()->ResultGrid->cellWidget(0, TScanForm::kUse));
     ASSERT_NE(use, nullptr);
     ASSERT_TRUE(use->isEnabled());
     use->click();
     ASSERT_TRUE(form->WaitIdle());
-    EXPECT_EQ(form->bpsSel->currentText(), "38400");
-    EXPECT_EQ(form->Parity->currentText(), "偶校验");
-    EXPECT_EQ(form->Stop->text(), "1");
-    EXPECT_EQ(form->Addr->Value(), 7);
+    EXPECT_EQ(form->Connection().bpsSel->currentText(), "38400");
+    EXPECT_EQ(form->Connection().Parity->currentText(), "偶校验");
+    EXPECT_EQ(form->Connection().Stop->text(), "1");
+    EXPECT_EQ(form->Connection().Addr->Value(), 7);
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_EQ(form->Session().Module.firmware, 134);
     ASSERT_TRUE(form->ReadMeasurementThread);
@@ -87,7 +87,7 @@ TEST_F(ScanWindow, AModuleBeyondAddressOneIsFoundOnlyWithEveryAddress) {
     EXPECT_TRUE(Results()->StateText->text().startsWith("搜索结束：找到仪表0台"));
     EXPECT_FALSE(form->Comm1->Active()) << "with no module connected the port is let go";
 
-    form->ScanAllChk->setChecked(true);
+    form->Scan().ScanAllChk->setChecked(true);
     // The sweep reaches 9600 8E1 first; the rest of it would take minutes.
     Scan([&] { return Results()->FindCount() > 0; });
     form->Runner()->Cancel();
@@ -108,7 +108,7 @@ TEST_F(ScanWindow, CancelStopsWithinOneProbe) {
     Pump(200);
     EXPECT_LE(RecordSize(), atCancel + 1);
     EXPECT_TRUE(Results()->StateText->text().startsWith("搜索已取消"));
-    EXPECT_TRUE(form->ScanBtn->isEnabled());
+    EXPECT_TRUE(form->Scan().ScanBtn->isEnabled());
 }
 
 TEST_F(ScanWindow, AnotherModelIsListedAsAnotherDeviceWithItsReply) {
@@ -146,10 +146,10 @@ TEST_F(ScanWindow, AModuleConnectedBeforeIsPolledOnItsLineAgainAfterTheScan) {
 TEST_F(ScanWindow, AfterAFailedConnectionNoPollingResumesWithTheScan) {
     StartModule({"--line", "19200,8E1"});
     ASSERT_TRUE(Connect());
-    form->Addr->SetValue(2);  // nobody answers there
+    form->Connection().Addr->SetValue(2);  // nobody answers there
     EXPECT_FALSE(Connect());
     messages.calls.clear();
-    form->Addr->SetValue(1);
+    form->Connection().Addr->SetValue(1);
     Scan();
     ASSERT_TRUE(form->WaitIdle());
     const size_t after = RecordSize();

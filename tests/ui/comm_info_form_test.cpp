@@ -28,11 +28,11 @@ TEST_F(CommInfoWindow, TheProposedFileNameCarriesTheLocalTime) {
 
 TEST_F(CommInfoWindow, SavingWritesTheLinesAsTextUnderTheChosenName) {
     TMainForm& f = Show();
-    LogView* log = f.CommInfoFrm->RichEdit1;
+    LogView* log = f.CommLog().CommInfoFrm->RichEdit1;
     log->AppendLine("TX:01 67 26 18 00 02 3E 8C ", kBlue);
     log->AppendLine("仪表应答超时", kRed);
     fileDialogs.answer = QString::fromStdString(dir.File("saved.txt"));
-    f.CommInfoFrm->SaveMemoBtn->click();
+    f.CommLog().CommInfoFrm->SaveMemoBtn->click();
     ASSERT_EQ(fileDialogs.proposed.size(), 1u);
     EXPECT_EQ(fileDialogs.proposed[0], QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
     EXPECT_EQ(test::ReadText(dir.File("saved.txt")), "TX:01 67 26 18 00 02 3E 8C \n仪表应答超时\n");
@@ -41,36 +41,36 @@ TEST_F(CommInfoWindow, SavingWritesTheLinesAsTextUnderTheChosenName) {
     // Cancelling writes nothing; a file that cannot be written is reported
     // and the log keeps its lines.
     fileDialogs.answer.clear();
-    f.CommInfoFrm->SaveMemoBtn->click();
+    f.CommLog().CommInfoFrm->SaveMemoBtn->click();
     fileDialogs.answer = QString::fromStdString(dir.File("missing/saved.txt"));
-    f.CommInfoFrm->SaveMemoBtn->click();
+    f.CommLog().CommInfoFrm->SaveMemoBtn->click();
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Error);
     EXPECT_TRUE(messages.calls[0].text.contains("missing/saved.txt"));
     EXPECT_EQ(log->LineCount(), 2);
 
-    f.CommInfoFrm->ClearMemoBtn->click();
+    f.CommLog().CommInfoFrm->ClearMemoBtn->click();
     EXPECT_EQ(log->LineCount(), 0);
 }
 
 TEST_F(CommInfoWindow, TheSwitchShowsAndHidesTheWindowAtItsRememberedPlace) {
     TMainForm& f = Show();
-    TCommInfoFrm& w = *f.CommInfoFrm;
-    ASSERT_TRUE(f.ShowCommInfoChk->isChecked());
+    TCommInfoFrm& w = *f.CommLog().CommInfoFrm;
+    ASSERT_TRUE(f.CommLog().ShowCommInfoChk->isChecked());
 
-    f.ShowCommInfoChk->click();  // off: nothing to remember yet
+    f.CommLog().ShowCommInfoChk->click();  // off: nothing to remember yet
     EXPECT_FALSE(w.isVisible());
-    f.ShowCommInfoChk->click();  // on
+    f.CommLog().ShowCommInfoChk->click();  // on
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(f.CommInfoFrm->RichEdit1->LogWindowVisible());
+    EXPECT_TRUE(f.CommLog().CommInfoFrm->RichEdit1->LogWindowVisible());
 
     w.move(300, 120);
-    f.ShowCommInfoChk->click();  // off remembers the place
+    f.CommLog().ShowCommInfoChk->click();  // off remembers the place
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.SavedLeft, 300);
     EXPECT_EQ(w.SavedTop, 120);
     w.move(10, 10);
-    f.ShowCommInfoChk->click();
+    f.CommLog().ShowCommInfoChk->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.pos(), QPoint(300, 120));
 
@@ -78,25 +78,25 @@ TEST_F(CommInfoWindow, TheSwitchShowsAndHidesTheWindowAtItsRememberedPlace) {
     w.move(250, 90);
     w.close();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(f.ShowCommInfoChk->isChecked());
-    EXPECT_EQ(f.ShowCommInfoChk->text(), QStringLiteral("隐藏通讯信息"));
+    EXPECT_FALSE(f.CommLog().ShowCommInfoChk->isChecked());
+    EXPECT_EQ(f.CommLog().ShowCommInfoChk->text(), QStringLiteral("隐藏通讯信息"));
     EXPECT_EQ(w.SavedLeft, 250);
     EXPECT_EQ(w.SavedTop, 90);
-    f.ShowCommInfoChk->click();
+    f.CommLog().ShowCommInfoChk->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.pos(), QPoint(250, 90));
 }
 
 TEST_F(CommInfoWindow, APlaceWithAZeroCoordinateIsNotRestored) {
     TMainForm& f = Show();
-    TCommInfoFrm& w = *f.CommInfoFrm;
-    f.ShowCommInfoChk->click();
-    f.ShowCommInfoChk->click();
+    TCommInfoFrm& w = *f.CommLog().CommInfoFrm;
+    f.CommLog().ShowCommInfoChk->click();
+    f.CommLog().ShowCommInfoChk->click();
     w.move(0, 200);
-    f.ShowCommInfoChk->click();
+    f.CommLog().ShowCommInfoChk->click();
     EXPECT_EQ(w.SavedLeft, 0);
     w.move(40, 50);
-    f.ShowCommInfoChk->click();
+    f.CommLog().ShowCommInfoChk->click();
     EXPECT_EQ(w.pos(), QPoint(40, 50));
 }
 

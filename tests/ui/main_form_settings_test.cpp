@@ -30,31 +30,32 @@ TEST_F(MainFormSettings, WithoutASettingsFileTheDesignedDefaultsShow) {
     TMainForm& f = Show();
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("TARVO-MAX测试软件 V1.0"));
-    ASSERT_EQ(f.bpsSel->count(), 8);
+    ASSERT_EQ(f.Connection().bpsSel->count(), 8);
     QStringList rates;
-    for (int i = 0; i < f.bpsSel->count(); ++i) rates << f.bpsSel->itemText(i);
+    for (int i = 0; i < f.Connection().bpsSel->count(); ++i)
+        rates << f.Connection().bpsSel->itemText(i);
     EXPECT_EQ(rates.join(','), "9600,19200,38400,57600,115200,230400,336000,500000");
-    EXPECT_EQ(f.bpsSel->currentText(), "19200");
-    EXPECT_EQ(f.Parity->currentText(), QStringLiteral("偶校验"));
-    EXPECT_EQ(f.Stop->text(), "1");
-    EXPECT_EQ(f.Addr->Value(), 1);
-    EXPECT_EQ(f.TimeOut->Value(), 1000);
-    EXPECT_EQ(f.CommDelayBeforeSendEdit->Value(), 1);
-    EXPECT_EQ(f.CommRetryTimesEdit->Value(), 5);
+    EXPECT_EQ(f.Connection().bpsSel->currentText(), "19200");
+    EXPECT_EQ(f.Connection().Parity->currentText(), QStringLiteral("偶校验"));
+    EXPECT_EQ(f.Connection().Stop->text(), "1");
+    EXPECT_EQ(f.Connection().Addr->Value(), 1);
+    EXPECT_EQ(f.Connection().TimeOut->Value(), 1000);
+    EXPECT_EQ(f.Connection().CommDelayBeforeSendEdit->Value(), 1);
+    EXPECT_EQ(f.Connection().CommRetryTimesEdit->Value(), 5);
     EXPECT_EQ(f.GraphEdit->Value(), 1);
-    EXPECT_FALSE(f.QLINKFChkBox->isChecked());
-    EXPECT_TRUE(f.ShowCommInfoChk->isChecked());
-    EXPECT_EQ(f.nrDeviceBox1->PortNumber(), 1);
-    EXPECT_EQ(f.nrDeviceBox1->currentText(), "COM1 (/dev/ttyS0)");
+    EXPECT_FALSE(f.Connection().QLINKFChkBox->isChecked());
+    EXPECT_TRUE(f.CommLog().ShowCommInfoChk->isChecked());
+    EXPECT_EQ(f.Connection().nrDeviceBox1->PortNumber(), 1);
+    EXPECT_EQ(f.Connection().nrDeviceBox1->currentText(), "COM1 (/dev/ttyS0)");
     EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
     EXPECT_FALSE(f.DuplicateBtn->isEnabled());
-    EXPECT_TRUE(f._OpenCommBtn->isEnabled());
-    EXPECT_EQ(f.PageControl0->currentWidget(), f.Setup);
+    EXPECT_TRUE(f.Connection()._OpenCommBtn->isEnabled());
+    EXPECT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
     EXPECT_EQ(f.PageControl1->count(), 0);
-    EXPECT_FALSE(f.CommInfoFrm->isVisible());
-    EXPECT_EQ(f.CommInfoFrm->RichEdit1->LineCount(), 0);
-    EXPECT_FALSE(f.Memo2->isEnabled());
-    EXPECT_EQ(f.Memo2->toPlainText().split('\n').size(), 9);
+    EXPECT_FALSE(f.CommLog().CommInfoFrm->isVisible());
+    EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineCount(), 0);
+    EXPECT_FALSE(f.Connection().Memo2->isEnabled());
+    EXPECT_EQ(f.Connection().Memo2->toPlainText().split('\n').size(), 9);
     EXPECT_FALSE(f.Master->Aborted());
 }
 
@@ -69,10 +70,10 @@ TEST_F(MainFormSettings, TheGridShowsFourteenRowsForEightChannels) {
 
 TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheEightKeysInOrder) {
     TMainForm& f = Show();
-    f.bpsSel->setCurrentIndex(4);
-    f.Addr->setText("17");
-    f.QLINKFChkBox->setChecked(true);
-    f.nrDeviceBox1->SetPortNumber(33);
+    f.Connection().bpsSel->setCurrentIndex(4);
+    f.Connection().Addr->setText("17");
+    f.Connection().QLINKFChkBox->setChecked(true);
+    f.Connection().nrDeviceBox1->SetPortNumber(33);
     f.close();
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_TRUE(f.Master->Aborted());
@@ -95,17 +96,17 @@ TEST_F(MainFormSettings, StoredSettingsAreAppliedAndTheLogWindowStaysHidden) {
               "Comm1.ComPortNo=5\n");
     TMainForm& f = Show();
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_EQ(f.bpsSel->currentText(), "336000");
-    EXPECT_EQ(f.Stop->text(), "2");
-    EXPECT_EQ(f.Parity->currentText(), QStringLiteral("无校验"));
-    EXPECT_EQ(f.Addr->Value(), 247);
-    EXPECT_EQ(f.TimeOut->Value(), 2500);
-    EXPECT_TRUE(f.QLINKFChkBox->isChecked());
-    EXPECT_FALSE(f.ShowCommInfoChk->isChecked());
-    EXPECT_FALSE(f.CommInfoFrm->isVisible());
+    EXPECT_EQ(f.Connection().bpsSel->currentText(), "336000");
+    EXPECT_EQ(f.Connection().Stop->text(), "2");
+    EXPECT_EQ(f.Connection().Parity->currentText(), QStringLiteral("无校验"));
+    EXPECT_EQ(f.Connection().Addr->Value(), 247);
+    EXPECT_EQ(f.Connection().TimeOut->Value(), 2500);
+    EXPECT_TRUE(f.Connection().QLINKFChkBox->isChecked());
+    EXPECT_FALSE(f.CommLog().ShowCommInfoChk->isChecked());
+    EXPECT_FALSE(f.CommLog().CommInfoFrm->isVisible());
     // A stored port that is absent now stays chosen.
-    EXPECT_EQ(f.nrDeviceBox1->PortNumber(), 5);
-    EXPECT_EQ(f.nrDeviceBox1->currentText(), QStringLiteral("COM5 (不存在)"));
+    EXPECT_EQ(f.Connection().nrDeviceBox1->PortNumber(), 5);
+    EXPECT_EQ(f.Connection().nrDeviceBox1->currentText(), QStringLiteral("COM5 (不存在)"));
 }
 
 TEST_F(MainFormSettings, ARateIndexThatSelectsNothingFallsBackTo19200) {
@@ -119,8 +120,8 @@ TEST_F(MainFormSettings, ARateIndexThatSelectsNothingFallsBackTo19200) {
         messages.calls.clear();
         form.reset();
         TMainForm& f = Show();
-        EXPECT_EQ(f.bpsSel->currentText(), "19200") << c.stored;
-        EXPECT_EQ(f.TimeOut->Value(), 3000) << c.stored;
+        EXPECT_EQ(f.Connection().bpsSel->currentText(), "19200") << c.stored;
+        EXPECT_EQ(f.Connection().TimeOut->Value(), 3000) << c.stored;
         const std::vector<Message> expected =
             c.warned ? std::vector<Message>{{Message::Warning, kWarning}} : std::vector<Message>{};
         EXPECT_EQ(messages.calls, expected) << c.stored;
@@ -132,7 +133,7 @@ TEST_F(MainFormSettings, AnUnreadableFileWarnsAtShowAndAtCloseAndTheToolGoesOn) 
     std::filesystem::create_directory(SettingsPath());
     TMainForm& f = Show();
     ASSERT_EQ(messages.calls, (std::vector<Message>{{Message::Warning, kWarning}}));
-    EXPECT_EQ(f.bpsSel->currentText(), "19200");
+    EXPECT_EQ(f.Connection().bpsSel->currentText(), "19200");
     f.close();
     EXPECT_EQ(messages.calls.size(), 2u);
     EXPECT_EQ(messages.calls.back(), (Message{Message::Warning, kWarning}));
@@ -166,7 +167,7 @@ TEST_F(MainFormSettings, AFullDiskKeepsTheOldSettingsFileWholeAndWarns) {
     TMainForm& f = Show();
     ASSERT_TRUE(messages.calls.empty());
     disk.Fill();
-    f.Addr->SetValue(9);
+    f.Connection().Addr->SetValue(9);
     f.close();
     EXPECT_EQ(messages.calls, (std::vector<Message>{{Message::Warning, kWarning}}));
     EXPECT_EQ(ReadText(options.settingsPath), old);
@@ -203,14 +204,14 @@ TEST_F(MainFormSettings, APortThatCannotBeOpenedIsExplainedInChineseAndLoggedAsI
         options.makePort = [reason] { return std::make_unique<RefusingPort>(reason); };
         messages.calls.clear();
         TMainForm& f = Show();
-        f._OpenCommBtn->click();
+        f.Connection()._OpenCommBtn->click();
         ASSERT_TRUE(f.WaitIdle());  // the port is opened off the window's thread
         ASSERT_EQ(messages.calls.size(), 1u);
         EXPECT_EQ(messages.calls[0].kind, Message::Error);
         for (const QString& part : c.said)
             EXPECT_TRUE(messages.calls[0].text.contains(part))
                 << messages.calls[0].text.toStdString();
-        EXPECT_EQ(f.CommInfoFrm->RichEdit1->toPlainText().toStdString(), reason);
+        EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->toPlainText().toStdString(), reason);
         EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
         form.reset();
     }
@@ -219,9 +220,9 @@ TEST_F(MainFormSettings, APortThatCannotBeOpenedIsExplainedInChineseAndLoggedAsI
 TEST_F(MainFormSettings, APortErrorIsLoggedInRed) {
     TMainForm& f = Show();
     f.LogPortError("/dev/ttyUSB0: Permission denied");
-    ASSERT_EQ(f.CommInfoFrm->RichEdit1->LineCount(), 1);
-    EXPECT_EQ(f.CommInfoFrm->RichEdit1->toPlainText(), "/dev/ttyUSB0: Permission denied");
-    EXPECT_EQ(f.CommInfoFrm->RichEdit1->LineColour(0), QColor(255, 0, 0));
+    ASSERT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineCount(), 1);
+    EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->toPlainText(), "/dev/ttyUSB0: Permission denied");
+    EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineColour(0), QColor(255, 0, 0));
 }
 
 }  // namespace

@@ -96,12 +96,12 @@ TEST_F(PackageScreenshots, PortListWithUsbConverters) {
 
     TMainForm& f = Show();
     f.move(40, 40);
-    f.PageControl0->setCurrentWidget(f.Setup);
-    f.nrDeviceBox1->SetPortNumber(33);
+    f.PageControl0->setCurrentWidget(f.Connection().Setup);
+    f.Connection().nrDeviceBox1->SetPortNumber(33);
     Settle();
-    f.nrDeviceBox1->showPopup();
+    f.Connection().nrDeviceBox1->showPopup();
     ShootScreen("port-list-usb.png");
-    f.nrDeviceBox1->hidePopup();
+    f.Connection().nrDeviceBox1->hidePopup();
     auto* help = f.findChild<QWidget*>(QStringLiteral("PortHelpLabel"));
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());

@@ -35,14 +35,10 @@ struct Shown {
 };
 
 Shown ShownBy(const TMainForm& f) {
-    return {f.bpsSel->currentText(),
-            f.Stop->text(),
-            f.Parity->currentText(),
-            f.Addr->text(),
-            f.TimeOut->text(),
-            f.QLINKFChkBox->isChecked(),
-            f.ShowCommInfoChk->isChecked(),
-            f.nrDeviceBox1->PortNumber()};
+    return {f.Connection().bpsSel->currentText(),     f.Connection().Stop->text(),
+            f.Connection().Parity->currentText(),     f.Connection().Addr->text(),
+            f.Connection().TimeOut->text(),           f.Connection().QLINKFChkBox->isChecked(),
+            f.CommLog().ShowCommInfoChk->isChecked(), f.Connection().nrDeviceBox1->PortNumber()};
 }
 
 std::ostream& operator<<(std::ostream& os, const Shown& s) {

@@ -41,7 +41,7 @@ TEST_F(Screenshots, MainWindowPagesAndLogWindow) {
     f.PageControl0->setCurrentIndex(0);
     Save(&f, "main-params.png");
 
-    LogView* log = f.CommInfoFrm->RichEdit1;
+    LogView* log = f.CommLog().CommInfoFrm->RichEdit1;
     log->AppendLine("TX:01 67 5F 00 00 08 0B 26 ", kBlue);
     log->AppendLine("RX:01 67 10 4B 56 54 37 34 32 20 56 31 33 35 00 00 00 00 00 5C 1E ", kFuchsia);
     log->AppendLine("TX:01 67 26 18 00 02 3E 8C ", kBlue);
@@ -51,7 +51,7 @@ TEST_F(Screenshots, MainWindowPagesAndLogWindow) {
     log->AppendLine("RX:", kFuchsia);
     log->AppendLine("仪表应答超时", kRed);
     f.ShowCommInfoChkClick();
-    Save(f.CommInfoFrm, "comm-log.png");
+    Save(f.CommLog().CommInfoFrm, "comm-log.png");
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // Window icon, keyboard shortcuts, mnemonics, and the log window opening
 // beside the main window the first time and where it was left afterwards.
+#include <QApplication>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTest>
 
 #include "MainFormFixture.h"
-#include "ui/commlog/CommInfoForm.h"
 #include "ui/WindowBasics.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/ToggleSwitch.h"
 
 namespace tarvo {
@@ -46,18 +48,18 @@ class WindowBasics : public MainFormFixture {};
 TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
     TMainForm& f = Create();
     EXPECT_FALSE(f.windowIcon().isNull());
-    EXPECT_FALSE(f.CommInfoFrm->windowIcon().isNull());
+    EXPECT_FALSE(f.CommLog().CommInfoFrm->windowIcon().isNull());
 
     struct Case {
         QPushButton* button;
         QKeySequence alt;
     } buttons[] = {
-        {f._OpenCommBtn, QKeySequence("Alt+O")},
+        {f.Connection()._OpenCommBtn, QKeySequence("Alt+O")},
         {f.SetPasswordBtn, QKeySequence("Alt+P")},
         {f.DuplicateBtn, QKeySequence("Alt+D")},
         {f.GraphBtn, QKeySequence("Alt+W")},
-        {f.CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
-        {f.CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
+        {f.CommLog().CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
+        {f.CommLog().CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
     };
     for (const auto& b : buttons) {
         EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), b.alt)
@@ -65,13 +67,13 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         EXPECT_EQ(b.button->shortcut(), b.alt);
     }
     // Each letter once per window, or Alt would only cycle between them.
-    EXPECT_NE(QKeySequence::mnemonic(f._OpenCommBtn->text()),
+    EXPECT_NE(QKeySequence::mnemonic(f.Connection()._OpenCommBtn->text()),
               QKeySequence::mnemonic(f.DuplicateBtn->text()));
 
     auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->key(), QKeySequence(Qt::Key_F5));
-    auto* save = f.CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
+    auto* save = f.CommLog().CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->key(), QKeySequence::Save);
     EXPECT_EQ(save->context(), Qt::WindowShortcut);
@@ -80,7 +82,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
 TEST_F(WindowBasics, CtrlSInTheLogWindowSavesTheLog) {
     TMainForm& f = Create();
     fileDialogs.answer = QString::fromStdString(dir.File("log.txt"));
-    auto* save = f.CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
+    auto* save = f.CommLog().CommInfoFrm->findChild<QShortcut*>(QStringLiteral("SaveLogShortcut"));
     ASSERT_NE(save, nullptr);
     emit save->activated();
     ASSERT_EQ(fileDialogs.proposed.size(), 1u);
@@ -90,34 +92,53 @@ TEST_F(WindowBasics, CtrlSInTheLogWindowSavesTheLog) {
 
 TEST_F(WindowBasics, F5WithoutPagesLeavesTheSettingsPageInView) {
     TMainForm& f = Show();
-    ASSERT_EQ(f.PageControl0->currentWidget(), f.Setup);
+    ASSERT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
     auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
     ASSERT_NE(reread, nullptr);
     emit reread->activated();
-    EXPECT_EQ(f.PageControl0->currentWidget(), f.Setup);
+    EXPECT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(WindowBasics, TabGoesDownTheSettingsPageAndItsRowsThenToTheBottomBar) {
+    // The rows of the waveform and the scan are other features' but sit on
+    // the page; the keyboard takes them in their place, not after the bar.
+    TMainForm& f = Show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.Connection().nrDeviceBox1->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    while (visited.size() < 20 && visited.back() != QStringLiteral("_OpenCommBtn")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(),
+              "nrDeviceBox1 bpsSel Stop Parity Addr TimeOut CommDelayBeforeSendEdit "
+              "CommRetryTimesEdit QLINKFChkBox GraphEdit GraphBtn ScanBtn ScanAllChk _OpenCommBtn");
     EXPECT_TRUE(messages.calls.empty());
 }
 
 TEST_F(WindowBasics, TheLogWindowOpensBesideOnceThenWhereItWasLeft) {
     TMainForm& f = Show();
     f.move(20, 30);
-    ASSERT_TRUE(f.ShowCommInfoChk->isChecked());
+    ASSERT_TRUE(f.CommLog().ShowCommInfoChk->isChecked());
     f.ShowCommInfoChkClick();
-    ASSERT_TRUE(f.CommInfoFrm->isVisible());
+    ASSERT_TRUE(f.CommLog().CommInfoFrm->isVisible());
     const QRect main = f.frameGeometry();
-    const QRect log = f.CommInfoFrm->frameGeometry();
+    const QRect log = f.CommLog().CommInfoFrm->frameGeometry();
     EXPECT_FALSE(main.intersects(log) && log.topLeft() == main.topLeft())
         << "opened over the main window";
-    EXPECT_EQ(f.CommInfoFrm->pos(), BesidePosition(main, f.CommInfoFrm->frameGeometry().size(),
-                                                   f.screen()->availableGeometry()));
+    EXPECT_EQ(f.CommLog().CommInfoFrm->pos(),
+              BesidePosition(main, f.CommLog().CommInfoFrm->frameGeometry().size(),
+                             f.screen()->availableGeometry()));
 
     // The user moves it, hides and shows it: it comes back there, not beside.
-    f.CommInfoFrm->move(140, 90);
-    f.ShowCommInfoChk->setChecked(false);
+    f.CommLog().CommInfoFrm->move(140, 90);
+    f.CommLog().ShowCommInfoChk->setChecked(false);
     f.ShowCommInfoChkClick();
-    f.ShowCommInfoChk->setChecked(true);
+    f.CommLog().ShowCommInfoChk->setChecked(true);
     f.ShowCommInfoChkClick();
-    EXPECT_EQ(f.CommInfoFrm->pos(), QPoint(140, 90));
+    EXPECT_EQ(f.CommLog().CommInfoFrm->pos(), QPoint(140, 90));
 }
 
 }  // namespace

@@ -1,24 +1,19 @@
-// Finding the module ("搜索仪表"): the scan runs as an operation on the port
-// chosen on the settings page; what it finds is listed as it comes, and
-// "使用" on a module's row fills the settings fields and connects as
-// "打开串口" does. A module connected before gets its line back after the scan.
+#include "ScanController.h"
+
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
+#include <QHBoxLayout>
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
-#include <algorithm>
 #include <memory>
 
-#include "MainForm.h"
-#include "scan/ScanForm.h"
+#include "ScanForm.h"
 #include "modbus/ModbusMaster.h"
 #include "module/LineMaster.h"
 #include "module/ModuleScan.h"
 #include "serial/SerialPort.h"
-#include "toolkit/CrossEdit.h"
-#include "toolkit/IMessages.h"
+#include "session/ModuleSession.h"
+#include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
 namespace {
@@ -39,52 +34,75 @@ QString SummaryText(const ScanSummary& summary) {
     return text;
 }
 
+// The port is not left at the last line probed: the module connected
+// before is polled on its own line again; with none, the port is let go.
+// The system's reason when that line cannot be opened again.
+std::string RestoreLine(TModbusMaster& master, ISerialPort& port,
+                        const std::optional<ModuleLine>& before) {
+    if (!before) {
+        port.Close();
+        return {};
+    }
+    if (OpenModuleLine(master, *before) < 0) return master.LastPortError();
+    return {};
+}
+
 }  // namespace
 
-void TMainForm::ScanBtnClick() {
-    if (Busy()) return;
-    nrDeviceBox1->Refresh();
-    ScanOptions options;
-    options.port = ComPortName(nrDeviceBox1->PortNumber());
-    options.settingsAddress = uint8_t(Addr->Value());
-    options.allAddresses = ScanAllChk->isChecked();
-    options.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
-    options.marginMs = ScanMarginMs;
-    options.caller = this;
+ScanController::ScanController(ModuleSession& session, std::function<ScanOptions()> settings,
+                               QWidget* window)
+    : QObject(window), session_(session), settings_(std::move(settings)), window_(window) {}
 
+QLayout* ScanController::BuildRow() {
+    ScanBtn = Named(new QPushButton(QStringLiteral("搜索仪表")), "ScanBtn");
+    connect(ScanBtn, &QPushButton::clicked, this, &ScanController::ScanBtnClick);
+    ScanAllChk = Named(new QCheckBox(QStringLiteral("搜索全部地址")), "ScanAllChk");
+    auto* row = new QHBoxLayout;
+    row->addWidget(ScanBtn);
+    row->addWidget(ScanAllChk);
+    row->addStretch(1);
+    return row;
+}
+
+void ScanController::ScanBtnClick() {
+    if (session_.Busy()) return;
+    ScanOptions options = settings_();
+    options.allAddresses = ScanAllChk->isChecked();
+    options.marginMs = ScanMarginMs;
+    options.caller = &session_;
+    ShowForm();
+    RunScan(options);
+}
+
+void ScanController::ShowForm() {
     if (!ScanForm) {
-        ScanForm = new TScanForm(this);
-        connect(ScanForm, &TScanForm::UseRequested, this, &TMainForm::UseScanFind);
+        ScanForm = new TScanForm(window_);
+        connect(ScanForm, &TScanForm::UseRequested, this, &ScanController::UseRequested);
     }
     ScanForm->BeginScan(QStringLiteral("正在搜索..."));
     ScanForm->show();
     ScanForm->raise();
+}
 
+void ScanController::RunScan(const ScanOptions& options) {
     // Finds are handed to the list on the window's thread as they come.
     QPointer<TScanForm> form = ScanForm;
     auto summary = std::make_shared<ScanSummary>();
     auto reopenError = std::make_shared<std::string>();
-    TModbusMaster* master = Master.get();
-    ISerialPort* port = Comm1.get();
-    const auto before = session_->Line();
-    const bool started = RunOperation(
+    TModbusMaster* master = session_.Master.get();
+    ISerialPort* port = session_.Comm1.get();
+    const auto before = session_.Line();
+    const bool started = session_.RunOperation(
         QStringLiteral("正在搜索仪表..."),
         [master, port, options, summary, reopenError, form, before](IOperationContext& context) {
             *summary = ScanForModules(*master, options, context, [form](const ScanFind& find) {
                 QMetaObject::invokeMethod(
                     form, [form, find] { form->AddFind(find); }, Qt::QueuedConnection);
             });
-            // The port is not left at the last line probed: the module
-            // connected before is polled on its own line again; with none,
-            // the port is let go.
-            if (!before) {
-                port->Close();
-            } else if (OpenModuleLine(*master, *before) < 0) {
-                *reopenError = master->LastPortError();
-            }
+            *reopenError = RestoreLine(*master, *port, before);
         },
         [this, summary, reopenError, form] {
-            session_->HoldPolling(false);
+            session_.HoldPolling(false);
             if (!form) return;
             QString text = SummaryText(*summary);
             if (!reopenError->empty())
@@ -93,18 +111,7 @@ void TMainForm::ScanBtnClick() {
             form->EndScan(text);
         });
     // Without a module connected, polling of one forgotten earlier stays off.
-    if (started && !before) session_->HoldPolling(true);
-}
-
-void TMainForm::UseScanFind(const ScanFind& find) {
-    if (Busy()) return;
-    const int rate = RateListIndex(find.line.baudRate);
-    if (rate < 0) return;
-    bpsSel->setCurrentIndex(rate);
-    Parity->setCurrentIndex(ParityListIndex(find.line.parity));
-    Stop->setText(QString::number(find.line.stopBits));
-    Addr->SetValue(find.address);
-    _OpenCommBtnClick();
+    if (started && !before) session_.HoldPolling(true);
 }
 
 }  // namespace tarvo

@@ -1,0 +1,36 @@
+#include "ConnectWork.h"
+
+#include "modbus/ModbusMaster.h"
+#include "module/Identity.h"
+#include "module/LineMaster.h"
+#include "module/OperationAccess.h"
+
+namespace tarvo {
+
+void OpenAndConnect(TModbusMaster& master, ICaller* caller, const ModuleLine& line,
+                    const std::optional<ModuleInfo>& known, IOperationContext& context,
+                    ConnectOutcome* out) {
+    if (OpenModuleLine(master, line) < 0) {
+        out->portError = master.LastPortError();
+        return;
+    }
+    out->opened = true;
+    OperationAccess access(master, context);
+    if (known) {
+        std::array<uint8_t, kIdentitySize> identity{};
+        const int32_t firmware =
+            IdentifyModule(access, caller, line.address, kModelCode, identity.data());
+        if (firmware < 0) {
+            out->connected = kConnectReadError;
+            return;
+        }
+        if (firmware == known->firmware && identity == known->identity) {
+            out->info = *known;
+            out->connected = kConnectOk;
+            return;
+        }
+    }
+    out->connected = ConnectModule(access, caller, line.address, context, &out->info);
+}
+
+}  // namespace tarvo

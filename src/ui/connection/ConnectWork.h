@@ -1,0 +1,30 @@
+#pragma once
+// What connecting does on the operation's worker: the port opened on the
+// line, then the module identified and described.
+#include <optional>
+#include <string>
+
+#include "module/ModuleConnection.h"
+#include "module/OperationContext.h"
+#include "session/ModuleSession.h"
+
+namespace tarvo {
+
+class ICaller;
+class TModbusMaster;
+
+struct ConnectOutcome {
+    bool opened = false;
+    std::string portError;  // the system's reason when the port did not open
+    int32_t connected = kConnectCancelled;
+    ModuleInfo info;
+};
+
+// With `known` (the port came back after it disappeared) the identity is
+// read first: the same module (identity and firmware) is taken as it was,
+// without reading it again.
+void OpenAndConnect(TModbusMaster& master, ICaller* caller, const ModuleLine& line,
+                    const std::optional<ModuleInfo>& known, IOperationContext& context,
+                    ConnectOutcome* out);
+
+}  // namespace tarvo

@@ -1,0 +1,227 @@
+#include "ConnectionController.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+#include <memory>
+
+#include "ConnectWork.h"
+#include "ConnectionWatch.h"
+#include "PortErrorText.h"
+#include "SettingsKeys.h"
+#include "modbus/ModbusMaster.h"
+#include "module/ConnectText.h"
+#include "module/Identity.h"
+#include "session/ModuleSession.h"
+#include "toolkit/CrossEdit.h"
+#include "toolkit/IMessages.h"
+#include "toolkit/WidgetSetup.h"
+
+namespace tarvo {
+namespace {
+
+// "KVT742-134 · 固件134 · 8通道 · COM1 19200 8E1 · 地址1"
+QString ConnectedText(const ModuleLine& line, const ModuleInfo& module) {
+    return QStringLiteral("%1 · 固件%2 · %3通道 · %4 · 地址%5")
+        .arg(QString::fromStdString(IdentityText(module)))
+        .arg(module.firmware)
+        .arg(module.channelCount)
+        .arg(QString::fromStdString(LineText(line)))
+        .arg(line.address);
+}
+
+}  // namespace
+
+ConnectionController::ConnectionController(ModuleSession& session, WindowServices services,
+                                           PortChooser::Enumerator enumeratePorts, QWidget* window)
+    : QObject(window),
+      session_(session),
+      services_(std::move(services)),
+      window_(window),
+      watch_(new ConnectionWatch(session, this)) {
+    Build(services_.messages, std::move(enumeratePorts));
+    connect(watch_, &ConnectionWatch::Changed, this, &ConnectionController::ShowLinkState);
+    connect(watch_, &ConnectionWatch::PortBack, this,
+            [this] { StartConnecting(*session_.Line(), true); });
+}
+
+QPushButton* ConnectionController::BuildOpenButton(QWidget* bar) {
+    _OpenCommBtn = Named(new QPushButton(QStringLiteral("打开串口"), bar), "_OpenCommBtn");
+    connect(_OpenCommBtn, &QPushButton::clicked, this, &ConnectionController::_OpenCommBtnClick);
+    return _OpenCommBtn;
+}
+
+QStatusBar* ConnectionController::BuildStrip() {
+    // A strip of its own under the buttons: the whole line (module, firmware,
+    // channels, port, line settings, address) fits however many buttons the
+    // bar holds.
+    auto* strip = Named(new QStatusBar(window_), "ConnectionStrip");
+    strip->setSizeGripEnabled(false);
+    ConnectionLabel = Named(new QLabel(strip), "ConnectionLabel");
+    ConnectionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    strip->addWidget(ConnectionLabel, 1);
+    watch_->Start();
+    ShowDisconnected();
+    return strip;
+}
+
+void ConnectionController::RegisterLineSettings(PropertyStore& store) {
+    RegisterLineKeys(store, *this);
+}
+
+void ConnectionController::RegisterPortSetting(PropertyStore& store) {
+    RegisterPortKey(store, *this);
+}
+
+void ConnectionController::_OpenCommBtnClick() {
+    // The button is disabled while an operation runs; a click that still
+    // arrives (queued before) starts nothing.
+    if (session_.Busy()) return;
+    emit OpenRequested();
+    const std::optional<ModuleLine> line = ReadLine(*services_.messages, window_);
+    if (!line) return;
+    session_.Module.slave = line->address;
+    emit Connecting();
+    StartConnecting(*line, false);
+}
+
+void ConnectionController::UseScanFind(const ScanFind& find) {
+    if (session_.Busy()) return;
+    if (ShowFind(find)) _OpenCommBtnClick();
+}
+
+ScanOptions ConnectionController::ScanSettings() {
+    nrDeviceBox1->Refresh();
+    ScanOptions options;
+    options.port = ComPortName(nrDeviceBox1->PortNumber());
+    options.settingsAddress = uint8_t(Addr->Value());
+    options.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
+    return options;
+}
+
+int32_t ConnectionController::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
+    session_.Module.identity.fill(0);
+    return tarvo::IdentifyModule(*session_.Master, &session_, slaveAddress, modelCode,
+                                 session_.Module.identity.data());
+}
+
+bool ConnectionController::StartConnecting(const ModuleLine& line, bool portReturned) {
+    // The port is closed and opened again by the worker, once the polling
+    // cycle under way has ended (RunOperation pauses polling first); the
+    // polling thread gets the line back configured, or not at all.
+    auto out = std::make_shared<ConnectOutcome>();
+    TModbusMaster* master = session_.Master.get();
+    ICaller* caller = &session_;
+    // A port that came back is read from only: when the same module answers,
+    // its pages, access code and row states stay as they are.
+    std::optional<ModuleInfo> known;
+    if (portReturned) known = session_.Module;
+    const bool started = session_.RunOperation(
+        portReturned ? QStringLiteral("正在重新识别仪表...") : QStringLiteral("正在打开串口..."),
+        [line, out, master, caller, known](IOperationContext& context) {
+            OpenAndConnect(*master, caller, line, known, context, out.get());
+        },
+        [this, line, out, portReturned] {
+            if (portReturned)
+                FinishReturn(line, *out);
+            else
+                FinishConnecting(line, *out);
+        });
+    // Polling resumes only for a module connected (FinishConnecting,
+    // FinishReturn), not at the end of the operation.
+    if (started) session_.HoldPolling(true);
+    return started;
+}
+
+void ConnectionController::FinishConnecting(const ModuleLine& line, const ConnectOutcome& out) {
+    session_.HoldPolling(false);
+    session_.PurgeMeasurementMessages();
+    ShowDisconnected();
+    if (!out.opened) {
+        emit PortError(out.portError);
+        emit ModuleForgotten();
+        services_.messages->Error(window_, PortOpenErrorText(out.portError));
+        return;
+    }
+    // After the window began closing, or a cancel, nothing more is reported.
+    // Polling of the earlier connection stays paused: its module is no
+    // longer known.
+    auto fail = [this](const QString& text) {
+        emit ModuleForgotten();
+        if (!session_.Master->Aborted() && !session_.Cancelled())
+            services_.messages->Error(window_, text);
+    };
+    const ModuleInfo& info = out.info;
+    session_.Module.firmware = info.firmware;
+    session_.Module.identity = info.identity;
+    // A cancel says nothing. The row tables hold eight channels and the cold
+    // junctions; a count that does not fit, or none at all, is no module this
+    // tool can show.
+    if (out.connected != kConnectOk)
+        return fail(QString::fromStdString(ConnectResultText(out.connected, info)));
+    session_.SetPolling(true);
+    session_.StartPolling(line.address, uint8_t(info.channelCount + 2));
+    ShowConnected(line, info);
+    emit ModuleConnected();
+}
+
+void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOutcome& out) {
+    session_.HoldPolling(false);
+    // Not yet usable (the device node may appear before it opens, the module
+    // may still be starting): the next check tries again, polling rests.
+    if (!out.opened || out.connected != kConnectOk) return;
+    session_.SetPolling(true);
+    const ModuleInfo& info = out.info;
+    const bool same =
+        info.identity == session_.Module.identity && info.firmware == session_.Module.firmware;
+    // Everything that names the module (files, recordings, the restore's
+    // judgement of a file) must name the one that answers now.
+    ShowConnected(line, info);
+    if (session_.ReadMeasurementThread) {
+        session_.PollSettings.ValueCount = uint8_t(session_.Module.channelCount + 2);
+        session_.ReadMeasurementThread->ConfigurePolling(session_.PollSettings);
+    }
+    // Another module, or other firmware: its pages and access level are not
+    // these; the connection reset the access code.
+    emit ModuleReturned(same);
+}
+
+void ConnectionController::ShowConnected(const ModuleLine& line, const ModuleInfo& info) {
+    session_.SetLine(line);
+    session_.Module = info;
+    watch_->Begin(line.timeoutMs);
+    ShowLinkState();
+}
+
+void ConnectionController::ShowDisconnected() {
+    session_.ClearLine();
+    watch_->End();
+    ShowLinkState();
+}
+
+void ConnectionController::ShowLinkState() {
+    QString text;
+    QString style;
+    const bool connected = session_.Line().has_value();
+    if (!connected) {
+        text = QStringLiteral("未连接");
+    } else if (watch_->PortGone()) {
+        text = QStringLiteral("端口已断开");
+        style = QStringLiteral("color: red;");
+    } else if (watch_->LinkLost()) {
+        text = QStringLiteral("通讯中断");
+        style = QStringLiteral("color: red;");
+    } else {
+        text = ConnectedText(*session_.Line(), session_.Module);
+    }
+    if (ConnectionLabel->text() != text) ConnectionLabel->setText(text);
+    if (ConnectionLabel->styleSheet() != style) ConnectionLabel->setStyleSheet(style);
+    emit LinkLost(connected && (watch_->PortGone() || watch_->LinkLost()));
+}
+
+void ConnectionController::TakeMeasurement(const MeasurementMessage& message) {
+    watch_->TakeMeasurement(message);
+}
+
+}  // namespace tarvo

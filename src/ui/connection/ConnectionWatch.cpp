@@ -1,0 +1,72 @@
+#include "ConnectionWatch.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <filesystem>
+
+#include "module/LineMaster.h"
+#include "session/ModuleSession.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int kWatchIntervalMs = 200;
+
+int64_t NowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool PortPresent(const std::string& port) {
+    std::error_code ec;
+    return std::filesystem::exists(LineDevice(port), ec);
+}
+
+}  // namespace
+
+ConnectionWatch::ConnectionWatch(ModuleSession& session, QObject* parent)
+    : QObject(parent), session_(session), timer_(new QTimer(this)) {
+    timer_->setInterval(kWatchIntervalMs);
+    connect(timer_, &QTimer::timeout, this, &ConnectionWatch::Look);
+}
+
+void ConnectionWatch::Start() {
+    timer_->start();
+}
+
+void ConnectionWatch::Begin(uint16_t timeoutMs) {
+    portGone_ = false;
+    link_.Begin(NowMs(), kPollPeriodMs, timeoutMs);
+}
+
+void ConnectionWatch::End() {
+    portGone_ = false;
+    link_.Stop();
+}
+
+void ConnectionWatch::TakeMeasurement(const MeasurementMessage& message) {
+    if (!session_.PollingEnabled()) return;
+    const LinkWatch::State before = link_.Current();
+    link_.OnMeasurement(message.valid != 0, NowMs());
+    // Values of a link gone quiet stay grey until it is back.
+    if (before != link_.Current() || before == LinkWatch::State::Lost) emit Changed();
+}
+
+void ConnectionWatch::Look() {
+    if (!session_.Line()) return;
+    if (!portGone_ && !PortPresent(session_.Line()->port)) {
+        // The converter was pulled. Polling goes on failing (its values
+        // read as none) until the port is back and the module known again.
+        portGone_ = true;
+        link_.Stop();
+        emit Changed();
+        return;
+    }
+    if (portGone_) {
+        if (PortPresent(session_.Line()->port) && !session_.Busy()) emit PortBack();
+        return;
+    }
+    const LinkWatch::State before = link_.Current();
+    if (link_.Tick(NowMs(), session_.PollingEnabled()) != before) emit Changed();
+}
+
+}  // namespace tarvo

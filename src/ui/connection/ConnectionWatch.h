@@ -1,0 +1,50 @@
+#pragma once
+// Watches a module's connection once it is made: the port's device (a
+// converter pulled out, plugged in again) every 200 ms, and the live values
+// (a link gone quiet, see LinkWatch). What it finds is shown in the
+// connection strip (ConnectionController).
+#include <QObject>
+#include <cstdint>
+
+#include "measurement/LinkWatch.h"
+
+class QTimer;
+
+namespace tarvo {
+
+class ModuleSession;
+struct MeasurementMessage;
+
+class ConnectionWatch : public QObject {
+    Q_OBJECT
+  public:
+    explicit ConnectionWatch(ModuleSession& session, QObject* parent = nullptr);
+
+    // Starts looking at the port and the link regularly.
+    void Start();
+    // A module connected on the session's line, answering within `timeoutMs`.
+    void Begin(uint16_t timeoutMs);
+    // No module connected (or one being connected anew): nothing watched.
+    void End();
+    bool PortGone() const { return portGone_; }
+    bool LinkLost() const { return link_.Current() == LinkWatch::State::Lost; }
+    // A polling result, after the live values showed it.
+    void TakeMeasurement(const MeasurementMessage& message);
+
+  signals:
+    // What the strip shows may have changed.
+    void Changed();
+    // The port is present again and no operation runs: the module is to be
+    // identified again on the line.
+    void PortBack();
+
+  private:
+    void Look();
+
+    ModuleSession& session_;
+    QTimer* timer_;
+    LinkWatch link_;
+    bool portGone_ = false;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,201 @@
+#include "SettingsPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "module/ModuleLine.h"
+#include "module/ModuleScan.h"
+#include "toolkit/CrossEdit.h"
+#include "toolkit/IMessages.h"
+#include "toolkit/WidgetSetup.h"
+
+namespace tarvo {
+namespace {
+
+const char* const kHelpLines[] = {
+    "说明：模块须采用MODBUS协议",
+    "如不确定模块的通讯参数，",
+    "则可以按住K1键重新上电",
+    "此时采用默认通讯参数，且电源指示灯每秒闪烁1次",
+    "默认通讯参数为：",
+    "通讯速率=19200bps",
+    "通讯停止位=1",
+    "通讯校验方式=偶校验",
+    "从站地址=1",
+};
+
+bool ParseWholeNumber(const QString& text, long long* value) {
+    const std::string s = text.trimmed().toStdString();
+    const char* first = s.data();
+    const char* last = first + s.size();
+    if (first != last && *first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, *value);
+    return ec == std::errc() && ptr == last && first != last;
+}
+
+}  // namespace
+
+void SettingsPage::Build(IMessages* messages, PortChooser::Enumerator enumerate) {
+    Setup = Named(new QWidget, "Setup");
+    auto* group = Named(new QGroupBox(QStringLiteral("通讯设置"), Setup), "RzGroupBox1");
+    group->setFont(PixelFont(15));
+    group_ = group;
+    BuildFields(messages, std::move(enumerate));
+
+    form_ = new QFormLayout(group);
+    form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form_->setHorizontalSpacing(6);
+    form_->setVerticalSpacing(12);
+    form_->setContentsMargins(20, 24, 20, 20);
+    form_->addRow(QStringLiteral("通讯端口：  "), nrDeviceBox1);
+    form_->addRow(QStringLiteral("通讯速率bps：  "), bpsSel);
+    form_->addRow(QStringLiteral("通讯停止位数量：  "), Stop);
+    form_->addRow(QStringLiteral("通讯校验方式：  "), Parity);
+    form_->addRow(QStringLiteral("从站地址：  "), Addr);
+    form_->addRow(QStringLiteral("应答超时时间(ms)：  "), TimeOut);
+    form_->addRow(QStringLiteral("发送前延迟时间ms：  "), CommDelayBeforeSendEdit);
+    form_->addRow(QStringLiteral("通讯错误重试次数：  "), CommRetryTimesEdit);
+    form_->addRow(QString(), QLINKFChkBox);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nrDeviceBox1, bpsSel, Stop, Parity, Addr, TimeOut,
+                                         CommDelayBeforeSendEdit, CommRetryTimesEdit})
+        w->setMinimumWidth(220);
+}
+
+void SettingsPage::BuildFields(IMessages* messages, PortChooser::Enumerator enumerate) {
+    nrDeviceBox1 = Named(
+        new PortChooser(enumerate ? std::move(enumerate) : PortChooser::Enumerator(EnumeratePorts)),
+        "nrDeviceBox1");
+    bpsSel = Named(new QComboBox, "bpsSel");
+
+    Stop = Named(new QLineEdit(QStringLiteral("1")), "Stop");
+    Stop->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), Stop));
+
+    Parity = Named(new QComboBox, "Parity");
+    Parity->setEditable(true);
+    Parity->setInsertPolicy(QComboBox::NoInsert);
+    for (tarvo::Parity parity : ParityList())
+        Parity->addItem(QString::fromUtf8(ParityText(parity)));
+    Parity->setCurrentIndex(ParityListIndex(kFactoryParity));
+
+    auto makeEdit = [messages](const char* name, int min, int max, int value, int maxChars,
+                               bool digitsOnly) {
+        auto* edit = Named(new CrossEdit(min, max), name);
+        edit->SetMessages(messages);
+        edit->SetInputLimit(maxChars, digitsOnly);
+        edit->SetValue(value);
+        return edit;
+    };
+    // Three characters: addresses up to 247 must be typed, not only stored.
+    Addr = makeEdit("Addr", 0, 255, kFactoryAddress, 3, false);
+    TimeOut = makeEdit("TimeOut", 1000, 10000, kDefaultTimeoutMs, 5, true);
+    CommDelayBeforeSendEdit =
+        makeEdit("CommDelayBeforeSendEdit", 0, 100, kDefaultDelayBeforeSendMs, 3, false);
+    CommRetryTimesEdit = makeEdit("CommRetryTimesEdit", 0, 10, kDefaultRetries, 2, false);
+
+    QLINKFChkBox = Named(new QCheckBox(QStringLiteral("使用QLINKF通讯转换器")), "QLINKFChkBox");
+    QLINKFChkBox->setToolTip(QStringLiteral(
+        "使用QLINKF通讯转换器，以增强通讯可靠性、降低测量噪声并可以使用1.5Mbps的通讯速率"));
+}
+
+void SettingsPage::AddRow(const QString& label, QLayout* row) {
+    form_->addRow(label, row);
+}
+
+QWidget* SettingsPage::Finish() {
+    Memo2 = Named(new QPlainTextEdit, "Memo2");
+    QStringList help;
+    for (const char* line : kHelpLines) help << QString::fromUtf8(line);
+    Memo2->setPlainText(help.join(QLatin1Char('\n')));
+    Memo2->setReadOnly(true);
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo2->setEnabled(false);
+    Memo2->setFont(PixelFont(15));
+
+    auto* portHelp = Named(new QLabel(PortPinningHelpText()), "PortHelpLabel");
+    portHelp->setWordWrap(true);
+    portHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(16);
+    columns->addWidget(group_, 1);
+    columns->addWidget(Memo2, 1);
+    auto* layout = new QVBoxLayout(Setup);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addLayout(columns, 1);
+    layout->addWidget(portHelp);
+    return Setup;
+}
+
+void SettingsPage::ListRates() {
+    bpsSel->clear();
+    for (uint32_t rate : kLineRates) bpsSel->addItem(QString::number(rate));
+    // Filling selects the first rate; only a stored index or the fall-back
+    // may choose one.
+    bpsSel->setCurrentIndex(-1);
+}
+
+void SettingsPage::DefaultRateIfNone() {
+    // The module's own default rate.
+    if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(RateListIndex(kFactoryBaudRate));
+}
+
+std::optional<ModuleLine> SettingsPage::ReadLine(IMessages& messages, QWidget* parent) {
+    nrDeviceBox1->Refresh();
+    ModuleLine line;
+    // A rate the list does not hold is the module's default.
+    line.format.baudRate = RateOfListIndex(bpsSel->currentIndex());
+    // Typed-over text selects nothing; the module's default is used and shown.
+    if (!ParityFromListIndex(Parity->findText(Parity->currentText(), Qt::MatchExactly),
+                             &line.format.parity)) {
+        line.format.parity = kFactoryParity;
+        Parity->setCurrentIndex(ParityListIndex(kFactoryParity));
+        Parity->setEditText(Parity->itemText(Parity->currentIndex()));
+    }
+    long long stopBits = 0;
+    if (!ParseWholeNumber(Stop->text(), &stopBits)) {
+        messages.Error(parent, QStringLiteral("“%1”不是有效的整数！").arg(Stop->text()));
+        return std::nullopt;
+    }
+    if (stopBits != 1 && stopBits != 2) {
+        messages.Error(parent, QStringLiteral("通讯停止位数量只能是1或2！"));
+        return std::nullopt;
+    }
+    // Address 0 is a broadcast that every module on the line would obey.
+    int address = 0;
+    if (!Addr->WholeNumberIn(1, 247, &address)) {
+        messages.Error(parent, QStringLiteral("从站地址必须是1至247之间的整数！"));
+        return std::nullopt;
+    }
+    line.port = ComPortName(nrDeviceBox1->PortNumber());
+    line.format.stopBits = uint8_t(stopBits);
+    line.address = uint8_t(address);
+    line.timeoutMs = uint16_t(TimeOut->Value());
+    line.retries = uint8_t(CommRetryTimesEdit->Value());
+    line.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
+    line.busIdleWait = QLINKFChkBox->isChecked();
+    return line;
+}
+
+bool SettingsPage::ShowFind(const ScanFind& find) {
+    const int rate = RateListIndex(find.line.baudRate);
+    if (rate < 0) return false;
+    bpsSel->setCurrentIndex(rate);
+    Parity->setCurrentIndex(ParityListIndex(find.line.parity));
+    Stop->setText(QString::number(find.line.stopBits));
+    Addr->SetValue(find.address);
+    return true;
+}
+
+}  // namespace tarvo

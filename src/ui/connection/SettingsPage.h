@@ -1,0 +1,68 @@
+#pragma once
+// The settings page ("通讯设置"): the port, the line and the address a module
+// is connected on, with the module's default line and how to pin a converter
+// to a port number beside and below. Rows of other features go under the
+// line's fields (AddRow).
+#include <QString>
+#include <optional>
+
+#include "session/ModuleSession.h"
+#include "toolkit/PortChooser.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace tarvo {
+
+class CrossEdit;
+class IMessages;
+struct ScanFind;
+
+class SettingsPage {
+  public:
+    // Builds the page (Setup) with the line's fields; `messages` tells of a
+    // field left holding no number. Then rows may be added, and Finish lays
+    // the page out: a row added after it would come after the help text in
+    // the keyboard's order.
+    void Build(IMessages* messages, PortChooser::Enumerator enumerate);
+    // A row under the line's fields; `label` may be empty.
+    void AddRow(const QString& label, QLayout* row);
+    // Adds the help text and the port help and gives the page, to be placed.
+    QWidget* Finish();
+    // The rates with none chosen: only a stored index or DefaultRateIfNone
+    // chooses one.
+    void ListRates();
+    void DefaultRateIfNone();
+    // The line as the fields give it, the port list read again first; none
+    // (the user told why) when the stop bits or the address are not valid.
+    // Parity typed over is set back to the module's default and used so.
+    std::optional<ModuleLine> ReadLine(IMessages& messages, QWidget* parent);
+    // A module a scan found: its line and address into the fields. False,
+    // nothing changed, for a line the fields cannot show.
+    bool ShowFind(const ScanFind& find);
+
+    // The page's controls, named as the objects are (objectName).
+    QWidget* Setup = nullptr;
+    PortChooser* nrDeviceBox1 = nullptr;
+    QComboBox* bpsSel = nullptr;
+    QLineEdit* Stop = nullptr;
+    QComboBox* Parity = nullptr;
+    CrossEdit* Addr = nullptr;
+    CrossEdit* TimeOut = nullptr;
+    CrossEdit* CommDelayBeforeSendEdit = nullptr;
+    CrossEdit* CommRetryTimesEdit = nullptr;
+    QCheckBox* QLINKFChkBox = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+
+  private:
+    void BuildFields(IMessages* messages, PortChooser::Enumerator enumerate);
+    QFormLayout* form_ = nullptr;
+    QWidget* group_ = nullptr;
+};
+
+}  // namespace tarvo

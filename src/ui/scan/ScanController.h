@@ -1,0 +1,54 @@
+#pragma once
+// ScanController: finding the module ("搜索仪表", "搜索全部地址"). The scan
+// runs as an operation on the port chosen on the settings page; what it
+// finds is listed as it comes (TScanForm), and "使用" on a module's row asks
+// for that module to be connected (UseRequested). A module connected before
+// gets its line back after the scan.
+#include <QObject>
+#include <functional>
+
+#include "module/ModuleScan.h"
+
+class QCheckBox;
+class QLayout;
+class QPushButton;
+class QWidget;
+
+namespace tarvo {
+
+class ModuleSession;
+class TScanForm;
+
+class ScanController : public QObject {
+    Q_OBJECT
+  public:
+    // `settings` gives the port, address and delay of the settings page.
+    // The list of finds opens over `window`.
+    ScanController(ModuleSession& session, std::function<ScanOptions()> settings, QWidget* window);
+
+    // The row of the settings page: "搜索仪表" and "搜索全部地址".
+    QLayout* BuildRow();
+    void ScanBtnClick();
+
+    // Controls, named as the objects are (objectName).
+    QPushButton* ScanBtn = nullptr;
+    QCheckBox* ScanAllChk = nullptr;
+    TScanForm* ScanForm = nullptr;
+    // Waited beyond a scan probe's reply time (tests on a loaded machine
+    // give more).
+    int ScanMarginMs = kScanMarginMs;
+
+  signals:
+    // "使用" on a module found.
+    void UseRequested(const tarvo::ScanFind& find);
+
+  private:
+    void ShowForm();
+    void RunScan(const ScanOptions& options);
+
+    ModuleSession& session_;
+    std::function<ScanOptions()> settings_;
+    QWidget* window_;
+};
+
+}  // namespace tarvo
