@@ -4,8 +4,10 @@
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
-#include "module/CommissioningReport.h"
+#include "module/LiveValues.h"
 #include "module/WholeFile.h"
+#include "texts/FailureTexts.h"
+#include "texts/ReportHtml.h"
 
 namespace tarvo::cli {
 
@@ -15,14 +17,16 @@ int RunReport(const CliRequest& request, SignalContext& context) {
     if (const int code = run.ReadModule(); code != kExitDone) return code;
     const ModuleInfo& info = run.Session().Info();
     std::vector<LiveValue> live;
-    std::string error;
-    if (ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &error) !=
+    ReadFailure failure;
+    if (ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &failure) !=
         kConfigOk)
-        return Fail(request, kExitModule, QString::fromStdString(error));
+        return Fail(request, kExitModule, QString::fromStdString(ReadFailureText(failure)));
     const std::string html = CommissioningReportHtml(run.Module(), live);
-    if (!WriteWholeFile(path, QByteArray::fromStdString(html), &error))
-        return Fail(request, kExitModule,
-                    QStringLiteral("%1: %2").arg(path, QString::fromStdString(error)));
+    FileFailure written;
+    if (!WriteWholeFile(path, QByteArray::fromStdString(html), &written))
+        return Fail(
+            request, kExitModule,
+            QStringLiteral("%1: %2").arg(path, QString::fromStdString(FileFailureText(written))));
     if (request.json)
         PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
     else

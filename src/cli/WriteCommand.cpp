@@ -13,6 +13,7 @@
 #include "module/ParamStatus.h"
 #include "module/ParamWriteVerify.h"
 #include "paramdb/ParamDb.h"
+#include "texts/FailureTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -102,7 +103,8 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
         const bool cutsLink = ParamCutsLink(write.ref.address);
         const WriteOutcome outcome =
             WriteParamVerified(run.Link(), write.ref.address, write.value, !cutsLink);
-        if (context.Cancelled() || outcome.result == kWriteSentUnconfirmed) {
+        if (context.Cancelled() || outcome.result == kWriteSentUnconfirmed ||
+            outcome.result == kWriteCancelled) {
             if (WriteTookEffect(outcome)) done << ParamLabel(write.ref);
             const bool sent = outcome.result == kWriteSentUnconfirmed;
             return Fail(request, kExitCancelled,
@@ -110,10 +112,11 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
         }
         const QString shown = QString::fromStdString(ParamCellText(write.ref.address, write.value));
         if (!WriteTookEffect(outcome)) {
-            return Fail(request, kExitModule,
-                        QStringLiteral("写入%1失败：%2（已写入：%3）")
-                            .arg(ParamLabel(write.ref), QString::fromStdString(outcome.error),
-                                 NameList(done)));
+            return Fail(
+                request, kExitModule,
+                QStringLiteral("写入%1失败：%2（已写入：%3）")
+                    .arg(ParamLabel(write.ref), QString::fromStdString(WriteFailureText(outcome)),
+                         NameList(done)));
         }
         const QString state = outcome.result == kWriteVerified ? QStringLiteral("verified")
                                                                : QStringLiteral("written");
