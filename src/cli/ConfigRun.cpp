@@ -1,9 +1,9 @@
 #include "ConfigRun.h"
 
+#include "CliTexts.h"
 #include "ExitCodes.h"
 #include "module/ConfigFile.h"
 #include "texts/ConfigFileTexts.h"
-#include "texts/FailureTexts.h"
 
 namespace tarvo::cli {
 
@@ -45,10 +45,7 @@ int ConfigRun::ReadModule() {
     ReadFailure failure;
     const int32_t result = ReadConfigSnapshot(Link(), session_.Info(), session_.ConfigLineNow(),
                                               options_, context_, &module_, &failure);
-    if (result == kConfigNothingToRead)
-        return Fail(request_, kExitModule, QStringLiteral("此访问级别下没有可读的参数"));
-    if (result != kConfigOk)
-        return FailConfig(request_, result, QString::fromStdString(ReadFailureText(failure)));
+    if (result != kConfigOk) return FailConfig(request_, result, ReadFailureMessage(failure));
     return kExitDone;
 }
 

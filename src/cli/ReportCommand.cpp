@@ -1,6 +1,7 @@
 // report FILE.html: the commissioning report the window prints, as HTML.
 #include <QJsonObject>
 
+#include "CliTexts.h"
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
@@ -20,7 +21,7 @@ int RunReport(const CliRequest& request, SignalContext& context) {
     ReadFailure failure;
     if (ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &failure) !=
         kConfigOk)
-        return Fail(request, kExitModule, QString::fromStdString(ReadFailureText(failure)));
+        return Fail(request, kExitModule, ReadFailureMessage(failure));
     const std::string html = CommissioningReportHtml(run.Module(), live);
     FileFailure written;
     if (!WriteWholeFile(path, QByteArray::fromStdString(html), &written))

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <vector>
 
+#include "CliTexts.h"
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
@@ -131,9 +132,7 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
             PrintOut(QStringLiteral("%1\t%2\t%3\t%4")
                          .arg(ParamLabel(write.ref))
                          .arg(2 * write.ref.address)
-                         .arg(shown, outcome.result == kWriteVerified
-                                         ? QStringLiteral("已写入并核对")
-                                         : QStringLiteral("已写入（通讯设置已变，未读回）")));
+                         .arg(shown, WrittenText(outcome)));
     }
     if (request.json) PrintJson(QJsonObject{{"parameters", results}});
     return kExitDone;

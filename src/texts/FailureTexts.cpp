@@ -38,6 +38,7 @@ std::string ReadFailureText(const ReadFailure& failure) {
             return "参数“" + failure.paramName + "”（地址" + std::to_string(2 * failure.address) +
                    "）的值不是有效数字（" + ShortestFloatText(failure.value) + "），无法保存";
         case ReadFailureKind::NothingToRead:
+            return "当前权限下没有可读取的参数，请先输入密码";
         case ReadFailureKind::None:
             break;
     }

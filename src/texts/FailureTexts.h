@@ -15,8 +15,7 @@ namespace tarvo {
 // "通讯失败：" and the master's text for result code `result`.
 std::string LineFailureText(int32_t result);
 
-// A Line or NotANumber failure; empty for the other kinds (each front words
-// NothingToRead itself).
+// Why a read failed ("通讯失败：仪表应答超时", ...); empty for None.
 std::string ReadFailureText(const ReadFailure& failure);
 
 // A write that did not take effect (kWriteKeyFailed, kWriteValueFailed,

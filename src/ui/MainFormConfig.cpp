@@ -13,10 +13,9 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "config/ConfigCompareForm.h"
-#include "config/ConfigReadText.h"
-#include "config/ConfigRestoreForm.h"
 #include "MainForm.h"
+#include "config/ConfigCompareForm.h"
+#include "config/ConfigRestoreForm.h"
 #include "config/ReportPdf.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ConfigCompare.h"
@@ -170,7 +169,7 @@ void TMainForm::ReadConfigThen(const QString& title, bool live,
             if (result->code == kConfigCancelled) return;
             if (result->code != kConfigOk) {
                 Messages().Error(this, QStringLiteral("读取仪表参数失败：") +
-                                           ConfigReadFailureText(result->failure));
+                                           Q(ReadFailureText(result->failure)));
                 return;
             }
             then(*result);

@@ -33,8 +33,8 @@ TEST(FailureTexts, ReadFailuresNameTheMastersResultOrTheValueNoFileCanCarry) {
     EXPECT_EQ(ReadFailureText(infinite),
               "参数“数字滤波常数--LB”（地址1048）的值不是有效数字（-inf），无法保存");
 
-    // Each front words this one itself.
-    EXPECT_EQ(ReadFailureText({ReadFailureKind::NothingToRead, 0, "", 0, 0.0f}), "");
+    EXPECT_EQ(ReadFailureText({ReadFailureKind::NothingToRead, 0, "", 0, 0.0f}),
+              "当前权限下没有可读取的参数，请先输入密码");
 }
 
 TEST(FailureTexts, WriteFailuresSayWhichTransactionFailedAndWhy) {
