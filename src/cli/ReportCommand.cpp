@@ -19,9 +19,9 @@ int RunReport(const CliRequest& request, SignalContext& context) {
     const ModuleInfo& info = run.Session().Info();
     std::vector<LiveValue> live;
     ReadFailure failure;
-    if (ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &failure) !=
-        kConfigOk)
-        return Fail(request, kExitModule, ReadFailureMessage(failure));
+    const int32_t read =
+        ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &failure);
+    if (read != kConfigOk) return FailConfig(request, read, ReadFailureMessage(failure));
     const std::string html = CommissioningReportHtml(run.Module(), live);
     FileFailure written;
     if (!WriteWholeFile(path, QByteArray::fromStdString(html), &written))

@@ -22,6 +22,8 @@ int32_t ReadLiveValues(const ModuleLink& link, uint8_t channelCount, const uint8
     int32_t result = 0;
     if (!link.access.ReadInputValues(link.caller, link.slave, &result, static_cast<uint8_t>(count),
                                      0, read)) {
+        // The user stopped it: no fault of the module's to report.
+        if (IsCancelResult(result)) return kConfigCancelled;
         if (failure) {
             failure->kind = ReadFailureKind::Line;
             failure->lineResult = result == 0 ? kResultTimeout : result;

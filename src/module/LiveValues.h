@@ -18,8 +18,8 @@ struct LiveValue {
 
 // Reads the live values of the channels and both cold junctions (function 4)
 // and their display texts with `decimals` (13 entries, ChannelDecimals).
-// kConfigOk, or kConfigReadFailed with the failed transaction in `failure`
-// (may be null).
+// kConfigOk; kConfigCancelled when the read was cancelled; kConfigReadFailed
+// with the failed transaction in `failure` (may be null).
 int32_t ReadLiveValues(const ModuleLink& link, uint8_t channelCount, const uint8_t* decimals,
                        std::vector<LiveValue>* values, ReadFailure* failure);
 
