@@ -25,6 +25,7 @@
 #include "module/OperationContext.h"
 #include "paramdb/ParamDb.h"
 #include "serial/PosixSerialPort.h"
+#include "texts/FailureTexts.h"
 
 namespace {
 
@@ -94,14 +95,14 @@ class Bench : public tarvo::ICaller {
         const size_t from = sim_.ReadRecord().size();
         tarvo::ConfigSnapshot snapshot;
         tarvo::NullOperationContext context;
-        std::string error;
+        tarvo::ReadFailure failure;
         const tarvo::ModuleLink link{*master_, this, 1, tarvo::AccessCode(0, 3)};
         const auto start = Clock::now();
         const int32_t result = tarvo::ReadConfigSnapshot(link, info_, line_, {mode, &memory_},
-                                                         context, &snapshot, &error);
+                                                         context, &snapshot, &failure);
         round->seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (result != tarvo::kConfigOk) {
-            std::fprintf(stderr, "save failed: %s\n", error.c_str());
+            std::fprintf(stderr, "save failed: %s\n", tarvo::ReadFailureText(failure).c_str());
             return false;
         }
         round->wire = WireOf(sim_.ReadRecord(), from);

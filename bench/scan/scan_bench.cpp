@@ -29,6 +29,7 @@ std::string LineSpec(const tarvo::LineFormat& line) {
 // Stops the scan once the module is found.
 class BenchContext : public tarvo::IOperationContext {
   public:
+    void Report(const tarvo::OperationProgress&) override {}
     void Report(const std::string&, int, int) override {}
     bool Cancelled() const override { return stop; }
     bool stop = false;

@@ -2,11 +2,11 @@
 
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
-#include "module/ConnectText.h"
 #include "module/LineMaster.h"
 #include "module/ParamStatus.h"
 #include "module/PortOpenText.h"
 #include "paramdb/ParamDb.h"
+#include "texts/ConnectTexts.h"
 
 namespace tarvo::cli {
 

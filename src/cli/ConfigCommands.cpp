@@ -7,6 +7,8 @@
 #include "ExitCodes.h"
 #include "module/ConfigCompare.h"
 #include "module/ConfigFile.h"
+#include "texts/CompareTexts.h"
+#include "texts/ConfigFileTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -52,9 +54,10 @@ int RunSave(const CliRequest& request, SignalContext& context) {
     const QString path = request.arguments.front();
     ConfigRun run(request, context);
     if (const int code = run.ReadModule(); code != kExitDone) return code;
-    std::string error;
+    ConfigFileError error;
     if (WriteConfigFile(path, run.Module(), &error) != kConfigOk)
-        return Fail(request, kExitModule, QStringLiteral("%1: %2").arg(path, Q(error)));
+        return Fail(request, kExitModule,
+                    QStringLiteral("%1: %2").arg(path, Q(ConfigFileErrorText(error))));
     if (request.json)
         PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
     else

@@ -1,7 +1,9 @@
 #include "ConfigRun.h"
 
+#include "CliTexts.h"
 #include "ExitCodes.h"
 #include "module/ConfigFile.h"
+#include "texts/ConfigFileTexts.h"
 
 namespace tarvo::cli {
 
@@ -18,10 +20,11 @@ int FailConfig(const CliRequest& request, int32_t result, const QString& message
 }
 
 int ReadConfigArgument(const CliRequest& request, const QString& path, ConfigSnapshot* file) {
-    std::string error;
+    ConfigFileError error;
     if (ReadConfigFile(path, file, &error) != kConfigOk)
-        return Fail(request, kExitModule,
-                    QStringLiteral("%1: %2").arg(path, QString::fromStdString(error)));
+        return Fail(
+            request, kExitModule,
+            QStringLiteral("%1: %2").arg(path, QString::fromStdString(ConfigFileErrorText(error))));
     return kExitDone;
 }
 
@@ -39,12 +42,10 @@ ConfigRun::ConfigRun(const CliRequest& request, SignalContext& context)
 int ConfigRun::ReadModule() {
     if (const int code = ConnectSession(session_, request_, context_); code != kExitDone)
         return code;
-    std::string error;
+    ReadFailure failure;
     const int32_t result = ReadConfigSnapshot(Link(), session_.Info(), session_.Line(), options_,
-                                              context_, &module_, &error);
-    if (result == kConfigNothingToRead)
-        return Fail(request_, kExitModule, QStringLiteral("此访问级别下没有可读的参数"));
-    if (result != kConfigOk) return FailConfig(request_, result, QString::fromStdString(error));
+                                              context_, &module_, &failure);
+    if (result != kConfigOk) return FailConfig(request_, result, ReadFailureMessage(failure));
     return kExitDone;
 }
 

@@ -7,7 +7,6 @@
 
 #include "CliSession.h"
 #include "Commands.h"
-#include "module/BlockRead.h"
 #include "module/ConfigSnapshot.h"
 
 namespace tarvo::cli {

@@ -1,11 +1,14 @@
 // report FILE.html: the commissioning report the window prints, as HTML.
 #include <QJsonObject>
 
+#include "CliTexts.h"
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
-#include "module/CommissioningReport.h"
+#include "module/LiveValues.h"
 #include "module/WholeFile.h"
+#include "texts/FailureTexts.h"
+#include "texts/ReportHtml.h"
 
 namespace tarvo::cli {
 
@@ -15,14 +18,16 @@ int RunReport(const CliRequest& request, SignalContext& context) {
     if (const int code = run.ReadModule(); code != kExitDone) return code;
     const ModuleInfo& info = run.Session().Info();
     std::vector<LiveValue> live;
-    std::string error;
-    if (ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &error) !=
-        kConfigOk)
-        return Fail(request, kExitModule, QString::fromStdString(error));
+    ReadFailure failure;
+    const int32_t read =
+        ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &failure);
+    if (read != kConfigOk) return FailConfig(request, read, ReadFailureMessage(failure));
     const std::string html = CommissioningReportHtml(run.Module(), live);
-    if (!WriteWholeFile(path, QByteArray::fromStdString(html), &error))
-        return Fail(request, kExitModule,
-                    QStringLiteral("%1: %2").arg(path, QString::fromStdString(error)));
+    FileFailure written;
+    if (!WriteWholeFile(path, QByteArray::fromStdString(html), &written))
+        return Fail(
+            request, kExitModule,
+            QStringLiteral("%1: %2").arg(path, QString::fromStdString(FileFailureText(written))));
     if (request.json)
         PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
     else

@@ -11,6 +11,8 @@
 #include "Console.h"
 #include "ExitCodes.h"
 #include "module/ConfigRestore.h"
+#include "texts/FailureTexts.h"
+#include "texts/RestoreTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -41,7 +43,7 @@ void PrintPlan(const RestorePlan& plan) {
         PrintOut(QStringLiteral("跳过\t%1\t%2\t%3")
                      .arg(Label(skip.param))
                      .arg(2 * skip.param.address)
-                     .arg(Q(skip.reason)));
+                     .arg(Q(SkipReasonText(skip.reason))));
     if (plan.lineChanges)
         PrintOut(QStringLiteral("写入后的通讯设置：") + NewLineText(plan.newLine));
 }
@@ -58,11 +60,12 @@ QJsonObject PlanJson(const RestorePlan& plan) {
     QJsonArray skipped;
     for (const RestoreSkip& skip : plan.skipped) {
         QJsonObject o = ConfigParamJson(skip.param);
-        o.insert("reason", Q(skip.reason));
+        o.insert("reason", Q(SkipReasonText(skip.reason)));
         skipped.append(o);
     }
     QJsonArray warnings;
-    for (const std::string& warning : plan.warnings) warnings.append(Q(warning));
+    for (const RestoreWarning& warning : plan.warnings)
+        warnings.append(Q(RestoreWarningText(warning)));
     QJsonObject o{{"writes", writes}, {"skipped", skipped}, {"warnings", warnings}};
     if (plan.lineChanges) {
         const ModuleLine& line = plan.newLine;
@@ -93,7 +96,7 @@ const char* StateName(WriteState state) {
 }
 
 bool Confirmed(const RestorePlan& plan) {
-    std::fprintf(stderr, "%s [y/N] ", plan.ConfirmText().c_str());
+    std::fprintf(stderr, "%s [y/N] ", RestoreConfirmText(plan).c_str());
     std::fflush(stderr);
     char answer[16] = {};
     if (std::fgets(answer, sizeof answer, stdin) == nullptr) return false;
@@ -116,15 +119,17 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     RestoreOptions options;
     options.includeCalibration = request.withCalibration;
     RestorePlan plan;
-    std::string error;
+    ReadFailure failure;
     const int32_t prepared =
         PrepareRestore(run.Link(), run.Session().Info(), run.Session().Line(), file, options,
-                       run.ReadOptions(), context, &plan, &error);
-    if (prepared == kConfigRefused)
-        return Fail(request, kExitModule, QStringLiteral("%1: %2").arg(path, Q(error)));
-    if (prepared != kConfigOk) return FailConfig(request, prepared, Q(error));
-    for (const std::string& warning : plan.warnings)
-        PrintErr(QStringLiteral("警告：") + Q(warning));
+                       run.ReadOptions(), context, &plan, &failure);
+    if (prepared == kConfigRefused) {
+        return Fail(request, kExitModule,
+                    QStringLiteral("%1: %2").arg(path, Q(RestoreRefusalText(plan.refusal))));
+    }
+    if (prepared != kConfigOk) return FailConfig(request, prepared, Q(ReadFailureText(failure)));
+    for (const RestoreWarning& warning : plan.warnings)
+        PrintErr(QStringLiteral("警告：") + Q(RestoreWarningText(warning)));
 
     QJsonObject result = PlanJson(plan);
     if (!request.json) PrintPlan(plan);
@@ -146,13 +151,13 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         for (const RestoreItem& item : report.items) {
             QJsonObject o = ConfigParamJson(item.param);
             o.insert("state", StateName(item.state));
-            o.insert("detail", Q(item.detail));
+            o.insert("detail", Q(RestoreItemDetailText(item)));
             items.append(o);
         }
         result.insert("results", items);
         PrintJson(result);
     } else {
-        PrintOut(Q(report.Text()));
+        PrintOut(Q(RestoreReportText(report)));
     }
     if (report.result == kConfigOk) return kExitDone;
     return FailConfig(request, report.result, QStringLiteral("恢复未完成（见上）"));

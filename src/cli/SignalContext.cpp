@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "Console.h"
+#include "texts/ProgressTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -39,6 +40,10 @@ SignalContext::SignalContext(bool verbose) : verbose_(verbose) {
 SignalContext::~SignalContext() {
     Install(SIG_DFL);
     abortTarget = nullptr;
+}
+
+void SignalContext::Report(const OperationProgress& progress) {
+    Report(ProgressText(progress), progress.step, progress.steps);
 }
 
 void SignalContext::Report(const std::string& text, int step, int steps) {

@@ -18,6 +18,7 @@ class SignalContext final : public IOperationContext {
     SignalContext(const SignalContext&) = delete;
     SignalContext& operator=(const SignalContext&) = delete;
 
+    void Report(const OperationProgress& progress) override;
     void Report(const std::string& text, int step = 0, int steps = 0) override;
     bool Cancelled() const override;
 

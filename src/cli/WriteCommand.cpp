@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <vector>
 
+#include "CliTexts.h"
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
@@ -13,6 +14,7 @@
 #include "module/ParamStatus.h"
 #include "module/ParamWriteVerify.h"
 #include "paramdb/ParamDb.h"
+#include "texts/FailureTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -102,7 +104,8 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
         const bool cutsLink = ParamCutsLink(write.ref.address);
         const WriteOutcome outcome =
             WriteParamVerified(run.Link(), write.ref.address, write.value, !cutsLink);
-        if (context.Cancelled() || outcome.result == kWriteSentUnconfirmed) {
+        if (context.Cancelled() || outcome.result == kWriteSentUnconfirmed ||
+            outcome.result == kWriteCancelled) {
             if (WriteTookEffect(outcome)) done << ParamLabel(write.ref);
             const bool sent = outcome.result == kWriteSentUnconfirmed;
             return Fail(request, kExitCancelled,
@@ -110,10 +113,11 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
         }
         const QString shown = QString::fromStdString(ParamCellText(write.ref.address, write.value));
         if (!WriteTookEffect(outcome)) {
-            return Fail(request, kExitModule,
-                        QStringLiteral("写入%1失败：%2（已写入：%3）")
-                            .arg(ParamLabel(write.ref), QString::fromStdString(outcome.error),
-                                 NameList(done)));
+            return Fail(
+                request, kExitModule,
+                QStringLiteral("写入%1失败：%2（已写入：%3）")
+                    .arg(ParamLabel(write.ref), QString::fromStdString(WriteFailureText(outcome)),
+                         NameList(done)));
         }
         const QString state = outcome.result == kWriteVerified ? QStringLiteral("verified")
                                                                : QStringLiteral("written");
@@ -128,9 +132,7 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
             PrintOut(QStringLiteral("%1\t%2\t%3\t%4")
                          .arg(ParamLabel(write.ref))
                          .arg(2 * write.ref.address)
-                         .arg(shown, outcome.result == kWriteVerified
-                                         ? QStringLiteral("已写入并核对")
-                                         : QStringLiteral("已写入（通讯设置已变，未读回）")));
+                         .arg(shown, WrittenText(outcome)));
     }
     if (request.json) PrintJson(QJsonObject{{"parameters", results}});
     return kExitDone;

@@ -3,7 +3,6 @@
 #include "ParamStatus.h"
 #include "ParamTransfer.h"
 #include "ValueConversion.h"
-#include "modbus/MasterTexts.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -24,8 +23,8 @@ int32_t WriteReadKey(const ModuleLink& link, ReadWhat what) {
 
 class AddressReader {
   public:
-    AddressReader(const ModuleLink& link, ReadWhat what, std::string* error)
-        : link_(link), what_(what), error_(error) {}
+    AddressReader(const ModuleLink& link, ReadWhat what, ReadFailure* failure)
+        : link_(link), what_(what), failure_(failure) {}
 
     // One request for the whole run: kConfigOk; kRunRefused when the read
     // failed (the caller falls back to single reads); kConfigReadFailed when
@@ -68,13 +67,16 @@ class AddressReader {
     }
 
     int32_t Fail(int32_t code) {
-        if (error_) *error_ = TransactionErrorText(code);
+        if (failure_) {
+            failure_->kind = ReadFailureKind::Line;
+            failure_->lineResult = code;
+        }
         return kConfigReadFailed;
     }
 
     const ModuleLink& link_;
     ReadWhat what_;
-    std::string* error_;
+    ReadFailure* failure_;
     bool accessKeyWritten_ = false;
 };
 
@@ -93,11 +95,11 @@ std::vector<AddressRunSpan> SplitIntoRuns(const std::vector<int32_t>& addresses,
     return runs;
 }
 
-int32_t ReadAddresses(const ModuleLink& link, const std::vector<int32_t>& addresses,
-                      ReadWhat what, ReadMode mode, RunReadMemory* memory,
-                      IOperationContext& context, std::vector<float>* values, std::string* error) {
+int32_t ReadAddresses(const ModuleLink& link, const std::vector<int32_t>& addresses, ReadWhat what,
+                      ReadMode mode, RunReadMemory* memory, IOperationContext& context,
+                      std::vector<float>* values, ReadFailure* failure) {
     values->assign(addresses.size(), 0.0f);
-    AddressReader reader(link, what, error);
+    AddressReader reader(link, what, failure);
     const int maxValues = mode == ReadMode::Runs ? kMaxRunValues : 1;
     const std::vector<AddressRunSpan> runs = SplitIntoRuns(addresses, maxValues);
     size_t index = 0;
@@ -125,10 +127,6 @@ int32_t ReadAddresses(const ModuleLink& link, const std::vector<int32_t>& addres
         index += run.count;
     }
     return kConfigOk;
-}
-
-std::string TransactionErrorText(int32_t result) {
-    return "通讯失败：" + ResultText(result);
 }
 
 }  // namespace tarvo

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "module/ConfigTypes.h"
 #include "module/OperationContext.h"
+#include "module/ReadFailure.h"
 
 namespace tarvo {
 
@@ -56,13 +56,9 @@ enum class ReadWhat { Status, Values };
 // word (then the rows' own answers decide).
 // Values: the access code once, before the first read (and again after a run
 // read failed, as the module may have dropped it). kConfigOk, kConfigCancelled,
-// or kConfigReadFailed with the module's error in `error`. `transactions`
-// (may be null) counts the requests sent.
-int32_t ReadAddresses(const ModuleLink& link, const std::vector<int32_t>& addresses,
-                      ReadWhat what, ReadMode mode, RunReadMemory* memory,
-                      IOperationContext& context, std::vector<float>* values, std::string* error);
-
-// "通讯失败：<the master's text for the result>".
-std::string TransactionErrorText(int32_t result);
+// or kConfigReadFailed with the failed transaction in `failure` (may be null).
+int32_t ReadAddresses(const ModuleLink& link, const std::vector<int32_t>& addresses, ReadWhat what,
+                      ReadMode mode, RunReadMemory* memory, IOperationContext& context,
+                      std::vector<float>* values, ReadFailure* failure);
 
 }  // namespace tarvo

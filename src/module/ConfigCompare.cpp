@@ -1,11 +1,7 @@
 #include "ConfigCompare.h"
 
-#include "measurement/CsvText.h"
-
 namespace tarvo {
 namespace {
-
-constexpr char kAbsentText[] = "（无此参数）";
 
 bool SameValue(const ConfigParam& a, const ConfigParam& b) {
     return ConfigParamWireValue(a) == ConfigParamWireValue(b);
@@ -55,24 +51,6 @@ std::vector<ConfigDifference> CompareConfigs(const ConfigSnapshot& left,
         if (left.Find(b.address) == nullptr) differences.push_back(OneSided(b, false));
     }
     return differences;
-}
-
-std::string DifferenceSideText(const ConfigDifference& difference, bool left) {
-    if (left ? !difference.inLeft : !difference.inRight) return kAbsentText;
-    return left ? difference.leftText : difference.rightText;
-}
-
-std::string DifferencesCsv(const std::vector<ConfigDifference>& differences,
-                           const std::string& leftTitle, const std::string& rightTitle) {
-    std::string csv = kUtf8Bom;
-    csv += "页面,参数,参数地址," + CsvField(leftTitle) + "," + CsvField(rightTitle) + "\r\n";
-    if (differences.empty()) return csv + kNoDifferencesText + "\r\n";
-    for (const ConfigDifference& d : differences) {
-        csv += CsvField(d.group) + "," + CsvField(d.name) + "," + std::to_string(2 * d.address) +
-               "," + CsvField(DifferenceSideText(d, true)) + "," +
-               CsvField(DifferenceSideText(d, false)) + "\r\n";
-    }
-    return csv;
 }
 
 }  // namespace tarvo

@@ -7,11 +7,19 @@
 
 #include <QByteArray>
 #include <QString>
-#include <string>
 
+#include "module/ConfigFileProblem.h"
 #include "module/ConfigTypes.h"
+#include "module/FileFailure.h"
 
 namespace tarvo {
+
+// Why a file was not read or written: `file` for kConfigFileError, `problem`
+// for kConfigBadFile.
+struct ConfigFileError {
+    FileFailure file;
+    FileProblem problem;
+};
 
 QByteArray ConfigToJson(const ConfigSnapshot& snapshot);
 
@@ -19,17 +27,18 @@ QByteArray ConfigToJson(const ConfigSnapshot& snapshot);
 // every address in it, each value a number a module can hold (whole 32-bit
 // numbers for integer and enumeration rows, a float for real rows). A value
 // outside its row's range or options is kept as the module held it: what a
-// save writes reads back. kConfigOk, or kConfigBadFile with a message naming
-// the first problem (in Chinese, for the user).
-int32_t ConfigFromJson(const QByteArray& json, ConfigSnapshot* snapshot, std::string* error);
+// save writes reads back. kConfigOk, or kConfigBadFile with the first problem
+// in `error` (may be null).
+int32_t ConfigFromJson(const QByteArray& json, ConfigSnapshot* snapshot, ConfigFileError* error);
 
-// Writes the file whole. kConfigOk, or kConfigFileError with the reason
-// ("磁盘已满" and the like); the file at `path` is then untouched.
-int32_t WriteConfigFile(const QString& path, const ConfigSnapshot& snapshot, std::string* error);
+// Writes the file whole. kConfigOk, or kConfigFileError (a full disk and the
+// like); the file at `path` is then untouched.
+int32_t WriteConfigFile(const QString& path, const ConfigSnapshot& snapshot,
+                        ConfigFileError* error);
 
 // Reads and checks a file: kConfigOk, kConfigFileError (cannot be read) or
-// kConfigBadFile, each with a message.
-int32_t ReadConfigFile(const QString& path, ConfigSnapshot* snapshot, std::string* error);
+// kConfigBadFile (a file too large counts as bad content).
+int32_t ReadConfigFile(const QString& path, ConfigSnapshot* snapshot, ConfigFileError* error);
 
 // `path` with ".tarvo.json" appended when it does not end with it.
 QString WithConfigSuffix(const QString& path);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ConfigValueRange.h"
-#include "ParamWriteVerify.h"
+#include "OperationProgress.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -34,23 +34,29 @@ bool IsBackupCommand(uint8_t group, uint8_t row) {
            (ParamRowAttributes(group, row) & kAttrSwitch) != 0;
 }
 
-// Why a differing parameter is not written; empty when it is.
-std::string SkipReason(const ConfigParam& file, const ConfigParam& module,
-                       const RestoreOptions& options) {
+// Why a differing parameter is not written; false when it is.
+bool SkipReasonOf(const ConfigParam& file, const ConfigParam& module, const RestoreOptions& options,
+                  SkipReason* reason) {
     uint8_t row = 0;
     const uint8_t group = ParamFindAddress(file.address, &row);
-    if (group == 0) return "此仪表无此参数";
-    if (module.hidden || file.hidden) return "隐藏参数";
-    if (module.readOnly || file.readOnly) return "只读参数";
-    if (IsBackupCommand(group, row)) return "备份页命令";
+    const auto skip = [&](SkipKind kind) {
+        reason->kind = kind;
+        return true;
+    };
+    if (group == 0) return skip(SkipKind::NotInModule);
+    if (module.hidden || file.hidden) return skip(SkipKind::Hidden);
+    if (module.readOnly || file.readOnly) return skip(SkipKind::ReadOnly);
+    if (IsBackupCommand(group, row)) return skip(SkipKind::BackupCommand);
     if (CaliChannelOfAddress(file.address) >= 0 && !options.includeCalibration)
-        return "标定数据（未勾选“包括标定数据”）";
-    if (ParamRowLevel(group, row) > ParamAccessLevel()) return "当前权限不足";
+        return skip(SkipKind::Calibration);
+    if (ParamRowLevel(group, row) > ParamAccessLevel()) return skip(SkipKind::AboveLevel);
     // A module may hold a value outside its range (so a file may carry one),
     // but none is ever sent.
-    if (const ParamDescriptor* descriptor = ParamRowDescriptor(group, row))
-        return ValueOutsideRange(file, *descriptor);
-    return {};
+    if (const ParamDescriptor* descriptor = ParamRowDescriptor(group, row)) {
+        reason->range = ValueOutsideRange(file, *descriptor);
+        if (reason->range.kind != RangeKind::Within) return skip(SkipKind::OutOfRange);
+    }
+    return false;
 }
 
 void ApplyLineChange(const ConfigParam& param, ModuleLine* line) {
@@ -75,26 +81,6 @@ void ApplyLineChange(const ConfigParam& param, ModuleLine* line) {
     }
 }
 
-std::string ParamLabel(const ConfigParam& param) {
-    return param.group + " / " + param.name;
-}
-
-bool TookEffect(WriteState state) {
-    return state == WriteState::Verified || state == WriteState::Written ||
-           state == WriteState::NotReadBack;
-}
-
-// The parameters whose state passes `in`, or "无".
-std::string NameList(const std::vector<RestoreItem>& items, bool (*in)(WriteState)) {
-    std::string list;
-    for (const RestoreItem& item : items) {
-        if (!in(item.state)) continue;
-        if (!list.empty()) list += "、";
-        list += ParamLabel(item.param);
-    }
-    return list.empty() ? "无" : list;
-}
-
 }  // namespace
 
 bool ParamCutsLink(int32_t address) {
@@ -102,48 +88,40 @@ bool ParamCutsLink(int32_t address) {
            std::end(kLinkRowsInOrder);
 }
 
-std::string RestorePlan::ConfirmText() const {
-    return "确认写入" + std::to_string(writes.size()) + "个参数？";
-}
-
-std::string RestoreRefusal(const ConfigSnapshot& file, const ModuleInfo& info) {
-    const std::string moduleIdentity = IdentityText(info);
-    if (ModelOfIdentity(file.identity) != ModelOfIdentity(moduleIdentity)) {
-        return "文件来自另一型号的仪表（" + file.identity + "），不能恢复到此仪表（" +
-               moduleIdentity + "）";
-    }
-    if (file.catalogue != CatalogueName(info.firmware)) {
-        return "文件的参数表（固件版本" + std::to_string(file.firmware) + "）与此仪表（固件版本" +
-               std::to_string(info.firmware) + "）的参数表不同，不能恢复";
-    }
-    return {};
+RestoreRefusal RestoreRefusalOf(const ConfigSnapshot& file, const ModuleInfo& info) {
+    RestoreRefusal refusal;
+    refusal.fileIdentity = file.identity;
+    refusal.moduleIdentity = IdentityText(info);
+    refusal.fileFirmware = file.firmware;
+    refusal.moduleFirmware = info.firmware;
+    if (ModelOfIdentity(file.identity) != ModelOfIdentity(refusal.moduleIdentity))
+        refusal.kind = RefusalKind::OtherModel;
+    else if (file.catalogue != CatalogueName(info.firmware))
+        refusal.kind = RefusalKind::OtherCatalogue;
+    return refusal;
 }
 
 RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module,
                         const ModuleInfo& info, const RestoreOptions& options) {
     RestorePlan plan;
-    plan.refusal = RestoreRefusal(file, info);
-    plan.refused = !plan.refusal.empty();
-    if (plan.refused) return plan;
-    if (file.firmware != info.firmware) {
-        plan.warnings.push_back("文件来自固件版本" + std::to_string(file.firmware) +
-                                "的仪表，此仪表为固件版本" + std::to_string(info.firmware));
-    }
+    plan.refusal = RestoreRefusalOf(file, info);
+    if (plan.Refused()) return plan;
+    if (file.firmware != info.firmware)
+        plan.warnings.push_back({WarningKind::OtherFirmware, file.firmware, info.firmware});
     if (file.channelCount != info.channelCount) {
-        plan.warnings.push_back("文件来自" + std::to_string(file.channelCount) +
-                                "通道的仪表，此仪表有" + std::to_string(info.channelCount) +
-                                "个通道");
+        plan.warnings.push_back(
+            {WarningKind::OtherChannelCount, file.channelCount, info.channelCount});
     }
 
     std::vector<RestoreWrite> linkWrites;
     for (const ConfigParam& wanted : file.params) {
         const ConfigParam* now = module.Find(wanted.address);
         if (now == nullptr) {
-            plan.skipped.push_back({wanted, {}, "此仪表无此参数（或当前权限下不可读）"});
+            plan.skipped.push_back({wanted, {}, {SkipKind::NotReadable, {}}});
             continue;
         }
         if (ConfigParamWireValue(wanted) == ConfigParamWireValue(*now)) continue;
-        if (std::string reason = SkipReason(wanted, *now, options); !reason.empty()) {
+        if (SkipReason reason; SkipReasonOf(wanted, *now, options, &reason)) {
             plan.skipped.push_back({wanted, now->text, reason});
             continue;
         }
@@ -166,16 +144,12 @@ RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module
 int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ModuleLine& line,
                        const ConfigSnapshot& file, const RestoreOptions& options,
                        const SnapshotOptions& read, IOperationContext& context, RestorePlan* plan,
-                       std::string* error) {
+                       ReadFailure* failure) {
     *plan = RestorePlan{};
-    plan->refusal = RestoreRefusal(file, info);
-    if (!plan->refusal.empty()) {
-        plan->refused = true;
-        if (error) *error = plan->refusal;
-        return kConfigRefused;
-    }
+    plan->refusal = RestoreRefusalOf(file, info);
+    if (plan->Refused()) return kConfigRefused;
     ConfigSnapshot module;
-    const int32_t result = ReadConfigSnapshot(link, info, line, read, context, &module, error);
+    const int32_t result = ReadConfigSnapshot(link, info, line, read, context, &module, failure);
     if (result != kConfigOk) return result;
     *plan = PlanRestore(file, module, info, options);
     return kConfigOk;
@@ -184,50 +158,6 @@ int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const Mod
 int RestoreReport::Count(WriteState state) const {
     return static_cast<int>(std::count_if(items.begin(), items.end(),
                                           [&](const RestoreItem& i) { return i.state == state; }));
-}
-
-std::string RestoreReport::Text() const {
-    std::string text;
-    for (const RestoreItem& item : items) {
-        switch (item.state) {
-            case WriteState::Verified:
-                text += "已写入并校验：";
-                break;
-            case WriteState::Written:
-                text += "已写入（通讯参数，未回读）：";
-                break;
-            case WriteState::NotReadBack:
-                text += "已写入，未回读（已取消）：";
-                break;
-            case WriteState::Sent:
-                text += "已发送，未确认（已取消）：";
-                break;
-            case WriteState::Failed:
-                text += "失败：";
-                break;
-            case WriteState::Pending:
-                text += "未写入：";
-                break;
-        }
-        text += ParamLabel(item.param) + " = " + item.param.text;
-        if (!item.detail.empty()) text += "（" + item.detail + "）";
-        text += "\n";
-    }
-    const int done =
-        Count(WriteState::Verified) + Count(WriteState::Written) + Count(WriteState::NotReadBack);
-    if (result == kConfigOk) {
-        text += "共写入" + std::to_string(done) + "个参数。";
-    } else if (result == kConfigCancelled) {
-        text += "已取消。此前已写入的参数：" + NameList(items, TookEffect) + "。";
-        if (Count(WriteState::Sent) > 0) {
-            text += "已发送但未确认的参数：" +
-                    NameList(items, [](WriteState s) { return s == WriteState::Sent; }) +
-                    "（仪表可能已采用新值）。";
-        }
-    } else {
-        text += "写入中止。此前已写入的参数：" + NameList(items, TookEffect) + "。";
-    }
-    return text;
 }
 
 RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
@@ -241,24 +171,25 @@ RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
             return report;
         }
         const RestoreWrite& write = plan.writes[i];
-        context.Report("正在写入“" + write.param.name + "”...", i, steps);
+        context.Report(OperationProgress(ProgressStep::Writing, i, steps, write.param.name));
         const WriteOutcome outcome = WriteParamVerified(link, write.param.address,
                                                         ConfigParamWireValue(write.param),
                                                         !write.cutsLink);
         RestoreItem& item = report.items[i];
+        item.outcome = outcome;
         if (outcome.result == kWriteSentUnconfirmed) {
             item.state = WriteState::Sent;
             report.result = kConfigCancelled;
             return report;
         }
-        if ((outcome.result == kWriteKeyFailed || outcome.result == kWriteValueFailed) &&
-            context.Cancelled()) {
+        if (outcome.result == kWriteCancelled ||
+            ((outcome.result == kWriteKeyFailed || outcome.result == kWriteValueFailed) &&
+             context.Cancelled())) {
             report.result = kConfigCancelled;  // the cancel stopped this write on its way
             return report;
         }
         if (!WriteTookEffect(outcome)) {
             item.state = WriteState::Failed;
-            item.detail = outcome.error;
             report.result = kConfigWriteFailed;
             return report;
         }
@@ -269,7 +200,7 @@ RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
         }
         item.state = outcome.result == kWriteVerified ? WriteState::Verified : WriteState::Written;
     }
-    context.Report("写入完成", steps, steps);
+    context.Report(OperationProgress(ProgressStep::WriteDone, steps, steps));
     return report;
 }
 

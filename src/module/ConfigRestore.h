@@ -22,13 +22,16 @@
 
 #include "module/ConfigSnapshot.h"
 #include "module/ConfigTypes.h"
+#include "module/ConfigValueRange.h"
 #include "module/ModuleConnection.h"
 #include "module/OperationContext.h"
+#include "module/ParamWriteVerify.h"
+#include "module/ReadFailure.h"
 
 namespace tarvo {
 
 struct RestoreOptions {
-    bool includeCalibration = false;  // "包括标定数据"
+    bool includeCalibration = false;  // the calibration pages too
 };
 
 struct RestoreWrite {
@@ -37,25 +40,65 @@ struct RestoreWrite {
     bool cutsLink = false;    // written last, not read back
 };
 
+// Why a differing parameter is not written.
+enum class SkipKind {
+    NotReadable,  // the module read now has no such parameter (or not at this level)
+    NotInModule,  // the module's parameter index has no such address
+    Hidden,
+    ReadOnly,
+    BackupCommand,  // a command row of the backup page
+    Calibration,    // calibration data, not asked for
+    AboveLevel,     // above the current access level
+    OutOfRange,     // the file's value lies outside the row's range: `range`
+};
+
+struct SkipReason {
+    SkipKind kind = SkipKind::NotReadable;
+    RangeProblem range;  // OutOfRange
+};
+
 struct RestoreSkip {
     ConfigParam param;
     std::string moduleText;
-    // "只读参数", "隐藏参数", "备份页命令", "标定数据（未勾选“包括标定数据”）",
-    // "值1.25超出范围（0到0.25）", ...
-    std::string reason;
+    SkipReason reason;
+};
+
+// Why a file must not go onto a module.
+enum class RefusalKind {
+    None,
+    OtherModel,      // the file's identity names another model
+    OtherCatalogue,  // the file's firmware uses another catalogue
+};
+
+struct RestoreRefusal {
+    RefusalKind kind = RefusalKind::None;
+    std::string fileIdentity;
+    std::string moduleIdentity;
+    int32_t fileFirmware = 0;
+    int32_t moduleFirmware = 0;
+};
+
+// What a restore may still do, though the file is not the module's own.
+enum class WarningKind {
+    OtherFirmware,  // of the same catalogue
+    OtherChannelCount,
+};
+
+struct RestoreWarning {
+    WarningKind kind = WarningKind::OtherFirmware;
+    int32_t fileValue = 0;    // the file's firmware or channel count
+    int32_t moduleValue = 0;  // the module's
 };
 
 struct RestorePlan {
-    bool refused = false;
-    std::string refusal;               // why, when refused
-    std::vector<std::string> warnings;  // another firmware version, other channel count
-    std::vector<RestoreWrite> writes;  // in the order they will be sent
-    std::vector<RestoreSkip> skipped;  // differing, but not to be written
+    RestoreRefusal refusal;                // kind None unless refused
+    std::vector<RestoreWarning> warnings;  // another firmware version, other channel count
+    std::vector<RestoreWrite> writes;      // in the order they will be sent
+    std::vector<RestoreSkip> skipped;      // differing, but not to be written
     bool lineChanges = false;
     ModuleLine newLine;  // the line settings after the writes, when lineChanges
 
-    // "确认写入N个参数？"
-    std::string ConfirmText() const;
+    bool Refused() const { return refusal.kind != RefusalKind::None; }
 };
 
 // Whether writing parameter `address` changes how the module answers (its
@@ -63,8 +106,8 @@ struct RestorePlan {
 bool ParamCutsLink(int32_t address);
 
 // Why `file` must not go onto the module of `info` (another model, another
-// catalogue); empty when it may.
-std::string RestoreRefusal(const ConfigSnapshot& file, const ModuleInfo& info);
+// catalogue); kind None when it may.
+RestoreRefusal RestoreRefusalOf(const ConfigSnapshot& file, const ModuleInfo& info);
 
 // `file` is a checked file (ReadConfigFile); `module` the module read now
 // (ReadConfigSnapshot; its line is the line the module is on) and `info`
@@ -74,13 +117,13 @@ RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module
 
 // The first half of a restore in one call, as the command line runs it (the
 // window reads the module and plans in two steps, to show the plan between):
-// refuses a foreign file before anything is sent (kConfigRefused, the reason
-// in `error` and in the plan), else reads the module (ReadConfigSnapshot with
-// `read`) and plans. kConfigOk, or the read's failure.
+// refuses a foreign file before anything is sent (kConfigRefused, the
+// refusal in the plan), else reads the module (ReadConfigSnapshot with
+// `read`) and plans. kConfigOk, or the read's result with its `failure`.
 int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ModuleLine& line,
                        const ConfigSnapshot& file, const RestoreOptions& options,
                        const SnapshotOptions& read, IOperationContext& context, RestorePlan* plan,
-                       std::string* error);
+                       ReadFailure* failure);
 
 enum class WriteState {
     Pending,      // not sent
@@ -94,7 +137,7 @@ enum class WriteState {
 struct RestoreItem {
     ConfigParam param;
     WriteState state = WriteState::Pending;
-    std::string detail;  // the module's reason for a failure
+    WriteOutcome outcome;  // the write's outcome once sent: why, when Failed
 };
 
 struct RestoreReport {
@@ -102,8 +145,6 @@ struct RestoreReport {
     std::vector<RestoreItem> items;  // one per planned write, in plan order
 
     int Count(WriteState state) const;
-    // Per parameter, then a summary naming what was written before a stop.
-    std::string Text() const;
 };
 
 // Carries out `plan` (not refused). Each write is preceded by the access

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "CellValue.h"
+#include "OperationProgress.h"
 #include "PageGroups.h"
 #include "ParamStatus.h"
 #include "ValueConversion.h"
@@ -95,14 +96,14 @@ std::vector<RowRef> ApplyStatusWords(const std::vector<RowRef>& rows,
     return kept;
 }
 
-bool MakeParam(const RowRef& ref, float value, ConfigParam* param, std::string* error) {
+bool MakeParam(const RowRef& ref, float value, ConfigParam* param, ReadFailure* failure) {
     param->group = GroupText(ref.group);
     param->name = RowText(ref.group, ref.row);
     param->address = ref.address;
     param->kind = KindOfAddress(ref.address);
     if (!std::isfinite(value)) {
-        *error = "参数“" + param->name + "”（地址" + std::to_string(2 * ref.address) +
-                 "）的值不是有效数字（" + ShortestFloatText(value) + "），无法保存";
+        if (failure)
+            *failure = ReadFailure{ReadFailureKind::NotANumber, 0, param->name, ref.address, value};
         return false;
     }
     if (param->kind == ParamKind::Real) {
@@ -138,7 +139,7 @@ std::string NowIsoWithOffset() {
 
 int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, const ModuleLine& line,
                            const SnapshotOptions& options, IOperationContext& context,
-                           ConfigSnapshot* snapshot, std::string* error) {
+                           ConfigSnapshot* snapshot, ReadFailure* failure) {
     *snapshot = ConfigSnapshot{};
     snapshot->toolVersion = ToolVersion();
     snapshot->savedAt = NowIsoWithOffset();
@@ -151,7 +152,7 @@ int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, con
 
     std::vector<RowRef> rows = RowsWithinLevel(module.channelCount);
     if (rows.empty()) {
-        if (error) *error = "当前权限下没有可读取的参数，请先输入密码";
+        if (failure) failure->kind = ReadFailureKind::NothingToRead;
         return kConfigNothingToRead;
     }
 
@@ -159,25 +160,25 @@ int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, con
     RunReadMemory* memory = options.memory ? options.memory : &sessionless;
     std::vector<int32_t> addresses = SortedAddresses(rows);
     std::vector<float> read;
-    context.Report("正在读取参数状态...", 1, 3);
-    int32_t result = ReadAddresses(link, addresses, ReadWhat::Status, options.mode, memory,
-                                   context, &read, error);
+    context.Report(OperationProgress(ProgressStep::ReadingStatus, 1, 3));
+    int32_t result = ReadAddresses(link, addresses, ReadWhat::Status, options.mode, memory, context,
+                                   &read, failure);
     if (result != kConfigOk) return result;
     rows = ApplyStatusWords(rows, ByAddress(addresses, read));
 
     addresses = SortedAddresses(rows);
-    context.Report("正在读取参数值...", 2, 3);
-    result = ReadAddresses(link, addresses, ReadWhat::Values, options.mode, memory, context,
-                           &read, error);
+    context.Report(OperationProgress(ProgressStep::ReadingValues, 2, 3));
+    result = ReadAddresses(link, addresses, ReadWhat::Values, options.mode, memory, context, &read,
+                           failure);
     if (result != kConfigOk) return result;
     const std::map<int32_t, float> values = ByAddress(addresses, read);
 
     for (const RowRef& ref : rows) {
         ConfigParam param;
-        if (!MakeParam(ref, values.at(ref.address), &param, error)) return kConfigReadFailed;
+        if (!MakeParam(ref, values.at(ref.address), &param, failure)) return kConfigReadFailed;
         snapshot->params.push_back(std::move(param));
     }
-    context.Report("参数读取完成", 3, 3);
+    context.Report(OperationProgress(ProgressStep::ReadDone, 3, 3));
     return kConfigOk;
 }
 

@@ -27,11 +27,12 @@ struct SnapshotOptions {
 // out. `snapshot` gets the module and line facts, the access level, the time
 // and the parameters in page and row order.
 // kConfigOk; kConfigNothingToRead when the access level admits no row;
-// kConfigReadFailed with the module's error in `error` (the snapshot is then
-// incomplete and must not be saved); kConfigCancelled.
+// kConfigReadFailed when a transaction failed or a value is no number (the
+// snapshot is then incomplete and must not be saved); kConfigCancelled.
+// `failure` (may be null) says why it failed.
 int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, const ModuleLine& line,
                            const SnapshotOptions& options, IOperationContext& context,
-                           ConfigSnapshot* snapshot, std::string* error);
+                           ConfigSnapshot* snapshot, ReadFailure* failure);
 
 // The tool's version, as written into saved files.
 std::string ToolVersion();

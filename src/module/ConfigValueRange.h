@@ -3,18 +3,28 @@
 // keeps whatever the module held, in range or not (factory-set read-only
 // values, older firmware); a restore judges the range before it writes.
 
-#include <string>
-
 #include "module/ConfigTypes.h"
 #include "paramdb/ParamTypes.h"
 
 namespace tarvo {
 
-// Why `param`'s value lies outside `row` (the row of its address), as the
-// user reads it: "值1.25超出范围（0到0.25）", or for an enumeration
-// "选项编号26不存在（应为0到25）". Empty when it lies within. Judged on the
-// float the module would be sent, so a value at an edge is within however
-// its decimal text rounds.
-std::string ValueOutsideRange(const ConfigParam& param, const ParamDescriptor& row);
+enum class RangeKind {
+    Within,
+    NoSuchOption,  // an enumeration's value is not one of its `optionCount` options
+    OutOfRange,    // the value lies outside `low`..`high`
+};
+
+struct RangeProblem {
+    RangeKind kind = RangeKind::Within;
+    double value = 0.0;  // the value as the file holds it
+    int optionCount = 0;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// Whether `param`'s value lies outside `row` (the row of its address), and
+// the range it misses. Judged on the float the module would be sent, so a
+// value at an edge is within however its decimal text rounds.
+RangeProblem ValueOutsideRange(const ConfigParam& param, const ParamDescriptor& row);
 
 }  // namespace tarvo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "module/OperationProgress.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -11,7 +12,7 @@ int32_t ConnectModule(IRegisterAccess& access, ICaller* caller, uint8_t slave,
                       IOperationContext& context, ModuleInfo* info) {
     *info = ModuleInfo{};
     info->slave = slave;
-    context.Report("正在识别仪表...");
+    context.Report(OperationProgress(ProgressStep::Identifying));
     info->firmware = IdentifyModule(access, caller, slave, kModelCode, info->identity.data());
     if (info->firmware < 0) return kConnectReadError;
     if (info->firmware == 0) return kConnectWrongModel;
@@ -29,7 +30,7 @@ int32_t ConnectModule(IRegisterAccess& access, ICaller* caller, uint8_t slave,
     }
     if (context.Cancelled()) return kConnectCancelled;
 
-    context.Report("正在读取小数点位数...");
+    context.Report(OperationProgress(ProgressStep::ReadingDecimals));
     if (ReadChannelDecimals(access, caller, slave, channels, info->decimals.data()) < 0)
         return kConnectReadError;
     info->channelCount = channels;

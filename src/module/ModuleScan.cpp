@@ -7,6 +7,7 @@
 #include "module/Identity.h"
 #include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
+#include "module/OperationProgress.h"
 
 namespace tarvo {
 namespace {
@@ -108,8 +109,10 @@ bool Scan::OpenLine(const LineFormat& line) {
 }
 
 void Scan::Probe(const LineFormat& line, uint8_t address) {
-    context_.Report("正在搜索：" + ScanLineText(line) + " 地址" + std::to_string(address), ++step_,
-                    steps_);
+    OperationProgress progress{ProgressStep::Probing, ++step_, steps_};
+    progress.address = address;
+    progress.line = line;
+    context_.Report(progress);
     if (Stopped()) return;
     uint8_t identity[kIdentitySize];
     const int32_t firmware =

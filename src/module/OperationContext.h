@@ -8,11 +8,17 @@
 
 namespace tarvo {
 
+struct OperationProgress;
+
 class IOperationContext {
   public:
     virtual ~IOperationContext() = default;
-    // What the operation is doing now (UTF-8, e.g. "正复制到通道3..."), and
-    // how far: step `step` of `steps` (0 of 0 when it cannot tell).
+    // What a module procedure is doing now and how far: a step and the values
+    // it names (OperationProgress.h); each front words it.
+    virtual void Report(const OperationProgress& progress) = 0;
+    // What a front's own operation is doing now, already in the front's
+    // words (UTF-8), and how far: step `step` of `steps` (0 of 0 when it
+    // cannot tell). Module procedures never call it.
     virtual void Report(const std::string& text, int step = 0, int steps = 0) = 0;
     // True once the user asked to stop. An operation checks it between
     // transactions and then ends at once, after any clean-up it owes the
@@ -24,6 +30,7 @@ class IOperationContext {
 // straight through (tests, the soak).
 class NullOperationContext final : public IOperationContext {
   public:
+    void Report(const OperationProgress&) override {}
     void Report(const std::string&, int = 0, int = 0) override {}
     bool Cancelled() const override { return false; }
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "OperationAccess.h"
+#include "OperationProgress.h"
 #include "ParamTransfer.h"
 #include "paramdb/ParamDb.h"
 
@@ -25,8 +26,8 @@ int32_t FillPage(IRegisterAccess& master, ICaller* caller, uint8_t slave, uint8_
         if (access.TimedOut()) return kFillTimedOut;
         return otherwise;
     };
-    const std::string title = "正在读取参数 " + GroupName(group);
-    context.Report(title + "...");
+    const std::string page = GroupName(group);
+    context.Report(OperationProgress(ProgressStep::FillingPage, 0, 0, page));
 
     const uint8_t counted = CountParamRows(access, caller, slave, group);
     if (context.Cancelled() || access.TimedOut()) return stopped(kFillFailed);
@@ -40,8 +41,7 @@ int32_t FillPage(IRegisterAccess& master, ICaller* caller, uint8_t slave, uint8_
 
     const int total = int(rows.size());
     for (int i = 0; i < total; ++i) {
-        context.Report(title + "：第" + std::to_string(i + 1) + "/" + std::to_string(total) + "行",
-                       i + 1, total);
+        context.Report(OperationProgress(ProgressStep::FillingPageRow, i + 1, total, page));
         float value = 0.0f;
         if (ReadParam(access, caller, slave, rows[i].address, &value) < 0)
             return stopped(kFillFailed);

@@ -33,8 +33,8 @@ constexpr int32_t kFillFailed = -1;     // a transaction failed (not a time-out)
 constexpr int32_t kFillTimedOut = -2;   // the module stopped answering
 constexpr int32_t kFillCancelled = -3;  // the user cancelled; nothing sent since
 
-// Fills page `group` through `access`, reporting progress to `context`
-// ("正在读取参数 输入1：第3/11行") and stopping at its cancel.
+// Fills page `group` through `access`, reporting progress to `context` (the
+// page, then each row of it) and stopping at its cancel.
 int32_t FillPage(IRegisterAccess& access, ICaller* caller, uint8_t slave, uint8_t group,
                  int32_t accessCode, IOperationContext& context, IPageFillSink& sink);
 

@@ -4,7 +4,6 @@
 // command-line write).
 
 #include <cstdint>
-#include <string>
 
 #include "module/ConfigTypes.h"
 
@@ -20,11 +19,16 @@ constexpr int32_t kWriteMismatch = -4;      // written, but the module holds ano
 // The write went out, but a cancel came before the module's answer: the
 // module may hold the new value.
 constexpr int32_t kWriteSentUnconfirmed = -5;
+// Cancelled before the value went out: nothing written.
+constexpr int32_t kWriteCancelled = -6;
 
 struct WriteOutcome {
     int32_t result = 0;
+    float value = 0.0f;     // the value written
     float readBack = 0.0f;  // valid for kWriteVerified and kWriteMismatch
-    std::string error;      // the module's reason for a failure, in Chinese
+    // kWriteKeyFailed, kWriteValueFailed, kWriteReadBackFailed: the master's
+    // result code of the failed transaction (16, a time-out, when it gave none).
+    int32_t lineResult = 0;
 };
 
 // Writes the access code to the key register, `value` to parameter `address`

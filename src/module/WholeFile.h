@@ -5,15 +5,16 @@
 
 #include <QByteArray>
 #include <QString>
-#include <string>
+
+#include "module/FileFailure.h"
 
 namespace tarvo {
 
-// True when written; otherwise false with the reason in `error` (Chinese).
+// True when written; otherwise false with why in `failure` (may be null).
 // With `inPlaceFallback`, a writable file in a folder where no file may be
 // created is rewritten in place (the old contents are then not kept on a
 // failure, but the file can be saved at all).
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, std::string* error,
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, FileFailure* failure,
                     bool inPlaceFallback = false);
 
 }  // namespace tarvo

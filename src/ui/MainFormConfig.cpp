@@ -13,19 +13,23 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "MainForm.h"
 #include "config/ConfigCompareForm.h"
 #include "config/ConfigRestoreForm.h"
-#include "MainForm.h"
 #include "config/ReportPdf.h"
 #include "modbus/ModbusMaster.h"
-#include "module/CommissioningReport.h"
 #include "module/ConfigCompare.h"
 #include "module/ConfigFile.h"
 #include "module/ConfigRestore.h"
 #include "module/ConfigSnapshot.h"
+#include "module/LiveValues.h"
 #include "module/OperationAccess.h"
 #include "module/WholeFile.h"
 #include "paramdb/ParamDb.h"
+#include "texts/ConfigFileTexts.h"
+#include "texts/FailureTexts.h"
+#include "texts/ReportHtml.h"
+#include "texts/RestoreTexts.h"
 #include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
 
@@ -64,7 +68,7 @@ QString FreeFileName(const QString& path) {
 // What an operation found, handed from the worker to the window's thread.
 struct ConfigReadResult {
     int32_t code = kConfigOk;
-    std::string error;
+    ReadFailure failure;
     ConfigSnapshot module;
     std::vector<LiveValue> live;
 };
@@ -148,16 +152,17 @@ void TMainForm::ReadConfigThen(const QString& title, bool live,
             OperationAccess access(*Master, context);
             const ModuleLink link{access, this, info.slave, code};
             result->code = ReadConfigSnapshot(link, info, line, {ReadMode::Runs, memory}, context,
-                                              &result->module, &result->error);
+                                              &result->module, &result->failure);
             if (result->code == kConfigOk && live) {
                 result->code = ReadLiveValues(link, info.channelCount, info.decimals.data(),
-                                              &result->live, &result->error);
+                                              &result->live, &result->failure);
             }
         },
         [this, result, then] {
             if (result->code == kConfigCancelled) return;
             if (result->code != kConfigOk) {
-                Messages().Error(this, QStringLiteral("读取仪表参数失败：") + Q(result->error));
+                Messages().Error(this, QStringLiteral("读取仪表参数失败：") +
+                                           Q(ReadFailureText(result->failure)));
                 return;
             }
             then(*result);
@@ -176,9 +181,10 @@ void TMainForm::SaveConfigBtnClick() {
     const QString path = WithConfigSuffix(chosen);
     if (!MayReplace(QStringLiteral("保存参数到文件"), chosen, path)) return;
     ReadConfigThen(QStringLiteral("正在保存参数..."), false, [this, path](ConfigReadResult& r) {
-        std::string error;
+        ConfigFileError error;
         if (WriteConfigFile(path, r.module, &error) != kConfigOk) {
-            Messages().Error(this, QStringLiteral("保存参数失败：") + Q(error));
+            Messages().Error(this,
+                             QStringLiteral("保存参数失败：") + Q(ConfigFileErrorText(error)));
             return;
         }
         Messages().Information(this, QStringLiteral("已保存%1个参数到\n%2")
@@ -188,9 +194,9 @@ void TMainForm::SaveConfigBtnClick() {
 }
 
 bool TMainForm::ReadCheckedFile(const QString& path, ConfigSnapshot* file) {
-    std::string error;
+    ConfigFileError error;
     if (ReadConfigFile(path, file, &error) != kConfigOk) {
-        Messages().Error(this, Q(error));
+        Messages().Error(this, Q(ConfigFileErrorText(error)));
         return false;
     }
     return true;
@@ -248,8 +254,9 @@ void TMainForm::RestoreConfigBtnClick() {
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
     const ModuleInfo info = ConnectedModule();
-    if (const std::string refusal = RestoreRefusal(*file, info); !refusal.empty()) {
-        Messages().Error(this, Q(refusal));
+    if (const RestoreRefusal refusal = RestoreRefusalOf(*file, info);
+        refusal.kind != RefusalKind::None) {
+        Messages().Error(this, Q(RestoreRefusalText(refusal)));
         return;
     }
     ReadConfigThen(QStringLiteral("正在读取仪表参数..."), false, [this, file, info](ConfigReadResult& r) {
@@ -277,7 +284,7 @@ void TMainForm::RunRestore(const RestorePlan& plan) {
         },
         [this, result, plan] {
             const RestoreReport& report = *result;
-            QString text = Q(report.Text());
+            QString text = Q(RestoreReportText(report));
             if (plan.lineChanges && report.Count(WriteState::Written) > 0) {
                 text += QStringLiteral("\n仪表的通讯设置已改为：") + LineSettingsText(plan.newLine) +
                         QStringLiteral("，请按新设置重新打开串口。");
@@ -308,9 +315,14 @@ void TMainForm::ReportBtnClick() {
         // replaces a file.
         const QString htmlPath = FreeFileName(path.left(path.size() - 4) + QStringLiteral(".html"));
         std::string error;
-        if (!WriteReportPdf(path, html, &error) ||
-            !WriteWholeFile(htmlPath, QByteArray::fromStdString(html), &error)) {
+        FileFailure failure;
+        if (!WriteReportPdf(path, html, &error)) {
             Messages().Error(this, QStringLiteral("保存调试报告失败：") + Q(error));
+            return;
+        }
+        if (!WriteWholeFile(htmlPath, QByteArray::fromStdString(html), &failure)) {
+            Messages().Error(this,
+                             QStringLiteral("保存调试报告失败：") + Q(FileFailureText(failure)));
             return;
         }
         Messages().Information(this,

@@ -63,6 +63,7 @@ class TMainForm::CleanupAccess final : public IRegisterAccess {
 class TMainForm::RunnerCancel final : public IOperationContext {
   public:
     explicit RunnerCancel(const OperationRunner* runner) : runner_(runner) {}
+    void Report(const OperationProgress&) override {}
     void Report(const std::string&, int, int) override {}
     bool Cancelled() const override { return runner_->Cancelled(); }
 

@@ -1,4 +1,4 @@
-// Comparing two configurations and exporting the differences as CSV.
+// Comparing two configurations: which parameters differ, and on which side.
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,17 @@ TEST(ConfigCompare, ListsChangedValuesThenParametersOnOneSideOnly) {
     const auto d = CompareConfigs(left, right);
     ASSERT_EQ(d.size(), 3u);  // 516 equal although shown with other decimals
     EXPECT_EQ(d[0].address, 517);
-    EXPECT_EQ(DifferenceSideText(d[0], true), "2.000");
-    EXPECT_EQ(DifferenceSideText(d[0], false), "2.500");
+    EXPECT_TRUE(d[0].inLeft && d[0].inRight);
+    EXPECT_EQ(d[0].leftText, "2.000");
+    EXPECT_EQ(d[0].rightText, "2.500");
     EXPECT_EQ(d[1].address, 518);
-    EXPECT_EQ(DifferenceSideText(d[1], false), "（无此参数）");
+    EXPECT_TRUE(d[1].inLeft);
+    EXPECT_FALSE(d[1].inRight);
+    EXPECT_EQ(d[1].leftText, "3");
     EXPECT_EQ(d[2].address, 519);
-    EXPECT_EQ(DifferenceSideText(d[2], true), "（无此参数）");
+    EXPECT_FALSE(d[2].inLeft);
+    EXPECT_TRUE(d[2].inRight);
+    EXPECT_EQ(d[2].rightText, "4");
 }
 
 TEST(ConfigCompare, ValuesThatPrintAlikeAreShownWhole) {
@@ -41,18 +46,6 @@ TEST(ConfigCompare, ValuesThatPrintAlikeAreShownWhole) {
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].leftText, "1.2341");
     EXPECT_EQ(d[0].rightText, "1.2342");
-}
-
-TEST(ConfigCompare, CsvQuotesFieldsAndSaysNoDifferences) {
-    ConfigSnapshot left, right;
-    left.params = {Param(516, 1.0, "a,\"b\"")};
-    right.params = {Param(516, 2.0, "2")};
-    const std::string csv = DifferencesCsv(CompareConfigs(left, right), "仪表", "文件 x.json");
-    EXPECT_EQ(csv,
-              "\xEF\xBB\xBF页面,参数,参数地址,仪表,文件 x.json\r\n"
-              "输入1,参数516,1032,\"a,\"\"b\"\"\",2\r\n");
-    EXPECT_EQ(DifferencesCsv({}, "仪表", "文件"),
-              "\xEF\xBB\xBF页面,参数,参数地址,仪表,文件\r\n无差异\r\n");
 }
 
 }  // namespace

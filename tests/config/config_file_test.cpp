@@ -1,5 +1,5 @@
 // Configuration files without a module: what is written, what is read back,
-// and every kind of bad file refused with a message naming its first problem.
+// and every kind of bad file refused with its first problem and where it lies.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -22,8 +22,23 @@
 #include "module/ConfigSnapshot.h"
 #include "paramdb/ParamDb.h"
 
-namespace tarvo::test {
+namespace tarvo {
+
+// Failures show the problem's fields, not its bytes.
+void PrintTo(const FileProblem& p, std::ostream* os) {
+    *os << "{kind " << int(p.kind) << ", section " << int(p.section) << ", param " << p.paramIndex
+        << " at " << p.address << (p.inStatus ? " status" : "") << ", key \"" << p.key << "\" "
+        << int(p.expected) << ", " << p.low << ".." << p.high << ", value " << p.value
+        << ", number " << p.number << ", found \"" << p.found << "\", kinds " << int(p.expectedKind)
+        << "/" << int(p.foundKind) << ", firmware " << p.firmware << "}";
+}
+
+namespace test {
 namespace {
+
+std::string Describe(const ConfigFileError& error) {
+    return ::testing::PrintToString(error.problem) + " " + error.file.reason;
+}
 
 ConfigParam Param(const char* group, const char* name, int32_t address, ParamKind kind,
                   double value, const char* text) {
@@ -60,8 +75,8 @@ ConfigSnapshot SmallSnapshot() {
 TEST(ConfigFile, RoundTripKeepsEveryFieldAndRealsExactToTheFloat) {
     const ConfigSnapshot saved = SmallSnapshot();
     ConfigSnapshot read;
-    std::string error;
-    ASSERT_EQ(ConfigFromJson(ConfigToJson(saved), &read, &error), kConfigOk) << error;
+    ConfigFileError error;
+    ASSERT_EQ(ConfigFromJson(ConfigToJson(saved), &read, &error), kConfigOk) << Describe(error);
     EXPECT_EQ(read.formatVersion, kConfigFormatVersion);
     EXPECT_EQ(read.savedAt, saved.savedAt);
     EXPECT_EQ(read.line.port, "COM100");
@@ -82,7 +97,7 @@ TEST(ConfigFile, RoundTripKeepsEveryFieldAndRealsExactToTheFloat) {
     // A text that disagrees with its value (a hand-edited file) is the page's text again.
     ConfigSnapshot edited = saved;
     edited.params[3].value = 4;
-    ASSERT_EQ(ConfigFromJson(ConfigToJson(edited), &read, &error), kConfigOk) << error;
+    ASSERT_EQ(ConfigFromJson(ConfigToJson(edited), &read, &error), kConfigOk) << Describe(error);
     EXPECT_EQ(read.params[3].text, "38.4Kbps");
     // Written as people read numbers, not as the double nearest the float.
     EXPECT_TRUE(ConfigToJson(saved).contains("\"value\": 0.1\n"));
@@ -139,18 +154,17 @@ void SaveAndReadBack(int32_t firmware, const Edge& edge, const QString& path) {
         }
     }
     ConfigSnapshot saved;
-    std::string error;
     NullOperationContext context;
-    ASSERT_EQ(
-        ReadConfigSnapshot(ModuleLink{module, nullptr, 1, module.AccessCodeNow()}, module.Info(),
-                           {"COM100", {19200, Parity::Even, 1, 8}, 1}, {}, context, &saved, &error),
-        kConfigOk)
-        << error;
+    ASSERT_EQ(ReadConfigSnapshot(ModuleLink{module, nullptr, 1, module.AccessCodeNow()},
+                                 module.Info(), {"COM100", {19200, Parity::Even, 1, 8}, 1}, {},
+                                 context, &saved, nullptr),
+              kConfigOk);
     ASSERT_GT(saved.params.size(), 150u);  // every page of eight channels
-    ASSERT_EQ(WriteConfigFile(path, saved, &error), kConfigOk) << error;
+    ConfigFileError error;
+    ASSERT_EQ(WriteConfigFile(path, saved, &error), kConfigOk) << Describe(error);
 
     ConfigSnapshot read;
-    ASSERT_EQ(ReadConfigFile(path, &read, &error), kConfigOk) << error;
+    ASSERT_EQ(ReadConfigFile(path, &read, &error), kConfigOk) << Describe(error);
     EXPECT_TRUE(CompareConfigs(saved, read).empty());
     ASSERT_EQ(read.params.size(), saved.params.size());
     for (size_t i = 0; i < read.params.size(); ++i) {
@@ -178,65 +192,169 @@ void EditParam(QJsonObject& root, int index, const char* key, const QJsonValue& 
     root["parameters"] = params;
 }
 
+using Kind = FileProblemKind;
+using Section = FileSection;
+
 struct BadFileCase {
     const char* what;
     Edit edit;
-    const char* message;  // a fragment the message must hold
+    FileProblem problem;  // the first problem, whole
 };
 
-TEST(ConfigFile, RefusesBadFilesNamingTheFirstProblem) {
+TEST(ConfigFile, RefusesBadFilesWithTheFirstProblemAndWhereItLies) {
     const BadFileCase cases[] = {
-        {"unknown format version", [](QJsonObject& r) { r["formatVersion"] = 2; },
-         "不支持的文件格式版本2"},
-        {"not our file", [](QJsonObject& r) { r.remove("format"); }, "不是TARVO-MAX参数配置文件"},
-        {"value of the wrong type", [](QJsonObject& r) { EditParam(r, 2, "value", "10"); },
-         "第3个参数（地址524）：“value”应为数字"},
-        {"missing field", [](QJsonObject& r) { EditParam(r, 1, "kind", QJsonValue()); },
-         "第2个参数（地址518）：“kind”应为文字"},
-        {"address outside the catalogue", [](QJsonObject& r) { EditParam(r, 0, "address", 20); },
-         "第1个参数（地址20）：此地址不在固件版本136的参数表中"},
-        {"an older-catalogue address", [](QJsonObject& r) { EditParam(r, 0, "address", 4876); },
-         "地址4876）：此地址不在"},
-        {"value missing", [](QJsonObject& r) { EditParam(r, 2, "value", QJsonValue()); },
-         "第3个参数（地址524）：“value”应为数字"},
-        {"integer with a fraction", [](QJsonObject& r) { EditParam(r, 2, "value", 1.5); },
-         "值应为整数，文件中为1.5"},
-        {"integer no module holds", [](QJsonObject& r) { EditParam(r, 2, "value", 4294967296.0); },
-         "第3个参数（地址524）：值4294967296超出整数的范围（-2147483648到2147483647）"},
-        {"option number no module holds", [](QJsonObject& r) { EditParam(r, 1, "value", -3e9); },
-         "第2个参数（地址518）：值-3000000000超出整数的范围"},
-        {"real no float holds", [](QJsonObject& r) { EditParam(r, 0, "value", 1e39); },
-         "第1个参数（地址516）：值1e+39超出单精度浮点数的范围"},
-        {"kind not the catalogue's", [](QJsonObject& r) { EditParam(r, 2, "kind", "real"); },
-         "种类应为“integer”"},
-        {"duplicate address", [](QJsonObject& r) { EditParam(r, 3, "address", 518); },
-         "第4个参数：地址518重复出现"},
+        {"unknown format version",
+         [](QJsonObject& r) { r["formatVersion"] = 2; },
+         {.kind = Kind::UnsupportedVersion, .number = 2}},
+        {"not our file", [](QJsonObject& r) { r.remove("format"); }, {.kind = Kind::NotConfigFile}},
+        {"value of the wrong type",
+         [](QJsonObject& r) { EditParam(r, 2, "value", "10"); },
+         {.kind = Kind::FieldWrongType,
+          .section = Section::Param,
+          .paramIndex = 2,
+          .address = 524,
+          .key = "value",
+          .expected = FieldType::Number}},
+        {"missing field",
+         [](QJsonObject& r) { EditParam(r, 1, "kind", QJsonValue()); },
+         {.kind = Kind::FieldWrongType,
+          .section = Section::Param,
+          .paramIndex = 1,
+          .address = 518,
+          .key = "kind",
+          .expected = FieldType::Text}},
+        {"address outside the catalogue",
+         [](QJsonObject& r) { EditParam(r, 0, "address", 20); },
+         {.kind = Kind::NotInCatalogue, .section = Section::Param, .address = 20, .firmware = 136}},
+        {"an older-catalogue address",
+         [](QJsonObject& r) { EditParam(r, 0, "address", 4876); },
+         {.kind = Kind::NotInCatalogue,
+          .section = Section::Param,
+          .address = 4876,
+          .firmware = 136}},
+        {"address not a whole number",
+         [](QJsonObject& r) { EditParam(r, 1, "address", 518.5); },
+         {.kind = Kind::FieldOutOfRange,
+          .section = Section::Param,
+          .paramIndex = 1,
+          .key = "address",
+          .low = 1,
+          .high = 65535,
+          .value = 518.5}},
+        {"value missing",
+         [](QJsonObject& r) { EditParam(r, 2, "value", QJsonValue()); },
+         {.kind = Kind::FieldWrongType,
+          .section = Section::Param,
+          .paramIndex = 2,
+          .address = 524,
+          .key = "value",
+          .expected = FieldType::Number}},
+        {"integer with a fraction",
+         [](QJsonObject& r) { EditParam(r, 2, "value", 1.5); },
+         {.kind = Kind::NotWhole,
+          .section = Section::Param,
+          .paramIndex = 2,
+          .address = 524,
+          .value = 1.5}},
+        {"integer no module holds",
+         [](QJsonObject& r) { EditParam(r, 2, "value", 4294967296.0); },
+         {.kind = Kind::IntegerTooLarge,
+          .section = Section::Param,
+          .paramIndex = 2,
+          .address = 524,
+          .value = 4294967296.0}},
+        {"option number no module holds",
+         [](QJsonObject& r) { EditParam(r, 1, "value", -3e9); },
+         {.kind = Kind::IntegerTooLarge,
+          .section = Section::Param,
+          .paramIndex = 1,
+          .address = 518,
+          .value = -3e9}},
+        {"real no float holds",
+         [](QJsonObject& r) { EditParam(r, 0, "value", 1e39); },
+         {.kind = Kind::RealTooLarge, .section = Section::Param, .address = 516, .value = 1e39}},
+        {"kind not the catalogue's",
+         [](QJsonObject& r) { EditParam(r, 2, "kind", "real"); },
+         {.kind = Kind::WrongKind,
+          .section = Section::Param,
+          .paramIndex = 2,
+          .address = 524,
+          .expectedKind = ParamKind::Integer,
+          .foundKind = ParamKind::Real}},
+        {"unknown kind",
+         [](QJsonObject& r) { EditParam(r, 2, "kind", "foo"); },
+         {.kind = Kind::UnknownKind,
+          .section = Section::Param,
+          .paramIndex = 2,
+          .address = 524,
+          .found = "foo"}},
+        {"duplicate address",
+         [](QJsonObject& r) { EditParam(r, 3, "address", 518); },
+         {.kind = Kind::DuplicateAddress,
+          .section = Section::Param,
+          .paramIndex = 3,
+          .number = 518}},
+        {"parameter not an object",
+         [](QJsonObject& r) {
+             QJsonArray a = r["parameters"].toArray();
+             a[1] = 3;
+             r["parameters"] = a;
+         },
+         {.kind = Kind::ParamNotObject, .section = Section::Param, .paramIndex = 1}},
         {"catalogue not the firmware's",
          [](QJsonObject& r) {
              QJsonObject m = r["module"].toObject();
              m["catalogue"] = "older";
              r["module"] = m;
          },
-         "仪表信息：参数表“older”与固件版本136不符"},
+         {.kind = Kind::WrongCatalogue,
+          .section = Section::Module,
+          .found = "older",
+          .firmware = 136}},
         {"status of the wrong type",
-         [](QJsonObject& r) { EditParam(r, 0, "status", QJsonObject{{"readOnly", 1}}); },
-         "状态中“readOnly”应为true或false"},
-        {"parameters not a list", [](QJsonObject& r) { r["parameters"] = 3; }, "“parameters”应为数组"},
-        {"bad parity", [](QJsonObject& r) {
+         [](QJsonObject& r) {
+             EditParam(r, 0, "status", QJsonObject{{"readOnly", 1}});
+         },
+         {.kind = Kind::FieldWrongType,
+          .section = Section::Param,
+          .address = 516,
+          .inStatus = true,
+          .key = "readOnly",
+          .expected = FieldType::Bool}},
+        {"parameters not a list",
+         [](QJsonObject& r) { r["parameters"] = 3; },
+         {.kind = Kind::FieldWrongType, .key = "parameters", .expected = FieldType::Array}},
+        {"access level beyond 4",
+         [](QJsonObject& r) { r["accessLevel"] = 5; },
+         {.kind = Kind::FieldOutOfRange, .key = "accessLevel", .low = 0, .high = 4, .value = 5}},
+        {"bad parity",
+         [](QJsonObject& r) {
              QJsonObject l = r["line"].toObject();
              l["parity"] = "X";
              r["line"] = l;
          },
-         "通讯设置：“parity”应为N、O或E"},
+         {.kind = Kind::BadParity, .section = Section::Line, .found = "X"}},
+        {"two problems: the first counts",
+         [](QJsonObject& r) {
+             EditParam(r, 1, "name", 4);
+             EditParam(r, 1, "value", "x");
+         },
+         {.kind = Kind::FieldWrongType,
+          .section = Section::Param,
+          .paramIndex = 1,
+          .address = 518,
+          .key = "name",
+          .expected = FieldType::Text}},
     };
     for (const BadFileCase& c : cases) {
         QJsonObject root = QJsonDocument::fromJson(ConfigToJson(SmallSnapshot())).object();
         c.edit(root);
         ConfigSnapshot read;
-        std::string error;
+        ConfigFileError error;
         EXPECT_EQ(ConfigFromJson(QJsonDocument(root).toJson(), &read, &error), kConfigBadFile)
             << c.what;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.problem, c.problem) << c.what;
+        EXPECT_EQ(error.file.step, FileStep::None) << c.what;
     }
 }
 
@@ -253,9 +371,11 @@ TEST(ConfigFile, RefusesDamagedJsonAndOtherDocuments) {
          {whole.left(whole.size() / 2), QByteArray("[1, 2]"), QByteArray(),
           QByteArray("\xff\xfe garbage"), notANumber, infinite, overflowing}) {
         ConfigSnapshot read;
-        std::string error;
+        ConfigFileError error;
         EXPECT_EQ(ConfigFromJson(bytes, &read, &error), kConfigBadFile);
-        EXPECT_EQ(error.rfind("配置文件有误：", 0), 0u) << error;
+        EXPECT_TRUE(error.problem.kind == FileProblemKind::NotJson ||
+                    error.problem.kind == FileProblemKind::NotAnObject)
+            << Describe(error);
     }
 }
 
@@ -269,10 +389,10 @@ TEST_F(ConfigFileOnDisk, SavesWholeAndReadsBack) {
     const QString path = WithConfigSuffix(Path("模块A"));
     EXPECT_TRUE(path.endsWith(".tarvo.json"));
     EXPECT_EQ(WithConfigSuffix(path), path);
-    std::string error;
-    ASSERT_EQ(WriteConfigFile(path, SmallSnapshot(), &error), kConfigOk) << error;
+    ConfigFileError error;
+    ASSERT_EQ(WriteConfigFile(path, SmallSnapshot(), &error), kConfigOk) << Describe(error);
     ConfigSnapshot read;
-    ASSERT_EQ(ReadConfigFile(path, &read, &error), kConfigOk) << error;
+    ASSERT_EQ(ReadConfigFile(path, &read, &error), kConfigOk) << Describe(error);
     EXPECT_EQ(read.params.size(), 4u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left
 }
@@ -291,27 +411,42 @@ TEST_F(ConfigFileOnDisk, AFailedSaveLeavesTheOldFileAndNoTemporary) {
     rlimit small = saved;
     small.rlim_cur = 512;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string error;
+    ConfigFileError error;
     const int32_t result = WriteConfigFile(path, SmallSnapshot(), &error);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(result, kConfigFileError);
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.file.step, FileStep::Write);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.tarvo.json"});
 }
 
-TEST_F(ConfigFileOnDisk, SaysWhyAFileCannotBeSavedOrRead) {
-    std::string error;
+TEST_F(ConfigFileOnDisk, SaysWhichStepOfSavingOrReadingFailedAndTheSystemsReason) {
+    ConfigFileError error;
     EXPECT_EQ(WriteConfigFile(Path("missing/a.tarvo.json"), SmallSnapshot(), &error),
               kConfigFileError);
-    EXPECT_EQ(error.rfind("无法创建文件：", 0), 0u) << error;
+    EXPECT_EQ(error.file.step, FileStep::Create);
+    EXPECT_FALSE(error.file.reason.empty());
     ConfigSnapshot read;
+    error = {};
     EXPECT_EQ(ReadConfigFile(Path("none.tarvo.json"), &read, &error), kConfigFileError);
-    EXPECT_EQ(error.rfind("无法打开文件：", 0), 0u) << error;
+    EXPECT_EQ(error.file.step, FileStep::Open);
+    EXPECT_FALSE(error.file.reason.empty());
+    EXPECT_EQ(error.problem.kind, FileProblemKind::None);
+
+    // A file far larger than any configuration is bad content, not read at all.
+    QFile big(Path("big.tarvo.json"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(17 * 1024 * 1024));
+    big.close();
+    error = {};
+    EXPECT_EQ(ReadConfigFile(big.fileName(), &read, &error), kConfigBadFile);
+    EXPECT_EQ(error.problem.kind, FileProblemKind::TooLarge);
+    EXPECT_EQ(error.problem.number, 17 * 1024 * 1024);
 }
 
 }  // namespace
-}  // namespace tarvo::test
+}  // namespace test
+}  // namespace tarvo

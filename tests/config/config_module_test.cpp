@@ -13,6 +13,7 @@
 #include "module/ConfigFile.h"
 #include "module/ConfigRestore.h"
 #include "module/ConfigSnapshot.h"
+#include "module/OperationProgress.h"
 #include "module/ParamTransfer.h"
 #include "module/ParamWriteVerify.h"
 
@@ -31,6 +32,7 @@ const std::vector<std::string> kSourceModule = {"--set", "524=10", "--set", "531
 class CountingContext : public IOperationContext {
   public:
     explicit CountingContext(int cancelAfterReports = -1) : cancelAfter_(cancelAfterReports) {}
+    void Report(const OperationProgress&) override { ++reports_; }
     void Report(const std::string&, int, int) override { ++reports_; }
     bool Cancelled() const override { return cancelAfter_ >= 0 && reports_ >= cancelAfter_; }
 
@@ -48,12 +50,12 @@ class ConfigModuleTest : public ::testing::Test {
 
     ConfigSnapshot Save(RunReadMemory* memory = nullptr, ReadMode mode = ReadMode::Runs) {
         ConfigSnapshot snapshot;
-        std::string error;
+        ReadFailure failure;
         NullOperationContext context;
         EXPECT_EQ(ReadConfigSnapshot(module.Link(), module.info, module.Line(), {mode, memory},
-                                     context, &snapshot, &error),
+                                     context, &snapshot, &failure),
                   kConfigOk)
-            << error;
+            << "result " << failure.lineResult;
         return snapshot;
     }
 
@@ -65,24 +67,23 @@ class ConfigModuleTest : public ::testing::Test {
         ConfigSnapshot snapshot;
         NullOperationContext context;
         EXPECT_EQ(ReadConfigSnapshot(source.Link(), source.info, source.Line(), {}, context,
-                                     &snapshot, &error),
-                  kConfigOk)
-            << error;
+                                     &snapshot, nullptr),
+                  kConfigOk);
         const QString path = dir.filePath("source.tarvo.json");
-        EXPECT_EQ(WriteConfigFile(path, snapshot, &error), kConfigOk) << error;
+        EXPECT_EQ(WriteConfigFile(path, snapshot, nullptr), kConfigOk);
         ConfigSnapshot file;
-        EXPECT_EQ(ReadConfigFile(path, &file, &error), kConfigOk) << error;
+        EXPECT_EQ(ReadConfigFile(path, &file, nullptr), kConfigOk);
         return file;
     }
 
     RestorePlan Prepare(const ConfigSnapshot& file, bool calibration = false) {
         RestorePlan plan;
-        std::string error;
+        ReadFailure failure;
         NullOperationContext context;
-        EXPECT_EQ(PrepareRestore(module.Link(), module.info, module.Line(), file, {calibration},
-                                 {}, context, &plan, &error),
+        EXPECT_EQ(PrepareRestore(module.Link(), module.info, module.Line(), file, {calibration}, {},
+                                 context, &plan, &failure),
                   kConfigOk)
-            << error;
+            << "result " << failure.lineResult;
         module.Mark();  // what follows is the restore's own traffic
         return plan;
     }
@@ -140,12 +141,13 @@ TEST_F(ConfigModuleTest, ARefusedRunReadFallsBackToSingleReadsAndIsRemembered) {
 TEST_F(ConfigModuleTest, AModuleFallenSilentStopsTheSaveAtItsFirstTimeOut) {
     StartModule({"--silent-after", "10"});  // the ten replies of connecting, then nothing
     ConfigSnapshot snapshot;
-    std::string error;
+    ReadFailure failure;
     NullOperationContext context;
     EXPECT_EQ(ReadConfigSnapshot(module.Link(), module.info, module.Line(), {}, context, &snapshot,
-                                 &error),
+                                 &failure),
               kConfigReadFailed);
-    EXPECT_EQ(error, "通讯失败：仪表应答超时");
+    EXPECT_EQ(failure.kind, ReadFailureKind::Line);
+    EXPECT_EQ(failure.lineResult, kResultTimeout);
     // The status key before the first run read went unanswered: nothing more was sent.
     EXPECT_EQ(module.Since().size(), 1u);
 }
@@ -165,14 +167,13 @@ TEST_F(ConfigModuleTest, APageWhoseStatusWordsAreInvalidIsLeftOutAfterSingleQuer
 TEST_F(ConfigModuleTest, SaveChangeThreeByHandCompareShowsExactlyThoseThree) {
     StartModule({});
     const QString path = dir.filePath("a.tarvo.json");
-    std::string error;
-    ASSERT_EQ(WriteConfigFile(path, Save(), &error), kConfigOk) << error;
+    ASSERT_EQ(WriteConfigFile(path, Save(), nullptr), kConfigOk);
 
     for (auto [address, value] : {std::pair{524, 20.0f}, {545, 2.5f}, {18, 2.0f}})
         ASSERT_TRUE(WriteTookEffect(WriteParamVerified(module.Link(), address, value, true)));
 
     ConfigSnapshot file;
-    ASSERT_EQ(ReadConfigFile(path, &file, &error), kConfigOk) << error;
+    ASSERT_EQ(ReadConfigFile(path, &file, nullptr), kConfigOk);
     const auto differences = CompareConfigs(Save(), file);
     ASSERT_EQ(differences.size(), 3u);
     EXPECT_EQ(differences[0].address, 524);
@@ -189,22 +190,26 @@ TEST_F(ConfigModuleTest, RestoreWritesOnlyDifferingWritableParametersLinkRowsLas
     const ConfigSnapshot file = SavedFileOf(kSourceModule);
     StartModule({"--firmware", "137"});
     const RestorePlan plan = Prepare(file);
-    ASSERT_FALSE(plan.refused) << plan.refusal;
+    ASSERT_FALSE(plan.Refused()) << int(plan.refusal.kind);
     ASSERT_EQ(plan.warnings.size(), 1u);
-    EXPECT_NE(plan.warnings[0].find("固件版本136"), std::string::npos);
-    EXPECT_EQ(plan.ConfirmText(), "确认写入4个参数？");
+    EXPECT_EQ(plan.warnings[0].kind, WarningKind::OtherFirmware);
+    EXPECT_EQ(plan.warnings[0].fileValue, 136);
+    EXPECT_EQ(plan.warnings[0].moduleValue, 137);
+    EXPECT_EQ(plan.writes.size(), 4u);
     EXPECT_TRUE(plan.lineChanges);
     EXPECT_EQ(plan.newLine.format.baudRate, 19200u);
     EXPECT_EQ(plan.newLine.address, 5);
-    std::vector<std::string> reasons;
-    for (const RestoreSkip& skip : plan.skipped) reasons.push_back(skip.reason);
     // 4096 calibration without the tick, 8177 a backup command, 8181 the
     // firmware version (read-only and a command-page row).
-    EXPECT_EQ(plan.skipped.size(), 3u);
+    std::map<int32_t, SkipKind> reasons;
+    for (const RestoreSkip& skip : plan.skipped) reasons[skip.param.address] = skip.reason.kind;
+    EXPECT_THAT(reasons, ElementsAre(std::pair{4096, SkipKind::Calibration},
+                                     std::pair{8177, SkipKind::BackupCommand},
+                                     std::pair{8181, SkipKind::ReadOnly}));
 
     NullOperationContext context;
     const RestoreReport report = ExecuteRestore(module.Link(), plan, context);
-    EXPECT_EQ(report.result, kConfigOk) << report.Text();
+    EXPECT_EQ(report.result, kConfigOk);
     EXPECT_EQ(report.Count(WriteState::Verified), 2);
     EXPECT_EQ(report.Count(WriteState::Written), 2);
     EXPECT_THAT(WrittenAddresses(module.Since()), ElementsAre(524, 531, 17, 16));
@@ -233,13 +238,27 @@ TEST_F(ConfigModuleTest, AValueOutsideItsRangeIsSkippedWithTheReasonAndNeverSent
     StartModule({});
 
     const RestorePlan plan = Prepare(file);
-    std::map<int32_t, std::string> skipped;
+    std::map<int32_t, SkipReason> skipped;
     for (const RestoreSkip& skip : plan.skipped) skipped[skip.param.address] = skip.reason;
-    EXPECT_EQ(skipped[516], "值-1000超出范围（-999.999到999.999）");
-    EXPECT_EQ(skipped[523], "值1.25超出范围（0到0.25）");
-    EXPECT_EQ(skipped[524], "值1000超出范围（1到999）");
-    EXPECT_EQ(skipped[518], "选项编号26不存在（应为0到25）");
-    EXPECT_EQ(skipped[537], "只读参数");  // read-only: compared, not judged
+    const struct {
+        int32_t address;
+        double value;
+        double low;
+        double high;
+    } outside[] = {{516, -1000, -999.999, 999.999}, {523, 1.25, 0, 0.25}, {524, 1000, 1, 999}};
+    for (const auto& o : outside) {
+        const SkipReason& reason = skipped[o.address];
+        EXPECT_EQ(reason.kind, SkipKind::OutOfRange) << o.address;
+        EXPECT_EQ(reason.range.kind, RangeKind::OutOfRange) << o.address;
+        EXPECT_DOUBLE_EQ(reason.range.value, o.value) << o.address;
+        EXPECT_DOUBLE_EQ(reason.range.low, o.low) << o.address;
+        EXPECT_DOUBLE_EQ(reason.range.high, o.high) << o.address;
+    }
+    EXPECT_EQ(skipped[518].kind, SkipKind::OutOfRange);
+    EXPECT_EQ(skipped[518].range.kind, RangeKind::NoSuchOption);
+    EXPECT_EQ(skipped[518].range.value, 26);
+    EXPECT_EQ(skipped[518].range.optionCount, 26);
+    EXPECT_EQ(skipped[537].kind, SkipKind::ReadOnly);  // read-only: compared, not judged
     std::vector<int32_t> planned;
     for (const RestoreWrite& write : plan.writes) planned.push_back(write.param.address);
     EXPECT_THAT(planned, ElementsAre(530, 531, 532, 538));  // at the edges: in range
@@ -269,21 +288,24 @@ TEST_F(ConfigModuleTest, AForeignFileIsRefusedWithNothingSent) {
         const char* identity;
         int32_t firmware;
         const char* catalogue;
-        const char* message;
-    } const cases[] = {{"KVT743-136", 136, "newer", "另一型号"},
-                       {"KVT742-134", 134, "older", "参数表"}};
+        RefusalKind refusal;
+    } const cases[] = {{"KVT743-136", 136, "newer", RefusalKind::OtherModel},
+                       {"KVT742-134", 134, "older", RefusalKind::OtherCatalogue}};
     for (const auto& c : cases) {
         file.identity = c.identity;
         file.firmware = c.firmware;
         file.catalogue = c.catalogue;
         RestorePlan plan;
-        std::string error;
         NullOperationContext context;
         module.Mark();
         EXPECT_EQ(PrepareRestore(module.Link(), module.info, module.Line(), file, {}, {}, context,
-                                 &plan, &error),
+                                 &plan, nullptr),
                   kConfigRefused);
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(plan.refusal.kind, c.refusal) << c.identity;
+        EXPECT_EQ(plan.refusal.fileIdentity, c.identity);
+        EXPECT_EQ(plan.refusal.moduleIdentity, "KVT742-136");
+        EXPECT_EQ(plan.refusal.fileFirmware, c.firmware);
+        EXPECT_EQ(plan.refusal.moduleFirmware, 136);
         EXPECT_TRUE(module.Since().empty());
     }
 }
@@ -297,9 +319,10 @@ TEST_F(ConfigModuleTest, CancelMidRestoreStopsAndSaysWhatWasWritten) {
     const RestoreReport report = ExecuteRestore(module.Link(), plan, context);
     EXPECT_EQ(report.result, kConfigCancelled);
     EXPECT_THAT(WrittenAddresses(module.Since()), ElementsAre(524));
-    EXPECT_NE(report.Text().find("已取消。此前已写入的参数：输入1 / 数字滤波常数--LB。"),
-              std::string::npos)
-        << report.Text();
+    ASSERT_EQ(report.items.size(), 2u);
+    EXPECT_EQ(report.items[0].param.address, 524);
+    EXPECT_EQ(report.items[0].state, WriteState::Verified);
+    EXPECT_EQ(report.items[1].state, WriteState::Pending);
 }
 
 TEST_F(ConfigModuleTest, AFailedWriteStopsTheRestoreAndNamesWhatWasWritten) {
@@ -315,11 +338,10 @@ TEST_F(ConfigModuleTest, AFailedWriteStopsTheRestoreAndNamesWhatWasWritten) {
     EXPECT_THAT(WrittenAddresses(module.Since()), ElementsAre(524, 531));
     EXPECT_EQ(report.items[0].state, WriteState::Verified);
     EXPECT_EQ(report.items[1].state, WriteState::Failed);
-    EXPECT_EQ(report.items[1].detail, "通讯失败：仪表操作错误");
+    // Exception 4, the module's own refusal of the write.
+    EXPECT_EQ(report.items[1].outcome.result, kWriteValueFailed);
+    EXPECT_EQ(report.items[1].outcome.lineResult, 4);
     EXPECT_EQ(report.items[2].state, WriteState::Pending);
-    EXPECT_NE(report.Text().find("写入中止。此前已写入的参数：输入1 / 数字滤波常数--LB。"),
-              std::string::npos)
-        << report.Text();
 }
 
 }  // namespace

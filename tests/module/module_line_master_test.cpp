@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
-#include "ConnectText.h"
 #include "LineMaster.h"
-#include "RecordingDescription.h"
 
 namespace tarvo {
 namespace {

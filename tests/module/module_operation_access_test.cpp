@@ -42,6 +42,7 @@ class ScriptedAccess : public IRegisterAccess {
 
 class Context : public IOperationContext {
   public:
+    void Report(const OperationProgress&) override {}
     void Report(const std::string&, int, int) override {}
     bool Cancelled() const override { return cancelled; }
     bool cancelled = false;

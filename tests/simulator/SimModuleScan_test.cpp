@@ -7,6 +7,7 @@
 #include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
 #include "module/ModuleScan.h"
+#include "module/OperationProgress.h"
 #include "serial/PosixSerialPort.h"
 #include "support/SimulatorProcess.h"
 
@@ -17,16 +18,22 @@ namespace {
 class ScanContext : public IOperationContext {
   public:
     explicit ScanContext(int cancelAtStep = 0) : cancelAtStep_(cancelAtStep) {}
-    void Report(const std::string&, int step, int steps) override {
-        lastStep = step;
-        lastSteps = steps;
-        if (step == cancelAtStep_) cancelled = true;
+    void Report(const OperationProgress& progress) override {
+        lastStep = progress.step;
+        lastSteps = progress.steps;
+        lastAddress = progress.what == ProgressStep::Probing ? progress.address : 0;
+        lastLine = progress.line;
+        if (progress.step == cancelAtStep_) cancelled = true;
     }
+    void Report(const std::string&, int, int) override { ++texts; }
     bool Cancelled() const override { return cancelled; }
 
     bool cancelled = false;
     int lastStep = 0;
     int lastSteps = 0;
+    uint8_t lastAddress = 0;  // of the last probe reported
+    LineFormat lastLine;
+    int texts = 0;  // reports in words: none from a module procedure
 
   private:
     int cancelAtStep_;
@@ -85,6 +92,9 @@ TEST_F(SimModuleScanTest, FindsTheModuleAtItsLineAndTheSettingsAddressAndConnect
     EXPECT_EQ(summary.probes, 2 * kLines) << "address 1 and 7 on every line";
     EXPECT_EQ(context.lastStep, 2 * kLines);
     EXPECT_EQ(context.lastSteps, 2 * kLines);
+    EXPECT_EQ(context.lastAddress, 7) << "the settings address after address 1";
+    EXPECT_EQ(context.lastLine, ScanOrder().back());
+    EXPECT_EQ(context.texts, 0);
     ASSERT_EQ(finds.size(), 1u);
     const ScanFind& f = finds[0];
     EXPECT_TRUE(f.module);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "module/OperationProgress.h"
 #include "ui/session/MasterSinkRelay.h"
 #include "ui/session/OperationRunner.h"
 
@@ -59,6 +60,22 @@ TEST_F(OperationRunnerTest, RunsOffTheWindowThreadOneAtATimeAndFinishesOnIt) {
     EXPECT_FALSE(busyInFinished);
     EXPECT_FALSE(secondRan);
     EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(OperationRunnerTest, AModuleProceduresProgressIsShownInWords) {
+    OperationRunner runner;
+    std::vector<std::pair<QString, int>> reports;
+    QObject::connect(&runner, &OperationRunner::Progress, [&](const QString& text, int step, int) {
+        reports.push_back({text, step});
+    });
+    ASSERT_TRUE(runner.Start(QStringLiteral("正在恢复参数..."), [](IOperationContext& context) {
+        context.Report(OperationProgress(ProgressStep::Writing, 1, 2, "数字滤波常数--LB"));
+    }));
+    ASSERT_TRUE(runner.WaitIdle(5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].first, QStringLiteral("正在写入“数字滤波常数--LB”..."));
+    EXPECT_EQ(reports[1].second, 1);
 }
 
 TEST_F(OperationRunnerTest, ProgressArrivesInOrderAndCancelReachesTheWorkAndTheHook) {

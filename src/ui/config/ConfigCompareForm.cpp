@@ -7,7 +7,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "DifferencesCsv.h"
 #include "module/WholeFile.h"
+#include "texts/CompareTexts.h"
+#include "texts/FailureTexts.h"
 #include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/SystemReason.h"
@@ -83,9 +86,10 @@ void TConfigCompareForm::ExportCsvBtnClick() {
     if (path.isEmpty()) return;
     const std::string csv =
         DifferencesCsv(differences_, leftTitle_.toStdString(), rightTitle_.toStdString());
-    std::string error;
-    if (!WriteWholeFile(path, QByteArray::fromStdString(csv), &error)) {
-        messages_->Error(this, QStringLiteral("导出失败：") + ChineseSystemReason(Q(error)));
+    FileFailure failure;
+    if (!WriteWholeFile(path, QByteArray::fromStdString(csv), &failure)) {
+        messages_->Error(
+            this, QStringLiteral("导出失败：") + ChineseSystemReason(Q(FileFailureText(failure))));
         return;
     }
     messages_->Information(this, QStringLiteral("差异表已导出到 ") + path);

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "texts/RestoreTexts.h"
+
 namespace tarvo {
 namespace {
 
@@ -85,13 +87,13 @@ void TConfigRestoreForm::Replan() {
                false);
     }
     for (const RestoreSkip& skip : plan_.skipped)
-        SetRow(table_, r++, skip.param, skip.moduleText, QStringLiteral("不写入：") + Q(skip.reason),
-               true);
+        SetRow(table_, r++, skip.param, skip.moduleText,
+               QStringLiteral("不写入：") + Q(SkipReasonText(skip.reason)), true);
     table_->resizeColumnsToContents();
 
     QStringList notes;
-    for (const std::string& warning : plan_.warnings)
-        notes << QStringLiteral("注意：") + Q(warning);
+    for (const RestoreWarning& warning : plan_.warnings)
+        notes << QStringLiteral("注意：") + Q(RestoreWarningText(warning));
     notes << QStringLiteral("将写入%1个参数，%2个不同的参数不写入。")
                  .arg(plan_.writes.size())
                  .arg(plan_.skipped.size());
@@ -105,7 +107,7 @@ void TConfigRestoreForm::Replan() {
 
 void TConfigRestoreForm::WriteBtnClick() {
     if (plan_.writes.empty()) return;
-    if (confirm_(this, Q(plan_.ConfirmText()))) accept();
+    if (confirm_(this, Q(RestoreConfirmText(plan_)))) accept();
 }
 
 }  // namespace tarvo

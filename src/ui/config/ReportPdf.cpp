@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "module/WholeFile.h"
+#include "texts/FailureTexts.h"
 
 namespace tarvo {
 namespace {
@@ -36,7 +37,10 @@ bool WriteReportPdf(const QString& path, const std::string& html, std::string* e
         return false;
     }
     // Laid out in memory, then saved whole like every other file.
-    return WriteWholeFile(path, buffer.data(), error);
+    FileFailure failure;
+    if (WriteWholeFile(path, buffer.data(), &failure)) return true;
+    if (error) *error = FileFailureText(failure);
+    return false;
 }
 
 }  // namespace tarvo

@@ -12,6 +12,7 @@
 
 #include "TrendExport.h"
 #include "module/WholeFile.h"
+#include "texts/FailureTexts.h"
 #include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/QtFileDialogs.h"
@@ -189,10 +190,10 @@ bool TGraphFrm::ExportCsv(const QString& path) {
     const TrendPlot::Range view = Chart1->Visible();
     const std::string text = TrendCsv(shown, view.x0, view.x1, curves_.Origin());
     // Whole or not at all: an export cut short would pass for a full one.
-    std::string reason;
-    if (!WriteWholeFile(path, QByteArray::fromStdString(text), &reason)) {
-        messages_->Error(this,
-                         QStringLiteral("无法保存数据：%1").arg(QString::fromStdString(reason)));
+    FileFailure failure;
+    if (!WriteWholeFile(path, QByteArray::fromStdString(text), &failure)) {
+        messages_->Error(this, QStringLiteral("无法保存数据：%1")
+                                   .arg(QString::fromStdString(FileFailureText(failure))));
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "texts/ProgressTexts.h"
+
 namespace tarvo {
 
 // The context the operation sees: reports are handed to the window's thread
@@ -12,6 +14,9 @@ class OperationRunner::Context final : public IOperationContext {
   public:
     explicit Context(OperationRunner* runner) : runner_(runner) {}
 
+    void Report(const OperationProgress& progress) override {
+        Report(tarvo::ProgressText(progress), progress.step, progress.steps);
+    }
     void Report(const std::string& text, int step, int steps) override {
         runner_->reports_.Push({QString::fromStdString(text), step, steps});
     }

@@ -6,6 +6,7 @@
 
 #include "StatusPanel.h"
 #include "module/WholeFile.h"
+#include "texts/FailureTexts.h"
 
 namespace tarvo {
 
@@ -57,12 +58,12 @@ bool LogView::LogWindowVisible() const {
 bool LogView::SavePlainText(const QString& path, QString* error) const {
     QString text = toPlainText();
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    std::string reason;
+    FileFailure failure;
     // Whole or not at all: a log cut short by a full disk would pass for the
     // whole one. A writable file in a folder we may not create files in is
     // still saved.
-    if (!WriteWholeFile(path, text.toUtf8(), &reason, true)) {
-        if (error) *error = QString::fromStdString(reason);
+    if (!WriteWholeFile(path, text.toUtf8(), &failure, true)) {
+        if (error) *error = QString::fromStdString(FileFailureText(failure));
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/CommissioningReport.h"
+#include "texts/ReportHtml.h"
 
 namespace tarvo::test {
 namespace {
@@ -32,9 +32,9 @@ TEST(CommissioningReport, HoldsTheModuleTheLineEveryPageAndTheLiveValuesEscaped)
 
     for (const char* expected :
          {"<meta charset=\"utf-8\">", "KVT742&lt;b&gt;-136", "<td>136</td>", "<td>6</td>",
-          "COM100，19200 bit/s，8位数据，偶校验，1位停止，仪表地址7",
-          "2026-12-13T03:30:00+08:00", "<td>4级</td>", "<td>通道1</td><td>12.5</td>",
-          "<td>冷端CH1</td><td>-OL</td>", "<td>零点修正--IA</td><td>1032</td><td>0.100</td><td>可写</td>",
+          "COM100，19200 bit/s，8位数据，偶校验，1位停止，仪表地址7", "2026-12-13T03:30:00+08:00",
+          "<td>4级</td>", "<td>通道1</td><td>12.5</td>", "<td>冷端CH1</td><td>-OL</td>",
+          "<td>零点修正--IA</td><td>1032</td><td>0.100</td><td>可写</td>",
           "<td>校验位--OES</td><td>36</td><td>EVEN</td><td>只读</td>"}) {
         EXPECT_NE(html.find(expected), std::string::npos) << expected;
     }

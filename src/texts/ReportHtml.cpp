@@ -1,16 +1,9 @@
-#include "CommissioningReport.h"
+#include "ReportHtml.h"
 
 #include <QString>
 
-#include "BlockRead.h"
-#include "measurement/MeasurementText.h"
-
 namespace tarvo {
 namespace {
-
-// Channels plus the two cold junctions.
-constexpr int kColdJunctions = 2;
-constexpr int kMaxLiveValues = 13;
 
 std::string Escape(const std::string& text) {
     return QString::fromStdString(text).toHtmlEscaped().toStdString();
@@ -81,23 +74,6 @@ std::string ParamTables(const ConfigSnapshot& s) {
 
 std::string AccessLevelText(uint8_t level) {
     return std::to_string(level) + "级";
-}
-
-int32_t ReadLiveValues(const ModuleLink& link, uint8_t channelCount, const uint8_t* decimals,
-                       std::vector<LiveValue>* values, std::string* error) {
-    values->clear();
-    const int count = std::min<int>(channelCount + kColdJunctions, kMaxLiveValues);
-    float read[kMaxLiveValues] = {};
-    int32_t result = 0;
-    if (!link.access.ReadInputValues(link.caller, link.slave, &result,
-                                     static_cast<uint8_t>(count), 0, read)) {
-        if (error) *error = TransactionErrorText(result == 0 ? 16 : result);
-        return kConfigReadFailed;
-    }
-    for (int i = 0; i < count; ++i)
-        values->push_back({MeasurementRowLabel(i, channelCount),
-                           MeasurementText(read[i], decimals ? decimals[i] : 1, true)});
-    return kConfigOk;
 }
 
 std::string CommissioningReportHtml(const ConfigSnapshot& snapshot,

@@ -1,4 +1,4 @@
-#include "ConnectText.h"
+#include "ConnectTexts.h"
 
 namespace tarvo {
 

@@ -1,0 +1,19 @@
+#pragma once
+// How the command line words the module layer's codes where it says them
+// otherwise than the window; what both say alike comes from src/texts.
+
+#include <QString>
+
+#include "module/ParamWriteVerify.h"
+#include "module/ReadFailure.h"
+
+namespace tarvo::cli {
+
+// Why reading the module's configuration or live values failed (a restore
+// says it as the window does: ReadFailureText).
+QString ReadFailureMessage(const ReadFailure& failure);
+
+// What became of a write that took effect, as `write` prints it.
+QString WrittenText(const WriteOutcome& outcome);
+
+}  // namespace tarvo::cli
