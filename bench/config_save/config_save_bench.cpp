@@ -43,7 +43,9 @@ struct Wire {
     double RequestSeconds() const { return requestBytes * kBitsPerByte / kBaudRate; }
     double Seconds() const { return bytes * kBitsPerByte / kBaudRate; }
     // Two frames per transaction, each after a 3.5-character silence.
-    double SilenceSeconds() const { return 2 * requests * kSilenceChars * kBitsPerByte / kBaudRate; }
+    double SilenceSeconds() const {
+        return 2 * requests * kSilenceChars * kBitsPerByte / kBaudRate;
+    }
 };
 
 Wire WireOf(const std::vector<RecordedRequest>& record, size_t from) {
@@ -132,11 +134,11 @@ double LineSeconds(const Round& r) {
 
 void Print(const char* name, const Round& r) {
     const double wire = r.wire.Seconds();
-    std::printf("%-16s %4zu parameters %4zu requests %6zu bytes  wire %7.3f s (+ silences %6.3f s)"
-                "  measured %7.3f s  %s %7.3f s  /wire %5.2f\n",
-                name, r.params, r.wire.requests, r.wire.bytes, wire, r.wire.SilenceSeconds(),
-                r.seconds, paced ? "+requests" : "+wire", LineSeconds(r),
-                LineSeconds(r) / wire);
+    std::printf(
+        "%-16s %4zu parameters %4zu requests %6zu bytes  wire %7.3f s (+ silences %6.3f s)"
+        "  measured %7.3f s  %s %7.3f s  /wire %5.2f\n",
+        name, r.params, r.wire.requests, r.wire.bytes, wire, r.wire.SilenceSeconds(), r.seconds,
+        paced ? "+requests" : "+wire", LineSeconds(r), LineSeconds(r) / wire);
 }
 
 }  // namespace
@@ -163,11 +165,12 @@ int main(int argc, char** argv) {
         if (i == 0 || runs.seconds < best[0].seconds) best[0] = runs;
         if (i == 0 || single.seconds < best[1].seconds) best[1] = single;
     }
-    std::printf("best of %d: run reads %.3f s, one-value reads %.3f s on the line: %.2fx faster "
-                "(goal >= 3); wire time alone %.2fx less\n",
-                rounds, LineSeconds(best[0]), LineSeconds(best[1]),
-                LineSeconds(best[1]) / LineSeconds(best[0]),
-                best[1].wire.Seconds() / best[0].wire.Seconds());
+    std::printf(
+        "best of %d: run reads %.3f s, one-value reads %.3f s on the line: %.2fx faster "
+        "(goal >= 3); wire time alone %.2fx less\n",
+        rounds, LineSeconds(best[0]), LineSeconds(best[1]),
+        LineSeconds(best[1]) / LineSeconds(best[0]),
+        best[1].wire.Seconds() / best[0].wire.Seconds());
     std::printf("run reads: save %.3f s / wire %.3f s = %.2f (goal <= 1.2)\n", LineSeconds(best[0]),
                 best[0].wire.Seconds(), LineSeconds(best[0]) / best[0].wire.Seconds());
     return 0;

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
                 n, kBaud, gapMs);
     if (only != "libmodbus") Print("ours", n, ours);
     if (only != "ours") Print("libmodbus", n, theirs);
-    if (only == "") std::printf("ratio ours/libmodbus: wall %.3f  CPU %.3f\n",
-                ours.wallSeconds / theirs.wallSeconds, ours.cpuSeconds / theirs.cpuSeconds);
+    if (only == "")
+        std::printf("ratio ours/libmodbus: wall %.3f  CPU %.3f\n",
+                    ours.wallSeconds / theirs.wallSeconds, ours.cpuSeconds / theirs.cpuSeconds);
     return ours.failures + theirs.failures == 0 ? 0 : 1;
 }

@@ -30,10 +30,10 @@
 
 #include "SimulatorProcess.h"
 #include "paramdb/ParamDb.h"
-#include "ui/maintenance/DuplicateForm.h"
 #include "ui/MainForm.h"
-#include "ui/session/OperationRunner.h"
+#include "ui/maintenance/DuplicateForm.h"
 #include "ui/pages/PasswordForm.h"
+#include "ui/session/OperationRunner.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/IMessages.h"
 #include "ui/toolkit/ToggleSwitch.h"
@@ -106,7 +106,7 @@ void Shot(const QString& folder, const char* name) {
     // picture, so the screenshot adds no stall of its own.
     QProcess import;
     import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                           QDir(folder).filePath(QString::fromLatin1(name))});
+                                            QDir(folder).filePath(QString::fromLatin1(name))});
     import.waitForStarted();
     PumpUntil([&] { return import.state() == QProcess::NotRunning; }, 30000);
 }
@@ -171,8 +171,9 @@ int main(int argc, char** argv) {
         meter.Reset();
         clock.start();
         w.Connect();
-        std::printf("(a) connect, silent module:      longest stall %4lld ms (at %lld ms) over %6lld ms\n",
-                    meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
+        std::printf(
+            "(a) connect, silent module:      longest stall %4lld ms (at %lld ms) over %6lld ms\n",
+            meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
     }
 
     tarvo::test::SimulatorProcess sim;
@@ -201,8 +202,9 @@ int main(int argc, char** argv) {
         });
         w.form->DuplicateBtn->click();
         w.form->WaitIdle(120000);
-        std::printf("(c) copy to all 8 channels:      longest stall %4lld ms (at %lld ms) over %6lld ms\n",
-                    meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
+        std::printf(
+            "(c) copy to all 8 channels:      longest stall %4lld ms (at %lld ms) over %6lld ms\n",
+            meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
     }
 
     {  // (b) filling an input page against a module fallen silent
@@ -215,8 +217,9 @@ int main(int argc, char** argv) {
             Shot(shots, "busy-bar-fill.png");
         }
         w.form->WaitIdle(120000);
-        std::printf("(b) page fill, silent module:    longest stall %4lld ms (at %lld ms) over %6lld ms\n",
-                    meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
+        std::printf(
+            "(b) page fill, silent module:    longest stall %4lld ms (at %lld ms) over %6lld ms\n",
+            meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());
         if (!shots.isEmpty()) {
             PumpUntil(
                 [&] {
@@ -247,7 +250,8 @@ int main(int argc, char** argv) {
             qint64 worst = 0;
             for (int round = 0; round < 5; ++round) {
                 // Another page each time: the page in view is not read again.
-                w.form->PageControl1->setCurrentIndex(w.form->PageControl1->currentIndex() == 2 ? 3 : 2);
+                w.form->PageControl1->setCurrentIndex(
+                    w.form->PageControl1->currentIndex() == 2 ? 3 : 2);
                 Pump(450);
                 clock.start();
                 w.form->Runner()->Cancel();
@@ -255,8 +259,9 @@ int main(int argc, char** argv) {
                 worst = std::max(worst, clock.elapsed());
                 std::printf("  %lld", clock.elapsed());
             }
-            std::printf(" ms\ncancel to end of a fill, %s: longest %lld ms (goal: at most 200 ms)\n",
-                        what, worst);
+            std::printf(
+                " ms\ncancel to end of a fill, %s: longest %lld ms (goal: at most 200 ms)\n", what,
+                worst);
         };
         cancelRounds("slow module (5 tries)");
         slow.Freeze();

@@ -25,8 +25,8 @@
 #include <string>
 
 #include "SimulatorProcess.h"
-#include "ui/measurement/GraphForm.h"
 #include "ui/MainForm.h"
+#include "ui/measurement/GraphForm.h"
 #include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/IMessages.h"
@@ -34,12 +34,12 @@
 namespace {
 
 class PrintedMessages : public tarvo::IMessages {
-public:
+  public:
     void Error(QWidget*, const QString& text) override { Print("error", text); }
     void Warning(QWidget*, const QString& text) override { Print("warning", text); }
     void Information(QWidget*, const QString& text) override { Print("info", text); }
 
-private:
+  private:
     static void Print(const char* kind, const QString& text) {
         std::fprintf(stderr, "[%s] %s\n", kind, text.toUtf8().constData());
     }

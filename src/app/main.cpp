@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "ui/MainForm.h"
 #include "ui/maintenance/CaliForm.h"
 #include "ui/maintenance/DuplicateForm.h"
 #include "ui/measurement/GraphForm.h"
-#include "ui/MainForm.h"
 #include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/AppIcon.h"
 #include "ui/toolkit/GuardedApplication.h"

@@ -29,7 +29,8 @@ std::string MeasurementRowLabel(int index, int channelCount) {
 
 std::vector<std::string> MeasurementRowLabels(int channelCount) {
     std::vector<std::string> labels;
-    for (int i = 0; i < channelCount + 2; ++i) labels.push_back(MeasurementRowLabel(i, channelCount));
+    for (int i = 0; i < channelCount + 2; ++i)
+        labels.push_back(MeasurementRowLabel(i, channelCount));
     return labels;
 }
 

@@ -26,20 +26,20 @@ inline constexpr Colour kFuchsia = Colour::Rgb(255, 0, 255);
 // neither shown on the status panel nor logged, which keeps every control
 // update on the GUI thread.
 class ICaller {
-public:
+  public:
     virtual ~ICaller() = default;
     virtual bool IsBackground() const { return false; }
 };
 
 class IStatusPanel {
-public:
+  public:
     virtual ~IStatusPanel() = default;
     // Caption is UTF-8.
     virtual void ShowStatus(const std::string& caption, Colour colour) = 0;
 };
 
 class ILogSink {
-public:
+  public:
     virtual ~ILogSink() = default;
     // Appends one line (UTF-8) in the given text colour.
     virtual void AppendLine(const std::string& text, Colour colour) = 0;

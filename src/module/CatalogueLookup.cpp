@@ -28,7 +28,8 @@ CatalogueRow FindCatalogueRow(int32_t firmware, int32_t address) {
     for (uint8_t g = 1; groups && g < count; ++g) {
         if ((groups[g].flags & 0x0F) == kGroupParent) continue;
         for (uint8_t r = 0; r < groups[g].rowCount; ++r) {
-            if (groups[g].firstRow[r].address == address) return {&groups[g], &groups[g].firstRow[r]};
+            if (groups[g].firstRow[r].address == address)
+                return {&groups[g], &groups[g].firstRow[r]};
         }
     }
     return {};

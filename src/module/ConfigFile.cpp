@@ -192,18 +192,17 @@ int32_t Bad(ConfigFileError* error, FileProblemKind kind, int64_t number = 0) {
 QByteArray ConfigToJson(const ConfigSnapshot& snapshot) {
     QJsonArray params;
     for (const ConfigParam& param : snapshot.params) params.append(ParamToJson(param));
-    const QJsonObject root{
-        {"format", kFormatName},
-        {"formatVersion", snapshot.formatVersion},
-        {"toolVersion", Q(snapshot.toolVersion)},
-        {"savedAt", Q(snapshot.savedAt)},
-        {"line", LineToJson(snapshot.line)},
-        {"module", QJsonObject{{"identity", Q(snapshot.identity)},
-                               {"firmware", snapshot.firmware},
-                               {"channels", snapshot.channelCount},
-                               {"catalogue", Q(snapshot.catalogue)}}},
-        {"accessLevel", snapshot.accessLevel},
-        {"parameters", params}};
+    const QJsonObject root{{"format", kFormatName},
+                           {"formatVersion", snapshot.formatVersion},
+                           {"toolVersion", Q(snapshot.toolVersion)},
+                           {"savedAt", Q(snapshot.savedAt)},
+                           {"line", LineToJson(snapshot.line)},
+                           {"module", QJsonObject{{"identity", Q(snapshot.identity)},
+                                                  {"firmware", snapshot.firmware},
+                                                  {"channels", snapshot.channelCount},
+                                                  {"catalogue", Q(snapshot.catalogue)}}},
+                           {"accessLevel", snapshot.accessLevel},
+                           {"parameters", params}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

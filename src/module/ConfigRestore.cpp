@@ -163,7 +163,8 @@ int RestoreReport::Count(WriteState state) const {
 RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
                              IOperationContext& context) {
     RestoreReport report;
-    for (const RestoreWrite& write : plan.writes) report.items.push_back({write.param, WriteState::Pending, {}});
+    for (const RestoreWrite& write : plan.writes)
+        report.items.push_back({write.param, WriteState::Pending, {}});
     const int steps = static_cast<int>(plan.writes.size());
     for (int i = 0; i < steps; ++i) {
         if (context.Cancelled()) {
@@ -172,9 +173,8 @@ RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
         }
         const RestoreWrite& write = plan.writes[i];
         context.Report(OperationProgress(ProgressStep::Writing, i, steps, write.param.name));
-        const WriteOutcome outcome = WriteParamVerified(link, write.param.address,
-                                                        ConfigParamWireValue(write.param),
-                                                        !write.cutsLink);
+        const WriteOutcome outcome = WriteParamVerified(
+            link, write.param.address, ConfigParamWireValue(write.param), !write.cutsLink);
         RestoreItem& item = report.items[i];
         item.outcome = outcome;
         if (outcome.result == kWriteSentUnconfirmed) {

@@ -35,9 +35,9 @@ struct RestoreOptions {
 };
 
 struct RestoreWrite {
-    ConfigParam param;        // from the file: the value to write
-    std::string moduleText;   // what the module shows now
-    bool cutsLink = false;    // written last, not read back
+    ConfigParam param;       // from the file: the value to write
+    std::string moduleText;  // what the module shows now
+    bool cutsLink = false;   // written last, not read back
 };
 
 // Why a differing parameter is not written.
@@ -141,7 +141,7 @@ struct RestoreItem {
 };
 
 struct RestoreReport {
-    int32_t result = kConfigOk;  // kConfigOk, kConfigWriteFailed or kConfigCancelled
+    int32_t result = kConfigOk;      // kConfigOk, kConfigWriteFailed or kConfigCancelled
     std::vector<RestoreItem> items;  // one per planned write, in plan order
 
     int Count(WriteState state) const;

@@ -89,8 +89,7 @@ std::vector<RowRef> ApplyStatusWords(const std::vector<RowRef>& rows,
     }
     std::vector<RowRef> kept;
     for (const RowRef& ref : rows) {
-        if (std::find(missingGroups.begin(), missingGroups.end(), ref.group) ==
-            missingGroups.end())
+        if (std::find(missingGroups.begin(), missingGroups.end(), ref.group) == missingGroups.end())
             kept.push_back(ref);
     }
     return kept;

@@ -18,13 +18,13 @@ constexpr char kConfigFileSuffix[] = ".tarvo.json";
 
 // Result codes of the configuration operations (return values, never thrown).
 constexpr int32_t kConfigOk = 1;
-constexpr int32_t kConfigReadFailed = -1;    // a transaction failed: the module's error
-constexpr int32_t kConfigCancelled = -2;     // the user stopped it
+constexpr int32_t kConfigReadFailed = -1;     // a transaction failed: the module's error
+constexpr int32_t kConfigCancelled = -2;      // the user stopped it
 constexpr int32_t kConfigNothingToRead = -3;  // the access level admits no parameter
-constexpr int32_t kConfigFileError = -4;     // the file could not be read or written
-constexpr int32_t kConfigBadFile = -5;       // the file's content is refused
-constexpr int32_t kConfigRefused = -6;       // the file belongs to another model or catalogue
-constexpr int32_t kConfigWriteFailed = -7;   // a write or its read-back failed
+constexpr int32_t kConfigFileError = -4;      // the file could not be read or written
+constexpr int32_t kConfigBadFile = -5;        // the file's content is refused
+constexpr int32_t kConfigRefused = -6;        // the file belongs to another model or catalogue
+constexpr int32_t kConfigWriteFailed = -7;    // a write or its read-back failed
 
 enum class ParamKind { Integer, Real, Enumeration };
 
@@ -46,8 +46,8 @@ struct ConfigParam {
 struct ConfigSnapshot {
     int formatVersion = kConfigFormatVersion;
     std::string toolVersion;
-    std::string savedAt;  // ISO 8601 with offset
-    ModuleLine line;      // the line the module was reached on
+    std::string savedAt;   // ISO 8601 with offset
+    ModuleLine line;       // the line the module was reached on
     std::string identity;  // the module's identity text
     int32_t firmware = 0;
     uint8_t channelCount = 0;

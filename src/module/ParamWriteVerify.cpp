@@ -21,8 +21,7 @@ WriteOutcome Ended(WriteOutcome outcome, int32_t result, int32_t lineResult = 0)
 
 }  // namespace
 
-WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float value,
-                                bool verify) {
+WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float value, bool verify) {
     WriteOutcome outcome;
     outcome.value = value;
     const int32_t key = WriteKey(link.access, link.caller, link.slave, link.accessCode);

@@ -9,13 +9,13 @@
 
 namespace tarvo {
 
-constexpr int32_t kWriteVerified = 1;       // written and read back equal
-constexpr int32_t kWriteUnverified = 2;     // written; no read-back was asked for
-constexpr int32_t kWriteNotReadBack = 3;    // written; the read-back was cancelled
-constexpr int32_t kWriteKeyFailed = -1;     // the access code write failed: nothing written
-constexpr int32_t kWriteValueFailed = -2;   // the module refused or did not answer the write
+constexpr int32_t kWriteVerified = 1;         // written and read back equal
+constexpr int32_t kWriteUnverified = 2;       // written; no read-back was asked for
+constexpr int32_t kWriteNotReadBack = 3;      // written; the read-back was cancelled
+constexpr int32_t kWriteKeyFailed = -1;       // the access code write failed: nothing written
+constexpr int32_t kWriteValueFailed = -2;     // the module refused or did not answer the write
 constexpr int32_t kWriteReadBackFailed = -3;  // written, but the read-back failed
-constexpr int32_t kWriteMismatch = -4;      // written, but the module holds another value
+constexpr int32_t kWriteMismatch = -4;        // written, but the module holds another value
 // The write went out, but a cancel came before the module's answer: the
 // module may hold the new value.
 constexpr int32_t kWriteSentUnconfirmed = -5;

@@ -25,7 +25,7 @@ inline int CharacterBits(const SerialSettings& s) {
 }
 
 class ISerialPort {
-public:
+  public:
     virtual ~ISerialPort() = default;
 
     // Opens (exclusively) and configures the port. Returns true on success; on

@@ -25,9 +25,9 @@ using ::testing::ElementsAre;
 // Addresses used below: 524 数字滤波常数--LB (输入1), 531 满度修正系数--FI
 // (输入2), 4096 标定0.1mA--mAL (标定1), 16/17 通讯地址/通讯波特率 (通讯),
 // 8177 保存用户备份参数--SAVE (备份, a command).
-const std::vector<std::string> kSourceModule = {"--set", "524=10", "--set", "531=1.5",
+const std::vector<std::string> kSourceModule = {"--set", "524=10",   "--set", "531=1.5",
                                                 "--set", "4096=200", "--set", "17=3",
-                                                "--set", "16=5", "--set", "8177=1"};
+                                                "--set", "16=5",     "--set", "8177=1"};
 
 class CountingContext : public IOperationContext {
   public:
@@ -103,8 +103,8 @@ TEST_F(ConfigModuleTest, SaveReadsRunsAndKeepsValuesAsThePagesShowThem) {
     EXPECT_EQ(snapshot.Find(531)->group, "输入2");
     EXPECT_EQ(snapshot.Find(17)->text, "19.2Kbps");
     EXPECT_EQ(snapshot.Find(17)->value, 3);
-    EXPECT_TRUE(snapshot.Find(8183)->hidden);    // CHANS
-    EXPECT_TRUE(snapshot.Find(8181)->readOnly);  // 软件版本--VER
+    EXPECT_TRUE(snapshot.Find(8183)->hidden);         // CHANS
+    EXPECT_TRUE(snapshot.Find(8181)->readOnly);       // 软件版本--VER
     EXPECT_EQ(snapshot.params.front().address, 516);  // page order: 输入1 first
 
     // Every page's consecutive rows in one read each: status words and values.
@@ -112,7 +112,8 @@ TEST_F(ConfigModuleTest, SaveReadsRunsAndKeepsValuesAsThePagesShowThem) {
     size_t runReads = 0;
     for (const RecordedRequest& r : record) {
         if (r.fn == 103 && r.count > 2) ++runReads;
-        EXPECT_FALSE(r.fn == 103 && r.start == 1034 && r.count == 2);  // no single read inside 输入1
+        EXPECT_FALSE(r.fn == 103 && r.start == 1034 &&
+                     r.count == 2);  // no single read inside 输入1
     }
     EXPECT_GE(runReads, 2u * 12);
     EXPECT_LT(record.size(), snapshot.params.size() / 2);

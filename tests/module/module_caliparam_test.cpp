@@ -1,9 +1,9 @@
-#include "CaliParam.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "CaliParam.h"
 
 namespace tarvo {
 namespace {

@@ -1,10 +1,9 @@
-#include "CellValue.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "CellValue.h"
 #include "ParamFixture.h"
 #include "paramdb/ParamDb.h"
 

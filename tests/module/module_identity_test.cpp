@@ -1,5 +1,3 @@
-#include "Identity.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "FakeRegisterAccess.h"
+#include "Identity.h"
 #include "ValueConversion.h"
 
 namespace tarvo {

@@ -15,7 +15,6 @@
 namespace tarvo::sim {
 namespace {
 
-
 class ResponderTest : public ::testing::Test {
   protected:
     SlaveAnswer Send(const std::vector<uint8_t>& frame) { return responder.OnFrame(frame, 1.0); }
