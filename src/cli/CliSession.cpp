@@ -1,5 +1,6 @@
 #include "CliSession.h"
 
+#include "CliRecorder.h"
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
 #include "module/LineMaster.h"
@@ -20,10 +21,21 @@ bool AccessCodeKnown(int32_t code) {
 
 CliSession::CliSession(const CliRequest& request) : request_(request) {
     master_ = MakeModuleMaster(&port_, nullptr, request.verbose ? &log_ : nullptr);
+    if (request_.recorder) request_.recorder->Attach(master_.get());
 }
 
 CliSession::~CliSession() {
+    if (port_.Active()) master_->RecordLinkEvent(LinkEvent::PortClosed);
     port_.Close();
+    if (request_.recorder) request_.recorder->Attach(nullptr);
+}
+
+void CliSession::UpdateRecordNames() {
+    // On the main thread, which alone touches the parameter index here.
+    if (request_.recorder)
+        request_.recorder->SetDecoder(TransactionDecoder(info_.firmware, info_.channelCount,
+                                                         info_.decimals.data(),
+                                                         TransactionDecoder::IndexDecimals()));
 }
 
 int CliSession::ResolvePort(QString* message) {
@@ -54,6 +66,7 @@ int CliSession::Connect(IOperationContext& context, QString* message) {
         return kExitModule;
     }
     if (request_.hasCode) ParamSetAccessCode(request_.code);
+    UpdateRecordNames();
     return kExitDone;
 }
 
@@ -65,6 +78,7 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
                                 : QStringLiteral("查询参数状态时发生错误：%1").arg(LineError());
         return kExitModule;
     }
+    UpdateRecordNames();
     return kExitDone;
 }
 

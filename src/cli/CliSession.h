@@ -58,6 +58,9 @@ class CliSession final : public ICaller {
     QString PortOpenMessage(const std::string& systemReason) const;
 
   private:
+    // The record's files and lines name what the module now is known to be.
+    void UpdateRecordNames();
+
     const CliRequest& request_;
     PosixSerialPort port_;
     StderrLogSink log_;

@@ -19,6 +19,7 @@ const QList<CommandInfo>& Commands() {
          true},
         {"monitor", "monitor [--seconds N] [--csv FILE]", 0, 0, {"seconds", "csv"}, false, true},
         {"report", "report FILE.html", 1, 1, {}, true, true},
+        {"bench", "bench [--count N]", 0, 0, {"count"}, false, true},
     };
     return commands;
 }

@@ -28,7 +28,13 @@ Line options:
 
 Output:
       --json           machine-readable output on stdout
-  -v, --verbose        every frame sent and received (TX:/RX:) on stderr
+  -v, --verbose        every frame sent and received (TX:/RX:) and each
+                       transaction decoded (function, parameter, value, result,
+                       response time) on stderr
+      --record FILE    the transaction record as CSV (UTF-8 with BOM, one row
+                       per transaction, polling included)
+      --capture FILE   the transaction record as a pcapng capture that
+                       Wireshark and tshark decode as Modbus/UDP
   -h, --help           this text
       --version        the program's version
 )";
@@ -73,8 +79,12 @@ const char* CommandDescription(const QString& name) {
                "      --yes: no question asked)";
     if (name == "monitor")
         return "live values at the poll interval until Ctrl-C or --seconds N\n"
-               "      (--csv FILE: recorded too, in the window's CSV format)";
+               "      (--csv FILE: recorded too, in the window's CSV format); a stats line\n"
+               "      (counts by result, response-time percentiles) on stderr at the end";
     if (name == "report") return "commissioning report as HTML";
+    if (name == "bench")
+        return "N reads of the live values (default 100): response-time percentiles\n"
+               "      and the line's wire-time model (what a USB converter's latency costs)";
     return "";
 }
 
