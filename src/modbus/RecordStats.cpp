@@ -48,8 +48,8 @@ double RecordStats::PercentileMs(RecordClass kind, double percent) const {
     long seen = 0;
     for (size_t b = 0; b < t.buckets.size(); ++b) {
         seen += t.buckets[b];
-        // The bucket's upper edge, but never above the largest time seen.
-        if (seen >= rank) return std::min((b + 1) * 100, size_t(t.maxMicros)) / 1000.0;
+        // The bucket's lower edge: exact for times in whole 0.1 ms.
+        if (seen >= rank) return b * 100 / 1000.0;
     }
     return t.maxMicros / 1000.0;
 }

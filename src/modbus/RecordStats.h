@@ -2,8 +2,8 @@
 // Statistics of a session's record: entries counted by outcome, and the
 // response times of polling and of foreground work as percentiles. Times go
 // into 0.1 ms buckets up to 10 s (beyond that into the last), so adding an
-// entry costs nothing and a percentile is exact to 0.1 ms; the maximum is
-// exact.
+// entry costs nothing and a percentile is the 0.1 ms step at or below it;
+// the maximum is exact.
 
 #include <array>
 #include <cstddef>
