@@ -137,14 +137,21 @@ void TransactionView::ApplyFilter() {
 void TransactionView::TakeNew() {
     std::vector<TransactionRecord> records;
     next_ = ring_.CopySince(next_, &records, kTakePerTurn);
-    if (records.empty()) return;
+    if (records.empty()) return ShowStatsIfDue();
     // Following the newest row unless the user scrolled away from it.
     const QScrollBar* bar = Table->verticalScrollBar();
     const bool atBottom = bar->value() >= bar->maximum();
     model_->Append(records);
     if (atBottom) Table->scrollToBottom();
     NoteLatency(records);
-    if (QDateTime::currentMSecsSinceEpoch() - statsShownAt_ >= kStatsEveryMs) ShowStats();
+    statsStale_ = true;
+    ShowStatsIfDue();
+}
+
+void TransactionView::ShowStatsIfDue() {
+    // Also after the last burst: a quiet record still gets its figures.
+    if (statsStale_ && QDateTime::currentMSecsSinceEpoch() - statsShownAt_ >= kStatsEveryMs)
+        ShowStats();
 }
 
 void TransactionView::NoteLatency(const std::vector<TransactionRecord>& records) {
@@ -178,6 +185,7 @@ void TransactionView::ShowSelectedHex() {
 
 void TransactionView::ShowStats() {
     statsShownAt_ = QDateTime::currentMSecsSinceEpoch();
+    statsStale_ = false;
     StatsLabel->setText(StatsText(model_->Stats()));
 }
 

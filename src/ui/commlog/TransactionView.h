@@ -66,6 +66,7 @@ class TransactionView : public QWidget {
     void ApplyFilter();
     void ShowSelectedHex();
     void ShowStats();
+    void ShowStatsIfDue();
     void Export(bool capture);
     void NoteLatency(const std::vector<TransactionRecord>& records);
 
@@ -76,6 +77,7 @@ class TransactionView : public QWidget {
     uint64_t next_ = 1;
     bool latencyTold_ = false;
     qint64 statsShownAt_ = 0;
+    bool statsStale_ = false;  // entries taken since the figures were shown
 };
 
 }  // namespace tarvo
