@@ -76,12 +76,12 @@ void TModbusMaster::RecordExchange(int32_t function, uint16_t start, uint16_t co
                   sends_ > 0 ? received_ : 0);
 }
 
-void TModbusMaster::RecordDiscarded(const uint8_t* bytes, int count) {
+void TModbusMaster::RecordDiscarded(const uint8_t* bytes, int count, int32_t fault) {
     if (count <= 0) return;
     TransactionRecord r;
     r.kind = RecordKind::Discarded;
     r.slave = count > 0 ? bytes[0] : 0;
-    r.result = result_;
+    r.result = fault;
     r.background = Background();
     const double now = clock_->NowSeconds();
     r.monoMicros = Micros(now);

@@ -230,7 +230,7 @@ int32_t TModbusMaster::CollectReply() {
 bool TModbusMaster::ResendAfterNonAnswer() {
     if (!IsNonAnswer(result_) || targetAddress_ == 0 || tries_ >= retryCount_) return false;
     if (!Background()) LogDiscarded(rawRx_.data(), received_);
-    RecordDiscarded(rawRx_.data(), received_);
+    RecordDiscarded(rawRx_.data(), received_, result_);
     ++tries_;
     AwaitGapSilence(clock_->TickMs());
     // An exception reply of another function had shortened it.

@@ -74,7 +74,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void PortClosedForReopen() override;
     // The transaction just ended, into the record.
     void RecordExchange(int32_t function, uint16_t start, uint16_t count, double startedAt);
-    void RecordDiscarded(const uint8_t* bytes, int count);
+    // `fault`: what was wrong with a damaged try thrown away before the
+    // request goes again; kResultOk for bytes that came unasked (late).
+    void RecordDiscarded(const uint8_t* bytes, int count, int32_t fault = kResultOk);
     void RecordValues(TransactionRecord* record) const;
     // The wall-clock time of the master's monotonic `seconds`, µs since 1970.
     int64_t WallMicrosAt(double seconds);

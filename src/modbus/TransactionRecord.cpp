@@ -6,7 +6,10 @@ namespace tarvo {
 
 RecordOutcome OutcomeOf(const TransactionRecord& record) {
     if (record.kind == RecordKind::LinkEvent) return RecordOutcome::Event;
-    if (record.kind == RecordKind::Discarded) return RecordOutcome::LateDiscarded;
+    // Bytes that came unasked are a late reply (or noise); a damaged try
+    // thrown away before the re-send keeps what was wrong with it.
+    if (record.kind == RecordKind::Discarded && record.result == kResultOk)
+        return RecordOutcome::LateDiscarded;
     // Exception codes share the result codes' space (4 is also the abort):
     // only a reply that carried the code is an exception.
     if (record.exception != 0) return RecordOutcome::Exception;

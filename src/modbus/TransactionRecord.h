@@ -54,9 +54,9 @@ struct TransactionRecord {
     int32_t sendOffsetMicros = 0;  // from monoMicros to the last re-send's last byte
     // From the last byte of the (last) request to the last byte of the reply.
     int32_t responseMicros = kNoTime;
-    int32_t result = 0;                // the master's result code
-    uint16_t start = 0;                // first register
-    uint16_t count = 0;                // registers
+    int32_t result = 0;  // the master's result code (discarded: the try's fault, or 0)
+    uint16_t start = 0;  // first register
+    uint16_t count = 0;  // registers
     float values[kRecordValues] = {};  // read (a success) or written, host order
     uint8_t valueCount = 0;
     uint8_t slave = 0;

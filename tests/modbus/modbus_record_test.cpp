@@ -238,6 +238,22 @@ TEST_F(MasterTest, ALateReplyIsRecordedAsDiscardedBetweenTheTransactions) {
     EXPECT_LT(all[1].monoMicros, all[2].monoMicros);
 }
 
+// A damaged reply thrown away before the request is sent again was no late
+// reply: its entry says what was wrong with it.
+TEST_F(MasterTest, ADamagedTryIsRecordedAsItsFaultNotAsALateReply) {
+    master.SetRetryCount(2);
+    port.Script({kDamaged, 2, 1000});
+    port.Script({kReadReply, 2, 1000});
+    int32_t r = -1;
+    ASSERT_NE(ReadParam(&window, &r), nullptr) << r;
+    const auto all = All(master);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].kind, RecordKind::Discarded);
+    EXPECT_EQ(OutcomeOf(all[0]), RecordOutcome::CrcError);
+    EXPECT_EQ(OutcomeOf(all[1]), RecordOutcome::Ok);
+    EXPECT_EQ(all[1].retries, 1);
+}
+
 TEST_F(MasterTest, PollingIsRecordedAsBackgroundWithItsValues) {
     port.Script({WithCrc("01 04 08 41 00 00 00 42 00 00 00"), 2});
     float got[2] = {};

@@ -222,7 +222,10 @@ TEST_F(RecordFiles, TheCsvHasOneRowPerEntryInOrder) {
         EXPECT_EQ(row.section(',', 0, 0).toULongLong(), entries[i].sequence);
         if (entries[i].kind == RecordKind::Discarded) {
             ++discarded;
-            EXPECT_TRUE(row.contains(QStringLiteral("迟到丢弃"))) << row.toStdString();
+            // A damaged reply before its re-send says so; other bytes came late.
+            const QString said = entries[i].result == kResultCrc ? QStringLiteral("校验错误")
+                                                                 : QStringLiteral("迟到丢弃");
+            EXPECT_TRUE(row.contains(said)) << row.toStdString();
         }
     }
     EXPECT_GT(discarded, 0) << "damaged replies were sent again";
