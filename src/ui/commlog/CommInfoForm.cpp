@@ -17,7 +17,7 @@ namespace tarvo {
 namespace {
 
 // Room for the transaction table's columns beside the hex lines.
-constexpr int kTransactionViewWidth = 760;
+constexpr int kTransactionViewWidth = 800;
 
 QFont TahomaFont(int pixels) {
     QFont font;

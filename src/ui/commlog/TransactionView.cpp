@@ -58,7 +58,7 @@ TransactionView::TransactionView(const TransactionRing& ring, WindowServices ser
     Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     Table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {92, 40, 90, 200, 150, 60, 40};
+    const int widths[] = {88, 36, 64, 190, 110, 56, 36};
     for (int c = 0; c < int(std::size(widths)); ++c) Table->setColumnWidth(c, widths[c]);
     HexView = Named(new QPlainTextEdit(this), "TransactionHex");
     HexView->setReadOnly(true);
