@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     }
     PumpUntil([&] { return false; }, 1500);
     Shot(shots, "connected-indicator.png");
-    w.form->SetPasswordBtn->click();
+    w.form->Pages().SetPasswordBtn->click();
     w.form->WaitIdle(60000);
 
     {  // (c) copying channel 1 to every channel
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         sim.Freeze();
         meter.Reset();
         clock.start();
-        w.form->PageControl1->setCurrentIndex(1);
+        w.form->Pages().PageControl1->setCurrentIndex(1);
         if (!shots.isEmpty()) {
             Pump(1200);
             Shot(shots, "busy-bar-fill.png");
@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
             qint64 worst = 0;
             for (int round = 0; round < 5; ++round) {
                 // Another page each time: the page in view is not read again.
-                w.form->PageControl1->setCurrentIndex(w.form->PageControl1->currentIndex() == 2 ? 3 : 2);
+                w.form->Pages().PageControl1->setCurrentIndex(
+                    w.form->Pages().PageControl1->currentIndex() == 2 ? 3 : 2);
                 Pump(450);
                 clock.start();
                 w.form->Runner()->Cancel();

@@ -43,10 +43,9 @@ QWidget* TMainForm::BuildBottomBar() {
     auto* bar = Named(new QWidget(this), "Panel1");
     bar->setFixedHeight(68);
     QPushButton* open = connection_->BuildOpenButton(bar);
-    SetPasswordBtn =
-        Named(new QPushButton(QStringLiteral("输入密码并读取参数"), bar), "SetPasswordBtn");
+    QPushButton* unlock = pages_->BuildPasswordButton(bar);
     DuplicateBtn = Named(new QPushButton(QStringLiteral("复制通道参数"), bar), "DuplicateBtn");
-    for (QPushButton* b : {open, SetPasswordBtn, DuplicateBtn}) {
+    for (QPushButton* b : {open, unlock, DuplicateBtn}) {
         b->setMinimumHeight(40);
         b->setFont(PixelFont(15));
     }
@@ -59,7 +58,7 @@ QWidget* TMainForm::BuildBottomBar() {
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(12);
     row->addWidget(open);
-    row->addWidget(SetPasswordBtn);
+    row->addWidget(unlock);
     row->addWidget(DuplicateBtn);
     row->addWidget(logSwitch);
     Recording = new RecordingPanel(services_.messages, services_.fileDialogs, services_.clock, bar);
@@ -69,7 +68,6 @@ QWidget* TMainForm::BuildBottomBar() {
     row->addWidget(Recording, 1);
     row->addWidget(StatePanel);
 
-    connect(SetPasswordBtn, &QPushButton::clicked, this, &TMainForm::SetPasswordBtnClick);
     connect(DuplicateBtn, &QPushButton::clicked, this, &TMainForm::DuplicateBtnClick);
     return bar;
 }
@@ -77,8 +75,7 @@ QWidget* TMainForm::BuildBottomBar() {
 QWidget* TMainForm::BuildParamsPage() {
     auto* page = Named(new QWidget, "TabSheet1");
     auto* splitter = Named(new QSplitter(Qt::Horizontal, page), "Splitter1");
-    PageControl1 = Named(new QTabWidget, "PageControl1");
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TMainForm::PageControl1Change);
+    QTabWidget* pages = pages_->BuildTabs();
 
     ValuePanel = Named(new QWidget, "ValuePanel");
     MeasurementGrid = Named(new QTableWidget(0, 2, ValuePanel), "MeasurementGrid");
@@ -105,7 +102,7 @@ QWidget* TMainForm::BuildParamsPage() {
     valueLayout->addWidget(MeasurementGrid, 1);
     valueLayout->addWidget(StateLabel);
 
-    splitter->addWidget(PageControl1);
+    splitter->addWidget(pages);
     splitter->addWidget(ValuePanel);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);

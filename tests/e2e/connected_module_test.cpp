@@ -59,7 +59,7 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     ASSERT_TRUE(sim.Start({"--firmware", "134", "--channels", "6"}, &error)) << error;
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText().startsWith("KVT742-134"); }, 15000));
     EXPECT_TRUE(form->WaitIdle());  // the code asked again, the first page read
-    ASSERT_GT(form->PageControl1->count(), 0);
+    ASSERT_GT(form->Pages().PageControl1->count(), 0);
     messages.calls.clear();
 
     EXPECT_EQ(form->Session().Module.firmware, 134);

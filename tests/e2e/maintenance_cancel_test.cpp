@@ -48,7 +48,7 @@ TEST_F(CancelOperation, ACancelledCopyStopsAndSaysNothing) {
     QTimer::singleShot(200, form.get(), [&] {
         disabledDuring = !form->DuplicateBtn->isEnabled() &&
                          !form->Connection()._OpenCommBtn->isEnabled() &&
-                         !form->SetPasswordBtn->isEnabled();
+                         !form->Pages().SetPasswordBtn->isEnabled();
     });
     EXPECT_TRUE(form->WaitIdle());
     EXPECT_TRUE(disabledDuring);

@@ -55,7 +55,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         QKeySequence alt;
     } buttons[] = {
         {f.Connection()._OpenCommBtn, QKeySequence("Alt+O")},
-        {f.SetPasswordBtn, QKeySequence("Alt+P")},
+        {f.Pages().SetPasswordBtn, QKeySequence("Alt+P")},
         {f.DuplicateBtn, QKeySequence("Alt+D")},
         {f.GraphBtn, QKeySequence("Alt+W")},
         {f.CommLog().CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
