@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
             meter.Reset();
             clock.start();
         });
-        w.form->DuplicateBtn->click();
+        w.form->Maintenance().DuplicateBtn->click();
         w.form->WaitIdle(120000);
         std::printf("(c) copy to all 8 channels:      longest stall %4lld ms (at %lld ms) over %6lld ms\n",
                     meter.WorstMs(), meter.WorstAtMs(), clock.elapsed());

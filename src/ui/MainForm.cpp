@@ -82,6 +82,7 @@ void TMainForm::CreateControllers() {
     scan_ = new ScanController(
         *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
     pages_ = new PagesController(*session_, services_, this);
+    maintenance_ = new MaintenanceController(*session_, services_, this);
 }
 
 TMainForm::~TMainForm() {
@@ -93,11 +94,15 @@ TMainForm::~TMainForm() {
 void TMainForm::SetWindows(const MainFormWindows& windows) {
     windows_ = windows;
     pages_->PasswordForm = windows.PasswordForm;
+    maintenance_->CaliForm = windows.CaliForm;
+    maintenance_->DuplicateForm = windows.DuplicateForm;
 }
 
 MainFormWindows TMainForm::Windows() const {
     MainFormWindows windows = windows_;
     windows.PasswordForm = pages_->PasswordForm;
+    windows.CaliForm = maintenance_->CaliForm;
+    windows.DuplicateForm = maintenance_->DuplicateForm;
     return windows;
 }
 
@@ -106,7 +111,7 @@ void TMainForm::FormShow() {
     RaisePriority();
     connection_->_OpenCommBtn->setFocus();
     pages_->SetPasswordBtn->setEnabled(false);
-    DuplicateBtn->setEnabled(false);
+    maintenance_->DuplicateBtn->setEnabled(false);
     EnableConfigButtons(false);
     commLog_->ClearLog();
 
@@ -196,9 +201,10 @@ void TMainForm::WireConnection() {
 
 void TMainForm::WirePages() {
     PagesController* p = pages_;
+    MaintenanceController* m = maintenance_;
     // Copying and the files work on the parameters the code unlocked.
-    auto needPages = [this](bool enabled) {
-        DuplicateBtn->setEnabled(enabled);
+    auto needPages = [this, m](bool enabled) {
+        m->DuplicateBtn->setEnabled(enabled);
         EnableConfigButtons(enabled);
     };
     connect(p, &PagesController::PagesBuilt, this, [needPages] { needPages(true); });
@@ -206,7 +212,11 @@ void TMainForm::WirePages() {
     if (options_.calibrateParam)
         connect(p, &PagesController::CalibrationRequested, this, options_.calibrateParam);
     else
-        connect(p, &PagesController::CalibrationRequested, this, &TMainForm::CalibrateParam);
+        connect(p, &PagesController::CalibrationRequested, m,
+                &MaintenanceController::CalibrateParam);
+    // The page in view shows what the module holds now.
+    connect(m, &MaintenanceController::ModuleValuesChanged, p,
+            &PagesController::PageControl1Change);
     auto showProgress = [this](const QString& text) {
         StateLabel->setText(text);
         StateLabel->show();
@@ -214,6 +224,8 @@ void TMainForm::WirePages() {
     auto hideProgress = [this] { StateLabel->hide(); };
     connect(p, &PagesController::ProgressShown, this, showProgress);
     connect(p, &PagesController::ProgressHidden, this, hideProgress);
+    connect(m, &MaintenanceController::ProgressShown, this, showProgress);
+    connect(m, &MaintenanceController::ProgressHidden, this, hideProgress);
 }
 
 void TMainForm::ModuleConnected() {

@@ -2,7 +2,7 @@
 // TMainForm: the main window. It creates the session and the features'
 // controllers, lays out their controls and wires what one feature does to
 // what the others do about it; the features not yet in controllers of their
-// own (measurement, configuration files, maintenance) it still holds itself.
+// own (measurement, configuration files) it still holds itself.
 #include <QDateTime>
 #include <QWidget>
 #include <array>
@@ -13,6 +13,7 @@
 
 #include "commlog/CommLogController.h"
 #include "connection/ConnectionController.h"
+#include "maintenance/MaintenanceController.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
@@ -111,7 +112,7 @@ class TMainForm : public QWidget, public ICaller {
     void PageControl1Change() { pages_->PageControl1Change(); }
     void _OpenCommBtnClick();
     int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
-    void DuplicateBtnClick();
+    void DuplicateBtnClick() { maintenance_->DuplicateBtnClick(); }
     // Configuration files and the report (MainFormConfig.cpp).
     void SaveConfigBtnClick();
     void CompareConfigBtnClick();
@@ -123,12 +124,14 @@ class TMainForm : public QWidget, public ICaller {
     void ScanBtnClick();
     void UseScanFind(const ScanFind& find);
 
-    // The parameter pages (PagesController) and calibration.
+    // The parameter pages (PagesController) and calibration (MaintenanceController).
     void FillParamPage(QWidget* grid, std::function<void()> then = {}) {
         pages_->FillParamPage(grid, std::move(then));
     }
     void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
-                        const QString& captionText, uint8_t decimals);
+                        const QString& captionText, uint8_t decimals) {
+        maintenance_->CalibrateParam(address, adAddress, pointName, captionText, decimals);
+    }
     uint8_t CountParamRows(uint8_t group) { return pages_->CountParamRows(group); }
     int32_t QueryParamStatus(uint16_t address, int32_t* status) {
         return pages_->QueryParamStatus(address, status);
@@ -206,6 +209,8 @@ class TMainForm : public QWidget, public ICaller {
     CommLogController& CommLog() const { return *commLog_; }
     // "输入密码并读取参数", the parameter pages and their grids.
     PagesController& Pages() const { return *pages_; }
+    // "复制通道参数" and calibrating a point.
+    MaintenanceController& Maintenance() const { return *maintenance_; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
@@ -221,7 +226,6 @@ class TMainForm : public QWidget, public ICaller {
     int WaveformShown = 0;
 
     // Controls, named as the objects are (objectName).
-    QPushButton* DuplicateBtn;
     QPushButton* SaveConfigBtn;
     QPushButton* CompareConfigBtn;
     QPushButton* RestoreConfigBtn;
@@ -287,18 +291,13 @@ class TMainForm : public QWidget, public ICaller {
     ScanController* scan_;
     CommLogController* commLog_;
     PagesController* pages_;
+    MaintenanceController* maintenance_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;
     std::unique_ptr<PropertyStore> settingsStore_;
     bool shown_ = false;
     void GreyLiveValues(bool grey);
-    // A calibration point in progress (see MainFormMaintenance.cpp).
-    class CleanupAccess;
-    class RunnerCancel;
-    struct CaliRun;
-    void CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm* form);
-    void ReleasePolling();
     OperationBar* operationBar_ = nullptr;
 };
 

@@ -44,8 +44,8 @@ QWidget* TMainForm::BuildBottomBar() {
     bar->setFixedHeight(68);
     QPushButton* open = connection_->BuildOpenButton(bar);
     QPushButton* unlock = pages_->BuildPasswordButton(bar);
-    DuplicateBtn = Named(new QPushButton(QStringLiteral("复制通道参数"), bar), "DuplicateBtn");
-    for (QPushButton* b : {open, unlock, DuplicateBtn}) {
+    QPushButton* copy = maintenance_->BuildDuplicateButton(bar);
+    for (QPushButton* b : {open, unlock, copy}) {
         b->setMinimumHeight(40);
         b->setFont(PixelFont(15));
     }
@@ -59,7 +59,7 @@ QWidget* TMainForm::BuildBottomBar() {
     row->setSpacing(12);
     row->addWidget(open);
     row->addWidget(unlock);
-    row->addWidget(DuplicateBtn);
+    row->addWidget(copy);
     row->addWidget(logSwitch);
     Recording = new RecordingPanel(services_.messages, services_.fileDialogs, services_.clock, bar);
     Recording->RecordBtn->setMinimumHeight(40);
@@ -67,8 +67,6 @@ QWidget* TMainForm::BuildBottomBar() {
     // The recording's label has the free room of the bar.
     row->addWidget(Recording, 1);
     row->addWidget(StatePanel);
-
-    connect(DuplicateBtn, &QPushButton::clicked, this, &TMainForm::DuplicateBtnClick);
     return bar;
 }
 

@@ -31,7 +31,7 @@ void TMainForm::SetUpOperations() {
     strip->addPermanentWidget(bar, 3);
     AddOperationControl(connection_->_OpenCommBtn);
     AddOperationControl(pages_->SetPasswordBtn);
-    AddOperationControl(DuplicateBtn);
+    AddOperationControl(maintenance_->DuplicateBtn);
     // The page tabs too, except during a page fill (see FillParamPage).
     AddOperationControl(pages_->PageControl1);
     AddOperationControl(scan_->ScanBtn);

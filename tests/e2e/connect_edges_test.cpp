@@ -46,7 +46,7 @@ TEST_F(ConnectedWindow, AFailedConnectionClearsThePagesAndNothingReachesTheOldAd
     ASSERT_TRUE(Connect());
     Unlock(AccessCode(0, 3));
     ASSERT_FALSE(PageNames().isEmpty());
-    ASSERT_TRUE(form->DuplicateBtn->isEnabled());
+    ASSERT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
 
     // Nobody answers at address 2.
     form->Connection().Addr->SetValue(2);
@@ -56,7 +56,7 @@ TEST_F(ConnectedWindow, AFailedConnectionClearsThePagesAndNothingReachesTheOldAd
     EXPECT_EQ(messages.calls[0].text, QString::fromUtf8(kReadError));
     EXPECT_TRUE(PageNames().isEmpty());
     EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
-    EXPECT_FALSE(form->DuplicateBtn->isEnabled());
+    EXPECT_FALSE(form->Maintenance().DuplicateBtn->isEnabled());
     EXPECT_EQ(form->Session().Module.channelCount, 0);
     // The module at address 1 hears nothing of the attempt (the simulator
     // records only requests to its own address) and is not polled any more.

@@ -136,7 +136,7 @@ TEST_F(ConnectedWindow, ReportsSilenceAWrongModelAndBadChannelCounts) {
         EXPECT_EQ(Foreground().size(), size_t(c.requests));
         // Nothing may be unlocked or copied on a module that was not accepted.
         EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
-        EXPECT_FALSE(form->DuplicateBtn->isEnabled());
+        EXPECT_FALSE(form->Maintenance().DuplicateBtn->isEnabled());
         EXPECT_EQ(form->Session().Module.channelCount, 0);
         form->close();
         form.reset();

@@ -112,7 +112,7 @@ TEST_F(ConnectedModule, OpeningThePortAgainForTheSameModuleKeepsItUnlocked) {
     ASSERT_TRUE(Connect());
     EXPECT_EQ(PageNames(), pages);
     EXPECT_TRUE(form->SaveConfigBtn->isEnabled());
-    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
     EXPECT_EQ(dialogRuns, 1);
 
     // Another page reads its rows with the code given before.

@@ -69,7 +69,7 @@ TEST_F(ConnectedWindow, EachLevelAndCatalogueGetsItsPagesInCatalogueOrder) {
             for (const QString& n : l.present) EXPECT_TRUE(names.contains(n)) << n.toStdString();
             for (const QString& n : l.absent) EXPECT_FALSE(names.contains(n)) << n.toStdString();
             EXPECT_TRUE(form->Pages().PagesReady);
-            EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+            EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
             EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
         }
         EXPECT_TRUE(messages.calls.empty());

@@ -44,7 +44,7 @@ TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFil
     DuringFirstFill([&] {
         seen.open = form->Connection()._OpenCommBtn->isEnabled();
         seen.password = form->Pages().SetPasswordBtn->isEnabled();
-        seen.duplicate = form->DuplicateBtn->isEnabled();
+        seen.duplicate = form->Maintenance().DuplicateBtn->isEnabled();
         seen.tabs = form->Pages().PageControl1->isEnabled();
         ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
         seen.rowButton = false;
@@ -65,7 +65,7 @@ TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFil
     // Afterwards each has its own state back.
     EXPECT_TRUE(form->Connection()._OpenCommBtn->isEnabled());
     EXPECT_TRUE(form->Pages().SetPasswordBtn->isEnabled());
-    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
     ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
     EXPECT_TRUE(grid->CellButton(3, grid->rowCount() - 1)->isEnabled());
     ExpectFillEnded();

@@ -48,7 +48,7 @@ TEST_F(MainFormSettings, WithoutASettingsFileTheDesignedDefaultsShow) {
     EXPECT_EQ(f.Connection().nrDeviceBox1->PortNumber(), 1);
     EXPECT_EQ(f.Connection().nrDeviceBox1->currentText(), "COM1 (/dev/ttyS0)");
     EXPECT_FALSE(f.Pages().SetPasswordBtn->isEnabled());
-    EXPECT_FALSE(f.DuplicateBtn->isEnabled());
+    EXPECT_FALSE(f.Maintenance().DuplicateBtn->isEnabled());
     EXPECT_TRUE(f.Connection()._OpenCommBtn->isEnabled());
     EXPECT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
     EXPECT_EQ(f.Pages().PageControl1->count(), 0);

@@ -56,7 +56,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
     } buttons[] = {
         {f.Connection()._OpenCommBtn, QKeySequence("Alt+O")},
         {f.Pages().SetPasswordBtn, QKeySequence("Alt+P")},
-        {f.DuplicateBtn, QKeySequence("Alt+D")},
+        {f.Maintenance().DuplicateBtn, QKeySequence("Alt+D")},
         {f.GraphBtn, QKeySequence("Alt+W")},
         {f.CommLog().CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
         {f.CommLog().CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
@@ -68,7 +68,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
     }
     // Each letter once per window, or Alt would only cycle between them.
     EXPECT_NE(QKeySequence::mnemonic(f.Connection()._OpenCommBtn->text()),
-              QKeySequence::mnemonic(f.DuplicateBtn->text()));
+              QKeySequence::mnemonic(f.Maintenance().DuplicateBtn->text()));
 
     auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
     ASSERT_NE(reread, nullptr);
