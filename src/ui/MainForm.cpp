@@ -46,10 +46,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       settingsPath_(options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath),
       options_(std::move(options)) {
     setObjectName(QStringLiteral("MainForm"));
-    connection_ = new ConnectionController(*session_, services_, options_.enumeratePorts, this);
-    commLog_ = new CommLogController(*session_, services_, this);
-    scan_ = new ScanController(
-        *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
+    CreateControllers();
     BuildControls();
     FillMeasurementRowTexts(8);
     for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
@@ -64,6 +61,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     connect(session_.get(), &ModuleSession::MeasurementArrived, connection_,
             &ConnectionController::TakeMeasurement);
     WireConnection();
+    WirePages();
     SetUpOperations();
     SetUpConfigButtons();
 
@@ -72,10 +70,19 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     InstallWindowBasics(this, commLog_->CommInfoFrm, [this] {
         // F5: the page in view is read from the module again, as when it is
         // brought into view.
-        if (PageControl1->count() == 0) return;
+        if (pages_->PageControl1->count() == 0) return;
         PageControl0->setCurrentWidget(TabSheet1);
         PageControl1Change();
     });
+}
+
+void TMainForm::CreateControllers() {
+    connection_ = new ConnectionController(*session_, services_, options_.enumeratePorts, this);
+    commLog_ = new CommLogController(*session_, services_, this);
+    scan_ = new ScanController(
+        *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
+    pages_ = new PagesController(*session_, services_, this);
+    maintenance_ = new MaintenanceController(*session_, services_, this);
 }
 
 TMainForm::~TMainForm() {
@@ -86,14 +93,25 @@ TMainForm::~TMainForm() {
 
 void TMainForm::SetWindows(const MainFormWindows& windows) {
     windows_ = windows;
+    pages_->PasswordForm = windows.PasswordForm;
+    maintenance_->CaliForm = windows.CaliForm;
+    maintenance_->DuplicateForm = windows.DuplicateForm;
+}
+
+MainFormWindows TMainForm::Windows() const {
+    MainFormWindows windows = windows_;
+    windows.PasswordForm = pages_->PasswordForm;
+    windows.CaliForm = maintenance_->CaliForm;
+    windows.DuplicateForm = maintenance_->DuplicateForm;
+    return windows;
 }
 
 void TMainForm::FormShow() {
     PurgeMeasurementMessages();
     RaisePriority();
     connection_->_OpenCommBtn->setFocus();
-    SetPasswordBtn->setEnabled(false);
-    DuplicateBtn->setEnabled(false);
+    pages_->SetPasswordBtn->setEnabled(false);
+    maintenance_->DuplicateBtn->setEnabled(false);
     EnableConfigButtons(false);
     commLog_->ClearLog();
 
@@ -168,19 +186,49 @@ void TMainForm::WireConnection() {
         // never shown after this. A recording describes one connection.
         PurgeMeasurementMessages();
         Recording->Disconnected();
-        RememberUnlocked();
     });
+    connect(c, &ConnectionController::Connecting, pages_, &PagesController::RememberUnlocked);
+    connect(c, &ConnectionController::ModuleConnected, pages_, &PagesController::ModuleConnected);
     connect(c, &ConnectionController::ModuleConnected, this, &TMainForm::ModuleConnected);
+    connect(c, &ConnectionController::ModuleForgotten, pages_, &PagesController::ForgetModule);
     connect(c, &ConnectionController::ModuleForgotten, this, &TMainForm::ForgetModule);
     connect(c, &ConnectionController::ModuleReturned, this, &TMainForm::ModuleReturned);
+    connect(c, &ConnectionController::ModuleReturned, pages_, &PagesController::ModuleReturned);
     connect(c, &ConnectionController::LinkLost, this, &TMainForm::GreyLiveValues);
     connect(c, &ConnectionController::PortError, commLog_, &CommLogController::LogPortError);
     connect(scan_, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
 }
 
+void TMainForm::WirePages() {
+    PagesController* p = pages_;
+    MaintenanceController* m = maintenance_;
+    // Copying and the files work on the parameters the code unlocked.
+    auto needPages = [this, m](bool enabled) {
+        m->DuplicateBtn->setEnabled(enabled);
+        EnableConfigButtons(enabled);
+    };
+    connect(p, &PagesController::PagesBuilt, this, [needPages] { needPages(true); });
+    connect(p, &PagesController::PagesRemoved, this, [needPages] { needPages(false); });
+    if (options_.calibrateParam)
+        connect(p, &PagesController::CalibrationRequested, this, options_.calibrateParam);
+    else
+        connect(p, &PagesController::CalibrationRequested, m,
+                &MaintenanceController::CalibrateParam);
+    // The page in view shows what the module holds now.
+    connect(m, &MaintenanceController::ModuleValuesChanged, p,
+            &PagesController::PageControl1Change);
+    auto showProgress = [this](const QString& text) {
+        StateLabel->setText(text);
+        StateLabel->show();
+    };
+    auto hideProgress = [this] { StateLabel->hide(); };
+    connect(p, &PagesController::ProgressShown, this, showProgress);
+    connect(p, &PagesController::ProgressHidden, this, hideProgress);
+    connect(m, &MaintenanceController::ProgressShown, this, showProgress);
+    connect(m, &MaintenanceController::ProgressHidden, this, hideProgress);
+}
+
 void TMainForm::ModuleConnected() {
-    SetPasswordBtn->setEnabled(true);
-    KeepOrDropPages();
     SetUpMeasurementRows(session_->Module.channelCount);
     // The header names the line now connected.
     Recording->Connected(DescribeRecording());
@@ -189,17 +237,20 @@ void TMainForm::ModuleConnected() {
 
 void TMainForm::ModuleReturned(bool sameModule) {
     if (sameModule) return;
-    // Another module, or other firmware: its pages and access level are not
-    // these; the connection reset the access code, so it is asked again.
+    // Another module, or other firmware: its channels are not these.
     SetUpMeasurementRows(session_->Module.channelCount);
     // A recording describes one module: the one before ends with the port
     // loss, the next one is headed with this one.
     Recording->Disconnected();
     Recording->Connected(DescribeRecording());
-    RemovePages();
-    DuplicateBtn->setEnabled(false);
-    EnableConfigButtons(false);
-    SetPasswordBtnClick();
+}
+
+void TMainForm::ForgetModule() {
+    // The pages go by themselves (PagesController::ForgetModule); what was
+    // measured and the channels belong to the module that was identified.
+    session_->Module.channelCount = 0;
+    for (int r = 1; r < MeasurementGrid->rowCount(); ++r)
+        if (auto* item = MeasurementGrid->item(r, 1)) item->setText(QString());
 }
 
 void TMainForm::_OpenCommBtnClick() {

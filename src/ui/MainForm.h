@@ -2,20 +2,18 @@
 // TMainForm: the main window. It creates the session and the features'
 // controllers, lays out their controls and wires what one feature does to
 // what the others do about it; the features not yet in controllers of their
-// own (pages, measurement, configuration files, maintenance, scan) it still
-// holds itself.
+// own (measurement, configuration files) it still holds itself.
 #include <QDateTime>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "commlog/CommLogController.h"
 #include "connection/ConnectionController.h"
+#include "maintenance/MaintenanceController.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
@@ -25,7 +23,7 @@
 #include "module/ModuleConnection.h"
 #include "module/ModuleScan.h"
 #include "module/OperationContext.h"
-#include "module/ParamStatus.h"
+#include "pages/PagesController.h"
 #include "scan/ScanController.h"
 #include "session/MeasurementPoster.h"
 #include "session/ModuleSession.h"
@@ -103,17 +101,18 @@ class TMainForm : public QWidget, public ICaller {
     explicit TMainForm(MainFormOptions options = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Hands each window to the feature that shows it.
     void SetWindows(const MainFormWindows& windows);
-    const MainFormWindows& Windows() const { return windows_; }
+    MainFormWindows Windows() const;
 
     // Published handlers.
     void FormShow();
     void FormClose();
-    void SetPasswordBtnClick();
-    void PageControl1Change();
+    void SetPasswordBtnClick() { pages_->SetPasswordBtnClick(); }
+    void PageControl1Change() { pages_->PageControl1Change(); }
     void _OpenCommBtnClick();
     int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
-    void DuplicateBtnClick();
+    void DuplicateBtnClick() { maintenance_->DuplicateBtnClick(); }
     // Configuration files and the report (MainFormConfig.cpp).
     void SaveConfigBtnClick();
     void CompareConfigBtnClick();
@@ -125,27 +124,39 @@ class TMainForm : public QWidget, public ICaller {
     void ScanBtnClick();
     void UseScanFind(const ScanFind& find);
 
-    // Operations of connecting, the parameter pages and calibration.
-    // After a failed connection: no pages, no channels, no unlock or copy.
-    void ForgetModule();
-    // Reads the page of `grid` as one operation; `then` runs after it unless
-    // it was cancelled. While another page's fill runs, that fill is
-    // cancelled and this one starts when it has ended.
-    void FillParamPage(QWidget* grid, std::function<void()> then = {});
+    // The parameter pages (PagesController) and calibration (MaintenanceController).
+    void FillParamPage(QWidget* grid, std::function<void()> then = {}) {
+        pages_->FillParamPage(grid, std::move(then));
+    }
     void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
-                        const QString& captionText, uint8_t decimals);
-    uint8_t CountParamRows(uint8_t group);
-    int32_t QueryParamStatus(uint16_t address, int32_t* status);
-    int32_t ReadChannelDecimals();
+                        const QString& captionText, uint8_t decimals) {
+        maintenance_->CalibrateParam(address, adAddress, pointName, captionText, decimals);
+    }
+    uint8_t CountParamRows(uint8_t group) { return pages_->CountParamRows(group); }
+    int32_t QueryParamStatus(uint16_t address, int32_t* status) {
+        return pages_->QueryParamStatus(address, status);
+    }
+    int32_t ReadChannelDecimals() { return pages_->ReadChannelDecimals(); }
     int32_t IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t capacity,
-                        uint8_t* decimals);
+                        uint8_t* decimals) {
+        return pages_->IsCaliParam(address, adAddress, label, capacity, decimals);
+    }
     // Events of the parameter grids.
-    void ParamGridGetEditorType(ParamGrid* grid, int col, int row, ParamGrid::EditorKind* editor);
-    void ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber, QString* format);
-    void ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list);
-    void ParamGridButtonClick(ParamGrid* grid, int col, int row);
+    void ParamGridGetEditorType(ParamGrid* grid, int col, int row, ParamGrid::EditorKind* editor) {
+        pages_->ParamGridGetEditorType(grid, col, row, editor);
+    }
+    void ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber,
+                                 QString* format) {
+        pages_->ParamGridGetFloatFormat(grid, col, row, isNumber, format);
+    }
+    void ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list) {
+        pages_->ParamGridGetEditorProp(grid, col, row, list);
+    }
+    void ParamGridButtonClick(ParamGrid* grid, int col, int row) {
+        pages_->ParamGridButtonClick(grid, col, row);
+    }
     // Shows a modal dialog through the hook of the options.
-    int RunDialog(QDialog* dialog);
+    int RunDialog(QDialog* dialog) { return services_.RunDialog(dialog); }
 
     // Module work off the window's thread (see OperationRunner.h). Every
     // operation that talks to the module goes through RunOperation:
@@ -167,7 +178,7 @@ class TMainForm : public QWidget, public ICaller {
     // Waits (processing events) until no operation runs; for closing and tests.
     bool WaitIdle(int timeoutMs = 30000);
     // True while a page is being read from the module.
-    bool Filling() const { return fillRunning_; }
+    bool Filling() const { return pages_->Filling(); }
 
     // Measurement display.
     void SetUpMeasurementRows(uint8_t channelCount);
@@ -196,6 +207,10 @@ class TMainForm : public QWidget, public ICaller {
     ScanController& Scan() const { return *scan_; }
     // The communication log and "显示通讯信息".
     CommLogController& CommLog() const { return *commLog_; }
+    // "输入密码并读取参数", the parameter pages and their grids.
+    PagesController& Pages() const { return *pages_; }
+    // "复制通道参数" and calibrating a point.
+    MaintenanceController& Maintenance() const { return *maintenance_; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
@@ -208,12 +223,9 @@ class TMainForm : public QWidget, public ICaller {
     std::unique_ptr<TReadMeasurementThread>& ReadMeasurementThread;
     tarvo::PollSettings& PollSettings;
     std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
-    bool PagesReady = false;
     int WaveformShown = 0;
 
     // Controls, named as the objects are (objectName).
-    QPushButton* SetPasswordBtn;
-    QPushButton* DuplicateBtn;
     QPushButton* SaveConfigBtn;
     QPushButton* CompareConfigBtn;
     QPushButton* RestoreConfigBtn;
@@ -221,7 +233,6 @@ class TMainForm : public QWidget, public ICaller {
     StatusPanel* StatePanel;
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
-    QTabWidget* PageControl1;
     QWidget* ValuePanel;
     QTableWidget* MeasurementGrid;
     QLabel* StateLabel;
@@ -235,6 +246,8 @@ class TMainForm : public QWidget, public ICaller {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The features, each seeing only the session and the services.
+    void CreateControllers();
     void BuildControls();
     QWidget* BuildBottomBar();
     QWidget* BuildParamsPage();
@@ -262,6 +275,11 @@ class TMainForm : public QWidget, public ICaller {
     void WireConnection();
     void ModuleConnected();
     void ModuleReturned(bool sameModule);
+    // After a failed connection: no channels and no live values.
+    void ForgetModule();
+    // What the other features do when pages are built or removed, a point
+    // is to be calibrated or the module's values changed.
+    void WirePages();
     // The connected module and line, for the header of a recording.
     RecordingHeader DescribeRecording() const;
     void FillMeasurementRowTexts(int channelCount);
@@ -272,37 +290,14 @@ class TMainForm : public QWidget, public ICaller {
     ConnectionController* connection_;
     ScanController* scan_;
     CommLogController* commLog_;
+    PagesController* pages_;
+    MaintenanceController* maintenance_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;
     std::unique_ptr<PropertyStore> settingsStore_;
     bool shown_ = false;
-    // Unlocked pages of the module connected when "打开串口" was accepted, and
-    // the code that opened them: kept if that connection finds the same
-    // module again (MainFormPages.cpp).
-    struct UnlockedModule {
-        ModuleInfo module;
-        int32_t code = 0;
-    };
-    void RememberUnlocked();
-    void KeepOrDropPages();
-    std::optional<UnlockedModule> unlocked_;
     void GreyLiveValues(bool grey);
-    // A page fill draws each row as the worker hands it over.
-    class GridFillSink;
-    void LayOutFillGrid(ParamGrid* grid, uint8_t rowCount);
-    void PlaceFillRows(ParamGrid* grid, const std::vector<ShownRow>& rows);
-    void PlaceFillValue(ParamGrid* grid, int index, const ShownRow& row, float value);
-    void AttachGridHandlers(ParamGrid* grid);
-    void RemovePages();
-    // A calibration point in progress (see MainFormMaintenance.cpp).
-    class CleanupAccess;
-    class RunnerCancel;
-    struct CaliRun;
-    void CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm* form);
-    void ReleasePolling();
-    bool fillRunning_ = false;
-    QPointer<ParamGrid> pendingFill_;
     OperationBar* operationBar_ = nullptr;
 };
 

@@ -43,10 +43,9 @@ QWidget* TMainForm::BuildBottomBar() {
     auto* bar = Named(new QWidget(this), "Panel1");
     bar->setFixedHeight(68);
     QPushButton* open = connection_->BuildOpenButton(bar);
-    SetPasswordBtn =
-        Named(new QPushButton(QStringLiteral("输入密码并读取参数"), bar), "SetPasswordBtn");
-    DuplicateBtn = Named(new QPushButton(QStringLiteral("复制通道参数"), bar), "DuplicateBtn");
-    for (QPushButton* b : {open, SetPasswordBtn, DuplicateBtn}) {
+    QPushButton* unlock = pages_->BuildPasswordButton(bar);
+    QPushButton* copy = maintenance_->BuildDuplicateButton(bar);
+    for (QPushButton* b : {open, unlock, copy}) {
         b->setMinimumHeight(40);
         b->setFont(PixelFont(15));
     }
@@ -59,8 +58,8 @@ QWidget* TMainForm::BuildBottomBar() {
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(12);
     row->addWidget(open);
-    row->addWidget(SetPasswordBtn);
-    row->addWidget(DuplicateBtn);
+    row->addWidget(unlock);
+    row->addWidget(copy);
     row->addWidget(logSwitch);
     Recording = new RecordingPanel(services_.messages, services_.fileDialogs, services_.clock, bar);
     Recording->RecordBtn->setMinimumHeight(40);
@@ -68,17 +67,13 @@ QWidget* TMainForm::BuildBottomBar() {
     // The recording's label has the free room of the bar.
     row->addWidget(Recording, 1);
     row->addWidget(StatePanel);
-
-    connect(SetPasswordBtn, &QPushButton::clicked, this, &TMainForm::SetPasswordBtnClick);
-    connect(DuplicateBtn, &QPushButton::clicked, this, &TMainForm::DuplicateBtnClick);
     return bar;
 }
 
 QWidget* TMainForm::BuildParamsPage() {
     auto* page = Named(new QWidget, "TabSheet1");
     auto* splitter = Named(new QSplitter(Qt::Horizontal, page), "Splitter1");
-    PageControl1 = Named(new QTabWidget, "PageControl1");
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TMainForm::PageControl1Change);
+    QTabWidget* pages = pages_->BuildTabs();
 
     ValuePanel = Named(new QWidget, "ValuePanel");
     MeasurementGrid = Named(new QTableWidget(0, 2, ValuePanel), "MeasurementGrid");
@@ -105,7 +100,7 @@ QWidget* TMainForm::BuildParamsPage() {
     valueLayout->addWidget(MeasurementGrid, 1);
     valueLayout->addWidget(StateLabel);
 
-    splitter->addWidget(PageControl1);
+    splitter->addWidget(pages);
     splitter->addWidget(ValuePanel);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);

@@ -30,10 +30,10 @@ void TMainForm::SetUpOperations() {
     if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->addWidget(strip);
     strip->addPermanentWidget(bar, 3);
     AddOperationControl(connection_->_OpenCommBtn);
-    AddOperationControl(SetPasswordBtn);
-    AddOperationControl(DuplicateBtn);
+    AddOperationControl(pages_->SetPasswordBtn);
+    AddOperationControl(maintenance_->DuplicateBtn);
     // The page tabs too, except during a page fill (see FillParamPage).
-    AddOperationControl(PageControl1);
+    AddOperationControl(pages_->PageControl1);
     AddOperationControl(scan_->ScanBtn);
 }
 

@@ -274,7 +274,7 @@ TEST_F(ConfigWindow, FileActionsNeedAModuleUnlocked) {
     messages.calls.clear();
     EXPECT_FALSE(Connect());
     for (QPushButton* b : {form->SaveConfigBtn, form->CompareConfigBtn, form->RestoreConfigBtn,
-                           form->ReportBtn, form->DuplicateBtn})
+                           form->ReportBtn, form->Maintenance().DuplicateBtn})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 }
 

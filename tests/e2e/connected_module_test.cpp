@@ -59,7 +59,7 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     ASSERT_TRUE(sim.Start({"--firmware", "134", "--channels", "6"}, &error)) << error;
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText().startsWith("KVT742-134"); }, 15000));
     EXPECT_TRUE(form->WaitIdle());  // the code asked again, the first page read
-    ASSERT_GT(form->PageControl1->count(), 0);
+    ASSERT_GT(form->Pages().PageControl1->count(), 0);
     messages.calls.clear();
 
     EXPECT_EQ(form->Session().Module.firmware, 134);
@@ -112,7 +112,7 @@ TEST_F(ConnectedModule, OpeningThePortAgainForTheSameModuleKeepsItUnlocked) {
     ASSERT_TRUE(Connect());
     EXPECT_EQ(PageNames(), pages);
     EXPECT_TRUE(form->SaveConfigBtn->isEnabled());
-    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
     EXPECT_EQ(dialogRuns, 1);
 
     // Another page reads its rows with the code given before.

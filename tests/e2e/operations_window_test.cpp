@@ -55,12 +55,12 @@ TEST_F(OperationsWindow, CancelDuringAFillSendsNothingMoreAndResumesPolling) {
     size_t mark = 0;
     bool barShown = false;
     // The busy bar has its room kept: nothing moves when it shows.
-    const int pagesHeight = form->PageControl1->height();
+    const int pagesHeight = form->Pages().PageControl1->height();
     int pagesHeightBusy = 0;
     QTimer::singleShot(250, form.get(), [&] {
         ASSERT_TRUE(form->Filling());
         barShown = CancelButton()->isVisible();
-        pagesHeightBusy = form->PageControl1->height();
+        pagesHeightBusy = form->Pages().PageControl1->height();
         mark = RecordSize();
         CancelButton()->click();
     });
@@ -74,7 +74,7 @@ TEST_F(OperationsWindow, CancelDuringAFillSendsNothingMoreAndResumesPolling) {
     EXPECT_FALSE(form->Filling());
     EXPECT_FALSE(CancelButton()->isVisible());
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
-    EXPECT_TRUE(form->SetPasswordBtn->isEnabled());
+    EXPECT_TRUE(form->Pages().SetPasswordBtn->isEnabled());
     // The page was left where the cancel found it.
     ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
     EXPECT_TRUE(grid->rowCount() <= 1 || grid->CellText(2, grid->rowCount() - 1).isEmpty());
@@ -90,7 +90,7 @@ TEST_F(OperationsWindow, CancelWhileAPollingCycleRunsOutItsRetriesEndsAtOnce) {
     sim.Freeze();
     Pump(500);
     const size_t mark = RecordSize();
-    form->PageControl1->setCurrentWidget(Page(QStringLiteral("输入2")));
+    form->Pages().PageControl1->setCurrentWidget(Page(QStringLiteral("输入2")));
     ASSERT_TRUE(form->Filling());
     Pump(200);
     QElapsedTimer clock;
@@ -177,7 +177,7 @@ TEST_F(OperationsWindow, APortBackWithOtherFirmwareAsksForTheCodeAgain) {
     EXPECT_EQ(dialogRuns, 2);  // the code asked again, the pages built anew
     EXPECT_EQ(form->Session().Module.channelCount, 6);
     EXPECT_EQ(form->MeasurementGrid->rowCount(), 6 + 3);
-    EXPECT_GT(form->PageControl1->count(), 0);
+    EXPECT_GT(form->Pages().PageControl1->count(), 0);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(WindowReliability, AChannelCountTooLargeForgetsTheModuleAndPollsNothing) 
         // The identity block and CHANS; no decimals read for a count refused.
         EXPECT_EQ(ForegroundOf(other).size(), 2u);
         EXPECT_EQ(form->Session().Module.channelCount, 0);
-        EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
+        EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
         EXPECT_EQ(form->ReadMeasurementThread.get(), thread);
         EXPECT_EQ(form->MeasurementGrid->rowCount(), 9);
         // Neither the earlier module's values nor its polling stay: the module

@@ -47,11 +47,11 @@ TEST_F(MainFormSettings, WithoutASettingsFileTheDesignedDefaultsShow) {
     EXPECT_TRUE(f.CommLog().ShowCommInfoChk->isChecked());
     EXPECT_EQ(f.Connection().nrDeviceBox1->PortNumber(), 1);
     EXPECT_EQ(f.Connection().nrDeviceBox1->currentText(), "COM1 (/dev/ttyS0)");
-    EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
-    EXPECT_FALSE(f.DuplicateBtn->isEnabled());
+    EXPECT_FALSE(f.Pages().SetPasswordBtn->isEnabled());
+    EXPECT_FALSE(f.Maintenance().DuplicateBtn->isEnabled());
     EXPECT_TRUE(f.Connection()._OpenCommBtn->isEnabled());
     EXPECT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
-    EXPECT_EQ(f.PageControl1->count(), 0);
+    EXPECT_EQ(f.Pages().PageControl1->count(), 0);
     EXPECT_FALSE(f.CommLog().CommInfoFrm->isVisible());
     EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineCount(), 0);
     EXPECT_FALSE(f.Connection().Memo2->isEnabled());
@@ -212,7 +212,7 @@ TEST_F(MainFormSettings, APortThatCannotBeOpenedIsExplainedInChineseAndLoggedAsI
             EXPECT_TRUE(messages.calls[0].text.contains(part))
                 << messages.calls[0].text.toStdString();
         EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->toPlainText().toStdString(), reason);
-        EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
+        EXPECT_FALSE(f.Pages().SetPasswordBtn->isEnabled());
         form.reset();
     }
 }
