@@ -69,6 +69,9 @@ QStatusBar* ConnectionController::BuildStrip() {
     strip->setSizeGripEnabled(false);
     ConnectionLabel = Named(new QLabel(strip), "ConnectionLabel");
     ConnectionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Its own font, as the window's: a style sheet taken off again (the red
+    // of a lost link) would leave an inherited font at the system's size.
+    ConnectionLabel->setFont(PixelFont(14));
     strip->addWidget(ConnectionLabel, 1);
     watch_->Start();
     ShowDisconnected();
