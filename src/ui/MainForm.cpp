@@ -6,14 +6,12 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
-#include "measurement/RecordingPanel.h"
 #include "modbus/ModbusMaster.h"
 #include "serial/PosixSerialPort.h"
 #include "session/MasterSinkRelay.h"
@@ -50,15 +48,14 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     commLog_ = new CommLogController(*session_, services_, this);
     scan_ = new ScanController(
         *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
+    measurement_ = new MeasurementController(*session_, services_, this);
     BuildControls();
-    FillMeasurementRowTexts(8);
-    for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
 
     commLog_->BuildLogWindow();
 
     session_->Sinks()->SetPanel(StatePanel);
-    connect(session_.get(), &ModuleSession::MeasurementArrived, this,
-            &TMainForm::OnMeasurementMessage);
+    connect(session_.get(), &ModuleSession::MeasurementArrived, measurement_,
+            &MeasurementController::OnMeasurementMessage);
     // The link watch sees a result after the live values showed it: values
     // of a link gone quiet are greyed as they come.
     connect(session_.get(), &ModuleSession::MeasurementArrived, connection_,
@@ -86,6 +83,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::SetWindows(const MainFormWindows& windows) {
     windows_ = windows;
+    measurement_->GraphFrm = windows.GraphFrm;
 }
 
 void TMainForm::FormShow() {
@@ -98,19 +96,7 @@ void TMainForm::FormShow() {
     commLog_->ClearLog();
 
     connection_->ListRates();
-
-    MeasurementGrid->setRowCount(14);
-    auto header = [](const QString& text) {
-        auto* item = new QTableWidgetItem(text);
-        item->setBackground(QColor(236, 236, 236));
-        item->setTextAlignment(Qt::AlignCenter);
-        return item;
-    };
-    MeasurementGrid->setItem(0, 0, header(QStringLiteral("测量通道")));
-    MeasurementGrid->setItem(0, 1, header(QStringLiteral("测量值")));
-    for (int i = 0; i < kMeasurementRowCapacity; ++i)
-        MeasurementGrid->setItem(i + 1, 0,
-                                 header(QString::fromUtf8(MeasurementRowTexts[i].data())));
+    measurement_->SetUpGrid();
 
     if (!LoadSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
     connection_->DefaultRateIfNone();
@@ -118,7 +104,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::FormClose() {
     session_->Shutdown();
-    Recording->Disconnected();
+    measurement_->EndRecording();
     QCoreApplication::processEvents();
     if (!SaveSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
     PurgeMeasurementMessages();
@@ -167,13 +153,16 @@ void TMainForm::WireConnection() {
         // port is reopened; what it measured belongs to that module and is
         // never shown after this. A recording describes one connection.
         PurgeMeasurementMessages();
-        Recording->Disconnected();
+        measurement_->EndRecording();
         RememberUnlocked();
     });
     connect(c, &ConnectionController::ModuleConnected, this, &TMainForm::ModuleConnected);
     connect(c, &ConnectionController::ModuleForgotten, this, &TMainForm::ForgetModule);
+    connect(c, &ConnectionController::ModuleForgotten, measurement_,
+            &MeasurementController::ClearValues);
     connect(c, &ConnectionController::ModuleReturned, this, &TMainForm::ModuleReturned);
-    connect(c, &ConnectionController::LinkLost, this, &TMainForm::GreyLiveValues);
+    connect(c, &ConnectionController::LinkLost, measurement_,
+            &MeasurementController::GreyLiveValues);
     connect(c, &ConnectionController::PortError, commLog_, &CommLogController::LogPortError);
     connect(scan_, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
 }
@@ -181,21 +170,15 @@ void TMainForm::WireConnection() {
 void TMainForm::ModuleConnected() {
     SetPasswordBtn->setEnabled(true);
     KeepOrDropPages();
-    SetUpMeasurementRows(session_->Module.channelCount);
-    // The header names the line now connected.
-    Recording->Connected(DescribeRecording());
+    measurement_->ModuleConnected();
     PageControl0->setCurrentIndex(0);
 }
 
 void TMainForm::ModuleReturned(bool sameModule) {
+    measurement_->ModuleReturned(sameModule);
     if (sameModule) return;
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code, so it is asked again.
-    SetUpMeasurementRows(session_->Module.channelCount);
-    // A recording describes one module: the one before ends with the port
-    // loss, the next one is headed with this one.
-    Recording->Disconnected();
-    Recording->Connected(DescribeRecording());
     RemovePages();
     DuplicateBtn->setEnabled(false);
     EnableConfigButtons(false);
@@ -233,6 +216,18 @@ bool TMainForm::SaveSettings() {
     if (settingsStore_->Save(settingsPath_, &error)) return true;
     std::fprintf(stderr, "tarvo-max: settings not saved: %s\n", error.c_str());
     return false;
+}
+
+void TMainForm::SetUpMeasurementRows(uint8_t channelCount) {
+    measurement_->SetUpMeasurementRows(channelCount);
+}
+
+void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
+    measurement_->OnMeasurementMessage(message);
+}
+
+void TMainForm::GraphBtnClick() {
+    measurement_->GraphBtnClick();
 }
 
 void TMainForm::ShowCommInfoChkClick() {

@@ -2,12 +2,10 @@
 // TMainForm: the main window. It creates the session and the features'
 // controllers, lays out their controls and wires what one feature does to
 // what the others do about it; the features not yet in controllers of their
-// own (pages, measurement, configuration files, maintenance, scan) it still
-// holds itself.
+// own (pages, configuration files, maintenance) it still holds itself.
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +14,7 @@
 
 #include "commlog/CommLogController.h"
 #include "connection/ConnectionController.h"
+#include "measurement/MeasurementController.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
@@ -34,15 +33,11 @@
 #include "toolkit/PortChooser.h"
 
 class QDialog;
-class QLabel;
-class QLayout;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace tarvo {
 
-class CrossEdit;
 struct ConfigReadResult;
 class IFileDialogs;
 class IMessages;
@@ -52,8 +47,6 @@ class OperationBar;
 class OperationControls;
 class OperationRunner;
 class PropertyStore;
-class RecordingPanel;
-struct RecordingHeader;
 class StatusPanel;
 class TCaliForm;
 class TDuplicateForm;
@@ -91,11 +84,6 @@ struct MainFormWindows {
     TDuplicateForm* DuplicateForm = nullptr;
     TGraphFrm* GraphFrm = nullptr;
 };
-
-constexpr int kMeasurementRowCapacity = 13;
-// The most channels the row tables can describe: channels, two cold
-// junctions and the decimals' padding entry must fit into 13 entries.
-constexpr int kMaxMeasurementChannels = 9;
 
 class TMainForm : public QWidget, public ICaller {
     Q_OBJECT
@@ -196,6 +184,8 @@ class TMainForm : public QWidget, public ICaller {
     ScanController& Scan() const { return *scan_; }
     // The communication log and "显示通讯信息".
     CommLogController& CommLog() const { return *commLog_; }
+    // The live values, the recording and the trend.
+    MeasurementController& Measurement() const { return *measurement_; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
@@ -207,9 +197,7 @@ class TMainForm : public QWidget, public ICaller {
     std::unique_ptr<MeasurementPoster>& MeasurementSink;
     std::unique_ptr<TReadMeasurementThread>& ReadMeasurementThread;
     tarvo::PollSettings& PollSettings;
-    std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
     bool PagesReady = false;
-    int WaveformShown = 0;
 
     // Controls, named as the objects are (objectName).
     QPushButton* SetPasswordBtn;
@@ -222,13 +210,6 @@ class TMainForm : public QWidget, public ICaller {
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
     QTabWidget* PageControl1;
-    QWidget* ValuePanel;
-    QTableWidget* MeasurementGrid;
-    QLabel* StateLabel;
-    CrossEdit* GraphEdit;
-    QPushButton* GraphBtn;
-    // "开始记录"/"停止记录" and the running recording (RecordingPanel.h).
-    RecordingPanel* Recording;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -256,15 +237,11 @@ class TMainForm : public QWidget, public ICaller {
     void RunRestore(const RestorePlan& plan);
     RunReadMemory configReadMemory_;
     std::string configSession_;
-    QLayout* BuildGraphRow();
     void RegisterSettings();
     // What the other features do when the connection changes.
     void WireConnection();
     void ModuleConnected();
     void ModuleReturned(bool sameModule);
-    // The connected module and line, for the header of a recording.
-    RecordingHeader DescribeRecording() const;
-    void FillMeasurementRowTexts(int channelCount);
     void RaisePriority();
     void SetUpOperations();
 
@@ -272,6 +249,7 @@ class TMainForm : public QWidget, public ICaller {
     ConnectionController* connection_;
     ScanController* scan_;
     CommLogController* commLog_;
+    MeasurementController* measurement_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;
@@ -287,7 +265,6 @@ class TMainForm : public QWidget, public ICaller {
     void RememberUnlocked();
     void KeepOrDropPages();
     std::optional<UnlockedModule> unlocked_;
-    void GreyLiveValues(bool grey);
     // A page fill draws each row as the worker hands it over.
     class GridFillSink;
     void LayOutFillGrid(ParamGrid* grid, uint8_t rowCount);

@@ -1,18 +1,14 @@
 // The controls of the main window: bottom bar, the parameter page with the
 // measurement grid, and the rows of the settings page that are not the line's.
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "MainForm.h"
 #include "connection/ConnectionController.h"
 #include "measurement/RecordingPanel.h"
-#include "toolkit/CrossEdit.h"
 #include "toolkit/StatusPanel.h"
 #include "toolkit/ToggleSwitch.h"
 #include "toolkit/WidgetSetup.h"
@@ -27,7 +23,7 @@ void TMainForm::BuildControls() {
     PageControl0 = Named(new QTabWidget(this), "PageControl0");
     TabSheet1 = BuildParamsPage();
     // The rows of the waveform and the scan sit under the line's fields.
-    connection_->AddRow(QStringLiteral("波形监测通道：  "), BuildGraphRow());
+    connection_->AddRow(QStringLiteral("波形监测通道：  "), measurement_->BuildGraphRow());
     connection_->AddRow(QString(), scan_->BuildRow());
     PageControl0->addTab(TabSheet1, QStringLiteral("参数设置"));
     PageControl0->addTab(connection_->Finish(), QStringLiteral("通讯设置"));
@@ -62,11 +58,8 @@ QWidget* TMainForm::BuildBottomBar() {
     row->addWidget(SetPasswordBtn);
     row->addWidget(DuplicateBtn);
     row->addWidget(logSwitch);
-    Recording = new RecordingPanel(services_.messages, services_.fileDialogs, services_.clock, bar);
-    Recording->RecordBtn->setMinimumHeight(40);
-    Recording->RecordBtn->setFont(PixelFont(15));
     // The recording's label has the free room of the bar.
-    row->addWidget(Recording, 1);
+    row->addWidget(measurement_->BuildRecording(bar), 1);
     row->addWidget(StatePanel);
 
     connect(SetPasswordBtn, &QPushButton::clicked, this, &TMainForm::SetPasswordBtnClick);
@@ -80,33 +73,8 @@ QWidget* TMainForm::BuildParamsPage() {
     PageControl1 = Named(new QTabWidget, "PageControl1");
     connect(PageControl1, &QTabWidget::currentChanged, this, &TMainForm::PageControl1Change);
 
-    ValuePanel = Named(new QWidget, "ValuePanel");
-    MeasurementGrid = Named(new QTableWidget(0, 2, ValuePanel), "MeasurementGrid");
-    MeasurementGrid->horizontalHeader()->hide();
-    MeasurementGrid->verticalHeader()->hide();
-    MeasurementGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    MeasurementGrid->verticalHeader()->setDefaultSectionSize(22);
-    MeasurementGrid->setColumnWidth(0, 80);
-    MeasurementGrid->horizontalHeader()->setStretchLastSection(true);
-    MeasurementGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MeasurementGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    MeasurementGrid->setFocusPolicy(Qt::NoFocus);
-    MeasurementGrid->setFont(PixelFont(15));
-
-    StateLabel = Named(new QLabel(ValuePanel), "StateLabel");
-    StateLabel->setAlignment(Qt::AlignCenter);
-    StateLabel->setFont(PixelFont(20, true));
-    StateLabel->setStyleSheet(QStringLiteral("color: teal;"));
-    StateLabel->setWordWrap(true);
-    StateLabel->hide();
-
-    auto* valueLayout = new QVBoxLayout(ValuePanel);
-    valueLayout->setContentsMargins(0, 0, 0, 0);
-    valueLayout->addWidget(MeasurementGrid, 1);
-    valueLayout->addWidget(StateLabel);
-
     splitter->addWidget(PageControl1);
-    splitter->addWidget(ValuePanel);
+    splitter->addWidget(measurement_->BuildValuePanel());
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setSizes({620, 270});
@@ -117,19 +85,6 @@ QWidget* TMainForm::BuildParamsPage() {
     // The pages and live values take the height; the button row keeps its own.
     layout->addWidget(splitter, 1);
     return page;
-}
-
-QLayout* TMainForm::BuildGraphRow() {
-    GraphEdit = Named(new CrossEdit(1, 8), "GraphEdit");
-    GraphEdit->SetMessages(services_.messages);
-    GraphEdit->SetInputLimit(2, false);
-    GraphEdit->SetValue(1);
-    GraphBtn = Named(new QPushButton(QStringLiteral("显示波形")), "GraphBtn");
-    connect(GraphBtn, &QPushButton::clicked, this, &TMainForm::GraphBtnClick);
-    auto* row = new QHBoxLayout;
-    row->addWidget(GraphEdit);
-    row->addWidget(GraphBtn);
-    return row;
 }
 
 }  // namespace tarvo

@@ -105,8 +105,7 @@ void TMainForm::DuplicateBtnClick() {
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    StateLabel->setText(QStringLiteral("正在复制参数..."));
-    StateLabel->show();
+    measurement_->ShowProgress(QStringLiteral("正在复制参数..."));
 
     const CopyRequest request{ParamAccessCode(), static_cast<uint8_t>(source - 1),
                               form->TickedMask(), session_->Module.channelCount};
@@ -128,7 +127,7 @@ void TMainForm::DuplicateBtnClick() {
             });
         },
         [this, outcome] {
-            StateLabel->hide();
+            measurement_->HideProgress();
             QApplication::restoreOverrideCursor();
             // A cancel ends the copy without a word and sends nothing more.
             if (Runner()->Cancelled() || Master->Aborted()) return;

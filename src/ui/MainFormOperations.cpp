@@ -1,7 +1,7 @@
-// The main window's side of the operation runner: the busy bar beside the
-// connection state, and the label beside the live values following it.
+// The main window's side of the operation runner and of polling: the busy
+// bar beside the connection state, and the session's operations and polling
+// as the window's own.
 #include <QBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -14,11 +14,6 @@
 namespace tarvo {
 
 void TMainForm::SetUpOperations() {
-    // The label beside the live values says what the operation does too.
-    connect(Runner(), &OperationRunner::Progress, this, [this](const QString& text) {
-        if (!StateLabel->isHidden()) StateLabel->setText(text);
-    });
-
     // The busy bar shares the bottom strip with the connection state, its
     // room kept while idle: nothing in the window moves or grows when an
     // operation starts or ends.
@@ -56,6 +51,14 @@ bool TMainForm::WaitIdle(int timeoutMs) {
 bool TMainForm::RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
                              std::function<void()> finished) {
     return session_->RunOperation(title, std::move(work), std::move(finished));
+}
+
+void TMainForm::SetPolling(bool resume) {
+    session_->SetPolling(resume);
+}
+
+void TMainForm::PurgeMeasurementMessages() {
+    session_->PurgeMeasurementMessages();
 }
 
 }  // namespace tarvo

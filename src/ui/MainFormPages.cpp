@@ -178,8 +178,6 @@ void TMainForm::ForgetModule() {
     // a failed attempt no operation may reach whatever answers now.
     RemovePages();
     session_->Module.channelCount = 0;
-    for (int r = 1; r < MeasurementGrid->rowCount(); ++r)
-        if (auto* item = MeasurementGrid->item(r, 1)) item->setText(QString());
     SetPasswordBtn->setEnabled(false);
     DuplicateBtn->setEnabled(false);
     EnableConfigButtons(false);
@@ -206,8 +204,7 @@ void TMainForm::FillParamPage(QWidget* widget, std::function<void()> then) {
     pendingFill_ = nullptr;
     fillRunning_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    StateLabel->setText(QStringLiteral("正在读取参数..."));
-    StateLabel->show();
+    measurement_->ShowProgress(QStringLiteral("正在读取参数..."));
     grid->ClearCells();
 
     auto result = std::make_shared<int32_t>(kFillCancelled);
@@ -226,7 +223,7 @@ void TMainForm::FillParamPage(QWidget* widget, std::function<void()> then) {
         },
         [this, result, then = std::move(then)] {
             QApplication::restoreOverrideCursor();
-            StateLabel->hide();
+            measurement_->HideProgress();
             fillRunning_ = false;
             if (*result == kFillTimedOut && !Master->Aborted())
                 Messages().Error(this, QString::fromUtf8(kReadError));

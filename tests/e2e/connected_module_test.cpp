@@ -97,9 +97,10 @@ TEST_F(ConnectedModule, FilesAndRecordingsNameTheLineConnectedNotTheSettingsEdit
     EXPECT_EQ(line["port"].toString(), QStringLiteral("COM%1").arg(SimulatorProcess::kPortNumber));
 
     files.answer = QString::fromStdString(dir.File("run.csv"));
-    form->Recording->RecordBtn->click();
-    ASSERT_TRUE(PumpUntil([&] { return form->Recording->Recorder().Rows() > 0; }, 5000));
-    form->Recording->RecordBtn->click();
+    form->Measurement().Recording->RecordBtn->click();
+    ASSERT_TRUE(
+        PumpUntil([&] { return form->Measurement().Recording->Recorder().Rows() > 0; }, 5000));
+    form->Measurement().Recording->RecordBtn->click();
     const QString csv = QString::fromStdString(ReadText(dir.File("run.csv")));
     EXPECT_TRUE(csv.contains(QStringLiteral("通讯速率bps,19200"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("校验方式,偶校验"))) << csv.toStdString();

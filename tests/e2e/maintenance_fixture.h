@@ -129,7 +129,7 @@ class MaintenanceFixture : public ::testing::Test {
         form->ReadMeasurementThread->Start();
     }
 
-    bool StateLabelHidden() const { return form->StateLabel->isHidden(); }
+    bool StateLabelHidden() const { return form->Measurement().StateLabel->isHidden(); }
     bool Polling() const { return form->ReadMeasurementThread->PollingEnabled(); }
 
     // Sets parameter `address` on the module as the technician would have.

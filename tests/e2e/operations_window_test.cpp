@@ -44,9 +44,9 @@ class OperationsWindow : public ConnectedWindow {
     // Every live value, channels and cold junctions alike, grey or none of them.
     bool ValuesGrey() const {
         int grey = 0;
-        const int rows = form->MeasurementGrid->rowCount() - 1;
+        const int rows = form->Measurement().MeasurementGrid->rowCount() - 1;
         for (int r = 1; r <= rows; ++r) {
-            const QTableWidgetItem* item = form->MeasurementGrid->item(r, 1);
+            const QTableWidgetItem* item = form->Measurement().MeasurementGrid->item(r, 1);
             grey += item && item->foreground().color() == QColor(Qt::gray);
         }
         EXPECT_TRUE(grey == 0 || grey == rows) << grey << " of " << rows << " values grey";
@@ -170,7 +170,7 @@ TEST_F(OperationsWindow, APortBackWithTheSameModuleKeepsThePages) {
     EXPECT_EQ(PageNames(), pages);
     EXPECT_EQ(dialogRuns, 1);
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
-    const int rows = form->MeasurementGrid->rowCount();
+    const int rows = form->Measurement().MeasurementGrid->rowCount();
     ASSERT_TRUE(PumpUntil([&] { return !MeasurementCell(rows - 1, 1).isEmpty(); }, 3000));
     EXPECT_TRUE(messages.calls.empty());
 }
@@ -187,7 +187,7 @@ TEST_F(OperationsWindow, APortBackWithOtherFirmwareAsksForTheCodeAgain) {
     EXPECT_TRUE(form->WaitIdle());
     EXPECT_EQ(dialogRuns, 2);  // the code asked again, the pages built anew
     EXPECT_EQ(form->Session().Module.channelCount, 6);
-    EXPECT_EQ(form->MeasurementGrid->rowCount(), 6 + 3);
+    EXPECT_EQ(form->Measurement().MeasurementGrid->rowCount(), 6 + 3);
     EXPECT_GT(form->PageControl1->count(), 0);
 }
 

@@ -57,7 +57,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         {f.Connection()._OpenCommBtn, QKeySequence("Alt+O")},
         {f.SetPasswordBtn, QKeySequence("Alt+P")},
         {f.DuplicateBtn, QKeySequence("Alt+D")},
-        {f.GraphBtn, QKeySequence("Alt+W")},
+        {f.Measurement().GraphBtn, QKeySequence("Alt+W")},
         {f.CommLog().CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
         {f.CommLog().CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
     };
