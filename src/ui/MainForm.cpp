@@ -49,6 +49,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     scan_ = new ScanController(
         *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
     measurement_ = new MeasurementController(*session_, services_, this);
+    config_ = new ConfigController(*session_, services_, this);
     BuildControls();
 
     commLog_->BuildLogWindow();
@@ -62,7 +63,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
             &ConnectionController::TakeMeasurement);
     WireConnection();
     SetUpOperations();
-    SetUpConfigButtons();
+    connect(config_, &ConfigController::ModuleValuesChanged, this, &TMainForm::PageControl1Change);
 
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
@@ -92,7 +93,7 @@ void TMainForm::FormShow() {
     connection_->_OpenCommBtn->setFocus();
     SetPasswordBtn->setEnabled(false);
     DuplicateBtn->setEnabled(false);
-    EnableConfigButtons(false);
+    config_->EnableConfigButtons(false);
     commLog_->ClearLog();
 
     connection_->ListRates();
@@ -181,7 +182,7 @@ void TMainForm::ModuleReturned(bool sameModule) {
     // these; the connection reset the access code, so it is asked again.
     RemovePages();
     DuplicateBtn->setEnabled(false);
-    EnableConfigButtons(false);
+    config_->EnableConfigButtons(false);
     SetPasswordBtnClick();
 }
 
@@ -216,18 +217,6 @@ bool TMainForm::SaveSettings() {
     if (settingsStore_->Save(settingsPath_, &error)) return true;
     std::fprintf(stderr, "tarvo-max: settings not saved: %s\n", error.c_str());
     return false;
-}
-
-void TMainForm::SetUpMeasurementRows(uint8_t channelCount) {
-    measurement_->SetUpMeasurementRows(channelCount);
-}
-
-void TMainForm::OnMeasurementMessage(const MeasurementMessage& message) {
-    measurement_->OnMeasurementMessage(message);
-}
-
-void TMainForm::GraphBtnClick() {
-    measurement_->GraphBtnClick();
 }
 
 void TMainForm::ShowCommInfoChkClick() {

@@ -2,7 +2,7 @@
 // TMainForm: the main window. It creates the session and the features'
 // controllers, lays out their controls and wires what one feature does to
 // what the others do about it; the features not yet in controllers of their
-// own (pages, configuration files, maintenance) it still holds itself.
+// own (pages, maintenance) it still holds itself.
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "commlog/CommLogController.h"
+#include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
 #include "measurement/MeasurementController.h"
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
-#include "module/BlockRead.h"
-#include "module/ConfigCompare.h"
-#include "module/ConfigRestore.h"
 #include "module/ModuleConnection.h"
 #include "module/ModuleScan.h"
 #include "module/OperationContext.h"
@@ -38,7 +36,6 @@ class QTabWidget;
 
 namespace tarvo {
 
-struct ConfigReadResult;
 class IFileDialogs;
 class IMessages;
 class ISerialPort;
@@ -102,13 +99,13 @@ class TMainForm : public QWidget, public ICaller {
     void _OpenCommBtnClick();
     int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
     void DuplicateBtnClick();
-    // Configuration files and the report (MainFormConfig.cpp).
-    void SaveConfigBtnClick();
-    void CompareConfigBtnClick();
-    void RestoreConfigBtnClick();
-    void ReportBtnClick();
+    // Configuration files and the report.
+    void SaveConfigBtnClick() { config_->SaveConfigBtnClick(); }
+    void CompareConfigBtnClick() { config_->CompareConfigBtnClick(); }
+    void RestoreConfigBtnClick() { config_->RestoreConfigBtnClick(); }
+    void ReportBtnClick() { config_->ReportBtnClick(); }
     void ShowCommInfoChkClick();
-    void GraphBtnClick();
+    void GraphBtnClick() { measurement_->GraphBtnClick(); }
     // Finding the module: "搜索仪表", and "使用" on a row.
     void ScanBtnClick();
     void UseScanFind(const ScanFind& find);
@@ -158,8 +155,10 @@ class TMainForm : public QWidget, public ICaller {
     bool Filling() const { return fillRunning_; }
 
     // Measurement display.
-    void SetUpMeasurementRows(uint8_t channelCount);
-    void OnMeasurementMessage(const MeasurementMessage& message);
+    void SetUpMeasurementRows(uint8_t count) { measurement_->SetUpMeasurementRows(count); }
+    void OnMeasurementMessage(const MeasurementMessage& m) {
+        measurement_->OnMeasurementMessage(m);
+    }
     void SetPolling(bool resume);
     void PurgeMeasurementMessages();
 
@@ -186,6 +185,8 @@ class TMainForm : public QWidget, public ICaller {
     CommLogController& CommLog() const { return *commLog_; }
     // The live values, the recording and the trend.
     MeasurementController& Measurement() const { return *measurement_; }
+    // Configuration files and the report.
+    ConfigController& Config() const { return *config_; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
@@ -202,10 +203,6 @@ class TMainForm : public QWidget, public ICaller {
     // Controls, named as the objects are (objectName).
     QPushButton* SetPasswordBtn;
     QPushButton* DuplicateBtn;
-    QPushButton* SaveConfigBtn;
-    QPushButton* CompareConfigBtn;
-    QPushButton* RestoreConfigBtn;
-    QPushButton* ReportBtn;
     StatusPanel* StatePanel;
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
@@ -219,24 +216,6 @@ class TMainForm : public QWidget, public ICaller {
     void BuildControls();
     QWidget* BuildBottomBar();
     QWidget* BuildParamsPage();
-    // Configuration files and the report (MainFormConfig.cpp).
-    QWidget* BuildConfigBar();
-    void SetUpConfigButtons();
-    void EnableConfigButtons(bool enabled);
-    ModuleInfo ConnectedModule() const;
-    ConfigLine CurrentLine() const;
-    RunReadMemory& ConfigReadMemory();
-    void ReadConfigThen(const QString& title, bool live,
-                        std::function<void(ConfigReadResult&)> then);
-    bool ReadCheckedFile(const QString& path, ConfigSnapshot* file);
-    void ShowDifferences(const std::vector<ConfigDifference>& differences,
-                         const QString& leftTitle, const QString& rightTitle);
-    bool ConfirmQuestion(QWidget* parent, const QString& text, const QString& title = {});
-    // Whether `path`, made from the `chosen` name, may be written.
-    bool MayReplace(const QString& title, const QString& chosen, const QString& path);
-    void RunRestore(const RestorePlan& plan);
-    RunReadMemory configReadMemory_;
-    std::string configSession_;
     void RegisterSettings();
     // What the other features do when the connection changes.
     void WireConnection();
@@ -250,6 +229,7 @@ class TMainForm : public QWidget, public ICaller {
     ScanController* scan_;
     CommLogController* commLog_;
     MeasurementController* measurement_;
+    ConfigController* config_;
     std::string settingsPath_;
     MainFormOptions options_;
     MainFormWindows windows_;

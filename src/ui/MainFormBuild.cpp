@@ -81,7 +81,7 @@ QWidget* TMainForm::BuildParamsPage() {
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(BuildConfigBar());
+    layout->addWidget(config_->BuildConfigBar());
     // The pages and live values take the height; the button row keeps its own.
     layout->addWidget(splitter, 1);
     return page;

@@ -132,7 +132,7 @@ void TMainForm::SetPasswordBtnClick() {
         PageControl1->setCurrentIndex(0);
         PageControl1Change();
         DuplicateBtn->setEnabled(true);
-        EnableConfigButtons(true);
+        config_->EnableConfigButtons(true);
     }
     SetPolling(true);
 }
@@ -170,7 +170,7 @@ void TMainForm::KeepOrDropPages() {
     }
     RemovePages();
     DuplicateBtn->setEnabled(false);
-    EnableConfigButtons(false);
+    config_->EnableConfigButtons(false);
 }
 
 void TMainForm::ForgetModule() {
@@ -180,7 +180,7 @@ void TMainForm::ForgetModule() {
     session_->Module.channelCount = 0;
     SetPasswordBtn->setEnabled(false);
     DuplicateBtn->setEnabled(false);
-    EnableConfigButtons(false);
+    config_->EnableConfigButtons(false);
 }
 
 void TMainForm::PageControl1Change() {

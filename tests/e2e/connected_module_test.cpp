@@ -29,14 +29,14 @@ class ConnectedModule : public ConnectedWindow {
         Start(simArguments);
         ASSERT_TRUE(Connect());
         Unlock(kLevel4);
-        ASSERT_TRUE(form->SaveConfigBtn->isEnabled());
+        ASSERT_TRUE(form->Config().SaveConfigBtn->isEnabled());
         messages.calls.clear();
     }
 
     QJsonObject Save(const std::string& name) {
         const QString path = QString::fromStdString(dir.File(name));
         files.answer = path;
-        form->SaveConfigBtn->click();
+        form->Config().SaveConfigBtn->click();
         EXPECT_TRUE(form->WaitIdle());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
@@ -74,7 +74,7 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     messages.calls.clear();
     files.openAnswer = {QString::fromStdString(dir.File("before.tarvo.json"))};
     const size_t mark = RecordSize();
-    form->RestoreConfigBtn->click();
+    form->Config().RestoreConfigBtn->click();
     EXPECT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Error);
@@ -112,7 +112,7 @@ TEST_F(ConnectedModule, OpeningThePortAgainForTheSameModuleKeepsItUnlocked) {
     const QStringList pages = PageNames();
     ASSERT_TRUE(Connect());
     EXPECT_EQ(PageNames(), pages);
-    EXPECT_TRUE(form->SaveConfigBtn->isEnabled());
+    EXPECT_TRUE(form->Config().SaveConfigBtn->isEnabled());
     EXPECT_TRUE(form->DuplicateBtn->isEnabled());
     EXPECT_EQ(dialogRuns, 1);
 
@@ -126,7 +126,7 @@ TEST_F(ConnectedModule, OpeningThePortAgainForTheSameModuleKeepsItUnlocked) {
         keyWritten = keyWritten || (r.fn == 102 && r.start == 0 && r.value == kLevel4);
     EXPECT_TRUE(keyWritten);
     files.answer = QString::fromStdString(dir.File("again.tarvo.json"));
-    form->SaveConfigBtn->click();
+    form->Config().SaveConfigBtn->click();
     EXPECT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();
