@@ -6,14 +6,13 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
-#include "measurement/RecordingPanel.h"
+#include "WindowLayout.h"
 #include "modbus/ModbusMaster.h"
 #include "serial/PosixSerialPort.h"
 #include "session/MasterSinkRelay.h"
@@ -25,7 +24,14 @@
 namespace tarvo {
 namespace {
 
-const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
+// Above normal: a slightly lower nice value. Only permitted with the right
+// to raise priority; without it the tool runs at normal priority. Threads
+// created later (the polling thread) inherit the value.
+void RaisePriority() {
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::max(current - 5, -20));
+}
 
 }  // namespace
 
@@ -46,25 +52,23 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       settingsPath_(options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath),
       options_(std::move(options)) {
     setObjectName(QStringLiteral("MainForm"));
-    CreateControllers();
-    BuildControls();
-    FillMeasurementRowTexts(8);
-    for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
-
+    CreateFeatures();
+    const WindowFrame frame = LayOutMainWindow(
+        this, *session_,
+        {connection_, scan_, commLog_, pages_, maintenance_, measurement_, config_});
+    PageControl0 = frame.PageControl0;
+    TabSheet1 = frame.TabSheet1;
+    StatePanel = frame.StatePanel;
     commLog_->BuildLogWindow();
-
     session_->Sinks()->SetPanel(StatePanel);
-    connect(session_.get(), &ModuleSession::MeasurementArrived, this,
-            &TMainForm::OnMeasurementMessage);
     // The link watch sees a result after the live values showed it: values
     // of a link gone quiet are greyed as they come.
+    connect(session_.get(), &ModuleSession::MeasurementArrived, measurement_,
+            &MeasurementController::OnMeasurementMessage);
     connect(session_.get(), &ModuleSession::MeasurementArrived, connection_,
             &ConnectionController::TakeMeasurement);
     WireConnection();
     WirePages();
-    SetUpOperations();
-    SetUpConfigButtons();
-
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
     InstallWindowBasics(this, commLog_->CommInfoFrm, [this] {
@@ -76,13 +80,15 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     });
 }
 
-void TMainForm::CreateControllers() {
+void TMainForm::CreateFeatures() {
     connection_ = new ConnectionController(*session_, services_, options_.enumeratePorts, this);
     commLog_ = new CommLogController(*session_, services_, this);
     scan_ = new ScanController(
         *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
     pages_ = new PagesController(*session_, services_, this);
     maintenance_ = new MaintenanceController(*session_, services_, this);
+    measurement_ = new MeasurementController(*session_, services_, this);
+    config_ = new ConfigController(*session_, services_, this);
 }
 
 TMainForm::~TMainForm() {
@@ -92,18 +98,15 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::SetWindows(const MainFormWindows& windows) {
-    windows_ = windows;
     pages_->PasswordForm = windows.PasswordForm;
     maintenance_->CaliForm = windows.CaliForm;
     maintenance_->DuplicateForm = windows.DuplicateForm;
+    measurement_->GraphFrm = windows.GraphFrm;
 }
 
 MainFormWindows TMainForm::Windows() const {
-    MainFormWindows windows = windows_;
-    windows.PasswordForm = pages_->PasswordForm;
-    windows.CaliForm = maintenance_->CaliForm;
-    windows.DuplicateForm = maintenance_->DuplicateForm;
-    return windows;
+    return {maintenance_->CaliForm, pages_->PasswordForm, maintenance_->DuplicateForm,
+            measurement_->GraphFrm};
 }
 
 void TMainForm::FormShow() {
@@ -112,33 +115,19 @@ void TMainForm::FormShow() {
     connection_->_OpenCommBtn->setFocus();
     pages_->SetPasswordBtn->setEnabled(false);
     maintenance_->DuplicateBtn->setEnabled(false);
-    EnableConfigButtons(false);
+    config_->EnableConfigButtons(false);
     commLog_->ClearLog();
-
     connection_->ListRates();
-
-    MeasurementGrid->setRowCount(14);
-    auto header = [](const QString& text) {
-        auto* item = new QTableWidgetItem(text);
-        item->setBackground(QColor(236, 236, 236));
-        item->setTextAlignment(Qt::AlignCenter);
-        return item;
-    };
-    MeasurementGrid->setItem(0, 0, header(QStringLiteral("测量通道")));
-    MeasurementGrid->setItem(0, 1, header(QStringLiteral("测量值")));
-    for (int i = 0; i < kMeasurementRowCapacity; ++i)
-        MeasurementGrid->setItem(i + 1, 0,
-                                 header(QString::fromUtf8(MeasurementRowTexts[i].data())));
-
-    if (!LoadSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
+    measurement_->SetUpGrid();
+    if (!LoadSettings()) SettingsWarning();
     connection_->DefaultRateIfNone();
 }
 
 void TMainForm::FormClose() {
     session_->Shutdown();
-    Recording->Disconnected();
+    measurement_->EndRecording();
     QCoreApplication::processEvents();
-    if (!SaveSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
+    if (!SaveSettings()) SettingsWarning();
     PurgeMeasurementMessages();
     // An orderly end of the polling thread, so the process never waits on it.
     if (ReadMeasurementThread) ReadMeasurementThread->Terminate();
@@ -156,45 +145,32 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TMainForm::RaisePriority() {
-    // Above normal: a slightly lower nice value. Only permitted with the right
-    // to raise priority; without it the tool runs at normal priority. Threads
-    // created later (the polling thread) inherit the value.
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::max(current - 5, -20));
-}
-
-void TMainForm::RegisterSettings() {
-    settingsStore_ = std::make_unique<PropertyStore>("-1");
-    auto& s = *settingsStore_;
-    // The keys in the order the file always had: the line, the log's
-    // switch, the port.
-    connection_->RegisterLineSettings(s);
-    commLog_->RegisterSettings(s);
-    connection_->RegisterPortSetting(s);
-}
-
 void TMainForm::WireConnection() {
     ConnectionController* c = connection_;
     connect(c, &ConnectionController::OpenRequested, commLog_,
             &CommLogController::ShowCommInfoChkClick);
     connect(c, &ConnectionController::Connecting, this, [this] {
-        if (!SaveSettings()) Messages().Warning(this, QString::fromUtf8(kSettingsWarning));
+        if (!SaveSettings()) SettingsWarning();
         // Polling of the earlier connection stays out of the way while the
         // port is reopened; what it measured belongs to that module and is
         // never shown after this. A recording describes one connection.
         PurgeMeasurementMessages();
-        Recording->Disconnected();
+        measurement_->EndRecording();
     });
     connect(c, &ConnectionController::Connecting, pages_, &PagesController::RememberUnlocked);
     connect(c, &ConnectionController::ModuleConnected, pages_, &PagesController::ModuleConnected);
-    connect(c, &ConnectionController::ModuleConnected, this, &TMainForm::ModuleConnected);
+    connect(c, &ConnectionController::ModuleConnected, measurement_,
+            &MeasurementController::ModuleConnected);
+    connect(c, &ConnectionController::ModuleConnected, this,
+            [this] { PageControl0->setCurrentIndex(0); });
     connect(c, &ConnectionController::ModuleForgotten, pages_, &PagesController::ForgetModule);
-    connect(c, &ConnectionController::ModuleForgotten, this, &TMainForm::ForgetModule);
-    connect(c, &ConnectionController::ModuleReturned, this, &TMainForm::ModuleReturned);
+    connect(c, &ConnectionController::ModuleForgotten, measurement_,
+            &MeasurementController::ClearValues);
+    connect(c, &ConnectionController::ModuleReturned, measurement_,
+            &MeasurementController::ModuleReturned);
     connect(c, &ConnectionController::ModuleReturned, pages_, &PagesController::ModuleReturned);
-    connect(c, &ConnectionController::LinkLost, this, &TMainForm::GreyLiveValues);
+    connect(c, &ConnectionController::LinkLost, measurement_,
+            &MeasurementController::GreyLiveValues);
     connect(c, &ConnectionController::PortError, commLog_, &CommLogController::LogPortError);
     connect(scan_, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
 }
@@ -203,9 +179,9 @@ void TMainForm::WirePages() {
     PagesController* p = pages_;
     MaintenanceController* m = maintenance_;
     // Copying and the files work on the parameters the code unlocked.
-    auto needPages = [this, m](bool enabled) {
-        m->DuplicateBtn->setEnabled(enabled);
-        EnableConfigButtons(enabled);
+    auto needPages = [this](bool enabled) {
+        maintenance_->DuplicateBtn->setEnabled(enabled);
+        config_->EnableConfigButtons(enabled);
     };
     connect(p, &PagesController::PagesBuilt, this, [needPages] { needPages(true); });
     connect(p, &PagesController::PagesRemoved, this, [needPages] { needPages(false); });
@@ -217,56 +193,24 @@ void TMainForm::WirePages() {
     // The page in view shows what the module holds now.
     connect(m, &MaintenanceController::ModuleValuesChanged, p,
             &PagesController::PageControl1Change);
-    auto showProgress = [this](const QString& text) {
-        StateLabel->setText(text);
-        StateLabel->show();
-    };
-    auto hideProgress = [this] { StateLabel->hide(); };
-    connect(p, &PagesController::ProgressShown, this, showProgress);
-    connect(p, &PagesController::ProgressHidden, this, hideProgress);
-    connect(m, &MaintenanceController::ProgressShown, this, showProgress);
-    connect(m, &MaintenanceController::ProgressHidden, this, hideProgress);
+    connect(config_, &ConfigController::ModuleValuesChanged, p,
+            &PagesController::PageControl1Change);
+    MeasurementController* values = measurement_;
+    connect(p, &PagesController::ProgressShown, values, &MeasurementController::ShowProgress);
+    connect(p, &PagesController::ProgressHidden, values, &MeasurementController::HideProgress);
+    connect(m, &MaintenanceController::ProgressShown, values, &MeasurementController::ShowProgress);
+    connect(m, &MaintenanceController::ProgressHidden, values,
+            &MeasurementController::HideProgress);
 }
 
-void TMainForm::ModuleConnected() {
-    SetUpMeasurementRows(session_->Module.channelCount);
-    // The header names the line now connected.
-    Recording->Connected(DescribeRecording());
-    PageControl0->setCurrentIndex(0);
-}
-
-void TMainForm::ModuleReturned(bool sameModule) {
-    if (sameModule) return;
-    // Another module, or other firmware: its channels are not these.
-    SetUpMeasurementRows(session_->Module.channelCount);
-    // A recording describes one module: the one before ends with the port
-    // loss, the next one is headed with this one.
-    Recording->Disconnected();
-    Recording->Connected(DescribeRecording());
-}
-
-void TMainForm::ForgetModule() {
-    // The pages go by themselves (PagesController::ForgetModule); what was
-    // measured and the channels belong to the module that was identified.
-    session_->Module.channelCount = 0;
-    for (int r = 1; r < MeasurementGrid->rowCount(); ++r)
-        if (auto* item = MeasurementGrid->item(r, 1)) item->setText(QString());
-}
-
-void TMainForm::_OpenCommBtnClick() {
-    connection_->_OpenCommBtnClick();
-}
-
-int32_t TMainForm::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
-    return connection_->IdentifyModule(slaveAddress, modelCode);
-}
-
-void TMainForm::ScanBtnClick() {
-    scan_->ScanBtnClick();
-}
-
-void TMainForm::UseScanFind(const ScanFind& find) {
-    connection_->UseScanFind(find);
+void TMainForm::RegisterSettings() {
+    settingsStore_ = std::make_unique<PropertyStore>("-1");
+    auto& s = *settingsStore_;
+    // The keys in the order the file always had: the line, the log's
+    // switch, the port.
+    connection_->RegisterLineSettings(s);
+    commLog_->RegisterSettings(s);
+    connection_->RegisterPortSetting(s);
 }
 
 bool TMainForm::LoadSettings() {
@@ -286,12 +230,8 @@ bool TMainForm::SaveSettings() {
     return false;
 }
 
-void TMainForm::ShowCommInfoChkClick() {
-    commLog_->ShowCommInfoChkClick();
-}
-
-void TMainForm::LogPortError(const std::string& reason) {
-    commLog_->LogPortError(reason);
+void TMainForm::SettingsWarning() {
+    services_.messages->Warning(this, QStringLiteral("请以管理员方式运行此软件，否则无法保存设置！"));
 }
 
 }  // namespace tarvo

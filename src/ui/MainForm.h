@@ -1,63 +1,33 @@
 #pragma once
-// TMainForm: the main window. It creates the session and the features'
-// controllers, lays out their controls and wires what one feature does to
-// what the others do about it; the features not yet in controllers of their
-// own (measurement, configuration files) it still holds itself.
+// TMainForm: the main window, a shell over the features. It creates the one
+// module session and one controller per feature, has their controls laid out
+// (WindowLayout), wires what one feature does to what the others do about it,
+// and keeps the settings file. The published handlers forward to the feature
+// that does the work; the master, Comm1 and the polling thread are the
+// session's.
 #include <QDateTime>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "commlog/CommLogController.h"
+#include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
 #include "maintenance/MaintenanceController.h"
-#include "measurement/PollIdleEvent.h"
-#include "measurement/ReadMeasurementThread.h"
-#include "modbus/MasterSinks.h"
-#include "module/BlockRead.h"
-#include "module/ConfigCompare.h"
-#include "module/ConfigRestore.h"
-#include "module/ModuleConnection.h"
-#include "module/ModuleScan.h"
-#include "module/OperationContext.h"
+#include "measurement/MeasurementController.h"
 #include "pages/PagesController.h"
 #include "scan/ScanController.h"
-#include "session/MeasurementPoster.h"
 #include "session/ModuleSession.h"
 #include "session/WindowServices.h"
-#include "toolkit/ParamGrid.h"
-#include "toolkit/PortChooser.h"
 
-class QDialog;
-class QLabel;
-class QLayout;
-class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace tarvo {
 
-class CrossEdit;
-struct ConfigReadResult;
-class IFileDialogs;
-class IMessages;
-class ISerialPort;
-class MasterSinkRelay;
-class OperationBar;
-class OperationControls;
-class OperationRunner;
 class PropertyStore;
-class RecordingPanel;
-struct RecordingHeader;
 class StatusPanel;
-class TCaliForm;
-class TDuplicateForm;
 class TGraphFrm;
-class TModbusMaster;
-class TPasswordForm;
 
 // What the process hands the main window; everything has a working default,
 // tests replace the dialogs, the settings file and the port.
@@ -70,7 +40,7 @@ struct MainFormOptions {
     std::function<std::unique_ptr<ISerialPort>()> makePort;
     // Lists the ports present; empty: the system's list.
     PortChooser::Enumerator enumeratePorts;
-    // Local time for the proposed log file name; empty: the system clock.
+    // Local time for proposed file names; empty: the system clock.
     std::function<QDateTime()> clock;
     // Shows a dialog modally and gives its result; empty: QDialog::exec.
     // Tests answer the dialog here instead of blocking on it.
@@ -90,12 +60,7 @@ struct MainFormWindows {
     TGraphFrm* GraphFrm = nullptr;
 };
 
-constexpr int kMeasurementRowCapacity = 13;
-// The most channels the row tables can describe: channels, two cold
-// junctions and the decimals' padding entry must fit into 13 entries.
-constexpr int kMaxMeasurementChannels = 9;
-
-class TMainForm : public QWidget, public ICaller {
+class TMainForm : public QWidget {
     Q_OBJECT
   public:
     explicit TMainForm(MainFormOptions options = {}, QWidget* parent = nullptr);
@@ -108,197 +73,107 @@ class TMainForm : public QWidget, public ICaller {
     // Published handlers.
     void FormShow();
     void FormClose();
+    void _OpenCommBtnClick() { connection_->_OpenCommBtnClick(); }
     void SetPasswordBtnClick() { pages_->SetPasswordBtnClick(); }
     void PageControl1Change() { pages_->PageControl1Change(); }
-    void _OpenCommBtnClick();
-    int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
-    void DuplicateBtnClick() { maintenance_->DuplicateBtnClick(); }
-    // Configuration files and the report (MainFormConfig.cpp).
-    void SaveConfigBtnClick();
-    void CompareConfigBtnClick();
-    void RestoreConfigBtnClick();
-    void ReportBtnClick();
-    void ShowCommInfoChkClick();
-    void GraphBtnClick();
-    // Finding the module: "搜索仪表", and "使用" on a row.
-    void ScanBtnClick();
-    void UseScanFind(const ScanFind& find);
-
-    // The parameter pages (PagesController) and calibration (MaintenanceController).
     void FillParamPage(QWidget* grid, std::function<void()> then = {}) {
         pages_->FillParamPage(grid, std::move(then));
-    }
-    void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
-                        const QString& captionText, uint8_t decimals) {
-        maintenance_->CalibrateParam(address, adAddress, pointName, captionText, decimals);
-    }
-    uint8_t CountParamRows(uint8_t group) { return pages_->CountParamRows(group); }
-    int32_t QueryParamStatus(uint16_t address, int32_t* status) {
-        return pages_->QueryParamStatus(address, status);
-    }
-    int32_t ReadChannelDecimals() { return pages_->ReadChannelDecimals(); }
-    int32_t IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t capacity,
-                        uint8_t* decimals) {
-        return pages_->IsCaliParam(address, adAddress, label, capacity, decimals);
-    }
-    // Events of the parameter grids.
-    void ParamGridGetEditorType(ParamGrid* grid, int col, int row, ParamGrid::EditorKind* editor) {
-        pages_->ParamGridGetEditorType(grid, col, row, editor);
-    }
-    void ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber,
-                                 QString* format) {
-        pages_->ParamGridGetFloatFormat(grid, col, row, isNumber, format);
-    }
-    void ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list) {
-        pages_->ParamGridGetEditorProp(grid, col, row, list);
     }
     void ParamGridButtonClick(ParamGrid* grid, int col, int row) {
         pages_->ParamGridButtonClick(grid, col, row);
     }
-    // Shows a modal dialog through the hook of the options.
-    int RunDialog(QDialog* dialog) { return services_.RunDialog(dialog); }
+    void DuplicateBtnClick() { maintenance_->DuplicateBtnClick(); }
+    void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
+                        const QString& captionText, uint8_t decimals) {
+        maintenance_->CalibrateParam(address, adAddress, pointName, captionText, decimals);
+    }
+    void SaveConfigBtnClick() { config_->SaveConfigBtnClick(); }
+    void CompareConfigBtnClick() { config_->CompareConfigBtnClick(); }
+    void RestoreConfigBtnClick() { config_->RestoreConfigBtnClick(); }
+    void ReportBtnClick() { config_->ReportBtnClick(); }
+    void ShowCommInfoChkClick() { commLog_->ShowCommInfoChkClick(); }
+    void GraphBtnClick() { measurement_->GraphBtnClick(); }
+    void ScanBtnClick() { scan_->ScanBtnClick(); }
+    void UseScanFind(const ScanFind& find) { connection_->UseScanFind(find); }
+    void SetUpMeasurementRows(uint8_t count) { measurement_->SetUpMeasurementRows(count); }
+    void OnMeasurementMessage(const MeasurementMessage& m) {
+        measurement_->OnMeasurementMessage(m);
+    }
 
-    // Module work off the window's thread (see OperationRunner.h). Every
-    // operation that talks to the module goes through RunOperation:
-    //   form->RunOperation(QStringLiteral("正在保存配置..."),
-    //       [=](IOperationContext& context) { /* src/module work on *form->Master */ },
-    //       [=] { /* window's thread: show the result, message boxes */ });
-    // It pauses polling (waiting for the cycle under way) on the worker
-    // before `work` and resumes it on the window's thread before `finished`.
-    // Inside `work`, give the module code OperationAccess(*Master, context)
-    // so nothing more is sent once the user pressed "取消". False (and
-    // nothing runs) while another operation runs.
+    // Module work off the window's thread: the session's operations.
     bool RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
-                      std::function<void()> finished = {});
-    // A control that starts an operation or touches the connection: it is
-    // disabled while any operation runs and gets its own state back after.
-    void AddOperationControl(QWidget* control);
-    bool Busy() const;
-    OperationRunner* Runner() const;
+                      std::function<void()> finished = {}) {
+        return session_->RunOperation(title, std::move(work), std::move(finished));
+    }
+    bool Busy() const { return session_->Busy(); }
+    OperationRunner* Runner() const { return session_->Runner(); }
     // Waits (processing events) until no operation runs; for closing and tests.
-    bool WaitIdle(int timeoutMs = 30000);
-    // True while a page is being read from the module.
+    bool WaitIdle(int timeoutMs = 30000) { return session_->WaitIdle(timeoutMs); }
     bool Filling() const { return pages_->Filling(); }
-
-    // Measurement display.
-    void SetUpMeasurementRows(uint8_t channelCount);
-    void OnMeasurementMessage(const MeasurementMessage& message);
-    void SetPolling(bool resume);
-    void PurgeMeasurementMessages();
+    void SetPolling(bool resume) { session_->SetPolling(resume); }
+    void PurgeMeasurementMessages() { session_->PurgeMeasurementMessages(); }
 
     // Settings file.
     bool LoadSettings();
     bool SaveSettings();
     const std::string& SettingsPath() const { return settingsPath_; }
-    // The operating system's reason why a port could not be opened, in red in
-    // the communication log.
-    void LogPortError(const std::string& reason);
 
     IMessages& Messages() const { return *services_.messages; }
-    // Messages, file dialogs, clock and modal dialogs (the options' or the defaults).
     const WindowServices& Services() const { return services_; }
 
     // The connection to the module (port, master, operations, polling, the
-    // module and line connected); the shared objects below are its own.
+    // module and line connected), and the features.
     ModuleSession& Session() const { return *session_; }
-    // The settings page, "打开串口" and the connection strip.
     ConnectionController& Connection() const { return *connection_; }
-    // "搜索仪表" and the list of modules found.
     ScanController& Scan() const { return *scan_; }
-    // The communication log and "显示通讯信息".
     CommLogController& CommLog() const { return *commLog_; }
-    // "输入密码并读取参数", the parameter pages and their grids.
     PagesController& Pages() const { return *pages_; }
-    // "复制通道参数" and calibrating a point.
     MaintenanceController& Maintenance() const { return *maintenance_; }
+    MeasurementController& Measurement() const { return *measurement_; }
+    ConfigController& Config() const { return *config_; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
 
   public:
+    // Shared with the other windows for the whole run: the session's own.
     std::unique_ptr<ISerialPort>& Comm1;
     std::unique_ptr<TModbusMaster>& Master;
     tarvo::PollIdleEvent& PollIdleEvent;
     std::unique_ptr<MeasurementPoster>& MeasurementSink;
     std::unique_ptr<TReadMeasurementThread>& ReadMeasurementThread;
     tarvo::PollSettings& PollSettings;
-    std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
-    int WaveformShown = 0;
 
-    // Controls, named as the objects are (objectName).
-    QPushButton* SaveConfigBtn;
-    QPushButton* CompareConfigBtn;
-    QPushButton* RestoreConfigBtn;
-    QPushButton* ReportBtn;
-    StatusPanel* StatePanel;
+    // Controls of the window's frame, named as the objects are.
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
-    QWidget* ValuePanel;
-    QTableWidget* MeasurementGrid;
-    QLabel* StateLabel;
-    CrossEdit* GraphEdit;
-    QPushButton* GraphBtn;
-    // "开始记录"/"停止记录" and the running recording (RecordingPanel.h).
-    RecordingPanel* Recording;
+    StatusPanel* StatePanel;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // The features, each seeing only the session and the services.
-    void CreateControllers();
-    void BuildControls();
-    QWidget* BuildBottomBar();
-    QWidget* BuildParamsPage();
-    // Configuration files and the report (MainFormConfig.cpp).
-    QWidget* BuildConfigBar();
-    void SetUpConfigButtons();
-    void EnableConfigButtons(bool enabled);
-    ModuleInfo ConnectedModule() const;
-    ModuleLine CurrentLine() const;
-    RunReadMemory& ConfigReadMemory();
-    void ReadConfigThen(const QString& title, bool live,
-                        std::function<void(ConfigReadResult&)> then);
-    bool ReadCheckedFile(const QString& path, ConfigSnapshot* file);
-    void ShowDifferences(const std::vector<ConfigDifference>& differences,
-                         const QString& leftTitle, const QString& rightTitle);
-    bool ConfirmQuestion(QWidget* parent, const QString& text, const QString& title = {});
-    // Whether `path`, made from the `chosen` name, may be written.
-    bool MayReplace(const QString& title, const QString& chosen, const QString& path);
-    void RunRestore(const RestorePlan& plan);
-    RunReadMemory configReadMemory_;
-    std::string configSession_;
-    QLayout* BuildGraphRow();
+    void CreateFeatures();
     void RegisterSettings();
-    // What the other features do when the connection changes.
+    // What the other features do when the connection or the pages change.
     void WireConnection();
-    void ModuleConnected();
-    void ModuleReturned(bool sameModule);
-    // After a failed connection: no channels and no live values.
-    void ForgetModule();
-    // What the other features do when pages are built or removed, a point
-    // is to be calibrated or the module's values changed.
     void WirePages();
-    // The connected module and line, for the header of a recording.
-    RecordingHeader DescribeRecording() const;
-    void FillMeasurementRowTexts(int channelCount);
-    void RaisePriority();
-    void SetUpOperations();
+    void SettingsWarning();
 
     WindowServices services_;
+    std::string settingsPath_;
+    MainFormOptions options_;
+    TGraphFrm* graphFrm_ = nullptr;
+    std::unique_ptr<PropertyStore> settingsStore_;
+    bool shown_ = false;
     ConnectionController* connection_;
     ScanController* scan_;
     CommLogController* commLog_;
     PagesController* pages_;
     MaintenanceController* maintenance_;
-    std::string settingsPath_;
-    MainFormOptions options_;
-    MainFormWindows windows_;
-    std::unique_ptr<PropertyStore> settingsStore_;
-    bool shown_ = false;
-    void GreyLiveValues(bool grey);
-    OperationBar* operationBar_ = nullptr;
+    MeasurementController* measurement_;
+    ConfigController* config_;
 };
 
 }  // namespace tarvo

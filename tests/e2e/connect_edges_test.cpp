@@ -125,7 +125,7 @@ TEST_F(ConnectedWindow, MeasurementsQueuedBeforeAReconnectionAreNeverShown) {
     // A result of the earlier connection still on its way to the window.
     form->MeasurementSink->PostMeasurement({std::vector<float>(10, 12345.0f), 1});
     ASSERT_TRUE(Connect());
-    for (int r = 1; r < form->MeasurementGrid->rowCount(); ++r)
+    for (int r = 1; r < form->Measurement().MeasurementGrid->rowCount(); ++r)
         EXPECT_FALSE(MeasurementCell(r, 1).contains(QStringLiteral("12345"))) << r;
 }
 

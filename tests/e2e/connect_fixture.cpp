@@ -114,7 +114,7 @@ int ConnectedWindow::RowOfRegister(const ParamGrid& grid, int reg) {
 }
 
 QString ConnectedWindow::MeasurementCell(int row, int col) const {
-    const QTableWidgetItem* item = form->MeasurementGrid->item(row, col);
+    const QTableWidgetItem* item = form->Measurement().MeasurementGrid->item(row, col);
     return item ? item->text() : QString();
 }
 

@@ -72,7 +72,7 @@ TEST_F(ConnectedWindow, IdentifiesEitherFirmwareAndReadsChannelCountAndDecimals)
 TEST_F(ConnectedWindow, SixChannelsGiveNineRowsAndLiveValuesWithinASecond) {
     Start({"--channels", "6", "--off", "3"});
     ASSERT_TRUE(Connect());
-    QTableWidget* grid = form->MeasurementGrid;
+    QTableWidget* grid = form->Measurement().MeasurementGrid;
     ASSERT_EQ(grid->rowCount(), 9);
     const char* labels[] = {"通道1", "通道2", "通道3",   "通道4",
                             "通道5", "通道6", "冷端CH1", "冷端CH8"};

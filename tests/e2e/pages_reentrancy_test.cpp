@@ -32,7 +32,7 @@ class SlowModule : public ConnectedWindow {
     }
     void ExpectFillEnded() {
         EXPECT_FALSE(form->Filling());
-        EXPECT_FALSE(form->StateLabel->isVisible());
+        EXPECT_FALSE(form->Measurement().StateLabel->isVisible());
         EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
     }
 };

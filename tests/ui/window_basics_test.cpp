@@ -57,7 +57,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         {f.Connection()._OpenCommBtn, QKeySequence("Alt+O")},
         {f.Pages().SetPasswordBtn, QKeySequence("Alt+P")},
         {f.Maintenance().DuplicateBtn, QKeySequence("Alt+D")},
-        {f.GraphBtn, QKeySequence("Alt+W")},
+        {f.Measurement().GraphBtn, QKeySequence("Alt+W")},
         {f.CommLog().CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
         {f.CommLog().CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
     };

@@ -46,6 +46,7 @@ MaintenanceController::MaintenanceController(ModuleSession& session, WindowServi
 QPushButton* MaintenanceController::BuildDuplicateButton(QWidget* bar) {
     DuplicateBtn = Named(new QPushButton(QStringLiteral("复制通道参数"), bar), "DuplicateBtn");
     connect(DuplicateBtn, &QPushButton::clicked, this, &MaintenanceController::DuplicateBtnClick);
+    session_.AddOperationControl(DuplicateBtn);
     return DuplicateBtn;
 }
 

@@ -50,12 +50,15 @@ QPushButton* PagesController::BuildPasswordButton(QWidget* bar) {
     SetPasswordBtn =
         Named(new QPushButton(QStringLiteral("输入密码并读取参数"), bar), "SetPasswordBtn");
     connect(SetPasswordBtn, &QPushButton::clicked, this, &PagesController::SetPasswordBtnClick);
+    session_.AddOperationControl(SetPasswordBtn);
     return SetPasswordBtn;
 }
 
 QTabWidget* PagesController::BuildTabs() {
     PageControl1 = Named(new QTabWidget, "PageControl1");
     connect(PageControl1, &QTabWidget::currentChanged, this, &PagesController::PageControl1Change);
+    // The tabs too, except during a page fill (see FillParamPage).
+    session_.AddOperationControl(PageControl1);
     return PageControl1;
 }
 
