@@ -4,7 +4,7 @@
 #include "modbus/MasterTexts.h"
 #include "module/LineMaster.h"
 #include "module/ParamStatus.h"
-#include "module/PortOpenText.h"
+#include "texts/PortOpenText.h"
 #include "paramdb/ParamDb.h"
 #include "texts/ConnectTexts.h"
 

@@ -103,7 +103,7 @@ class ConfigWindow : public ConnectedWindow {
         // A press of "取消" lands while an answer is awaited.
         form->Connection().TimeOut->SetValue(10000);
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
-            &form->PollIdleEvent, form->MeasurementSink.get());
+            &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
         ASSERT_TRUE(Connect());
         Unlock(kLevel4);
         files.answer = saved;

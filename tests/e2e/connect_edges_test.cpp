@@ -123,7 +123,7 @@ TEST_F(ConnectedWindow, MeasurementsQueuedBeforeAReconnectionAreNeverShown) {
     Start({"--channels", "6"});
     ASSERT_TRUE(Connect());
     // A result of the earlier connection still on its way to the window.
-    form->MeasurementSink->PostMeasurement({std::vector<float>(10, 12345.0f), 1});
+    form->Session().MeasurementSink->PostMeasurement({std::vector<float>(10, 12345.0f), 1});
     ASSERT_TRUE(Connect());
     for (int r = 1; r < form->Measurement().MeasurementGrid->rowCount(); ++r)
         EXPECT_FALSE(MeasurementCell(r, 1).contains(QStringLiteral("12345"))) << r;

@@ -123,10 +123,10 @@ class MaintenanceFixture : public ::testing::Test {
     }
 
     void StartPolling() {
-        form->PollSettings = {form->Master.get(), 100, 1, uint8_t(form->Session().Module.channelCount + 2)};
+        form->Session().PollSettings = {form->Master.get(), 100, 1, uint8_t(form->Session().Module.channelCount + 2)};
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
-            &form->PollIdleEvent, form->MeasurementSink.get());
-        form->ReadMeasurementThread->ConfigurePolling(form->PollSettings);
+            &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
+        form->ReadMeasurementThread->ConfigurePolling(form->Session().PollSettings);
         form->ReadMeasurementThread->Start();
     }
 

@@ -22,7 +22,7 @@ class MeasurementDisplay : public test::MainFormFixture {
     // whether polling is on.
     void CreateThread() {
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
-            &form->PollIdleEvent, form->MeasurementSink.get());
+            &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
     }
     TGraphFrm* graph = nullptr;
 };
@@ -139,13 +139,13 @@ TEST_F(MeasurementDisplay, PostedMessagesReachTheGridAndThePurgeDropsThem) {
 TEST_F(MeasurementDisplay, PausingWaitsForTheIdleEventAtMostOneSecond) {
     form->SetPolling(false);  // no thread: returns at once, changes nothing
     CreateThread();
-    form->PollIdleEvent.Set();
+    form->Session().PollIdleEvent.Set();
     form->SetPolling(false);
     EXPECT_FALSE(form->ReadMeasurementThread->PollingEnabled());
     form->SetPolling(true);
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
 
-    form->PollIdleEvent.Reset();  // a cycle that never ends
+    form->Session().PollIdleEvent.Reset();  // a cycle that never ends
     const auto start = std::chrono::steady_clock::now();
     form->SetPolling(false);
     const auto waited = std::chrono::steady_clock::now() - start;
