@@ -157,12 +157,19 @@ void TMainForm::RegisterSettings() {
     f_.connection->RegisterPortSetting(settings_->Store());
 }
 
-bool TMainForm::LoadSettings() { return settings_->Load(); }
-bool TMainForm::SaveSettings() { return settings_->Save(); }
-const std::string& TMainForm::SettingsPath() const { return settings_->Path(); }
+bool TMainForm::LoadSettings() {
+    return settings_->Load();
+}
+bool TMainForm::SaveSettings() {
+    return settings_->Save();
+}
+const std::string& TMainForm::SettingsPath() const {
+    return settings_->Path();
+}
 
 void TMainForm::SettingsWarning() {
-    services_.messages->Warning(this, QStringLiteral("请以管理员方式运行此软件，否则无法保存设置！"));
+    services_.messages->Warning(this,
+                                QStringLiteral("请以管理员方式运行此软件，否则无法保存设置！"));
 }
 
 }  // namespace tarvo
