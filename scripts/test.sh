@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and runs
 # every test: once in a normal build, once with AddressSanitizer +
-# UndefinedBehaviorSanitizer; then a short fuzz run, the two-thread tests under ThreadSanitizer and a one-minute
-# soak against the simulated module.
+# UndefinedBehaviorSanitizer; then a short fuzz run, the two-thread tests
+# under ThreadSanitizer and a one-minute soak against the simulated module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
