@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev
     libmodbus-dev mbpoll socat
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth imagemagick fonts-wqy-microhei
     qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file

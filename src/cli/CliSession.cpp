@@ -5,9 +5,9 @@
 #include "modbus/MasterTexts.h"
 #include "module/LineMaster.h"
 #include "module/ParamStatus.h"
-#include "module/PortOpenText.h"
 #include "paramdb/ParamDb.h"
 #include "texts/ConnectTexts.h"
+#include "texts/PortOpenText.h"
 
 namespace tarvo::cli {
 

@@ -34,7 +34,7 @@ class Recording : public ConnectedWindow {
         options.fileDialogs = &dialogs;
         dialogs.answer = QString::fromStdString(dir.File("run.csv"));
     }
-    RecordingPanel& Panel() { return *form->Recording; }
+    RecordingPanel& Panel() { return *form->Measurement().Recording; }
     // Pumps until the recording has `rows` rows or `ms` have passed.
     bool WaitForRows(int64_t rows, int ms) {
         for (int waited = 0; waited < ms; waited += 50) {
@@ -69,8 +69,8 @@ TEST_F(Recording, WritesTheModuleTheLineAndEveryValueAsTheGridShowsIt) {
     form->SetPolling(false);
     Pump(200);
     QStringList grid;
-    for (int r = 1; r < form->MeasurementGrid->rowCount(); ++r)
-        grid << form->MeasurementGrid->item(r, 1)->text();
+    for (int r = 1; r < form->Measurement().MeasurementGrid->rowCount(); ++r)
+        grid << form->Measurement().MeasurementGrid->item(r, 1)->text();
     form->SetPolling(true);
 
     // A lost link: the rows go on, empty, marked.
@@ -179,8 +179,9 @@ TEST_F(Recording, TheLabelShowsTheWholeProposedNameAndShortensALongerOneInItsMid
     };
     const Case cases[] = {
         {QStringLiteral("测量记录_20261213_141500.csv"), true},  // as proposed
-        {QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长"
-                        "很长很长很长很长很长很长很长很长很长很长很长很长的记录文件名_20261213_141500.csv"),
+        {QStringLiteral(
+             "一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长"
+             "很长很长很长很长很长很长很长很长很长很长很长很长的记录文件名_20261213_141500.csv"),
          false},
     };
     for (const Case& c : cases) {
@@ -196,7 +197,8 @@ TEST_F(Recording, TheLabelShowsTheWholeProposedNameAndShortensALongerOneInItsMid
             EXPECT_EQ(first, QStringLiteral("记录中：") + c.name);
         } else {
             // The end, with the date and time, stays in view.
-            EXPECT_TRUE(first.endsWith(QStringLiteral("20261213_141500.csv"))) << first.toStdString();
+            EXPECT_TRUE(first.endsWith(QStringLiteral("20261213_141500.csv")))
+                << first.toStdString();
             EXPECT_TRUE(first.contains(QChar(0x2026))) << first.toStdString();
         }
         Panel().RecordBtn->click();
