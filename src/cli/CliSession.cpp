@@ -56,12 +56,14 @@ int CliSession::Open(QString* message) {
 
 int CliSession::Connect(IOperationContext& context, QString* message) {
     if (const int opened = Open(message); opened != kExitDone) return opened;
+    const uint64_t connectStart = master_->Record().NextSequence();
     const int32_t connected = ConnectModule(*master_, this, Slave(), context, &info_);
     if (connected == kConnectCancelled) return kExitCancelled;
     if (connected != kConnectOk) {
         // A read that failed because of the cancel is the cancel.
         if (connected == kConnectReadError && context.Cancelled()) return kExitCancelled;
-        const ConnectFailurePlace place{LineError().toStdString(), request_.line.port, Slave()};
+        const ConnectFailurePlace place{FirstFailureSince(connectStart).toStdString(),
+                                        request_.line.port, Slave()};
         *message = QString::fromStdString(ConnectResultText(connected, info_, &place));
         return kExitModule;
     }
@@ -86,6 +88,18 @@ QString CliSession::PortOpenMessage(const std::string& systemReason) const {
     return QStringLiteral("%1（%2：%3）")
         .arg(QString::fromStdString(PortOpenFailureText(systemReason)), PortName(),
              QString::fromStdString(systemReason));
+}
+
+QString CliSession::FirstFailureSince(uint64_t sequence) const {
+    // Connecting goes on reading after a failed read (every channel's
+    // decimals), so the master's last result may be a success.
+    std::vector<TransactionRecord> entries;
+    master_->Record().CopySince(sequence, &entries, SIZE_MAX);
+    for (const TransactionRecord& r : entries) {
+        if (r.kind == RecordKind::Transaction && r.result != kResultOk)
+            return QString::fromStdString(ResultText(r.result));
+    }
+    return LineError();
 }
 
 QString CliSession::LineError() const {
