@@ -114,6 +114,20 @@ void Check(tarvo::TModbusMaster& master, uint64_t from, int32_t result, Tally* t
     t->timed += replied && found->responseMicros >= 0;
 }
 
+void Print(const std::vector<std::string>& faults, const Tally& t) {
+    std::printf("simulator faults:");
+    for (const std::string& f : faults) std::printf(" %s", f.c_str());
+    std::printf(
+        "\n%d transactions: %d recorded with the caller's result (%.2f %%), %d missing, "
+        "%d with another result\n",
+        t.transactions, t.recorded, 100.0 * t.recorded / t.transactions, t.missing, t.wrongResult);
+    std::printf("complete replies: %d, with a response time: %d (%.2f %%)\n", t.replied, t.timed,
+                t.replied ? 100.0 * t.timed / t.replied : 0.0);
+    for (const auto& [outcome, count] : t.byOutcome)
+        std::printf("  %-16s %d\n", OutcomeName(outcome), count);
+    std::printf("entries of discarded bytes between the transactions: %d\n", t.discarded);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,17 +164,7 @@ int main(int argc, char** argv) {
         Check(master, from, result, &t);
     }
     sim.Stop();
-    std::printf("simulator faults:");
-    for (const std::string& f : faults) std::printf(" %s", f.c_str());
-    std::printf(
-        "\n%d transactions: %d recorded with the caller's result (%.2f %%), %d missing, "
-        "%d with another result\n",
-        t.transactions, t.recorded, 100.0 * t.recorded / t.transactions, t.missing, t.wrongResult);
-    std::printf("complete replies: %d, with a response time: %d (%.2f %%)\n", t.replied, t.timed,
-                t.replied ? 100.0 * t.timed / t.replied : 0.0);
-    for (const auto& [outcome, count] : t.byOutcome)
-        std::printf("  %-16s %d\n", OutcomeName(outcome), count);
-    std::printf("entries of discarded bytes between the transactions: %d\n", t.discarded);
+    Print(faults, t);
     const bool ok = t.recorded == t.transactions && t.timed == t.replied;
     return ok ? 0 : 1;
 }

@@ -112,6 +112,58 @@ void Times::Add(const std::function<void()>& work) {
     cpuMs += ThreadCpuMs() - cpu;
 }
 
+// Frames while following the newest row, one per poll period.
+Times Following(tarvo::TransactionView& view, int frames) {
+    Times following;
+    for (int i = 0; i < frames; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        following.Add([&] {
+            view.TakeNew();
+            QCoreApplication::processEvents();
+        });
+    }
+    return following;
+}
+
+// Frames of a user scrolling to random rows while polling goes on.
+Times Scrolling(tarvo::TransactionView& view) {
+    Times scrolling;
+    std::mt19937 random(7);
+    QScrollBar* bar = view.Table->verticalScrollBar();
+    for (int i = 0; i < 200; ++i) {
+        const int to = std::uniform_int_distribution<int>(0, bar->maximum())(random);
+        scrolling.Add([&] {
+            view.TakeNew();
+            bar->setValue(to);
+            QCoreApplication::processEvents();
+        });
+    }
+    return scrolling;
+}
+
+void Filters(tarvo::TransactionView& view) {
+    const auto filter = [&](const char* what, const std::function<void()>& change) {
+        const double ms = Timed([&] {
+            change();
+            QCoreApplication::processEvents();
+        });
+        std::printf("%-44s %8.1f ms  -> %d rows\n", what, ms, view.Model()->rowCount());
+    };
+    filter("filter: errors only", [&] { view.ErrorsOnlyChk->setChecked(true); });
+    filter("filter: all again", [&] { view.ErrorsOnlyChk->setChecked(false); });
+    filter("filter: polling hidden", [&] { view.PollingChk->setChecked(false); });
+    filter("filter: text 输入1/IT", [&] { view.NameFilterEdit->setText("输入1/IT"); });
+    filter("filter: text cleared", [&] { view.NameFilterEdit->clear(); });
+}
+
+// Rows named as with a module of the newer catalogue connected.
+void DecodeAsModule(tarvo::TransactionView& view) {
+    const uint8_t decimals[13] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    view.SetDecoder(std::make_shared<const tarvo::TransactionDecoder>(
+        kFirmware, 8, decimals, tarvo::TransactionDecoder::IndexDecimals()));
+    view.resize(760, 700);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,10 +177,7 @@ int main(int argc, char** argv) {
     while (written < kRows) Write(ring, ++written);
 
     tarvo::TransactionView view(ring, tarvo::WindowServices{});
-    const uint8_t decimals[13] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    view.SetDecoder(std::make_shared<const tarvo::TransactionDecoder>(
-        kFirmware, 8, decimals, tarvo::TransactionDecoder::IndexDecimals()));
-    view.resize(760, 700);
+    DecodeAsModule(view);
     view.show();
     view.PollingChk->setChecked(true);
     PaintCounter counter;
@@ -149,27 +198,10 @@ int main(int argc, char** argv) {
             Write(ring, ++next);
         }
     });
-    Times following;
     const int frames = seconds * 1000 / kPollMs;
-    for (int i = 0; i < frames; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-        following.Add(([&] {
-            view.TakeNew();
-            QCoreApplication::processEvents();
-        }));
-    }
+    Times following = Following(view, frames);
     const int followingPaints = counter.paints;
-    Times scrolling;
-    std::mt19937 random(7);
-    QScrollBar* bar = view.Table->verticalScrollBar();
-    for (int i = 0; i < 200; ++i) {
-        const int to = std::uniform_int_distribution<int>(0, bar->maximum())(random);
-        scrolling.Add(([&] {
-            view.TakeNew();
-            bar->setValue(to);
-            QCoreApplication::processEvents();
-        }));
-    }
+    Times scrolling = Scrolling(view);
     stop = true;
     polling.join();
 
@@ -178,17 +210,6 @@ int main(int argc, char** argv) {
     std::printf("  (%d paints of the table in %d frames)\n", followingPaints, frames);
     scrolling.Print("frame scrolled to a random row");
     std::printf("  (%d paints of the table in all)\n", counter.paints);
-    const auto filter = [&](const char* what, const std::function<void()>& change) {
-        const double ms = Timed([&] {
-            change();
-            QCoreApplication::processEvents();
-        });
-        std::printf("%-44s %8.1f ms  -> %d rows\n", what, ms, view.Model()->rowCount());
-    };
-    filter("filter: errors only", [&] { view.ErrorsOnlyChk->setChecked(true); });
-    filter("filter: all again", [&] { view.ErrorsOnlyChk->setChecked(false); });
-    filter("filter: polling hidden", [&] { view.PollingChk->setChecked(false); });
-    filter("filter: text 输入1/IT", [&] { view.NameFilterEdit->setText("输入1/IT"); });
-    filter("filter: text cleared", [&] { view.NameFilterEdit->clear(); });
+    Filters(view);
     return 0;
 }

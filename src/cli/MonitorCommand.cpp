@@ -78,6 +78,13 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
     }
 }
 
+// Counts by result and response times of the whole run, on stderr so that
+// standard output keeps one line (or JSON document) per poll.
+void PrintRunStats(const CliRequest& request) {
+    if (request.recorder)
+        PrintErr(QStringLiteral("stats: ") + StatsText(request.recorder->Stats()));
+}
+
 }  // namespace
 
 int RunMonitor(const CliRequest& request, SignalContext& context) {
@@ -129,10 +136,7 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     session.Master().SetAbort(true);
     thread.Terminate();
     recorder.Stop();
-    // Counts by result and response times of the whole run, on stderr so
-    // that standard output keeps one line (or JSON document) per poll.
-    if (request.recorder)
-        PrintErr(QStringLiteral("stats: ") + StatsText(request.recorder->Stats()));
+    PrintRunStats(request);
     if (recordFailed) return recordingFailed();
     return context.Cancelled() ? kExitCancelled : kExitDone;
 }
