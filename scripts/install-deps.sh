@@ -13,6 +13,7 @@ PACKAGES=(
     qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
     strace poppler-utils
+    tshark
 )
 
 missing=()
