@@ -201,6 +201,7 @@ int32_t TModbusMaster::ReceiveReply() {
     if (result_ != kResultOk) MarkLineActivity();
     if (!background) {
         LogReply();
+        LogPortDiscards();
         LogResult();
         ShowStatusText("", Colour::ButtonFace());
     }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -23,6 +24,10 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     ~TModbusMaster() override;
 
     void SetLogTarget(ILogSink* log);
+    // Words a failed result for the log's red line (a front's texts, which
+    // know the gateway's results); empty: ResultText. Set before the master
+    // is used from other threads.
+    void SetResultWording(std::function<std::string(int32_t)> words);
     void SetAbort(bool flag);
     // While set, a foreground transaction under way ends at its next wait
     // slice (a few ms) with kResultCancelled, or kResultCancelledUnanswered
@@ -57,6 +62,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
 
   private:
     void DiscardInputOnOpen() override;
+    bool OpeningStopped() const override;
+    // Logs what the port itself threw away (a stale Modbus TCP reply).
+    void LogPortDiscards();
     bool Background() const;
     bool Stopping() const;
     // The result of a transaction ended by Stopping().
@@ -95,6 +103,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
                      uint16_t count);
 
     ILogSink* log_;  // not owned; the log window's visibility comes with it
+    std::function<std::string(int32_t)> resultWords_;
     uint32_t logLineLimit_;
     std::string statusText_;
     IStatusPanel* panel_;  // not owned

@@ -22,6 +22,10 @@ std::string LineDevice(const std::string& port) {
     return IsComPortName(port, &number) ? PortDevicePath(number) : port;
 }
 
+std::string LineDevice(const ModuleLine& line) {
+    return IsNetworkLink(line) ? LinkName(line) : LineDevice(line.port);
+}
+
 SerialSettings LineSerialSettings(const LineFormat& format, const std::string& device) {
     SerialSettings settings;
     settings.device = device;
@@ -40,9 +44,15 @@ int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineF
 }
 
 int32_t OpenModuleLine(TModbusMaster& master, const ModuleLine& line) {
-    const int32_t opened = OpenLinePort(master, line.port, line.format, line.delayBeforeSendMs);
-    if (opened < 0) return opened;
+    const uint16_t timeout = uint16_t(master.Timeout());
     master.SetTimeout(line.timeoutMs);
+    const SerialSettings s = LineSerialSettings(line.format, LineDevice(line));
+    const int32_t opened = master.OpenDevice(s.device, s.baudRate, line.delayBeforeSendMs,
+                                             s.byteSize, s.stopBitsCode, s.parityCode);
+    if (opened < 0) {
+        master.SetTimeout(timeout);
+        return opened;
+    }
     master.SetRetryCount(line.retries);
     master.SetBusIdleWait(line.busIdleWait);
     master.DelayMs(kSettleMs);

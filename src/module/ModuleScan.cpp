@@ -150,6 +150,18 @@ std::vector<LineFormat> ScanOrder() {
     return lines;
 }
 
+ScanOptions LineScanOptions(const ModuleLine& line) {
+    ScanOptions options;
+    options.port = LinkName(line);
+    options.settingsAddress = line.address;
+    options.delayBeforeSendMs = line.delayBeforeSendMs;
+    if (IsNetworkLink(line)) {
+        options.lines = {line.format};
+        options.marginMs = kGatewayScanMarginMs;
+    }
+    return options;
+}
+
 int ProbeTimeoutMs(const LineFormat& line, int marginMs) {
     const double wireMs = kIdentityReplyBytes * CharacterBits(LineSerialSettings(line, {})) *
                           1000.0 / std::max<uint32_t>(line.baudRate, 1);
