@@ -4,9 +4,9 @@
 #include "modbus/MasterTexts.h"
 #include "module/LineMaster.h"
 #include "module/ParamStatus.h"
-#include "module/PortOpenText.h"
 #include "paramdb/ParamDb.h"
 #include "texts/ConnectTexts.h"
+#include "texts/LinkTexts.h"
 
 namespace tarvo::cli {
 
@@ -20,6 +20,7 @@ bool AccessCodeKnown(int32_t code) {
 
 CliSession::CliSession(const CliRequest& request) : request_(request) {
     master_ = MakeModuleMaster(&port_, nullptr, request.verbose ? &log_ : nullptr);
+    master_->SetResultWording(LineResultText);
 }
 
 CliSession::~CliSession() {
@@ -27,7 +28,7 @@ CliSession::~CliSession() {
 }
 
 int CliSession::ResolvePort(QString* message) {
-    device_ = QString::fromStdString(LineDevice(request_.line.port));
+    device_ = QString::fromStdString(LineDevice(request_.line));
     if (!device_.isEmpty()) return kExitDone;
     *message = QStringLiteral("此串口无法打开！%1 不存在").arg(PortName());
     return kExitModule;
@@ -49,7 +50,8 @@ int CliSession::Connect(IOperationContext& context, QString* message) {
     if (connected != kConnectOk) {
         // A read that failed because of the cancel is the cancel.
         if (connected == kConnectReadError && context.Cancelled()) return kExitCancelled;
-        const ConnectFailurePlace place{LineError().toStdString(), request_.line.port, Slave()};
+        const ConnectFailurePlace place{LineError().toStdString(), LinkName(request_.line),
+                                        Slave()};
         *message = QString::fromStdString(ConnectResultText(connected, info_, &place));
         return kExitModule;
     }
@@ -70,12 +72,13 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
 
 QString CliSession::PortOpenMessage(const std::string& systemReason) const {
     return QStringLiteral("%1（%2：%3）")
-        .arg(QString::fromStdString(PortOpenFailureText(systemReason)), PortName(),
+        .arg(QString::fromStdString(LinkOpenFailureText(request_.line, systemReason)), PortName(),
              QString::fromStdString(systemReason));
 }
 
 QString CliSession::LineError() const {
-    return QString::fromStdString(ResultText(master_->Result()));
+    if (LinkDropped()) return QString::fromStdString(LinkLostText(request_.line));
+    return QString::fromStdString(LineResultText(master_->Result()));
 }
 
 }  // namespace tarvo::cli

@@ -2,6 +2,7 @@
 // refuse and hang up, and that answer for the module with their own
 // exceptions.
 #include <gtest/gtest.h>
+#include <netdb.h>
 
 #include <chrono>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "module/LineMaster.h"
 #include "net/MbapCodec.h"
 #include "net/TcpLinkPort.h"
+#include "support/UnresolvableHost.h"
 #include "texts/LinkTexts.h"
 
 namespace tarvo {
@@ -170,9 +172,10 @@ TEST_F(LinkFixture, ConnectingFailsWithTheSystemsReasonNamingHostAndPort) {
     EXPECT_FALSE(port.Dropped());
 
     ModuleLine unknown = Line(LinkKind::ModbusTcp, 502);
-    unknown.host = "no-such-gateway.invalid";
+    unknown.host = test::kUnresolvableHost;
     EXPECT_LT(OpenModuleLine(*master, unknown), 0);
-    EXPECT_EQ(master->LastPortError().rfind("no-such-gateway.invalid:502: ", 0), 0u);
+    EXPECT_EQ(master->LastPortError(),
+              test::kUnresolvableHost + ":502: " + gai_strerror(EAI_NONAME));
 }
 
 TEST_F(LinkFixture, AFailedConnectionLeavesTheMastersTimeoutAsItWas) {
