@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     }
     PumpUntil([&] { return false; }, 1500);
     Shot(shots, "connected-indicator.png");
-    w.form->SetPasswordBtn->click();
+    w.form->Pages().SetPasswordBtn->click();
     w.form->WaitIdle(60000);
 
     {  // (c) copying channel 1 to every channel
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
             meter.Reset();
             clock.start();
         });
-        w.form->DuplicateBtn->click();
+        w.form->Maintenance().DuplicateBtn->click();
         w.form->WaitIdle(120000);
         std::printf(
             "(c) copy to all 8 channels:      longest stall %4lld ms (at %lld ms) over %6lld ms\n",
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
         sim.Freeze();
         meter.Reset();
         clock.start();
-        w.form->PageControl1->setCurrentIndex(1);
+        w.form->Pages().PageControl1->setCurrentIndex(1);
         if (!shots.isEmpty()) {
             Pump(1200);
             Shot(shots, "busy-bar-fill.png");
@@ -250,8 +250,8 @@ int main(int argc, char** argv) {
             qint64 worst = 0;
             for (int round = 0; round < 5; ++round) {
                 // Another page each time: the page in view is not read again.
-                w.form->PageControl1->setCurrentIndex(
-                    w.form->PageControl1->currentIndex() == 2 ? 3 : 2);
+                w.form->Pages().PageControl1->setCurrentIndex(
+                    w.form->Pages().PageControl1->currentIndex() == 2 ? 3 : 2);
                 Pump(450);
                 clock.start();
                 w.form->Runner()->Cancel();

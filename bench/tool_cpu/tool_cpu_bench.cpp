@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "connecting to the simulated module failed\n");
         return 1;
     }
-    form.GraphBtn->click();
+    form.Measurement().GraphBtn->click();
 
     RunEventsFor(2000);  // warm-up: first messages, first paints
     const qsizetype pointsBefore = graph->PointCount();
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
     std::printf("process CPU: %.3f s = %.2f %% of one core (goal: at most 3 %%)\n", cpu,
                 100.0 * cpu / wall);
     std::printf("grid row 1: %s\n",
-                form.MeasurementGrid->item(1, 1)
-                    ? form.MeasurementGrid->item(1, 1)->text().toUtf8().constData()
+                form.Measurement().MeasurementGrid->item(1, 1)
+                    ? form.Measurement().MeasurementGrid->item(1, 1)->text().toUtf8().constData()
                     : "(empty)");
 
     if (!shots.isEmpty()) {

@@ -172,10 +172,6 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
         *error = QStringLiteral("unknown command \"%1\"").arg(request->command);
         return false;
     }
-    if (!info->available) {
-        *error = QStringLiteral("the %1 command is not available in this build").arg(info->name);
-        return false;
-    }
     const int count = int(positional.size());
     if (count < info->minArguments || (info->maxArguments >= 0 && count > info->maxArguments)) {
         *error = QStringLiteral("usage: tarvo-cli [options] %1").arg(info->synopsis);

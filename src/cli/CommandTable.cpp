@@ -1,24 +1,79 @@
 #include "CommandTable.h"
 
+#include "Commands.h"
+
 namespace tarvo::cli {
+namespace {
+
+// "read" alone reads every parameter of the unlocked pages.
+int RunReadCommand(const CliRequest& request, SignalContext& context) {
+    return request.arguments.isEmpty() ? RunReadAll(request, context) : RunRead(request, context);
+}
+
+}  // namespace
 
 const QList<CommandInfo>& Commands() {
     static const QList<CommandInfo> commands = {
-        {"scan", "scan [--all-addresses]", 0, 0, {"all-addresses"}, false, true},
-        {"identify", "identify", 0, 0, {}, false, true},
-        {"read", "read [PARAM...]", 0, -1, {}, true, true},
-        {"write", "write PARAM=VALUE...", 1, -1, {}, true, true},
-        {"save", "save FILE", 1, 1, {}, true, true},
-        {"diff", "diff FILE", 1, 1, {}, true, true},
-        {"restore",
-         "restore FILE [--dry-run] [--with-calibration] [--yes]",
-         1,
-         1,
-         {"dry-run", "with-calibration", "yes"},
-         true,
-         true},
-        {"monitor", "monitor [--seconds N] [--csv FILE]", 0, 0, {"seconds", "csv"}, false, true},
-        {"report", "report FILE.html", 1, 1, {}, true, true},
+        {.name = "scan",
+         .synopsis = "scan [--all-addresses]",
+         .description = "search rates, parities and addresses for modules of this family",
+         .options = {"all-addresses"},
+         .run = RunScan},
+        {.name = "identify",
+         .synopsis = "identify",
+         .description = "identity text, firmware, channel count, catalogue",
+         .run = RunIdentify},
+        {.name = "read",
+         .synopsis = "read [PARAM...]",
+         .description = "read parameters (all the access level admits when none given)",
+         .maxArguments = -1,
+         .needsCode = true,
+         .run = RunReadCommand},
+        {.name = "write",
+         .synopsis = "write PARAM=VALUE...",
+         .description = "write parameters, each read back and verified",
+         .minArguments = 1,
+         .maxArguments = -1,
+         .needsCode = true,
+         .run = RunWrite},
+        {.name = "save",
+         .synopsis = "save FILE",
+         .description = "save the module's configuration to FILE (.tarvo.json)",
+         .minArguments = 1,
+         .maxArguments = 1,
+         .needsCode = true,
+         .run = RunSave},
+        {.name = "diff",
+         .synopsis = "diff FILE",
+         .description = "compare the module with FILE; exit code 3 on differences",
+         .minArguments = 1,
+         .maxArguments = 1,
+         .needsCode = true,
+         .run = RunDiff},
+        {.name = "restore",
+         .synopsis = "restore FILE [--dry-run] [--with-calibration] [--yes]",
+         .description =
+             "write FILE's differing writable parameters to the module\n"
+             "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
+             "      --yes: no question asked)",
+         .minArguments = 1,
+         .maxArguments = 1,
+         .options = {"dry-run", "with-calibration", "yes"},
+         .needsCode = true,
+         .run = RunRestore},
+        {.name = "monitor",
+         .synopsis = "monitor [--seconds N] [--csv FILE]",
+         .description = "live values at the poll interval until Ctrl-C or --seconds N\n"
+                        "      (--csv FILE: recorded too, in the window's CSV format)",
+         .options = {"seconds", "csv"},
+         .run = RunMonitor},
+        {.name = "report",
+         .synopsis = "report FILE.html",
+         .description = "commissioning report as HTML",
+         .minArguments = 1,
+         .maxArguments = 1,
+         .needsCode = true,
+         .run = RunReport},
     };
     return commands;
 }

@@ -68,24 +68,6 @@ QString CommandLine(const QString& synopsis, const char* text) {
     return QStringLiteral("  %1\n      %2\n").arg(synopsis, QString::fromUtf8(text));
 }
 
-const char* CommandDescription(const QString& name) {
-    if (name == "scan") return "search rates, parities and addresses for modules of this family";
-    if (name == "identify") return "identity text, firmware, channel count, catalogue";
-    if (name == "read") return "read parameters (all the access level admits when none given)";
-    if (name == "write") return "write parameters, each read back and verified";
-    if (name == "save") return "save the module's configuration to FILE (.tarvo.json)";
-    if (name == "diff") return "compare the module with FILE; exit code 3 on differences";
-    if (name == "restore")
-        return "write FILE's differing writable parameters to the module\n"
-               "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
-               "      --yes: no question asked)";
-    if (name == "monitor")
-        return "live values at the poll interval until Ctrl-C or --seconds N\n"
-               "      (--csv FILE: recorded too, in the window's CSV format)";
-    if (name == "report") return "commissioning report as HTML";
-    return "";
-}
-
 }  // namespace
 
 QString HelpText() {
@@ -93,7 +75,7 @@ QString HelpText() {
     text += QString::fromUtf8(kOptions);
     text += QString::fromUtf8(kCommands);
     for (const CommandInfo& info : Commands()) {
-        if (info.available) text += CommandLine(info.synopsis, CommandDescription(info.name));
+        text += CommandLine(info.synopsis, info.description);
     }
     text += QString::fromUtf8(kParams);
     text += QString::fromUtf8(kExit);

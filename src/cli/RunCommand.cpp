@@ -67,20 +67,7 @@ int RunCommand(const CliRequest& request, SignalContext& context) {
     if (info->needsCode && !AccessCodeKnown(request.code)) {
         return Fail(request, kExitModule, QStringLiteral("访问密码不正确：它不对应任何访问级别"));
     }
-    const QString& command = request.command;
-    if (command == "scan") return RunScan(request, context);
-    if (command == "identify") return RunIdentify(request, context);
-    if (command == "read")
-        return request.arguments.isEmpty() ? RunReadAll(request, context)
-                                           : RunRead(request, context);
-    if (command == "write") return RunWrite(request, context);
-    if (command == "save") return RunSave(request, context);
-    if (command == "diff") return RunDiff(request, context);
-    if (command == "restore") return RunRestore(request, context);
-    if (command == "monitor") return RunMonitor(request, context);
-    if (command == "report") return RunReport(request, context);
-    return Fail(request, kExitUsage,
-                QStringLiteral("the %1 command is not available in this build").arg(command));
+    return info->run(request, context);
 }
 
 }  // namespace tarvo::cli

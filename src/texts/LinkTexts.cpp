@@ -7,9 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "PortOpenText.h"
 #include "modbus/MasterTexts.h"
 #include "modbus/Modbus.h"
-#include "module/PortOpenText.h"
 
 namespace tarvo {
 namespace {

@@ -6,18 +6,16 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 
+#include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
-#include "measurement/RecordingPanel.h"
+#include "WindowLayout.h"
+#include "WindowWiring.h"
 #include "modbus/ModbusMaster.h"
 #include "serial/PosixSerialPort.h"
 #include "session/MasterSinkRelay.h"
-#include "toolkit/PropertyStore.h"
 #include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
 #include "toolkit/StatusPanel.h"
@@ -25,7 +23,14 @@
 namespace tarvo {
 namespace {
 
-const char kSettingsWarning[] = "请以管理员方式运行此软件，否则无法保存设置！";
+// Above normal: a slightly lower nice value. Only permitted with the right
+// to raise priority; without it the tool runs at normal priority. Threads
+// created later (the polling thread) inherit the value.
+void RaisePriority() {
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::max(current - 5, -20));
+}
 
 }  // namespace
 
@@ -36,46 +41,58 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
           nullptr)),
       Comm1(session_->Comm1),
       Master(session_->Master),
-      PollIdleEvent(session_->PollIdleEvent),
-      MeasurementSink(session_->MeasurementSink),
       ReadMeasurementThread(session_->ReadMeasurementThread),
-      PollSettings(session_->PollSettings),
       services_{options.messages ? options.messages : &DefaultMessages(),
                 options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs(), options.clock,
                 options.runDialog},
-      settingsPath_(options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath),
+      settings_(std::make_unique<SettingsFile>(
+          options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath)),
       options_(std::move(options)) {
     setObjectName(QStringLiteral("MainForm"));
-    connection_ = new ConnectionController(*session_, services_, options_.enumeratePorts, this);
-    commLog_ = new CommLogController(*session_, services_, this);
-    scan_ = new ScanController(
-        *session_, [connection = connection_] { return connection->ScanSettings(); }, this);
-    BuildControls();
-    FillMeasurementRowTexts(8);
-    for (int i = 8; i < kMeasurementRowCapacity; ++i) session_->Module.decimals[i] = 1;
-
-    commLog_->BuildLogWindow();
-
+    CreateFeatures();
+    const WindowFrame frame = LayOutMainWindow(this, *session_, f_);
+    PageControl0 = frame.PageControl0;
+    TabSheet1 = frame.TabSheet1;
+    StatePanel = frame.StatePanel;
+    f_.commLog->BuildLogWindow();
     session_->Sinks()->SetPanel(StatePanel);
-    connect(session_.get(), &ModuleSession::MeasurementArrived, this,
-            &TMainForm::OnMeasurementMessage);
     // The link watch sees a result after the live values showed it: values
     // of a link gone quiet are greyed as they come.
-    connect(session_.get(), &ModuleSession::MeasurementArrived, connection_,
+    connect(session_.get(), &ModuleSession::MeasurementArrived, f_.measurement,
+            &MeasurementController::OnMeasurementMessage);
+    connect(session_.get(), &ModuleSession::MeasurementArrived, f_.connection,
             &ConnectionController::TakeMeasurement);
-    WireConnection();
-    SetUpOperations();
-    SetUpConfigButtons();
-
+    WiringHooks hooks;
+    hooks.connecting = [this] {
+        if (!SaveSettings()) SettingsWarning();
+        // Polling of the earlier connection stays out of the way while the
+        // port is reopened; what it measured belongs to that module and is
+        // never shown after this.
+        PurgeMeasurementMessages();
+    };
+    hooks.connected = [this] { PageControl0->setCurrentIndex(0); };
+    hooks.calibrateParam = options_.calibrateParam;
+    WireFeatures(this, f_, hooks);
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
-    InstallWindowBasics(this, commLog_->CommInfoFrm, [this] {
+    InstallWindowBasics(this, f_.commLog->CommInfoFrm, [this] {
         // F5: the page in view is read from the module again, as when it is
         // brought into view.
-        if (PageControl1->count() == 0) return;
+        if (f_.pages->PageControl1->count() == 0) return;
         PageControl0->setCurrentWidget(TabSheet1);
         PageControl1Change();
     });
+}
+
+void TMainForm::CreateFeatures() {
+    f_.connection = new ConnectionController(*session_, services_, options_.enumeratePorts, this);
+    f_.commLog = new CommLogController(*session_, services_, this);
+    f_.scan = new ScanController(
+        *session_, [connection = f_.connection] { return connection->ScanSettings(); }, this);
+    f_.pages = new PagesController(*session_, services_, this);
+    f_.maintenance = new MaintenanceController(*session_, services_, this);
+    f_.measurement = new MeasurementController(*session_, services_, this);
+    f_.config = new ConfigController(*session_, services_, this);
 }
 
 TMainForm::~TMainForm() {
@@ -85,42 +102,36 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::SetWindows(const MainFormWindows& windows) {
-    windows_ = windows;
+    f_.pages->PasswordForm = windows.PasswordForm;
+    f_.maintenance->CaliForm = windows.CaliForm;
+    f_.maintenance->DuplicateForm = windows.DuplicateForm;
+    f_.measurement->GraphFrm = windows.GraphFrm;
+}
+
+MainFormWindows TMainForm::Windows() const {
+    return {f_.maintenance->CaliForm, f_.pages->PasswordForm, f_.maintenance->DuplicateForm,
+            f_.measurement->GraphFrm};
 }
 
 void TMainForm::FormShow() {
     PurgeMeasurementMessages();
     RaisePriority();
-    connection_->_OpenCommBtn->setFocus();
-    SetPasswordBtn->setEnabled(false);
-    DuplicateBtn->setEnabled(false);
-    EnableConfigButtons(false);
-    commLog_->ClearLog();
-
-    connection_->ListRates();
-
-    MeasurementGrid->setRowCount(14);
-    auto header = [](const QString& text) {
-        auto* item = new QTableWidgetItem(text);
-        item->setBackground(QColor(236, 236, 236));
-        item->setTextAlignment(Qt::AlignCenter);
-        return item;
-    };
-    MeasurementGrid->setItem(0, 0, header(QStringLiteral("测量通道")));
-    MeasurementGrid->setItem(0, 1, header(QStringLiteral("测量值")));
-    for (int i = 0; i < kMeasurementRowCapacity; ++i)
-        MeasurementGrid->setItem(i + 1, 0,
-                                 header(QString::fromUtf8(MeasurementRowTexts[i].data())));
-
-    if (!LoadSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
-    connection_->DefaultRateIfNone();
+    f_.connection->_OpenCommBtn->setFocus();
+    f_.pages->SetPasswordBtn->setEnabled(false);
+    f_.maintenance->DuplicateBtn->setEnabled(false);
+    f_.config->EnableConfigButtons(false);
+    f_.commLog->ClearLog();
+    f_.connection->ListRates();
+    f_.measurement->SetUpGrid();
+    if (!LoadSettings()) SettingsWarning();
+    f_.connection->DefaultRateIfNone();
 }
 
 void TMainForm::FormClose() {
     session_->Shutdown();
-    Recording->Disconnected();
+    f_.measurement->EndRecording();
     QCoreApplication::processEvents();
-    if (!SaveSettings()) services_.messages->Warning(this, QString::fromUtf8(kSettingsWarning));
+    if (!SaveSettings()) SettingsWarning();
     PurgeMeasurementMessages();
     // An orderly end of the polling thread, so the process never waits on it.
     if (ReadMeasurementThread) ReadMeasurementThread->Terminate();
@@ -138,109 +149,20 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TMainForm::RaisePriority() {
-    // Above normal: a slightly lower nice value. Only permitted with the right
-    // to raise priority; without it the tool runs at normal priority. Threads
-    // created later (the polling thread) inherit the value.
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::max(current - 5, -20));
-}
-
 void TMainForm::RegisterSettings() {
-    settingsStore_ = std::make_unique<PropertyStore>("-1");
-    auto& s = *settingsStore_;
     // The keys in the order the file always had: the line, the log's
     // switch, the port.
-    connection_->RegisterLineSettings(s);
-    commLog_->RegisterSettings(s);
-    connection_->RegisterPortSetting(s);
+    f_.connection->RegisterLineSettings(settings_->Store());
+    f_.commLog->RegisterSettings(settings_->Store());
+    f_.connection->RegisterPortSetting(settings_->Store());
 }
 
-void TMainForm::WireConnection() {
-    ConnectionController* c = connection_;
-    connect(c, &ConnectionController::OpenRequested, commLog_,
-            &CommLogController::ShowCommInfoChkClick);
-    connect(c, &ConnectionController::Connecting, this, [this] {
-        if (!SaveSettings()) Messages().Warning(this, QString::fromUtf8(kSettingsWarning));
-        // Polling of the earlier connection stays out of the way while the
-        // port is reopened; what it measured belongs to that module and is
-        // never shown after this. A recording describes one connection.
-        PurgeMeasurementMessages();
-        Recording->Disconnected();
-        RememberUnlocked();
-    });
-    connect(c, &ConnectionController::ModuleConnected, this, &TMainForm::ModuleConnected);
-    connect(c, &ConnectionController::ModuleForgotten, this, &TMainForm::ForgetModule);
-    connect(c, &ConnectionController::ModuleReturned, this, &TMainForm::ModuleReturned);
-    connect(c, &ConnectionController::LinkLost, this, &TMainForm::GreyLiveValues);
-    connect(c, &ConnectionController::PortError, commLog_, &CommLogController::LogPortError);
-    connect(scan_, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
-}
+bool TMainForm::LoadSettings() { return settings_->Load(); }
+bool TMainForm::SaveSettings() { return settings_->Save(); }
+const std::string& TMainForm::SettingsPath() const { return settings_->Path(); }
 
-void TMainForm::ModuleConnected() {
-    SetPasswordBtn->setEnabled(true);
-    KeepOrDropPages();
-    SetUpMeasurementRows(session_->Module.channelCount);
-    // The header names the line now connected.
-    Recording->Connected(DescribeRecording());
-    PageControl0->setCurrentIndex(0);
-}
-
-void TMainForm::ModuleReturned(bool sameModule) {
-    if (sameModule) return;
-    // Another module, or other firmware: its pages and access level are not
-    // these; the connection reset the access code, so it is asked again.
-    SetUpMeasurementRows(session_->Module.channelCount);
-    // A recording describes one module: the one before ends with the port
-    // loss, the next one is headed with this one.
-    Recording->Disconnected();
-    Recording->Connected(DescribeRecording());
-    RemovePages();
-    DuplicateBtn->setEnabled(false);
-    EnableConfigButtons(false);
-    SetPasswordBtnClick();
-}
-
-void TMainForm::_OpenCommBtnClick() {
-    connection_->_OpenCommBtnClick();
-}
-
-int32_t TMainForm::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
-    return connection_->IdentifyModule(slaveAddress, modelCode);
-}
-
-void TMainForm::ScanBtnClick() {
-    scan_->ScanBtnClick();
-}
-
-void TMainForm::UseScanFind(const ScanFind& find) {
-    connection_->UseScanFind(find);
-}
-
-bool TMainForm::LoadSettings() {
-    std::string error;
-    if (settingsStore_->Load(settingsPath_, &error)) return true;
-    std::fprintf(stderr, "tarvo-max: settings not loaded: %s\n", error.c_str());
-    return false;
-}
-
-bool TMainForm::SaveSettings() {
-    std::error_code ec;
-    const auto folder = std::filesystem::path(settingsPath_).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    std::string error;
-    if (settingsStore_->Save(settingsPath_, &error)) return true;
-    std::fprintf(stderr, "tarvo-max: settings not saved: %s\n", error.c_str());
-    return false;
-}
-
-void TMainForm::ShowCommInfoChkClick() {
-    commLog_->ShowCommInfoChkClick();
-}
-
-void TMainForm::LogPortError(const std::string& reason) {
-    commLog_->LogPortError(reason);
+void TMainForm::SettingsWarning() {
+    services_.messages->Warning(this, QStringLiteral("请以管理员方式运行此软件，否则无法保存设置！"));
 }
 
 }  // namespace tarvo

@@ -1,309 +1,128 @@
 #pragma once
-// TMainForm: the main window. It creates the session and the features'
-// controllers, lays out their controls and wires what one feature does to
-// what the others do about it; the features not yet in controllers of their
-// own (pages, measurement, configuration files, maintenance, scan) it still
-// holds itself.
-#include <QDateTime>
-#include <QPointer>
+// TMainForm: the main window, a shell over the features. It creates the one
+// module session and one controller per feature, has their controls laid out
+// (WindowLayout), wires what one feature does to what the others do about it,
+// and keeps the settings file. The published handlers forward to the feature
+// that does the work; the master, Comm1 and the polling thread are the
+// session's.
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "commlog/CommLogController.h"
+#include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
-#include "measurement/PollIdleEvent.h"
-#include "measurement/ReadMeasurementThread.h"
-#include "modbus/MasterSinks.h"
-#include "module/BlockRead.h"
-#include "module/ConfigCompare.h"
-#include "module/ConfigRestore.h"
-#include "module/ModuleConnection.h"
-#include "module/ModuleScan.h"
-#include "module/OperationContext.h"
-#include "module/ParamStatus.h"
+#include "MainFormOptions.h"
+#include "WindowLayout.h"
+#include "maintenance/MaintenanceController.h"
+#include "measurement/MeasurementController.h"
+#include "pages/PagesController.h"
 #include "scan/ScanController.h"
-#include "session/MeasurementPoster.h"
 #include "session/ModuleSession.h"
 #include "session/WindowServices.h"
-#include "toolkit/ParamGrid.h"
-#include "toolkit/PortChooser.h"
 
-class QDialog;
-class QLabel;
-class QLayout;
-class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace tarvo {
 
-class CrossEdit;
-struct ConfigReadResult;
-class IFileDialogs;
-class IMessages;
-class ISerialPort;
-class MasterSinkRelay;
-class OperationBar;
-class OperationControls;
-class OperationRunner;
-class PropertyStore;
-class RecordingPanel;
-struct RecordingHeader;
+class SettingsFile;
 class StatusPanel;
-class TCaliForm;
-class TDuplicateForm;
-class TGraphFrm;
-class TModbusMaster;
-class TPasswordForm;
 
-// What the process hands the main window; everything has a working default,
-// tests replace the dialogs, the settings file and the port.
-struct MainFormOptions {
-    IMessages* messages = nullptr;
-    IFileDialogs* fileDialogs = nullptr;
-    // Empty: the default location (see SettingsLocation.h).
-    std::string settingsPath;
-    // Creates the serial port the master talks through (Comm1).
-    std::function<std::unique_ptr<ISerialPort>()> makePort;
-    // Lists the ports present; empty: the system's list.
-    PortChooser::Enumerator enumeratePorts;
-    // Local time for the proposed log file name; empty: the system clock.
-    std::function<QDateTime()> clock;
-    // Shows a dialog modally and gives its result; empty: QDialog::exec.
-    // Tests answer the dialog here instead of blocking on it.
-    std::function<int(QDialog*)> runDialog;
-    // Hands a calibration point over to the calibration procedure; empty:
-    // CalibrateParam.
-    std::function<void(uint16_t address, uint16_t adAddress, const QString& pointName,
-                       const QString& captionText, uint8_t decimals)>
-        calibrateParam;
-};
-
-// The windows created at start-up after the main window.
-struct MainFormWindows {
-    TCaliForm* CaliForm = nullptr;
-    TPasswordForm* PasswordForm = nullptr;
-    TDuplicateForm* DuplicateForm = nullptr;
-    TGraphFrm* GraphFrm = nullptr;
-};
-
-constexpr int kMeasurementRowCapacity = 13;
-// The most channels the row tables can describe: channels, two cold
-// junctions and the decimals' padding entry must fit into 13 entries.
-constexpr int kMaxMeasurementChannels = 9;
-
-class TMainForm : public QWidget, public ICaller {
+class TMainForm : public QWidget {
     Q_OBJECT
   public:
     explicit TMainForm(MainFormOptions options = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Hands each window to the feature that shows it.
     void SetWindows(const MainFormWindows& windows);
-    const MainFormWindows& Windows() const { return windows_; }
+    MainFormWindows Windows() const;
 
     // Published handlers.
     void FormShow();
     void FormClose();
-    void SetPasswordBtnClick();
-    void PageControl1Change();
-    void _OpenCommBtnClick();
-    int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
-    void DuplicateBtnClick();
-    // Configuration files and the report (MainFormConfig.cpp).
-    void SaveConfigBtnClick();
-    void CompareConfigBtnClick();
-    void RestoreConfigBtnClick();
-    void ReportBtnClick();
-    void ShowCommInfoChkClick();
-    void GraphBtnClick();
-    // Finding the module: "搜索仪表", and "使用" on a row.
-    void ScanBtnClick();
-    void UseScanFind(const ScanFind& find);
-
-    // Operations of connecting, the parameter pages and calibration.
-    // After a failed connection: no pages, no channels, no unlock or copy.
-    void ForgetModule();
-    // Reads the page of `grid` as one operation; `then` runs after it unless
-    // it was cancelled. While another page's fill runs, that fill is
-    // cancelled and this one starts when it has ended.
-    void FillParamPage(QWidget* grid, std::function<void()> then = {});
+    void _OpenCommBtnClick() { f_.connection->_OpenCommBtnClick(); }
+    void SetPasswordBtnClick() { f_.pages->SetPasswordBtnClick(); }
+    void PageControl1Change() { f_.pages->PageControl1Change(); }
+    void FillParamPage(QWidget* grid, std::function<void()> then = {}) {
+        f_.pages->FillParamPage(grid, std::move(then));
+    }
+    void ParamGridButtonClick(ParamGrid* grid, int col, int row) {
+        f_.pages->ParamGridButtonClick(grid, col, row);
+    }
+    void DuplicateBtnClick() { f_.maintenance->DuplicateBtnClick(); }
     void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
-                        const QString& captionText, uint8_t decimals);
-    uint8_t CountParamRows(uint8_t group);
-    int32_t QueryParamStatus(uint16_t address, int32_t* status);
-    int32_t ReadChannelDecimals();
-    int32_t IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t capacity,
-                        uint8_t* decimals);
-    // Events of the parameter grids.
-    void ParamGridGetEditorType(ParamGrid* grid, int col, int row, ParamGrid::EditorKind* editor);
-    void ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber, QString* format);
-    void ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list);
-    void ParamGridButtonClick(ParamGrid* grid, int col, int row);
-    // Shows a modal dialog through the hook of the options.
-    int RunDialog(QDialog* dialog);
+                        const QString& captionText, uint8_t decimals) {
+        f_.maintenance->CalibrateParam(address, adAddress, pointName, captionText, decimals);
+    }
+    void SaveConfigBtnClick() { f_.config->SaveConfigBtnClick(); }
+    void CompareConfigBtnClick() { f_.config->CompareConfigBtnClick(); }
+    void RestoreConfigBtnClick() { f_.config->RestoreConfigBtnClick(); }
+    void ReportBtnClick() { f_.config->ReportBtnClick(); }
+    void ShowCommInfoChkClick() { f_.commLog->ShowCommInfoChkClick(); }
+    void GraphBtnClick() { f_.measurement->GraphBtnClick(); }
+    void ScanBtnClick() { f_.scan->ScanBtnClick(); }
+    void SetUpMeasurementRows(uint8_t count) { f_.measurement->SetUpMeasurementRows(count); }
+    void OnMeasurementMessage(const MeasurementMessage& m) {
+        f_.measurement->OnMeasurementMessage(m);
+    }
 
-    // Module work off the window's thread (see OperationRunner.h). Every
-    // operation that talks to the module goes through RunOperation:
-    //   form->RunOperation(QStringLiteral("正在保存配置..."),
-    //       [=](IOperationContext& context) { /* src/module work on *form->Master */ },
-    //       [=] { /* window's thread: show the result, message boxes */ });
-    // It pauses polling (waiting for the cycle under way) on the worker
-    // before `work` and resumes it on the window's thread before `finished`.
-    // Inside `work`, give the module code OperationAccess(*Master, context)
-    // so nothing more is sent once the user pressed "取消". False (and
-    // nothing runs) while another operation runs.
-    bool RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
-                      std::function<void()> finished = {});
-    // A control that starts an operation or touches the connection: it is
-    // disabled while any operation runs and gets its own state back after.
-    void AddOperationControl(QWidget* control);
-    bool Busy() const;
-    OperationRunner* Runner() const;
+    // Module work off the window's thread: the session's operations.
+    bool Busy() const { return session_->Busy(); }
+    OperationRunner* Runner() const { return session_->Runner(); }
     // Waits (processing events) until no operation runs; for closing and tests.
-    bool WaitIdle(int timeoutMs = 30000);
-    // True while a page is being read from the module.
-    bool Filling() const { return fillRunning_; }
-
-    // Measurement display.
-    void SetUpMeasurementRows(uint8_t channelCount);
-    void OnMeasurementMessage(const MeasurementMessage& message);
-    void SetPolling(bool resume);
-    void PurgeMeasurementMessages();
+    bool WaitIdle(int timeoutMs = 30000) { return session_->WaitIdle(timeoutMs); }
+    bool Filling() const { return f_.pages->Filling(); }
+    void SetPolling(bool resume) { session_->SetPolling(resume); }
+    void PurgeMeasurementMessages() { session_->PurgeMeasurementMessages(); }
 
     // Settings file.
     bool LoadSettings();
     bool SaveSettings();
-    const std::string& SettingsPath() const { return settingsPath_; }
-    // The operating system's reason why a port could not be opened, in red in
-    // the communication log.
-    void LogPortError(const std::string& reason);
+    const std::string& SettingsPath() const;
 
     IMessages& Messages() const { return *services_.messages; }
-    // Messages, file dialogs, clock and modal dialogs (the options' or the defaults).
-    const WindowServices& Services() const { return services_; }
 
     // The connection to the module (port, master, operations, polling, the
-    // module and line connected); the shared objects below are its own.
+    // module and line connected), and the features.
     ModuleSession& Session() const { return *session_; }
-    // The settings page, "打开串口" and the connection strip.
-    ConnectionController& Connection() const { return *connection_; }
-    // "搜索仪表" and the list of modules found.
-    ScanController& Scan() const { return *scan_; }
-    // The communication log and "显示通讯信息".
-    CommLogController& CommLog() const { return *commLog_; }
+    ConnectionController& Connection() const { return *f_.connection; }
+    ScanController& Scan() const { return *f_.scan; }
+    CommLogController& CommLog() const { return *f_.commLog; }
+    PagesController& Pages() const { return *f_.pages; }
+    MaintenanceController& Maintenance() const { return *f_.maintenance; }
+    MeasurementController& Measurement() const { return *f_.measurement; }
+    ConfigController& Config() const { return *f_.config; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
 
   public:
+    // Shared with the other windows for the whole run: the session's own.
     std::unique_ptr<ISerialPort>& Comm1;
     std::unique_ptr<TModbusMaster>& Master;
-    tarvo::PollIdleEvent& PollIdleEvent;
-    std::unique_ptr<MeasurementPoster>& MeasurementSink;
     std::unique_ptr<TReadMeasurementThread>& ReadMeasurementThread;
-    tarvo::PollSettings& PollSettings;
-    std::array<std::array<char, 64>, kMeasurementRowCapacity> MeasurementRowTexts{};
-    bool PagesReady = false;
-    int WaveformShown = 0;
 
-    // Controls, named as the objects are (objectName).
-    QPushButton* SetPasswordBtn;
-    QPushButton* DuplicateBtn;
-    QPushButton* SaveConfigBtn;
-    QPushButton* CompareConfigBtn;
-    QPushButton* RestoreConfigBtn;
-    QPushButton* ReportBtn;
-    StatusPanel* StatePanel;
+    // Controls of the window's frame, named as the objects are.
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
-    QTabWidget* PageControl1;
-    QWidget* ValuePanel;
-    QTableWidget* MeasurementGrid;
-    QLabel* StateLabel;
-    CrossEdit* GraphEdit;
-    QPushButton* GraphBtn;
-    // "开始记录"/"停止记录" and the running recording (RecordingPanel.h).
-    RecordingPanel* Recording;
+    StatusPanel* StatePanel;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void BuildControls();
-    QWidget* BuildBottomBar();
-    QWidget* BuildParamsPage();
-    // Configuration files and the report (MainFormConfig.cpp).
-    QWidget* BuildConfigBar();
-    void SetUpConfigButtons();
-    void EnableConfigButtons(bool enabled);
-    ModuleInfo ConnectedModule() const;
-    ModuleLine CurrentLine() const;
-    RunReadMemory& ConfigReadMemory();
-    void ReadConfigThen(const QString& title, bool live,
-                        std::function<void(ConfigReadResult&)> then);
-    bool ReadCheckedFile(const QString& path, ConfigSnapshot* file);
-    void ShowDifferences(const std::vector<ConfigDifference>& differences,
-                         const QString& leftTitle, const QString& rightTitle);
-    bool ConfirmQuestion(QWidget* parent, const QString& text, const QString& title = {});
-    // Whether `path`, made from the `chosen` name, may be written.
-    bool MayReplace(const QString& title, const QString& chosen, const QString& path);
-    void RunRestore(const RestorePlan& plan);
-    RunReadMemory configReadMemory_;
-    std::string configSession_;
-    QLayout* BuildGraphRow();
+    void CreateFeatures();
     void RegisterSettings();
-    // What the other features do when the connection changes.
-    void WireConnection();
-    void ModuleConnected();
-    void ModuleReturned(bool sameModule);
-    // The connected module and line, for the header of a recording.
-    RecordingHeader DescribeRecording() const;
-    void FillMeasurementRowTexts(int channelCount);
-    void RaisePriority();
-    void SetUpOperations();
+    void SettingsWarning();
 
     WindowServices services_;
-    ConnectionController* connection_;
-    ScanController* scan_;
-    CommLogController* commLog_;
-    std::string settingsPath_;
+    std::unique_ptr<SettingsFile> settings_;
     MainFormOptions options_;
-    MainFormWindows windows_;
-    std::unique_ptr<PropertyStore> settingsStore_;
     bool shown_ = false;
-    // Unlocked pages of the module connected when "打开串口" was accepted, and
-    // the code that opened them: kept if that connection finds the same
-    // module again (MainFormPages.cpp).
-    struct UnlockedModule {
-        ModuleInfo module;
-        int32_t code = 0;
-    };
-    void RememberUnlocked();
-    void KeepOrDropPages();
-    std::optional<UnlockedModule> unlocked_;
-    void GreyLiveValues(bool grey);
-    // A page fill draws each row as the worker hands it over.
-    class GridFillSink;
-    void LayOutFillGrid(ParamGrid* grid, uint8_t rowCount);
-    void PlaceFillRows(ParamGrid* grid, const std::vector<ShownRow>& rows);
-    void PlaceFillValue(ParamGrid* grid, int index, const ShownRow& row, float value);
-    void AttachGridHandlers(ParamGrid* grid);
-    void RemovePages();
-    // A calibration point in progress (see MainFormMaintenance.cpp).
-    class CleanupAccess;
-    class RunnerCancel;
-    struct CaliRun;
-    void CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm* form);
-    void ReleasePolling();
-    bool fillRunning_ = false;
-    QPointer<ParamGrid> pendingFill_;
-    OperationBar* operationBar_ = nullptr;
+    WindowFeatures f_;
 };
 
 }  // namespace tarvo

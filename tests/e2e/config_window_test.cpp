@@ -5,15 +5,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include "connect_fixture.h"
 #include "module/ConfigFile.h"
@@ -90,10 +89,35 @@ class ConfigWindow : public ConnectedWindow {
     QString SaveModule() {
         const QString path = QString::fromStdString(dir.File("saved.tarvo.json"));
         files.answer = path;
-        form->SaveConfigBtn->click();
+        form->Config().SaveConfigBtn->click();
         EXPECT_TRUE(form->WaitIdle());
         messages.calls.clear();
         return path;
+    }
+
+    // Connected with a polling thread that never runs, so that only the
+    // window's own requests reach the module and every run sends the same;
+    // unlocked, and the module saved into `saved`.
+    void StartWithoutPolling(const std::vector<std::string>& simArguments, const QString& saved) {
+        Start(simArguments);
+        // A press of "取消" lands while an answer is awaited.
+        form->Connection().TimeOut->SetValue(10000);
+        form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
+            &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
+        ASSERT_TRUE(Connect());
+        Unlock(kLevel4);
+        files.answer = saved;
+        form->Config().SaveConfigBtn->click();
+        ASSERT_TRUE(form->WaitIdle());
+        messages.calls.clear();
+    }
+
+    // Index in the simulator's record of the first write to `reg`; -1 when none.
+    int WriteIndex(int reg) const {
+        const auto record = sim.ReadRecord();
+        for (size_t i = 0; i < record.size(); ++i)
+            if (record[i].fn == 102 && record[i].start == reg) return int(i);
+        return -1;
     }
 
     std::vector<int> WrittenSince(size_t from) const {
@@ -115,25 +139,25 @@ class ConfigWindow : public ConnectedWindow {
 
 TEST_F(ConfigWindow, ButtonsWaitForUnlockingThenSaveComparesAndRestores) {
     Start({"--set", "524=10", "--set", "17=3"});
-    EXPECT_FALSE(form->SaveConfigBtn->isEnabled());
+    EXPECT_FALSE(form->Config().SaveConfigBtn->isEnabled());
     ASSERT_TRUE(Connect());
     form->WaitIdle();
-    EXPECT_FALSE(form->RestoreConfigBtn->isEnabled());
+    EXPECT_FALSE(form->Config().RestoreConfigBtn->isEnabled());
     Unlock(kLevel4);
     form->WaitIdle();
-    ASSERT_TRUE(form->SaveConfigBtn->isEnabled());
+    ASSERT_TRUE(form->Config().SaveConfigBtn->isEnabled());
     messages.calls.clear();
 
     const QString path = QString::fromStdString(dir.File("模块"));
     files.answer = path;
-    form->SaveConfigBtn->click();
+    form->Config().SaveConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();
     EXPECT_TRUE(QFile::exists(path + ".tarvo.json"));
 
     files.openAnswer = {path + ".tarvo.json"};
-    form->CompareConfigBtn->click();
+    form->Config().CompareConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_EQ(comparedRows, 0);
     EXPECT_EQ(compareSummary, QStringLiteral("无差异"));
@@ -153,13 +177,13 @@ TEST_F(ConfigWindow, CompareShowsTheDifferingRowsAndRestoreWritesThemAfterTheQue
         compare->grab().save(QDir(folder).filePath("config-compare.png"));
     };
     files.openAnswer = {edited};
-    form->CompareConfigBtn->click();
+    form->Config().CompareConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_EQ(comparedRows, 3);
     EXPECT_EQ(compareSummary, QStringLiteral("共3处差异"));
 
     const size_t before = RecordSize();
-    form->RestoreConfigBtn->click();
+    form->Config().RestoreConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_EQ(questions, QStringList{QStringLiteral("确认写入2个参数？")});
     EXPECT_TRUE(restoreNote.contains(QStringLiteral("19200 bit/s")));
@@ -169,6 +193,45 @@ TEST_F(ConfigWindow, CompareShowsTheDifferingRowsAndRestoreWritesThemAfterTheQue
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("请按新设置重新打开串口")));
 }
 
+TEST_F(ConfigWindow, ARateCancelledAfterItWentOutSaysTheLineMayHaveChanged) {
+    // Regression: only rows the module answered counted, so a rate sent and
+    // then cancelled before its answer said nothing of the line.
+    constexpr int kRateRegister = 34;  // 17 通讯波特率--BAVD
+    const QString saved = QString::fromStdString(dir.File("saved.tarvo.json"));
+    StartWithoutPolling({}, saved);
+    const QString edited = EditedCopy(saved, {{524, 20}, {17, 3}});
+    files.openAnswer = {edited};
+    form->Config().RestoreConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    // Where the rate's write comes when the restore runs to its end.
+    const int rateWrite = WriteIndex(kRateRegister);
+    ASSERT_GT(rateWrite, 0);
+    ASSERT_FALSE(messages.calls.empty());
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("\n仪表的通讯设置已改为：")));
+    form->close();
+    form.reset();
+    ASSERT_TRUE(sim.Stop());
+
+    // The module falls silent at the rate's write: "取消" while its answer is awaited.
+    StartWithoutPolling({"--silent-after", std::to_string(rateWrite)}, saved);
+    form->Config().RestoreConfigBtn->click();
+    ASSERT_TRUE(PumpUntil([&] { return RecordSize() > size_t(rateWrite); }, 30000));
+    form->findChild<QPushButton*>(QStringLiteral("OperationCancelBtn"))->click();
+    ASSERT_TRUE(PumpUntil([&] { return !messages.calls.empty(); }, 30000));
+    // The page read again after the restore meets the silent module too.
+    form->Session().Cancel();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(WriteIndex(kRateRegister), rateWrite);
+    ASSERT_FALSE(messages.calls.empty());
+    const QString said = messages.calls[0].text;
+    EXPECT_EQ(messages.calls[0].kind, Message::Error);
+    EXPECT_TRUE(said.contains(QStringLiteral("已发送，未确认（已取消）："))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("\n仪表的通讯设置可能已改为：19200 bit/s")))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("，请按新设置重新打开串口。"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("通讯设置已改为"))) << said.toStdString();
+}
+
 TEST_F(ConfigWindow, NoAtTheQuestionWritesNothingAndTheTickAddsCalibration) {
     StartUnlocked({});
     const QString edited = EditedCopy(SaveModule(), {{524, 20}, {4096, 200}});
@@ -176,7 +239,7 @@ TEST_F(ConfigWindow, NoAtTheQuestionWritesNothingAndTheTickAddsCalibration) {
 
     answerYes = false;
     size_t before = RecordSize();
-    form->RestoreConfigBtn->click();
+    form->Config().RestoreConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_TRUE(WrittenSince(before).empty());
 
@@ -184,7 +247,7 @@ TEST_F(ConfigWindow, NoAtTheQuestionWritesNothingAndTheTickAddsCalibration) {
     tickCalibration = true;
     questions.clear();
     before = RecordSize();
-    form->RestoreConfigBtn->click();
+    form->Config().RestoreConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_EQ(questions, QStringList{QStringLiteral("确认写入2个参数？")});
     EXPECT_EQ(WrittenSince(before), (std::vector<int>{524, 4096}));
@@ -195,7 +258,7 @@ TEST_F(ConfigWindow, ABadFileIsRefusedWithItsFirstProblemAndNothingSent) {
     const QString edited = EditedCopy(SaveModule(), {{524, 10.5}});
     files.openAnswer = {edited};
     const size_t before = RecordSize();
-    form->RestoreConfigBtn->click();
+    form->Config().RestoreConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Error);
@@ -208,7 +271,7 @@ TEST_F(ConfigWindow, ReportIsWrittenAsPdfAndHtml) {
     StartUnlocked({"--set", "531=1.5"});
     const QString path = QString::fromStdString(dir.File("调试报告"));
     files.answer = path;
-    form->ReportBtn->click();
+    form->Config().ReportBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();
@@ -216,7 +279,8 @@ TEST_F(ConfigWindow, ReportIsWrittenAsPdfAndHtml) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     const QString html = QString::fromStdString(ReadText(dir.File("调试报告.html")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>满度修正系数--FI</td><td>1062</td><td>1.500</td>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<td>满度修正系数--FI</td><td>1062</td><td>1.500</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td>通道8</td>")));
     const QString folder = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
     if (!folder.isEmpty()) QFile::copy(path + ".pdf", QDir(folder).filePath("report.pdf"));
@@ -232,7 +296,7 @@ TEST_F(ConfigWindow, NoFileIsReplacedThatTheUserWasNotAskedAbout) {
     files.answer = QString::fromStdString(dir.File("keep"));
     answerYes = false;
     const size_t before = RecordSize();
-    form->SaveConfigBtn->click();
+    form->Config().SaveConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_EQ(files.suffixes.back(), QStringLiteral("tarvo.json"));
     ASSERT_EQ(questions.size(), 1);
@@ -242,14 +306,14 @@ TEST_F(ConfigWindow, NoFileIsReplacedThatTheUserWasNotAskedAbout) {
     EXPECT_TRUE(messages.calls.empty());
 
     answerYes = true;
-    form->SaveConfigBtn->click();
+    form->Config().SaveConfigBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_NE(ReadText(dir.File("keep.tarvo.json")), "kept");
 
     // The report's HTML beside the PDF takes a name of its own.
     questions.clear();
     files.answer = QString::fromStdString(dir.File("rep.pdf"));
-    form->ReportBtn->click();
+    form->Config().ReportBtn->click();
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_EQ(files.suffixes.back(), QStringLiteral("pdf"));
     EXPECT_TRUE(questions.isEmpty());
@@ -261,20 +325,22 @@ TEST_F(ConfigWindow, NoFileIsReplacedThatTheUserWasNotAskedAbout) {
 
 TEST_F(ConfigWindow, FileActionsNeedAModuleUnlocked) {
     Start({});
-    for (QPushButton* b : {form->SaveConfigBtn, form->CompareConfigBtn, form->RestoreConfigBtn,
-                           form->ReportBtn})
+    for (QPushButton* b : {form->Config().SaveConfigBtn, form->Config().CompareConfigBtn,
+                           form->Config().RestoreConfigBtn, form->Config().ReportBtn})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
     ASSERT_TRUE(Connect());
     Unlock(kLevel4);
-    ASSERT_TRUE(form->ReportBtn->isEnabled());
+    ASSERT_TRUE(form->Config().ReportBtn->isEnabled());
 
     // A connection that fails forgets the module, and its file actions go.
     form->Connection().Addr->SetValue(9);  // nobody answers there
     form->Connection().TimeOut->SetValue(200);
     messages.calls.clear();
     EXPECT_FALSE(Connect());
-    for (QPushButton* b : {form->SaveConfigBtn, form->CompareConfigBtn, form->RestoreConfigBtn,
-                           form->ReportBtn, form->DuplicateBtn})
+    for (QPushButton* b :
+         {form->Config().SaveConfigBtn, form->Config().CompareConfigBtn,
+          form->Config().RestoreConfigBtn, form->Config().ReportBtn,
+          form->Maintenance().DuplicateBtn})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 }
 

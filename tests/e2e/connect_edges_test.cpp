@@ -27,7 +27,7 @@ TEST_F(ConnectedWindow, ChannelCountIsZeroAndSlaveAddressesOutside1To247SendNoth
         EXPECT_EQ(messages.calls[0].text, QStringLiteral("从站地址必须是1至247之间的整数！"));
     }
     EXPECT_EQ(RecordSize(), 0u);
-    EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
+    EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
     EXPECT_EQ(form->Session().Module.channelCount, 0);
 }
 
@@ -46,7 +46,7 @@ TEST_F(ConnectedWindow, AFailedConnectionClearsThePagesAndNothingReachesTheOldAd
     ASSERT_TRUE(Connect());
     Unlock(AccessCode(0, 3));
     ASSERT_FALSE(PageNames().isEmpty());
-    ASSERT_TRUE(form->DuplicateBtn->isEnabled());
+    ASSERT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
 
     // Nobody answers at address 2.
     form->Connection().Addr->SetValue(2);
@@ -55,8 +55,8 @@ TEST_F(ConnectedWindow, AFailedConnectionClearsThePagesAndNothingReachesTheOldAd
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].text, QString::fromUtf8(kReadError));
     EXPECT_TRUE(PageNames().isEmpty());
-    EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
-    EXPECT_FALSE(form->DuplicateBtn->isEnabled());
+    EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
+    EXPECT_FALSE(form->Maintenance().DuplicateBtn->isEnabled());
     EXPECT_EQ(form->Session().Module.channelCount, 0);
     // The module at address 1 hears nothing of the attempt (the simulator
     // records only requests to its own address) and is not polled any more.
@@ -90,7 +90,7 @@ TEST_F(ConnectedWindow, AccessCodesWithLettersOrWithoutAnyPageAreRefused) {
             typed = QString::fromUtf8(c.typed);
             const size_t mark = RecordSize();
             const QStringList pagesBefore = PageNames();
-            form->SetPasswordBtn->click();
+            form->Pages().SetPasswordBtn->click();
             Pump();
             ASSERT_EQ(messages.calls.size(), 1u);
             EXPECT_EQ(messages.calls[0].kind, Message::Error);
@@ -107,14 +107,14 @@ TEST_F(ConnectedWindow, AccessCodesWithLettersOrWithoutAnyPageAreRefused) {
     // After a good code, a refused one keeps the pages and the code.
     typed = QString::number(AccessCode(0, 3));
     messages.calls.clear();
-    form->SetPasswordBtn->click();
+    form->Pages().SetPasswordBtn->click();
     ASSERT_TRUE(form->WaitIdle());  // the first page's fill
     ASSERT_FALSE(PageNames().isEmpty());
     refuseAll(AccessCode(0, 3));
-    ASSERT_NE(form->PageControl1->count(), 0);
+    ASSERT_NE(form->Pages().PageControl1->count(), 0);
     // The kept pages still read when they come into view.
     const size_t mark = RecordSize();
-    form->PageControl1->setCurrentIndex(form->PageControl1->count() - 1);
+    form->Pages().PageControl1->setCurrentIndex(form->Pages().PageControl1->count() - 1);
     ASSERT_TRUE(form->WaitIdle());
     EXPECT_FALSE(Foreground(mark).empty());
 }
@@ -123,9 +123,9 @@ TEST_F(ConnectedWindow, MeasurementsQueuedBeforeAReconnectionAreNeverShown) {
     Start({"--channels", "6"});
     ASSERT_TRUE(Connect());
     // A result of the earlier connection still on its way to the window.
-    form->MeasurementSink->PostMeasurement({std::vector<float>(10, 12345.0f), 1});
+    form->Session().MeasurementSink->PostMeasurement({std::vector<float>(10, 12345.0f), 1});
     ASSERT_TRUE(Connect());
-    for (int r = 1; r < form->MeasurementGrid->rowCount(); ++r)
+    for (int r = 1; r < form->Measurement().MeasurementGrid->rowCount(); ++r)
         EXPECT_FALSE(MeasurementCell(r, 1).contains(QStringLiteral("12345"))) << r;
 }
 

@@ -70,7 +70,7 @@ bool ConnectedWindow::Connect() {
 void ConnectedWindow::Unlock(int32_t code, bool confirm) {
     code_ = code;
     confirm_ = confirm;
-    form->SetPasswordBtn->click();
+    form->Pages().SetPasswordBtn->click();
     EXPECT_TRUE(form->WaitIdle());  // the fill of the first page
 }
 
@@ -84,24 +84,25 @@ std::vector<RecordedRequest> ConnectedWindow::Foreground(size_t from) const {
 
 QStringList ConnectedWindow::PageNames() const {
     QStringList names;
-    for (int i = 0; i < form->PageControl1->count(); ++i) names << form->PageControl1->tabText(i);
+    for (int i = 0; i < form->Pages().PageControl1->count(); ++i)
+        names << form->Pages().PageControl1->tabText(i);
     return names;
 }
 
 TParamPage* ConnectedWindow::Page(const QString& name) const {
-    for (int i = 0; i < form->PageControl1->count(); ++i)
-        if (form->PageControl1->tabText(i) == name)
-            return qobject_cast<TParamPage*>(form->PageControl1->widget(i));
+    for (int i = 0; i < form->Pages().PageControl1->count(); ++i)
+        if (form->Pages().PageControl1->tabText(i) == name)
+            return qobject_cast<TParamPage*>(form->Pages().PageControl1->widget(i));
     return nullptr;
 }
 
 ParamGrid* ConnectedWindow::ShowPage(const QString& name) {
     TParamPage* page = Page(name);
     if (!page) return nullptr;
-    if (form->PageControl1->currentWidget() == page)
+    if (form->Pages().PageControl1->currentWidget() == page)
         form->PageControl1Change();
     else
-        form->PageControl1->setCurrentWidget(page);
+        form->Pages().PageControl1->setCurrentWidget(page);
     EXPECT_TRUE(form->WaitIdle());
     return page->Grid();
 }
@@ -113,7 +114,7 @@ int ConnectedWindow::RowOfRegister(const ParamGrid& grid, int reg) {
 }
 
 QString ConnectedWindow::MeasurementCell(int row, int col) const {
-    const QTableWidgetItem* item = form->MeasurementGrid->item(row, col);
+    const QTableWidgetItem* item = form->Measurement().MeasurementGrid->item(row, col);
     return item ? item->text() : QString();
 }
 

@@ -14,6 +14,7 @@
 #include "support/SimulatorProcess.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/MainForm.h"
+#include "ui/session/MeasurementPoster.h"
 
 namespace tarvo {
 class ParamGrid;

@@ -47,7 +47,7 @@ TEST_F(ConnectedWindow, IdentifiesEitherFirmwareAndReadsChannelCountAndDecimals)
         EXPECT_EQ(ParamGroupCount(), c.groups);
         EXPECT_EQ(ParamAccessCode(), 0);
         EXPECT_EQ(form->PageControl0->currentIndex(), 0);
-        EXPECT_TRUE(form->SetPasswordBtn->isEnabled());
+        EXPECT_TRUE(form->Pages().SetPasswordBtn->isEnabled());
 
         const auto requests = Foreground();
         ASSERT_EQ(requests.size(), size_t(c.identityReads + 1 + c.channels));
@@ -61,7 +61,7 @@ TEST_F(ConnectedWindow, IdentifiesEitherFirmwareAndReadsChannelCountAndDecimals)
         for (int ch = 0; ch < c.channels; ++ch)
             EXPECT_EQ(requests[c.identityReads + 1 + ch].start,
                       2 * InputChannelAddress(519, uint8_t(ch)));
-        EXPECT_EQ(form->PollSettings.ValueCount, c.channels + 2);
+        EXPECT_EQ(form->Session().PollSettings.ValueCount, c.channels + 2);
 
         form->close();
         form.reset();
@@ -72,7 +72,7 @@ TEST_F(ConnectedWindow, IdentifiesEitherFirmwareAndReadsChannelCountAndDecimals)
 TEST_F(ConnectedWindow, SixChannelsGiveNineRowsAndLiveValuesWithinASecond) {
     Start({"--channels", "6", "--off", "3"});
     ASSERT_TRUE(Connect());
-    QTableWidget* grid = form->MeasurementGrid;
+    QTableWidget* grid = form->Measurement().MeasurementGrid;
     ASSERT_EQ(grid->rowCount(), 9);
     const char* labels[] = {"通道1", "通道2", "通道3",   "通道4",
                             "通道5", "通道6", "冷端CH1", "冷端CH8"};
@@ -135,8 +135,8 @@ TEST_F(ConnectedWindow, ReportsSilenceAWrongModelAndBadChannelCounts) {
             EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("通道数量")));
         EXPECT_EQ(Foreground().size(), size_t(c.requests));
         // Nothing may be unlocked or copied on a module that was not accepted.
-        EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
-        EXPECT_FALSE(form->DuplicateBtn->isEnabled());
+        EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
+        EXPECT_FALSE(form->Maintenance().DuplicateBtn->isEnabled());
         EXPECT_EQ(form->Session().Module.channelCount, 0);
         form->close();
         form.reset();
@@ -157,7 +157,7 @@ TEST_F(ConnectedWindow, AHeldPortIsReportedWithTheSystemsReasonAfterSavingTheSet
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].text, QString::fromUtf8(kPortError));
     EXPECT_TRUE(std::filesystem::exists(options.settingsPath));
-    EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
+    EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
     EXPECT_GT(form->CommLog().CommInfoFrm->RichEdit1->LineCount(), 0);
     EXPECT_TRUE(Foreground().empty());
 }
@@ -173,7 +173,7 @@ TEST_F(ConnectedWindow, RefusesStopBitsOtherThanOneOrTwoBeforeSending) {
         EXPECT_EQ(messages.calls[0].kind, Message::Error);
     }
     EXPECT_TRUE(Foreground().empty());
-    EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
+    EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
 
     // Two stop bits and a parity text typed over both still connect; the list
     // then shows the even parity used.

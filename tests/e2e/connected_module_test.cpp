@@ -29,14 +29,14 @@ class ConnectedModule : public ConnectedWindow {
         Start(simArguments);
         ASSERT_TRUE(Connect());
         Unlock(kLevel4);
-        ASSERT_TRUE(form->SaveConfigBtn->isEnabled());
+        ASSERT_TRUE(form->Config().SaveConfigBtn->isEnabled());
         messages.calls.clear();
     }
 
     QJsonObject Save(const std::string& name) {
         const QString path = QString::fromStdString(dir.File(name));
         files.answer = path;
-        form->SaveConfigBtn->click();
+        form->Config().SaveConfigBtn->click();
         EXPECT_TRUE(form->WaitIdle());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
@@ -59,7 +59,7 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     ASSERT_TRUE(sim.Start({"--firmware", "134", "--channels", "6"}, &error)) << error;
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText().startsWith("KVT742-134"); }, 15000));
     EXPECT_TRUE(form->WaitIdle());  // the code asked again, the first page read
-    ASSERT_GT(form->PageControl1->count(), 0);
+    ASSERT_GT(form->Pages().PageControl1->count(), 0);
     messages.calls.clear();
 
     EXPECT_EQ(form->Session().Module.firmware, 134);
@@ -74,7 +74,7 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     messages.calls.clear();
     files.openAnswer = {QString::fromStdString(dir.File("before.tarvo.json"))};
     const size_t mark = RecordSize();
-    form->RestoreConfigBtn->click();
+    form->Config().RestoreConfigBtn->click();
     EXPECT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Error);
@@ -97,9 +97,10 @@ TEST_F(ConnectedModule, FilesAndRecordingsNameTheLineConnectedNotTheSettingsEdit
     EXPECT_EQ(line["port"].toString(), QStringLiteral("COM%1").arg(SimulatorProcess::kPortNumber));
 
     files.answer = QString::fromStdString(dir.File("run.csv"));
-    form->Recording->RecordBtn->click();
-    ASSERT_TRUE(PumpUntil([&] { return form->Recording->Recorder().Rows() > 0; }, 5000));
-    form->Recording->RecordBtn->click();
+    form->Measurement().Recording->RecordBtn->click();
+    ASSERT_TRUE(
+        PumpUntil([&] { return form->Measurement().Recording->Recorder().Rows() > 0; }, 5000));
+    form->Measurement().Recording->RecordBtn->click();
     const QString csv = QString::fromStdString(ReadText(dir.File("run.csv")));
     EXPECT_TRUE(csv.contains(QStringLiteral("通讯速率bps,19200"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("校验方式,偶校验"))) << csv.toStdString();
@@ -111,8 +112,8 @@ TEST_F(ConnectedModule, OpeningThePortAgainForTheSameModuleKeepsItUnlocked) {
     const QStringList pages = PageNames();
     ASSERT_TRUE(Connect());
     EXPECT_EQ(PageNames(), pages);
-    EXPECT_TRUE(form->SaveConfigBtn->isEnabled());
-    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    EXPECT_TRUE(form->Config().SaveConfigBtn->isEnabled());
+    EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
     EXPECT_EQ(dialogRuns, 1);
 
     // Another page reads its rows with the code given before.
@@ -125,7 +126,7 @@ TEST_F(ConnectedModule, OpeningThePortAgainForTheSameModuleKeepsItUnlocked) {
         keyWritten = keyWritten || (r.fn == 102 && r.start == 0 && r.value == kLevel4);
     EXPECT_TRUE(keyWritten);
     files.answer = QString::fromStdString(dir.File("again.tarvo.json"));
-    form->SaveConfigBtn->click();
+    form->Config().SaveConfigBtn->click();
     EXPECT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();

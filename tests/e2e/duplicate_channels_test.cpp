@@ -36,8 +36,8 @@ class DuplicateChannels : public MaintenanceFixture {
                 }
                 (confirm ? duplicate->OKBtn : duplicate->AbortBtn)->click();
             });
-        form->DuplicateBtn->setEnabled(true);
-        form->DuplicateBtn->click();
+        form->Maintenance().DuplicateBtn->setEnabled(true);
+        form->Maintenance().DuplicateBtn->click();
         EXPECT_TRUE(form->WaitIdle());  // the copy runs off the window's thread
     }
 
@@ -97,7 +97,7 @@ TEST_F(DuplicateChannels, CopiesTheSourceBlockToEachTickedChannelIn46Transaction
     EXPECT_EQ(messages.shown, (std::vector<Shown>{{Shown::Information, "参数复制成功"}}));
     EXPECT_TRUE(StateLabelHidden());
     EXPECT_TRUE(Polling());
-    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
 }
 
 TEST_F(DuplicateChannels, StopsAtAFailedReadKeepingWhatWasCopiedBeforeIt) {
@@ -172,7 +172,7 @@ TEST_F(DuplicateChannels, SelectAllOnASixChannelModuleWritesOnlyItsChannels) {
             duplicate->SelAllCheckBox->click();
             duplicate->OKBtn->click();
         });
-    form->DuplicateBtn->click();
+    form->Maintenance().DuplicateBtn->click();
     EXPECT_TRUE(form->WaitIdle());  // the copy runs off the window's thread
 
     const auto r = Foreground(before);

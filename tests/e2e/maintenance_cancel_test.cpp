@@ -42,13 +42,13 @@ TEST_F(CancelOperation, ACancelledCopyStopsAndSaysNothing) {
             duplicate->OKBtn->click();
         });
     CancelAfter(400);
-    form->DuplicateBtn->setEnabled(true);
-    form->DuplicateBtn->click();
+    form->Maintenance().DuplicateBtn->setEnabled(true);
+    form->Maintenance().DuplicateBtn->click();
     bool disabledDuring = false;
     QTimer::singleShot(200, form.get(), [&] {
-        disabledDuring = !form->DuplicateBtn->isEnabled() &&
+        disabledDuring = !form->Maintenance().DuplicateBtn->isEnabled() &&
                          !form->Connection()._OpenCommBtn->isEnabled() &&
-                         !form->SetPasswordBtn->isEnabled();
+                         !form->Pages().SetPasswordBtn->isEnabled();
     });
     EXPECT_TRUE(form->WaitIdle());
     EXPECT_TRUE(disabledDuring);
@@ -58,7 +58,7 @@ TEST_F(CancelOperation, ACancelledCopyStopsAndSaysNothing) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(StateLabelHidden());
     EXPECT_TRUE(Polling());
-    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
 }
 
 TEST_F(CancelOperation, ACancelledCalibrationSetUpStillRestoresTheChannel) {

@@ -24,6 +24,7 @@
 #include "ui/maintenance/CaliForm.h"
 #include "ui/maintenance/DuplicateForm.h"
 #include "ui/MainForm.h"
+#include "ui/session/MeasurementPoster.h"
 #include "ui/toolkit/IMessages.h"
 
 namespace tarvo::test::maint {
@@ -122,28 +123,28 @@ class MaintenanceFixture : public ::testing::Test {
     }
 
     void StartPolling() {
-        form->PollSettings = {form->Master.get(), 100, 1, uint8_t(form->Session().Module.channelCount + 2)};
+        form->Session().PollSettings = {form->Master.get(), 100, 1, uint8_t(form->Session().Module.channelCount + 2)};
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
-            &form->PollIdleEvent, form->MeasurementSink.get());
-        form->ReadMeasurementThread->ConfigurePolling(form->PollSettings);
+            &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
+        form->ReadMeasurementThread->ConfigurePolling(form->Session().PollSettings);
         form->ReadMeasurementThread->Start();
     }
 
-    bool StateLabelHidden() const { return form->StateLabel->isHidden(); }
+    bool StateLabelHidden() const { return form->Measurement().StateLabel->isHidden(); }
     bool Polling() const { return form->ReadMeasurementThread->PollingEnabled(); }
 
     // Sets parameter `address` on the module as the technician would have.
     void SetParam(int32_t address, float value) {
         form->SetPolling(false);
-        ASSERT_GE(WriteKey(*form->Master, form.get(), 1, accessCode), 0);
-        ASSERT_GE(WriteParam(*form->Master, form.get(), 1, address, value), 0) << address;
+        ASSERT_GE(WriteKey(*form->Master, &form->Session(), 1, accessCode), 0);
+        ASSERT_GE(WriteParam(*form->Master, &form->Session(), 1, address, value), 0) << address;
         form->SetPolling(true);
     }
 
     float Param(int32_t address) {
         form->SetPolling(false);
         float value = -1.0f;
-        EXPECT_GE(ReadParam(*form->Master, form.get(), 1, address, &value), 0) << address;
+        EXPECT_GE(ReadParam(*form->Master, &form->Session(), 1, address, &value), 0) << address;
         form->SetPolling(true);
         return value;
     }

@@ -39,8 +39,8 @@ TEST_F(MaintenanceScreenshots, DuplicationAndCalibrationDialogs) {
             Save(duplicate, "duplicate-dialog.png");
             duplicate->OKBtn->click();
         });
-    form->DuplicateBtn->setEnabled(true);
-    form->DuplicateBtn->click();
+    form->Maintenance().DuplicateBtn->setEnabled(true);
+    form->Maintenance().DuplicateBtn->click();
     EXPECT_TRUE(form->WaitIdle());  // the copy runs off the window's thread
 
     WhenShown(

@@ -5,6 +5,7 @@
 // request record and the communication log are the oracles of what was sent.
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,8 +16,8 @@
 #include "connect_fixture.h"
 #include "paramdb/ParamDb.h"
 #include "ui/commlog/CommInfoForm.h"
-#include "ui/session/OperationBar.h"
 #include "ui/pages/ParamPage.h"
+#include "ui/session/OperationBar.h"
 #include "ui/toolkit/LogView.h"
 #include "ui/toolkit/ParamGrid.h"
 
@@ -29,6 +30,10 @@ class OperationsWindow : public ConnectedWindow {
         return form->findChild<QPushButton*>(QStringLiteral("OperationCancelBtn"));
     }
     QString ConnectionText() const { return form->Connection().ConnectionLabel->text(); }
+    // The strip's text keeps the window's 14 px through every state.
+    int ConnectionPixels() const {
+        return QFontInfo(form->Connection().ConnectionLabel->font()).pixelSize();
+    }
     int SentSince(int logLine) const {
         const QStringList lines = form->CommLog().CommInfoFrm->RichEdit1->toPlainText().split('\n');
         int sent = 0;
@@ -39,9 +44,9 @@ class OperationsWindow : public ConnectedWindow {
     // Every live value, channels and cold junctions alike, grey or none of them.
     bool ValuesGrey() const {
         int grey = 0;
-        const int rows = form->MeasurementGrid->rowCount() - 1;
+        const int rows = form->Measurement().MeasurementGrid->rowCount() - 1;
         for (int r = 1; r <= rows; ++r) {
-            const QTableWidgetItem* item = form->MeasurementGrid->item(r, 1);
+            const QTableWidgetItem* item = form->Measurement().MeasurementGrid->item(r, 1);
             grey += item && item->foreground().color() == QColor(Qt::gray);
         }
         EXPECT_TRUE(grey == 0 || grey == rows) << grey << " of " << rows << " values grey";
@@ -55,12 +60,12 @@ TEST_F(OperationsWindow, CancelDuringAFillSendsNothingMoreAndResumesPolling) {
     size_t mark = 0;
     bool barShown = false;
     // The busy bar has its room kept: nothing moves when it shows.
-    const int pagesHeight = form->PageControl1->height();
+    const int pagesHeight = form->Pages().PageControl1->height();
     int pagesHeightBusy = 0;
     QTimer::singleShot(250, form.get(), [&] {
         ASSERT_TRUE(form->Filling());
         barShown = CancelButton()->isVisible();
-        pagesHeightBusy = form->PageControl1->height();
+        pagesHeightBusy = form->Pages().PageControl1->height();
         mark = RecordSize();
         CancelButton()->click();
     });
@@ -74,7 +79,7 @@ TEST_F(OperationsWindow, CancelDuringAFillSendsNothingMoreAndResumesPolling) {
     EXPECT_FALSE(form->Filling());
     EXPECT_FALSE(CancelButton()->isVisible());
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
-    EXPECT_TRUE(form->SetPasswordBtn->isEnabled());
+    EXPECT_TRUE(form->Pages().SetPasswordBtn->isEnabled());
     // The page was left where the cancel found it.
     ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
     EXPECT_TRUE(grid->rowCount() <= 1 || grid->CellText(2, grid->rowCount() - 1).isEmpty());
@@ -90,7 +95,7 @@ TEST_F(OperationsWindow, CancelWhileAPollingCycleRunsOutItsRetriesEndsAtOnce) {
     sim.Freeze();
     Pump(500);
     const size_t mark = RecordSize();
-    form->PageControl1->setCurrentWidget(Page(QStringLiteral("输入2")));
+    form->Pages().PageControl1->setCurrentWidget(Page(QStringLiteral("输入2")));
     ASSERT_TRUE(form->Filling());
     Pump(200);
     QElapsedTimer clock;
@@ -126,6 +131,7 @@ TEST_F(OperationsWindow, TheIndicatorShowsTheModuleAndALinkGoneQuietAndBack) {
     const QString connected =
         QStringLiteral("KVT742-8AI-136 · 固件136 · 8通道 · COM100 19200 8E1 · 地址1");
     EXPECT_EQ(ConnectionText(), connected);
+    EXPECT_EQ(ConnectionPixels(), 14);
     ASSERT_TRUE(PumpUntil([&] { return !MeasurementCell(1, 1).isEmpty(); }, 3000));
     EXPECT_FALSE(ValuesGrey());
 
@@ -133,10 +139,13 @@ TEST_F(OperationsWindow, TheIndicatorShowsTheModuleAndALinkGoneQuietAndBack) {
     // 1.5 s without a valid value at 100 ms polling and 1000 ms time-out.
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == QStringLiteral("通讯中断"); }, 5000));
     EXPECT_TRUE(form->Connection().ConnectionLabel->styleSheet().contains("red"));
+    EXPECT_EQ(ConnectionPixels(), 14);
     EXPECT_TRUE(ValuesGrey());
 
     sim.Resume();
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == connected; }, 15000));
+    // Regression: the red style's removal left the text at the system's 9 pt.
+    EXPECT_EQ(ConnectionPixels(), 14);
     EXPECT_FALSE(ValuesGrey());
     EXPECT_TRUE(messages.calls.empty());
 }
@@ -149,17 +158,19 @@ TEST_F(OperationsWindow, APortBackWithTheSameModuleKeepsThePages) {
     const QString connected = ConnectionText();
     ASSERT_TRUE(sim.Stop());
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == QStringLiteral("端口已断开"); }, 3000));
+    EXPECT_EQ(ConnectionPixels(), 14);
 
     std::string error;
     ASSERT_TRUE(sim.Start({}, &error)) << error;
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == connected; }, 15000));
+    EXPECT_EQ(ConnectionPixels(), 14);
     EXPECT_TRUE(form->WaitIdle());
     // Identified again with reads only; the pages and the code stay.
     for (const auto& r : Foreground()) EXPECT_NE(r.fn, 102) << r.start;
     EXPECT_EQ(PageNames(), pages);
     EXPECT_EQ(dialogRuns, 1);
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
-    const int rows = form->MeasurementGrid->rowCount();
+    const int rows = form->Measurement().MeasurementGrid->rowCount();
     ASSERT_TRUE(PumpUntil([&] { return !MeasurementCell(rows - 1, 1).isEmpty(); }, 3000));
     EXPECT_TRUE(messages.calls.empty());
 }
@@ -176,8 +187,8 @@ TEST_F(OperationsWindow, APortBackWithOtherFirmwareAsksForTheCodeAgain) {
     EXPECT_TRUE(form->WaitIdle());
     EXPECT_EQ(dialogRuns, 2);  // the code asked again, the pages built anew
     EXPECT_EQ(form->Session().Module.channelCount, 6);
-    EXPECT_EQ(form->MeasurementGrid->rowCount(), 6 + 3);
-    EXPECT_GT(form->PageControl1->count(), 0);
+    EXPECT_EQ(form->Measurement().MeasurementGrid->rowCount(), 6 + 3);
+    EXPECT_GT(form->Pages().PageControl1->count(), 0);
 }
 
 }  // namespace

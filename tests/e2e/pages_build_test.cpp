@@ -68,8 +68,8 @@ TEST_F(ConnectedWindow, EachLevelAndCatalogueGetsItsPagesInCatalogueOrder) {
             if (!l.exact.isEmpty()) EXPECT_EQ(names, l.exact);
             for (const QString& n : l.present) EXPECT_TRUE(names.contains(n)) << n.toStdString();
             for (const QString& n : l.absent) EXPECT_FALSE(names.contains(n)) << n.toStdString();
-            EXPECT_TRUE(form->PagesReady);
-            EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+            EXPECT_TRUE(form->Pages().PagesReady);
+            EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
             EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
         }
         EXPECT_TRUE(messages.calls.empty());
@@ -87,7 +87,7 @@ TEST_F(ConnectedWindow, TheFirstPageIsReadAtOnceAndAgainOnEveryPressWithTheSameC
     const QStringList first = PageNames();
     const size_t firstFill = Foreground(mark).size();
     EXPECT_GT(firstFill, 0u);
-    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form->Pages().PageControl1->currentIndex(), 0);
 
     mark = RecordSize();
     Unlock(CodeOfLevel(4));
@@ -103,11 +103,11 @@ TEST_F(ConnectedWindow, ACancelledDialogKeepsThePagesButTheyReadNothingUntilConf
 
     Unlock(CodeOfLevel(1), false);
     EXPECT_EQ(PageNames(), pages);
-    EXPECT_FALSE(form->PagesReady);
+    EXPECT_FALSE(form->Pages().PagesReady);
     EXPECT_EQ(ParamAccessCode(), CodeOfLevel(4));
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
     const size_t mark = RecordSize();
-    form->PageControl1->setCurrentIndex(3);
+    form->Pages().PageControl1->setCurrentIndex(3);
     EXPECT_TRUE(Foreground(mark).empty());
 }
 

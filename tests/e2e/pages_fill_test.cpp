@@ -82,7 +82,7 @@ TEST_F(PageFill, AFillQueriesEveryRowsStatusThenWritesTheKeyAndReadsTheShownRows
     }
     EXPECT_EQ(grid->rowCount(), int(k) + 1);
     EXPECT_EQ(grid->CellText(1, 1), QStringLiteral("1032"));  // 零点修正--IA of channel 1
-    EXPECT_FALSE(form->StateLabel->isVisible());
+    EXPECT_FALSE(form->Measurement().StateLabel->isVisible());
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
 }
 

@@ -32,7 +32,7 @@ class SlowModule : public ConnectedWindow {
     }
     void ExpectFillEnded() {
         EXPECT_FALSE(form->Filling());
-        EXPECT_FALSE(form->StateLabel->isVisible());
+        EXPECT_FALSE(form->Measurement().StateLabel->isVisible());
         EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
     }
 };
@@ -43,15 +43,15 @@ TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFil
     } seen;
     DuringFirstFill([&] {
         seen.open = form->Connection()._OpenCommBtn->isEnabled();
-        seen.password = form->SetPasswordBtn->isEnabled();
-        seen.duplicate = form->DuplicateBtn->isEnabled();
-        seen.tabs = form->PageControl1->isEnabled();
+        seen.password = form->Pages().SetPasswordBtn->isEnabled();
+        seen.duplicate = form->Maintenance().DuplicateBtn->isEnabled();
+        seen.tabs = form->Pages().PageControl1->isEnabled();
         ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
         seen.rowButton = false;
         for (int r = 1; r < grid->rowCount(); ++r)
             if (QPushButton* b = grid->CellButton(3, r)) seen.rowButton |= b->isEnabled();
         // A click that still gets through starts nothing.
-        form->SetPasswordBtn->click();
+        form->Pages().SetPasswordBtn->click();
         form->Connection()._OpenCommBtn->click();
         EXPECT_EQ(dialogRuns, 1);
     });
@@ -64,8 +64,8 @@ TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFil
     EXPECT_EQ(dialogRuns, 1);
     // Afterwards each has its own state back.
     EXPECT_TRUE(form->Connection()._OpenCommBtn->isEnabled());
-    EXPECT_TRUE(form->SetPasswordBtn->isEnabled());
-    EXPECT_TRUE(form->DuplicateBtn->isEnabled());
+    EXPECT_TRUE(form->Pages().SetPasswordBtn->isEnabled());
+    EXPECT_TRUE(form->Maintenance().DuplicateBtn->isEnabled());
     ParamGrid* grid = Page(QStringLiteral("输入1"))->Grid();
     EXPECT_TRUE(grid->CellButton(3, grid->rowCount() - 1)->isEnabled());
     ExpectFillEnded();
@@ -73,9 +73,9 @@ TEST_F(SlowModule, EveryButtonThatWouldStartAnotherOperationIsDisabledDuringAFil
 }
 
 TEST_F(SlowModule, APageDestroyedMidFillEndsTheFillCleanly) {
-    DuringFirstFill([this] { delete form->PageControl1->widget(0); });
+    DuringFirstFill([this] { delete form->Pages().PageControl1->widget(0); });
     Unlock(AccessCode(0, 3));
-    EXPECT_EQ(form->PageControl1->count(), 19);  // 20 pages at level 4, one gone
+    EXPECT_EQ(form->Pages().PageControl1->count(), 19);  // 20 pages at level 4, one gone
     EXPECT_EQ(PageNames().first(), QStringLiteral("输入2"));
     ExpectFillEnded();
 }
@@ -84,7 +84,7 @@ TEST_F(SlowModule, APageChangeMidFillCancelsThatFillAndReadsTheNewPage) {
     size_t changedAt = 0;
     DuringFirstFill([&] {
         changedAt = RecordSize();
-        form->PageControl1->setCurrentIndex(1);
+        form->Pages().PageControl1->setCurrentIndex(1);
     });
     Unlock(AccessCode(0, 3));
     ParamGrid* first = Page(QStringLiteral("输入1"))->Grid();

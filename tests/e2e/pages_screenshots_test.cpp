@@ -35,7 +35,7 @@ TEST_F(ConnectedScreenshots, PagesAtLevelFourAndLiveValues) {
     Unlock(AccessCode(0, 3));
     Save(form.get(), "connected-pages.png");
     ASSERT_NE(ShowPage(QStringLiteral("输入2")), nullptr);
-    Save(form->PageControl1, "input-page.png");
+    Save(form->Pages().PageControl1, "input-page.png");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class Recording : public ConnectedWindow {
         options.fileDialogs = &dialogs;
         dialogs.answer = QString::fromStdString(dir.File("run.csv"));
     }
-    RecordingPanel& Panel() { return *form->Recording; }
+    RecordingPanel& Panel() { return *form->Measurement().Recording; }
     // Pumps until the recording has `rows` rows or `ms` have passed.
     bool WaitForRows(int64_t rows, int ms) {
         for (int waited = 0; waited < ms; waited += 50) {
@@ -69,8 +69,8 @@ TEST_F(Recording, WritesTheModuleTheLineAndEveryValueAsTheGridShowsIt) {
     form->SetPolling(false);
     Pump(200);
     QStringList grid;
-    for (int r = 1; r < form->MeasurementGrid->rowCount(); ++r)
-        grid << form->MeasurementGrid->item(r, 1)->text();
+    for (int r = 1; r < form->Measurement().MeasurementGrid->rowCount(); ++r)
+        grid << form->Measurement().MeasurementGrid->item(r, 1)->text();
     form->SetPolling(true);
 
     // A lost link: the rows go on, empty, marked.

@@ -35,7 +35,7 @@ class WindowReliability : public ConnectedWindow {
         QDeadlineTimer deadline(ms);
         for (;;) {
             bool all = true;
-            for (int r = 1; r < form->MeasurementGrid->rowCount(); ++r)
+            for (int r = 1; r < form->Measurement().MeasurementGrid->rowCount(); ++r)
                 all = all && shown(MeasurementCell(r, 1));
             if (all || deadline.hasExpired()) return all;
             Pump(20);
@@ -55,7 +55,7 @@ TEST_F(WindowReliability, AChannelCountTooLargeForgetsTheModuleAndPollsNothing) 
     Start({"--channels", "6"});
     ASSERT_TRUE(Connect());
     const TReadMeasurementThread* thread = form->ReadMeasurementThread.get();
-    ASSERT_EQ(form->MeasurementGrid->rowCount(), 9);
+    ASSERT_EQ(form->Measurement().MeasurementGrid->rowCount(), 9);
 
     for (const char* count : {"9", "200"}) {
         SCOPED_TRACE(count);
@@ -70,9 +70,9 @@ TEST_F(WindowReliability, AChannelCountTooLargeForgetsTheModuleAndPollsNothing) 
         // The identity block and CHANS; no decimals read for a count refused.
         EXPECT_EQ(ForegroundOf(other).size(), 2u);
         EXPECT_EQ(form->Session().Module.channelCount, 0);
-        EXPECT_FALSE(form->SetPasswordBtn->isEnabled());
+        EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
         EXPECT_EQ(form->ReadMeasurementThread.get(), thread);
-        EXPECT_EQ(form->MeasurementGrid->rowCount(), 9);
+        EXPECT_EQ(form->Measurement().MeasurementGrid->rowCount(), 9);
         // Neither the earlier module's values nor its polling stay: the module
         // on the new line is unknown.
         EXPECT_TRUE(MeasurementCell(1, 1).isEmpty());
@@ -187,7 +187,7 @@ TEST_F(WindowReliability, AModuleGoneWhileConnectedShowsNoValuesAndANewLineConne
     EXPECT_TRUE(Connect());
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_TRUE(AllValues(2000, IsLive));
-    EXPECT_EQ(form->MeasurementGrid->rowCount(), 11);
+    EXPECT_EQ(form->Measurement().MeasurementGrid->rowCount(), 11);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(TrendScreenshots, TrendWithGapsAndTheRecordedFile) {
     windows.GraphFrm = graph;
     form->SetWindows(windows);
     ASSERT_TRUE(Connect());
-    form->Recording->RecordBtn->click();
+    form->Measurement().Recording->RecordBtn->click();
     Pump(10000);
     form->SetPolling(false);  // as while a page is read
     Pump(3000);
@@ -60,7 +60,7 @@ TEST_F(TrendScreenshots, TrendWithGapsAndTheRecordedFile) {
     Pump(6000);
     form->move(0, 0);
     Save(form.get(), "recording-main");
-    form->Recording->RecordBtn->click();
+    form->Measurement().Recording->RecordBtn->click();
 
     graph->SetCurveTicked(1, true);
     graph->SetCurveTicked(8, true);

@@ -33,7 +33,7 @@ TMainForm& MainFormFixture::Show() {
 }
 
 QString MainFormFixture::Cell(int row, int column) const {
-    const QTableWidgetItem* item = form->MeasurementGrid->item(row, column);
+    const QTableWidgetItem* item = form->Measurement().MeasurementGrid->item(row, column);
     return item ? item->text() : QString();
 }
 

@@ -7,6 +7,7 @@
 
 #include "GuiTestSupport.h"
 #include "ui/MainForm.h"
+#include "ui/session/MeasurementPoster.h"
 
 namespace tarvo::test {
 

@@ -22,7 +22,7 @@ class MeasurementDisplay : public test::MainFormFixture {
     // whether polling is on.
     void CreateThread() {
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
-            &form->PollIdleEvent, form->MeasurementSink.get());
+            &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
     }
     TGraphFrm* graph = nullptr;
 };
@@ -46,18 +46,18 @@ TEST_F(MeasurementDisplay, AGridWithoutRowsTakesNoValues) {
     // display created cells the grid refused, leaking every one of them (the
     // sanitizer build reports the leak).
     CreateThread();
-    form->MeasurementGrid->setRowCount(0);
+    form->Measurement().MeasurementGrid->setRowCount(0);
     form->OnMeasurementMessage(Values({1, 2, 3}));
-    EXPECT_EQ(form->MeasurementGrid->rowCount(), 0);
-    form->MeasurementGrid->setRowCount(1);  // a header row only
+    EXPECT_EQ(form->Measurement().MeasurementGrid->rowCount(), 0);
+    form->Measurement().MeasurementGrid->setRowCount(1);  // a header row only
     form->OnMeasurementMessage(Values({1, 2, 3}));
-    EXPECT_EQ(form->MeasurementGrid->item(0, 1), nullptr);
+    EXPECT_EQ(form->Measurement().MeasurementGrid->item(0, 1), nullptr);
 }
 
 TEST_F(MeasurementDisplay, EachRowShowsItsValueWithItsDecimalsAndTheSpecialTexts) {
     CreateThread();
     form->SetUpMeasurementRows(8);
-    ASSERT_EQ(form->MeasurementGrid->rowCount(), 11);
+    ASSERT_EQ(form->Measurement().MeasurementGrid->rowCount(), 11);
     form->Session().Module.decimals = {0, 2, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1};
     form->OnMeasurementMessage(
         Values({23.6f, 1.005f, -99999.0f, 99999.0f, -88888.0f, 99998.5f, 0, 0, 23.64f, -5}));
@@ -83,7 +83,7 @@ TEST_F(MeasurementDisplay, FewerValuesThanRowsOnlyFillTheirOwnRows) {
     // More values than rows are not shown past the grid.
     form->SetUpMeasurementRows(2);
     form->OnMeasurementMessage(Values(std::vector<float>(15, 1.0f)));
-    EXPECT_EQ(form->MeasurementGrid->rowCount(), 5);
+    EXPECT_EQ(form->Measurement().MeasurementGrid->rowCount(), 5);
 }
 
 TEST_F(MeasurementDisplay, RowsFollowTheChannelCountWithinTheTables) {
@@ -101,7 +101,7 @@ TEST_F(MeasurementDisplay, RowsFollowTheChannelCountWithinTheTables) {
     };
     for (const auto& c : cases) {
         form->SetUpMeasurementRows(c.channels);
-        const int rows = form->MeasurementGrid->rowCount();
+        const int rows = form->Measurement().MeasurementGrid->rowCount();
         EXPECT_EQ(rows, c.rows) << int(c.channels);
         EXPECT_EQ(Cell(rows - 1, 0), QString::fromUtf8(c.lastLabel)) << int(c.channels);
         EXPECT_EQ(Cell(rows - 2, 0), QString::fromUtf8(c.firstColdJunction)) << int(c.channels);
@@ -113,11 +113,11 @@ TEST_F(MeasurementDisplay, RowsFollowTheChannelCountWithinTheTables) {
 TEST_F(MeasurementDisplay, TheTrendTakesEveryMessageAndTicksTheChosenValuesCurve) {
     CreateThread();
     form->SetUpMeasurementRows(4);
-    form->GraphEdit->SetValue(6);  // the second cold junction of a 4-channel module
+    form->Measurement().GraphEdit->SetValue(6);  // the second cold junction of a 4-channel module
     form->OnMeasurementMessage(Values({1, 2, 3, 4, 20, 21}));
     EXPECT_EQ(graph->PointCount(), 1);
     EXPECT_TRUE(graph->CurveTicked(9));
-    form->GraphEdit->SetValue(8);  // beyond the six values: nothing to tick
+    form->Measurement().GraphEdit->SetValue(8);  // beyond the six values: nothing to tick
     form->OnMeasurementMessage(Values({1, 2, 3, 4, 20, 21}));
     EXPECT_EQ(graph->PointCount(), 2);
     EXPECT_EQ(graph->Curves().Series(9).Count(), 2);
@@ -139,13 +139,13 @@ TEST_F(MeasurementDisplay, PostedMessagesReachTheGridAndThePurgeDropsThem) {
 TEST_F(MeasurementDisplay, PausingWaitsForTheIdleEventAtMostOneSecond) {
     form->SetPolling(false);  // no thread: returns at once, changes nothing
     CreateThread();
-    form->PollIdleEvent.Set();
+    form->Session().PollIdleEvent.Set();
     form->SetPolling(false);
     EXPECT_FALSE(form->ReadMeasurementThread->PollingEnabled());
     form->SetPolling(true);
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
 
-    form->PollIdleEvent.Reset();  // a cycle that never ends
+    form->Session().PollIdleEvent.Reset();  // a cycle that never ends
     const auto start = std::chrono::steady_clock::now();
     form->SetPolling(false);
     const auto waited = std::chrono::steady_clock::now() - start;

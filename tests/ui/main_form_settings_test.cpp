@@ -42,16 +42,16 @@ TEST_F(MainFormSettings, WithoutASettingsFileTheDesignedDefaultsShow) {
     EXPECT_EQ(f.Connection().TimeOut->Value(), 1000);
     EXPECT_EQ(f.Connection().CommDelayBeforeSendEdit->Value(), 1);
     EXPECT_EQ(f.Connection().CommRetryTimesEdit->Value(), 5);
-    EXPECT_EQ(f.GraphEdit->Value(), 1);
+    EXPECT_EQ(f.Measurement().GraphEdit->Value(), 1);
     EXPECT_FALSE(f.Connection().QLINKFChkBox->isChecked());
     EXPECT_TRUE(f.CommLog().ShowCommInfoChk->isChecked());
     EXPECT_EQ(f.Connection().nrDeviceBox1->PortNumber(), 1);
     EXPECT_EQ(f.Connection().nrDeviceBox1->currentText(), "COM1 (/dev/ttyS0)");
-    EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
-    EXPECT_FALSE(f.DuplicateBtn->isEnabled());
+    EXPECT_FALSE(f.Pages().SetPasswordBtn->isEnabled());
+    EXPECT_FALSE(f.Maintenance().DuplicateBtn->isEnabled());
     EXPECT_TRUE(f.Connection()._OpenCommBtn->isEnabled());
     EXPECT_EQ(f.PageControl0->currentWidget(), f.Connection().Setup);
-    EXPECT_EQ(f.PageControl1->count(), 0);
+    EXPECT_EQ(f.Pages().PageControl1->count(), 0);
     EXPECT_FALSE(f.CommLog().CommInfoFrm->isVisible());
     EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineCount(), 0);
     EXPECT_FALSE(f.Connection().Memo2->isEnabled());
@@ -61,7 +61,7 @@ TEST_F(MainFormSettings, WithoutASettingsFileTheDesignedDefaultsShow) {
 
 TEST_F(MainFormSettings, TheGridShowsFourteenRowsForEightChannels) {
     Show();
-    ASSERT_EQ(form->MeasurementGrid->rowCount(), 14);
+    ASSERT_EQ(form->Measurement().MeasurementGrid->rowCount(), 14);
     const char* expected[] = {"测量通道", "通道1", "通道2",   "通道3",   "通道4", "通道5", "通道6",
                               "通道7",    "通道8", "冷端CH1", "冷端CH8", "",      "",      ""};
     for (int r = 0; r < 14; ++r) EXPECT_EQ(Cell(r, 0), QString::fromUtf8(expected[r])) << r;
@@ -212,14 +212,14 @@ TEST_F(MainFormSettings, APortThatCannotBeOpenedIsExplainedInChineseAndLoggedAsI
             EXPECT_TRUE(messages.calls[0].text.contains(part))
                 << messages.calls[0].text.toStdString();
         EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->toPlainText().toStdString(), reason);
-        EXPECT_FALSE(f.SetPasswordBtn->isEnabled());
+        EXPECT_FALSE(f.Pages().SetPasswordBtn->isEnabled());
         form.reset();
     }
 }
 
 TEST_F(MainFormSettings, APortErrorIsLoggedInRed) {
     TMainForm& f = Show();
-    f.LogPortError("/dev/ttyUSB0: Permission denied");
+    f.CommLog().LogPortError("/dev/ttyUSB0: Permission denied");
     ASSERT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineCount(), 1);
     EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->toPlainText(), "/dev/ttyUSB0: Permission denied");
     EXPECT_EQ(f.CommLog().CommInfoFrm->RichEdit1->LineColour(0), QColor(255, 0, 0));

@@ -55,9 +55,9 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         QKeySequence alt;
     } buttons[] = {
         {f.Connection()._OpenCommBtn, QKeySequence("Alt+O")},
-        {f.SetPasswordBtn, QKeySequence("Alt+P")},
-        {f.DuplicateBtn, QKeySequence("Alt+D")},
-        {f.GraphBtn, QKeySequence("Alt+W")},
+        {f.Pages().SetPasswordBtn, QKeySequence("Alt+P")},
+        {f.Maintenance().DuplicateBtn, QKeySequence("Alt+D")},
+        {f.Measurement().GraphBtn, QKeySequence("Alt+W")},
         {f.CommLog().CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
         {f.CommLog().CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
     };
@@ -68,7 +68,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
     }
     // Each letter once per window, or Alt would only cycle between them.
     EXPECT_NE(QKeySequence::mnemonic(f.Connection()._OpenCommBtn->text()),
-              QKeySequence::mnemonic(f.DuplicateBtn->text()));
+              QKeySequence::mnemonic(f.Maintenance().DuplicateBtn->text()));
 
     auto* reread = f.findChild<QShortcut*>(QStringLiteral("RereadPageShortcut"));
     ASSERT_NE(reread, nullptr);

@@ -49,6 +49,7 @@ ConnectionController::ConnectionController(ModuleSession& session, WindowService
 QPushButton* ConnectionController::BuildOpenButton(QWidget* bar) {
     _OpenCommBtn = Named(new QPushButton(QStringLiteral("打开串口"), bar), "_OpenCommBtn");
     connect(_OpenCommBtn, &QPushButton::clicked, this, &ConnectionController::_OpenCommBtnClick);
+    session_.AddOperationControl(_OpenCommBtn);
     return _OpenCommBtn;
 }
 
@@ -60,6 +61,9 @@ QStatusBar* ConnectionController::BuildStrip() {
     strip->setSizeGripEnabled(false);
     ConnectionLabel = Named(new QLabel(strip), "ConnectionLabel");
     ConnectionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Its own font, as the window's: a style sheet taken off again (the red
+    // of a lost link) would leave an inherited font at the system's size.
+    ConnectionLabel->setFont(PixelFont(14));
     strip->addWidget(ConnectionLabel, 1);
     watch_->Start();
     ShowDisconnected();
@@ -140,7 +144,7 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
     ShowDisconnected();
     if (!out.opened) {
         emit PortError(out.portError);
-        emit ModuleForgotten();
+        Forget();
         services_.messages->Error(window_, PortOpenErrorText(out.portError));
         return;
     }
@@ -148,7 +152,7 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
     // Polling of the earlier connection stays paused: its module is no
     // longer known.
     auto fail = [this](const QString& text) {
-        emit ModuleForgotten();
+        Forget();
         if (!session_.Master->Aborted() && !session_.Cancelled())
             services_.messages->Error(window_, text);
     };
@@ -164,6 +168,13 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
     session_.StartPolling(line.address, uint8_t(info.channelCount + 2));
     ShowConnected(line, info);
     emit ModuleConnected();
+}
+
+void ConnectionController::Forget() {
+    // The channels and what was measured belong to the module that was
+    // identified; the other features drop what they hold of it.
+    session_.Module.channelCount = 0;
+    emit ModuleForgotten();
 }
 
 void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOutcome& out) {

@@ -82,6 +82,7 @@ class ConnectionController : public QObject, public SettingsPage {
 
   private:
     bool StartConnecting(const ModuleLine& line, bool portReturned);
+    void Forget();
     void FinishConnecting(const ModuleLine& line, const ConnectOutcome& out);
     void FinishReturn(const ModuleLine& line, const ConnectOutcome& out);
     void ShowConnected(const ModuleLine& line, const ModuleInfo& info);

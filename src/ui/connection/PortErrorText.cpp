@@ -1,6 +1,6 @@
 #include "PortErrorText.h"
 
-#include "module/PortOpenText.h"
+#include "texts/PortOpenText.h"
 
 namespace tarvo {
 

@@ -9,18 +9,13 @@
 
 #include "toolkit/CrossEdit.h"
 #include "toolkit/LogView.h"
+#include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
 namespace {
 
 constexpr int kDefaultIntervalMs = 200;
 const char kNoReading[] = "----";
-
-QFont PixelFont(int pixels) {
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 
 }  // namespace
 

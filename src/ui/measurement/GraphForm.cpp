@@ -47,7 +47,26 @@ TGraphFrm::TGraphFrm(QWidget* parent, IMessages* messages, IFileDialogs* fileDia
     setWindowTitle(QStringLiteral("显示波形"));
     resize(900, 520);
     elapsed_.start();
+    BuildPlot();
+    BuildChannelList();
+    QLayout* tools = BuildTools();
 
+    auto* body = new QHBoxLayout;
+    body->addWidget(Chart1, 1);
+    body->addWidget(ChannelList);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(tools);
+    layout->addLayout(body, 1);
+    auto* hint =
+        new QLabel(QStringLiteral("滚轮缩放时间（在纵轴上或按住Ctrl：缩放数值），左键框选放大，"
+                                  "右键拖动平移，双击或“复位”显示全部"),
+                   this);
+    hint->setStyleSheet(QStringLiteral("color: gray;"));
+    layout->addWidget(hint);
+}
+
+void TGraphFrm::BuildPlot() {
     Chart1 = new TrendPlot(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->SetOrigin(curves_.Origin());
@@ -56,7 +75,9 @@ TGraphFrm::TGraphFrm(QWidget* parent, IMessages* messages, IFileDialogs* fileDia
         plotCurves.push_back(TrendCurve{QString::fromStdString(TrendCurves::Label(c)), kColours[c],
                                         &curves_.Series(c), false});
     Chart1->SetCurves(std::move(plotCurves));
+}
 
+void TGraphFrm::BuildChannelList() {
     ChannelList = new QListWidget(this);
     ChannelList->setObjectName(QStringLiteral("ChannelList"));
     ChannelList->setFixedWidth(120);
@@ -70,7 +91,9 @@ TGraphFrm::TGraphFrm(QWidget* parent, IMessages* messages, IFileDialogs* fileDia
     connect(ChannelList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         Chart1->SetCurveVisible(size_t(ChannelList->row(item)), item->checkState() == Qt::Checked);
     });
+}
 
+QLayout* TGraphFrm::BuildTools() {
     AxisBox = new QComboBox(this);
     AxisBox->setObjectName(QStringLiteral("AxisBox"));
     AxisBox->addItems({QStringLiteral("经过时间(秒)"), QStringLiteral("时钟时间")});
@@ -104,19 +127,7 @@ TGraphFrm::TGraphFrm(QWidget* parent, IMessages* messages, IFileDialogs* fileDia
     tools->addStretch(1);
     tools->addWidget(ExportPngBtn);
     tools->addWidget(ExportCsvBtn);
-    auto* body = new QHBoxLayout;
-    body->addWidget(Chart1, 1);
-    body->addWidget(ChannelList);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(tools);
-    layout->addLayout(body, 1);
-    auto* hint =
-        new QLabel(QStringLiteral("滚轮缩放时间（在纵轴上或按住Ctrl：缩放数值），左键框选放大，"
-                                  "右键拖动平移，双击或“复位”显示全部"),
-                   this);
-    hint->setStyleSheet(QStringLiteral("color: gray;"));
-    layout->addWidget(hint);
+    return tools;
 }
 
 void TGraphFrm::AppendMeasurement(const MeasurementMessage& message, int defaultIndex) {

@@ -13,6 +13,8 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 
+class QLayout;
+
 namespace tarvo {
 
 class IFileDialogs;
@@ -52,6 +54,9 @@ class TGraphFrm : public QWidget {
     QPushButton* ExportCsvBtn;
 
   private:
+    void BuildPlot();
+    void BuildChannelList();
+    QLayout* BuildTools();
     void ShowRows();
     void ExportClicked(const QString& suffix);
     QDateTime Now() const;

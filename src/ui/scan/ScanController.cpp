@@ -56,6 +56,7 @@ ScanController::ScanController(ModuleSession& session, std::function<ScanOptions
 QLayout* ScanController::BuildRow() {
     ScanBtn = Named(new QPushButton(QStringLiteral("搜索仪表")), "ScanBtn");
     connect(ScanBtn, &QPushButton::clicked, this, &ScanController::ScanBtnClick);
+    session_.AddOperationControl(ScanBtn);
     ScanAllChk = Named(new QCheckBox(QStringLiteral("搜索全部地址")), "ScanAllChk");
     auto* row = new QHBoxLayout;
     row->addWidget(ScanBtn);

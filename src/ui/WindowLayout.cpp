@@ -1,0 +1,113 @@
+#include "WindowLayout.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "commlog/CommLogController.h"
+#include "config/ConfigController.h"
+#include "connection/ConnectionController.h"
+#include "maintenance/MaintenanceController.h"
+#include "measurement/MeasurementController.h"
+#include "measurement/RecordingPanel.h"
+#include "pages/PagesController.h"
+#include "scan/ScanController.h"
+#include "session/ModuleSession.h"
+#include "session/OperationBar.h"
+#include "toolkit/StatusPanel.h"
+#include "toolkit/ToggleSwitch.h"
+#include "toolkit/WidgetSetup.h"
+
+namespace tarvo {
+namespace {
+
+QWidget* BuildParamsPage(const WindowFeatures& f) {
+    auto* page = Named(new QWidget, "TabSheet1");
+    auto* splitter = Named(new QSplitter(Qt::Horizontal, page), "Splitter1");
+    splitter->addWidget(f.pages->BuildTabs());
+    splitter->addWidget(f.measurement->BuildValuePanel());
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({620, 270});
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(f.config->BuildConfigBar());
+    // The pages and live values take the height; the button row keeps its own.
+    layout->addWidget(splitter, 1);
+    return page;
+}
+
+QWidget* BuildBottomBar(QWidget* window, const WindowFeatures& f, StatusPanel** statePanel) {
+    auto* bar = Named(new QWidget(window), "Panel1");
+    bar->setFixedHeight(68);
+    QPushButton* open = f.connection->BuildOpenButton(bar);
+    QPushButton* unlock = f.pages->BuildPasswordButton(bar);
+    QPushButton* copy = f.maintenance->BuildDuplicateButton(bar);
+    for (QPushButton* b : {open, unlock, copy}) {
+        b->setMinimumHeight(40);
+        b->setFont(PixelFont(15));
+    }
+    ToggleSwitch* logSwitch = f.commLog->BuildSwitch(bar);
+    auto* panel = Named(new StatusPanel(QStringLiteral("----------"), bar), "StatePanel");
+    panel->setMinimumWidth(200);
+    panel->setMinimumHeight(40);
+    *statePanel = panel;
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(12);
+    row->addWidget(open);
+    row->addWidget(unlock);
+    row->addWidget(copy);
+    row->addWidget(logSwitch);
+    // The recording's label has the free room of the bar.
+    row->addWidget(f.measurement->BuildRecording(bar), 1);
+    row->addWidget(panel);
+    return bar;
+}
+
+// The connection state under the bar, sharing its strip with the busy bar,
+// whose room is kept while idle: nothing in the window moves or grows when
+// an operation starts or ends.
+QStatusBar* BuildStrip(QWidget* window, const WindowFeatures& f, OperationRunner* runner) {
+    QStatusBar* strip = f.connection->BuildStrip();
+    auto* busy = new OperationBar(runner, window);
+    QSizePolicy policy = busy->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    busy->setSizePolicy(policy);
+    strip->addPermanentWidget(busy, 3);
+    return strip;
+}
+
+}  // namespace
+
+WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
+                             const WindowFeatures& features) {
+    window->setWindowTitle(QStringLiteral("TARVO-MAX测试软件 V1.0"));
+    window->resize(904, 659);
+    window->setFont(PixelFont(14));
+
+    WindowFrame frame{};
+    frame.PageControl0 = Named(new QTabWidget(window), "PageControl0");
+    frame.TabSheet1 = BuildParamsPage(features);
+    // The rows of the waveform and the scan sit under the line's fields.
+    features.connection->AddRow(QStringLiteral("波形监测通道：  "),
+                                features.measurement->BuildGraphRow());
+    features.connection->AddRow(QString(), features.scan->BuildRow());
+    frame.PageControl0->addTab(frame.TabSheet1, QStringLiteral("参数设置"));
+    frame.PageControl0->addTab(features.connection->Finish(), QStringLiteral("通讯设置"));
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(frame.PageControl0, 1);
+    layout->addWidget(BuildBottomBar(window, features, &frame.StatePanel));
+    layout->addWidget(BuildStrip(window, features, session.Runner()));
+    return frame;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,41 @@
+#pragma once
+// Where the features' controls sit in the main window: the tabs "参数设置"
+// (the file buttons, the parameter pages beside the live values) and "通讯设置"
+// (the line, the waveform and scan rows), the bottom bar and the connection
+// strip with the busy bar.
+class QTabWidget;
+class QWidget;
+
+namespace tarvo {
+
+class CommLogController;
+class ConfigController;
+class ConnectionController;
+class MaintenanceController;
+class MeasurementController;
+class ModuleSession;
+class PagesController;
+class ScanController;
+class StatusPanel;
+
+struct WindowFeatures {
+    ConnectionController* connection;
+    ScanController* scan;
+    CommLogController* commLog;
+    PagesController* pages;
+    MaintenanceController* maintenance;
+    MeasurementController* measurement;
+    ConfigController* config;
+};
+
+// What the layout makes itself, beside the features' controls.
+struct WindowFrame {
+    QTabWidget* PageControl0;
+    QWidget* TabSheet1;
+    StatusPanel* StatePanel;
+};
+
+WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
+                             const WindowFeatures& features);
+
+}  // namespace tarvo

@@ -1,0 +1,87 @@
+#include "WindowWiring.h"
+
+#include <QPushButton>
+
+#include "commlog/CommLogController.h"
+#include "config/ConfigController.h"
+#include "connection/ConnectionController.h"
+#include "maintenance/MaintenanceController.h"
+#include "measurement/MeasurementController.h"
+#include "pages/PagesController.h"
+#include "scan/ScanController.h"
+
+namespace tarvo {
+namespace {
+
+void WireConnection(QObject* context, const WindowFeatures& f, const WiringHooks& hooks) {
+    ConnectionController* c = f.connection;
+    MeasurementController* values = f.measurement;
+    QObject::connect(c, &ConnectionController::OpenRequested, f.commLog,
+                     &CommLogController::ShowCommInfoChkClick);
+    QObject::connect(c, &ConnectionController::Connecting, context, [hooks, values] {
+        if (hooks.connecting) hooks.connecting();
+        // A recording describes one connection.
+        values->EndRecording();
+    });
+    QObject::connect(c, &ConnectionController::Connecting, f.pages,
+                     &PagesController::RememberUnlocked);
+    QObject::connect(c, &ConnectionController::ModuleConnected, f.pages,
+                     &PagesController::ModuleConnected);
+    QObject::connect(c, &ConnectionController::ModuleConnected, values,
+                     &MeasurementController::ModuleConnected);
+    if (hooks.connected)
+        QObject::connect(c, &ConnectionController::ModuleConnected, context, hooks.connected);
+    QObject::connect(c, &ConnectionController::ModuleForgotten, f.pages,
+                     &PagesController::ForgetModule);
+    QObject::connect(c, &ConnectionController::ModuleForgotten, values,
+                     &MeasurementController::ClearValues);
+    QObject::connect(c, &ConnectionController::ModuleReturned, values,
+                     &MeasurementController::ModuleReturned);
+    QObject::connect(c, &ConnectionController::ModuleReturned, f.pages,
+                     &PagesController::ModuleReturned);
+    QObject::connect(c, &ConnectionController::LinkLost, values,
+                     &MeasurementController::GreyLiveValues);
+    QObject::connect(c, &ConnectionController::PortError, f.commLog,
+                     &CommLogController::LogPortError);
+    QObject::connect(f.scan, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
+}
+
+void WirePages(QObject* context, const WindowFeatures& f, const WiringHooks& hooks) {
+    PagesController* p = f.pages;
+    MaintenanceController* m = f.maintenance;
+    // Copying and the files work on the parameters the code unlocked.
+    auto needPages = [m, config = f.config](bool enabled) {
+        m->DuplicateBtn->setEnabled(enabled);
+        config->EnableConfigButtons(enabled);
+    };
+    QObject::connect(p, &PagesController::PagesBuilt, context, [needPages] { needPages(true); });
+    QObject::connect(p, &PagesController::PagesRemoved, context, [needPages] { needPages(false); });
+    if (hooks.calibrateParam)
+        QObject::connect(p, &PagesController::CalibrationRequested, context, hooks.calibrateParam);
+    else
+        QObject::connect(p, &PagesController::CalibrationRequested, m,
+                         &MaintenanceController::CalibrateParam);
+    // The page in view shows what the module holds now.
+    QObject::connect(m, &MaintenanceController::ModuleValuesChanged, p,
+                     &PagesController::PageControl1Change);
+    QObject::connect(f.config, &ConfigController::ModuleValuesChanged, p,
+                     &PagesController::PageControl1Change);
+    MeasurementController* values = f.measurement;
+    QObject::connect(p, &PagesController::ProgressShown, values,
+                     &MeasurementController::ShowProgress);
+    QObject::connect(p, &PagesController::ProgressHidden, values,
+                     &MeasurementController::HideProgress);
+    QObject::connect(m, &MaintenanceController::ProgressShown, values,
+                     &MeasurementController::ShowProgress);
+    QObject::connect(m, &MaintenanceController::ProgressHidden, values,
+                     &MeasurementController::HideProgress);
+}
+
+}  // namespace
+
+void WireFeatures(QObject* context, const WindowFeatures& features, const WiringHooks& hooks) {
+    WireConnection(context, features, hooks);
+    WirePages(context, features, hooks);
+}
+
+}  // namespace tarvo

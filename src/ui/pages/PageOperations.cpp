@@ -1,0 +1,65 @@
+#include "PageOperations.h"
+
+#include <QString>
+
+#include "modbus/ModbusMaster.h"
+#include "module/ChannelDecimals.h"
+#include "module/OperationAccess.h"
+#include "module/ParamTransfer.h"
+#include "paramdb/ParamDb.h"
+#include "session/ModuleSession.h"
+
+namespace tarvo {
+
+bool RunPageFill(ModuleSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
+                 std::function<void(int32_t result)> finished) {
+    auto result = std::make_shared<int32_t>(kFillCancelled);
+    const int32_t code = ParamAccessCode();
+    TModbusMaster* master = session.Master.get();
+    ICaller* caller = &session;
+    const uint8_t slave = session.Module.slave;
+    return session.RunOperation(
+        QStringLiteral("正在读取参数..."),
+        [=](IOperationContext& context) {
+            *result = FillPage(*master, caller, slave, group, code, context, *sink);
+        },
+        [result, finished = std::move(finished)] { finished(*result); });
+}
+
+bool RunRowWrite(ModuleSession& session, int32_t address, float value,
+                 std::function<void(bool written)> finished) {
+    TModbusMaster* master = session.Master.get();
+    ICaller* caller = &session;
+    const uint8_t slave = session.Module.slave;
+    const int32_t code = ParamAccessCode();
+    auto written = std::make_shared<bool>(false);
+    return session.RunOperation(
+        QStringLiteral("正在写入参数..."),
+        [=](IOperationContext& context) {
+            OperationAccess access(*master, context);
+            *written = WriteKey(access, caller, slave, code) >= 0 &&
+                       WriteParam(access, caller, slave, address, value) >= 0;
+        },
+        [written, finished = std::move(finished)] { finished(*written); });
+}
+
+bool RunDecimalsRead(ModuleSession& session) {
+    TModbusMaster* master = session.Master.get();
+    ICaller* caller = &session;
+    const uint8_t slave = session.Module.slave;
+    const uint8_t channels = session.Module.channelCount;
+    using Decimals = decltype(session.Module.decimals);
+    auto decimals = std::make_shared<Decimals>(session.Module.decimals);
+    auto result = std::make_shared<int32_t>(-1);
+    return session.RunOperation(
+        QStringLiteral("正在读取小数点位数..."),
+        [=](IOperationContext& context) {
+            OperationAccess access(*master, context);
+            *result = ReadChannelDecimals(access, caller, slave, channels, decimals->data());
+        },
+        [&session, decimals, result] {
+            if (*result >= 0) session.Module.decimals = *decimals;
+        });
+}
+
+}  // namespace tarvo

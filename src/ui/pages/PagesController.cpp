@@ -1,0 +1,327 @@
+#include "PagesController.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <memory>
+#include <utility>
+
+#include "FillGrid.h"
+#include "GridFillSink.h"
+#include "PageOperations.h"
+#include "ParamCells.h"
+#include "ParamPage.h"
+#include "PasswordForm.h"
+#include "modbus/ModbusMaster.h"
+#include "module/CaliParam.h"
+#include "module/CellValue.h"
+#include "module/PageFill.h"
+#include "module/PageGroups.h"
+#include "module/ParamStatus.h"
+#include "paramdb/ParamDb.h"
+#include "session/ModuleSession.h"
+#include "toolkit/CrossEdit.h"
+#include "toolkit/IMessages.h"
+#include "toolkit/WidgetSetup.h"
+
+namespace tarvo {
+namespace {
+
+QString GroupName(uint8_t group) {
+    char name[kTextSize + 1] = {};
+    ParamGroupName(group, name, kTextSize);
+    return QString::fromUtf8(name);
+}
+
+bool SameModule(const ModuleInfo& a, const ModuleInfo& b) {
+    return a.slave == b.slave && a.identity == b.identity && a.firmware == b.firmware &&
+           a.channelCount == b.channelCount;
+}
+
+const char kReadError[] = "读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确";
+
+}  // namespace
+
+PagesController::PagesController(ModuleSession& session, WindowServices services, QWidget* window)
+    : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
+
+QPushButton* PagesController::BuildPasswordButton(QWidget* bar) {
+    SetPasswordBtn =
+        Named(new QPushButton(QStringLiteral("输入密码并读取参数"), bar), "SetPasswordBtn");
+    connect(SetPasswordBtn, &QPushButton::clicked, this, &PagesController::SetPasswordBtnClick);
+    session_.AddOperationControl(SetPasswordBtn);
+    return SetPasswordBtn;
+}
+
+QTabWidget* PagesController::BuildTabs() {
+    PageControl1 = Named(new QTabWidget, "PageControl1");
+    connect(PageControl1, &QTabWidget::currentChanged, this, &PagesController::PageControl1Change);
+    // The tabs too, except during a page fill (see FillParamPage).
+    session_.AddOperationControl(PageControl1);
+    return PageControl1;
+}
+
+void PagesController::SetPasswordBtnClick() {
+    if (session_.Busy()) return;
+    PagesReady = false;
+    // Polling rests while the code is asked for; the cycle under way ends
+    // by itself, nothing here needs the line.
+    if (session_.ReadMeasurementThread) session_.ReadMeasurementThread->SetPollingEnabled(false);
+
+    if (!PasswordForm) PasswordForm = new TPasswordForm(window_, services_.messages);
+    if (services_.RunDialog(PasswordForm) == QDialog::Accepted) {
+        // Refused codes change nothing: the pages already built stay usable.
+        if (const char* refusal = Unlock()) {
+            services_.messages->Error(window_, QString::fromUtf8(refusal));
+            PagesReady = PageControl1->count() > 0;
+        }
+    }
+    session_.SetPolling(true);
+}
+
+const char* PagesController::Unlock() {
+    int code = 0;
+    if (!PasswordForm->CrossEdit1->WholeNumberIn(0, PasswordForm->CrossEdit1->Maximum(), &code))
+        return "输入错误！";
+    const int32_t previousCode = ParamAccessCode();
+    ParamSetAccessCode(code);
+
+    const std::vector<uint8_t> groups = PageGroups(session_.Module.channelCount);
+    if (groups.empty()) {
+        ParamSetAccessCode(previousCode);
+        return "访问码错误，未能打开任何参数页！";
+    }
+    BuildPages(groups);
+    return nullptr;
+}
+
+void PagesController::BuildPages(const std::vector<uint8_t>& groups) {
+    ClearTabs();
+    for (const uint8_t group : groups)
+        PageControl1->addTab(new TParamPage(group), GroupName(group));
+    if (PageControl1->count() == 0) return;
+    PagesReady = true;
+    // Adding the first page already made it current, without a read.
+    PageControl1->setCurrentIndex(0);
+    PageControl1Change();
+    emit PagesBuilt();
+}
+
+void PagesController::RemovePages() {
+    ClearTabs();
+    emit PagesRemoved();
+}
+
+void PagesController::ClearTabs() {
+    PagesReady = false;
+    while (PageControl1->count() > 0) {
+        QWidget* page = PageControl1->currentWidget();
+        PageControl1->removeTab(PageControl1->currentIndex());
+        delete page;
+    }
+}
+
+void PagesController::RememberUnlocked() {
+    unlocked_.reset();
+    if (session_.Line() && PagesReady)
+        unlocked_ = UnlockedModule{session_.Module, ParamAccessCode()};
+}
+
+void PagesController::ModuleConnected() {
+    SetPasswordBtn->setEnabled(true);
+    // Connecting resets the access code. The same module at the same
+    // address (connected again, say after its rate was changed) keeps its
+    // pages with the code that opened them; pages of any other module are
+    // not this one's and go, with what needs them, until it is unlocked.
+    const std::optional<UnlockedModule> unlocked = std::exchange(unlocked_, std::nullopt);
+    if (unlocked && SameModule(unlocked->module, session_.Module) && PageControl1->count() > 0) {
+        ParamSetAccessCode(unlocked->code);
+        PagesReady = true;
+        return;
+    }
+    RemovePages();
+}
+
+void PagesController::ModuleReturned(bool sameModule) {
+    if (sameModule) return;
+    // Another module, or other firmware: its pages and access level are not
+    // these; the connection reset the access code, so it is asked again.
+    RemovePages();
+    SetPasswordBtnClick();
+}
+
+void PagesController::ForgetModule() {
+    // Pages and unlocking belong to the module that was identified; after a
+    // failed attempt no operation may reach whatever answers now.
+    RemovePages();
+    SetPasswordBtn->setEnabled(false);
+}
+
+void PagesController::PageControl1Change() {
+    if (!PagesReady) return;
+    auto* page = qobject_cast<TParamPage*>(PageControl1->currentWidget());
+    if (page && page->Grid()) FillParamPage(page->Grid());
+}
+
+void PagesController::FillParamPage(QWidget* widget, std::function<void()> then) {
+    auto* grid = qobject_cast<ParamGrid*>(widget);
+    if (!IsPageGrid(grid)) return;
+    if (session_.Busy()) {
+        // Another page came into view while one is read: that fill ends at
+        // once and this page's begins when it has.
+        if (Filling()) {
+            pendingFill_ = grid;
+            session_.Cancel();
+        }
+        return;
+    }
+    pendingFill_ = nullptr;
+    fillRunning_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    emit ProgressShown(QStringLiteral("正在读取参数..."));
+    grid->ClearCells();
+    StartFill(grid, std::move(then));
+}
+
+void PagesController::StartFill(ParamGrid* grid, std::function<void()> then) {
+    // The page tabs stay usable: choosing another page cancels this fill.
+    session_.KeepUsableNext(PageControl1);
+    RunPageFill(session_, uint8_t(grid->Tag()), std::make_shared<GridFillSink>(this, grid),
+                [this, then = std::move(then)](int32_t result) { FillEnded(result, then); });
+}
+
+void PagesController::FillEnded(int32_t result, const std::function<void()>& then) {
+    QApplication::restoreOverrideCursor();
+    emit ProgressHidden();
+    fillRunning_ = false;
+    if (result == kFillTimedOut && !session_.Master->Aborted())
+        services_.messages->Error(window_, QString::fromUtf8(kReadError));
+    if (pendingFill_) {
+        QPointer<ParamGrid> next = pendingFill_;
+        pendingFill_ = nullptr;
+        // Only the page in view is read.
+        auto* page = qobject_cast<TParamPage*>(PageControl1->currentWidget());
+        if (next && page && page->Grid() == next) FillParamPage(next);
+        return;
+    }
+    if (result != kFillCancelled && then) then();
+}
+
+void PagesController::LayOutFillGrid(ParamGrid* grid, uint8_t rowCount) {
+    tarvo::LayOutFillGrid(*grid, rowCount);
+}
+
+void PagesController::PlaceFillRows(ParamGrid* grid, const std::vector<ShownRow>& rows) {
+    PlaceFillRegisters(*grid, rows);
+    AttachGridHandlers(grid);
+}
+
+void PagesController::PlaceFillValue(ParamGrid* grid, int index, const ShownRow& row, float value) {
+    session_.AddOperationControl(tarvo::PlaceFillValue(*grid, index, row, value));
+}
+
+void PagesController::AttachGridHandlers(ParamGrid* grid) {
+    grid->SetEditorTypeHandler([this](ParamGrid& g, int col, int row, ParamGrid::EditorKind& kind) {
+        ParamGridGetEditorType(&g, col, row, &kind);
+    });
+    grid->SetFloatFormatHandler(
+        [this](ParamGrid& g, int col, int row, bool isNumber, QString& format) {
+            ParamGridGetFloatFormat(&g, col, row, isNumber, &format);
+        });
+    grid->SetEditorPropHandler([this](ParamGrid& g, int col, int row, QStringList& list) {
+        ParamGridGetEditorProp(&g, col, row, &list);
+    });
+    grid->SetButtonClickHandler(
+        [this](ParamGrid& g, int col, int row) { ParamGridButtonClick(&g, col, row); });
+}
+
+void PagesController::ParamGridGetEditorType(ParamGrid* grid, int col, int row,
+                                             ParamGrid::EditorKind* editor) {
+    if (!IsPageGrid(grid) || row == 0) return;
+    *editor = CellEditor(*grid, col, row, *editor);
+}
+
+void PagesController::ParamGridGetFloatFormat(ParamGrid* grid, int col, int row, bool isNumber,
+                                              QString* format) {
+    if (!grid || row == 0) return;
+    *format = CellFormat(*grid, col, row, isNumber, *format);
+}
+
+void PagesController::ParamGridGetEditorProp(ParamGrid* grid, int col, int row, QStringList* list) {
+    if (!IsPageGrid(grid) || row == 0) return;
+    CellOptions(*grid, col, row, list);
+}
+
+void PagesController::ParamGridButtonClick(ParamGrid* grid, int col, int row) {
+    if (!IsPageGrid(grid) || row == 0 || col != kButtonColumn) return;
+    // Disabled while an operation runs (the row may be being read again:
+    // what it shows is not yet what to write).
+    if (session_.Busy()) return;
+    const int32_t address = RowAddress(*grid, row);
+    if (address < 0) return;
+
+    uint8_t r = 0;
+    const uint8_t g = ParamFindAddress(address, &r);
+    if (ParamRowReadOnly(g, r)) {
+        services_.messages->Warning(window_, QStringLiteral("此参数当前未使能，不能设置！"));
+        return;
+    }
+    if (RequestCalibration(grid, row, address)) return;
+    WriteRow(grid, row, address);
+}
+
+bool PagesController::RequestCalibration(ParamGrid* grid, int row, int32_t address) {
+    uint16_t adAddress = 0;
+    char label[64] = {};
+    uint8_t decimals = 0;
+    if (IsCaliParam(uint16_t(address), &adAddress, label, sizeof label, &decimals) != 1)
+        return false;
+    emit CalibrationRequested(uint16_t(address), adAddress, grid->CellText(kNameColumn, row),
+                              QString::fromUtf8(label), decimals);
+    return true;
+}
+
+void PagesController::WriteRow(ParamGrid* grid, int row, int32_t address) {
+    // The user's own text is judged before anything goes on the line; the
+    // module alone judges the range.
+    float value = 0.0f;
+    if (ParseCellValue(address, grid->CellText(kValueColumn, row).toStdString(), &value) !=
+        kCellValueOk) {
+        services_.messages->Error(window_, QStringLiteral("输入的数值无效，未写入！"));
+        return;
+    }
+    const QPointer<ParamGrid> guarded(grid);
+    RunRowWrite(session_, address, value, [this, guarded](bool written) {
+        if (session_.Cancelled()) return;
+        if (!written) services_.messages->Error(window_, QStringLiteral("写入参数失败！"));
+        // The page shows what the module now holds, then the decimals of
+        // the live values follow a changed setting.
+        auto decimals = [this] { ReadChannelDecimals(); };
+        if (guarded)
+            FillParamPage(guarded, decimals);
+        else
+            decimals();
+    });
+}
+
+int32_t PagesController::IsCaliParam(uint16_t address, uint16_t* adAddress, char* label,
+                                     uint8_t capacity, uint8_t* decimals) {
+    return tarvo::IsCaliParam(address, adAddress, label, capacity, decimals);
+}
+
+int32_t PagesController::ReadChannelDecimals() {
+    // An operation of its own; the result is shown by the live values.
+    return RunDecimalsRead(session_) ? 1 : -1;
+}
+
+uint8_t PagesController::CountParamRows(uint8_t group) {
+    return tarvo::CountParamRows(*session_.Master, &session_, session_.Module.slave, group);
+}
+
+int32_t PagesController::QueryParamStatus(uint16_t address, int32_t* status) {
+    return tarvo::QueryParamStatus(*session_.Master, &session_, session_.Module.slave, address,
+                                   status);
+}
+
+}  // namespace tarvo
