@@ -14,7 +14,7 @@
 #include "WindowLayout.h"
 #include "WindowWiring.h"
 #include "modbus/ModbusMaster.h"
-#include "serial/PosixSerialPort.h"
+#include "net/LinkPort.h"
 #include "session/MasterSinkRelay.h"
 #include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
@@ -37,8 +37,7 @@ void RaisePriority() {
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     : QWidget(parent),
       session_(std::make_unique<ModuleSession>(
-          options.makePort ? options.makePort() : std::make_unique<PosixSerialPort>(), nullptr,
-          nullptr)),
+          options.makePort ? options.makePort() : std::make_unique<LinkPort>(), nullptr, nullptr)),
       Comm1(session_->Comm1),
       Master(session_->Master),
       ReadMeasurementThread(session_->ReadMeasurementThread),
@@ -157,12 +156,19 @@ void TMainForm::RegisterSettings() {
     f_.connection->RegisterPortSetting(settings_->Store());
 }
 
-bool TMainForm::LoadSettings() { return settings_->Load(); }
-bool TMainForm::SaveSettings() { return settings_->Save(); }
-const std::string& TMainForm::SettingsPath() const { return settings_->Path(); }
+bool TMainForm::LoadSettings() {
+    return settings_->Load();
+}
+bool TMainForm::SaveSettings() {
+    return settings_->Save();
+}
+const std::string& TMainForm::SettingsPath() const {
+    return settings_->Path();
+}
 
 void TMainForm::SettingsWarning() {
-    services_.messages->Warning(this, QStringLiteral("请以管理员方式运行此软件，否则无法保存设置！"));
+    services_.messages->Warning(this,
+                                QStringLiteral("请以管理员方式运行此软件，否则无法保存设置！"));
 }
 
 }  // namespace tarvo
