@@ -159,6 +159,9 @@ TEST_F(GatewayWindow, ThroughSer2netEveryOperationRunsAndALostGatewayIsFoundAgai
     Ser2net gateway;
     ASSERT_TRUE(gateway.Start(sim.DevicePath(), port, dir.File("")));
     ChooseGateway(LinkKind::RtuTcp, "127.0.0.1", port);
+    for (int i = 0; i < form->PageControl0->count(); ++i)
+        if (form->PageControl0->tabText(i) == QStringLiteral("通讯设置"))
+            form->PageControl0->setCurrentIndex(i);
     Shot(form.get(), "gateway-settings.png");
     ASSERT_TRUE(Connect()) << (messages.calls.empty() ? "" : messages.calls[0].text.toStdString());
     const QString where = QStringLiteral("tcp://127.0.0.1:%1 RTU 19200 · 地址1").arg(port);
