@@ -69,6 +69,11 @@ enum : int32_t {
 constexpr int32_t kExceptionGatewayPath = 0x0A;
 constexpr int32_t kExceptionGatewayTarget = 0x0B;
 
+// The gateway answered for a module it could not reach.
+constexpr bool IsGatewayResult(int32_t result) {
+    return result == kResultGatewayNoPath || result == kResultGatewayNoAnswer;
+}
+
 constexpr bool IsCancelResult(int32_t result) {
     return result == kResultCancelled || result == kResultCancelledUnanswered;
 }

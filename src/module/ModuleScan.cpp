@@ -121,6 +121,8 @@ void Scan::Probe(const LineFormat& line, uint8_t address) {
     // A probe cut short by a cancel says nothing about the line.
     if (Stopped()) return;
     if (firmware < 0 && master_.Received() == 0) return;  // silence: nobody there
+    // A gateway's exception speaks for the silence behind it.
+    if (firmware < 0 && IsGatewayResult(master_.Result())) return;
 
     ScanFind find;
     find.module = firmware > 0;
