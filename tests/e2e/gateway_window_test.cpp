@@ -215,6 +215,18 @@ TEST_F(GatewayWindow, AModbusTcpGatewayThatRebootsIsFoundAgain) {
                     true);
 }
 
+TEST_F(GatewayWindow, AGatewaysExceptionIsSaidInItsOwnWords) {
+    // Exception 0x0B for the identity's registers: on Modbus TCP the frame a
+    // gateway sends when the module behind it does not answer.
+    const int port = FreeLoopbackPort();
+    Start({"--tcp", std::to_string(port), "--modbus-tcp", "--exception", "24320:11"});
+    ChooseGateway(LinkKind::ModbusTcp, "127.0.0.1", port);
+    EXPECT_FALSE(Connect());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("网关后的仪表无应答")))
+        << messages.calls[0].text.toStdString();
+}
+
 TEST_F(GatewayWindow, BadHostsAndPortsAreRefusedAndFailedConnectionsNameTheGateway) {
     Start({});
     const int unused = FreeLoopbackPort();

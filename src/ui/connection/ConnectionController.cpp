@@ -178,12 +178,20 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
     // A cancel says nothing. The row tables hold eight channels and the cold
     // junctions; a count that does not fit, or none at all, is no module this
     // tool can show.
-    if (out.connected != kConnectOk)
-        return fail(QString::fromStdString(ConnectResultText(out.connected, info)));
+    if (out.connected != kConnectOk) return fail(ConnectFailureText(out));
     session_.SetPolling(true);
     session_.StartPolling(line.address, uint8_t(info.channelCount + 2));
     ShowConnected(line, info);
     emit ModuleConnected();
+}
+
+QString ConnectionController::ConnectFailureText(const ConnectOutcome& out) const {
+    // A gateway that answered for a module it could not reach says so: the
+    // network is fine, the module behind it is not.
+    if (out.connected == kConnectReadError && IsGatewayResult(out.lineResult))
+        return tr("读取仪表参数时发生错误：%1")
+            .arg(QString::fromStdString(LineResultText(out.lineResult)));
+    return QString::fromStdString(ConnectResultText(out.connected, out.info));
 }
 
 void ConnectionController::Forget() {
