@@ -8,11 +8,12 @@ PACKAGES=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev
     libmodbus-dev mbpoll socat ser2net
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth imagemagick fonts-wqy-microhei
     qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
     strace poppler-utils
+    tshark
 )
 
 missing=()

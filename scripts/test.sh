@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a
-# normal build, once with AddressSanitizer + UndefinedBehaviorSanitizer; then a
-# short fuzz run, the two-thread tests under ThreadSanitizer and a one-minute
-# soak against the simulated module.
+# Installs what is missing, checks the formatting, builds everything and runs
+# every test: once in a normal build, once with AddressSanitizer +
+# UndefinedBehaviorSanitizer; then a short fuzz run, the two-thread tests
+# under ThreadSanitizer and a one-minute soak against the simulated module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -13,6 +13,9 @@ scripts/install-deps.sh
 # Keep test runs away from the user's real settings and port links.
 export XDG_CONFIG_HOME="$ROOT/build/test-home/config"
 mkdir -p "$XDG_CONFIG_HOME"
+
+echo "=== Formatting (clang-format, the checked-in style) ==="
+scripts/format.sh --check
 
 echo "=== Build and test (RelWithDebInfo) ==="
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -52,6 +52,9 @@ class CliSession final : public ICaller {
     int QueryStatuses(const std::vector<int32_t>& addresses, QString* message);
     // The line as given, which a configuration file records.
     const ModuleLine& Line() const { return request_.line; }
+    // What the first transaction that failed since `sequence` met; the
+    // master's last result when the record holds none.
+    QString FirstFailureSince(uint64_t sequence) const;
     // The failed transaction's reason, as the window's log names it; a lost
     // connection to a gateway, naming it.
     QString LineError() const;
@@ -62,6 +65,9 @@ class CliSession final : public ICaller {
     QString PortOpenMessage(const std::string& systemReason) const;
 
   private:
+    // The record's files and lines name what the module now is known to be.
+    void UpdateRecordNames();
+
     const CliRequest& request_;
     LinkPort port_;
     StderrLogSink log_;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "CliRecorder.h"
 #include "CliSession.h"
 #include "Commands.h"
 #include "Console.h"
@@ -17,6 +18,7 @@
 #include "measurement/ReadMeasurementThread.h"
 #include "module/RecordingDescription.h"
 #include "texts/LinkTexts.h"
+#include "texts/RecordStatsTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -77,6 +79,13 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
     }
 }
 
+// Counts by result and response times of the whole run, on stderr so that
+// standard output keeps one line (or JSON document) per poll.
+void PrintRunStats(const CliRequest& request) {
+    if (request.recorder)
+        PrintErr(QStringLiteral("stats: ") + StatsText(request.recorder->Stats()));
+}
+
 }  // namespace
 
 int RunMonitor(const CliRequest& request, SignalContext& context) {
@@ -131,6 +140,7 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     session.Master().SetAbort(true);
     thread.Terminate();
     recorder.Stop();
+    PrintRunStats(request);
     if (recordFailed) return recordingFailed();
     if (session.LinkDropped())
         return Fail(request, kExitModule, QString::fromStdString(LinkLostText(request.line)));

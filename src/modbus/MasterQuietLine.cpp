@@ -69,6 +69,7 @@ void TModbusMaster::DiscardInputOnOpen() {
         const int n = port_->Read(bytes.data(), bytes.size());
         if (n <= 0) return;
         LogDiscarded(bytes.data(), n);
+        RecordDiscarded(bytes.data(), n);
     }
 }
 
@@ -78,6 +79,7 @@ void TModbusMaster::LogPortDiscards() {
         const int n = port_->ReadDiscarded(bytes.data(), bytes.size());
         if (n <= 0) return;
         if (!Background()) LogDiscarded(bytes.data(), n);
+        RecordDiscarded(bytes.data(), n);
     }
 }
 
@@ -89,6 +91,7 @@ void TModbusMaster::DiscardStaleInput() {
         MarkLineActivity();
         if (replyDue_) NoteLateReply(lastSendAt_);
         if (!Background()) LogDiscarded(bytes.data(), n);
+        RecordDiscarded(bytes.data(), n);
     }
 }
 

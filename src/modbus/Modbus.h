@@ -143,6 +143,8 @@ class TMODBUS {
     virtual void DiscardInputOnOpen() {}
     // Asked while a network link's connection is being made: true ends it.
     virtual bool OpeningStopped() const { return false; }
+    // Called when the port was closed to be opened again.
+    virtual void PortClosedForReopen() {}
 
     std::unique_ptr<IClock> ownClock_;  // when none was injected
     IClock* clock_;

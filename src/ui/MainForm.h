@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "MainFormOptions.h"
+#include "WindowLayout.h"
 #include "commlog/CommLogController.h"
 #include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
-#include "MainFormOptions.h"
-#include "WindowLayout.h"
 #include "maintenance/MaintenanceController.h"
 #include "measurement/MeasurementController.h"
 #include "pages/PagesController.h"

@@ -337,10 +337,9 @@ TEST_F(ConfigWindow, FileActionsNeedAModuleUnlocked) {
     form->Connection().TimeOut->SetValue(200);
     messages.calls.clear();
     EXPECT_FALSE(Connect());
-    for (QPushButton* b :
-         {form->Config().SaveConfigBtn, form->Config().CompareConfigBtn,
-          form->Config().RestoreConfigBtn, form->Config().ReportBtn,
-          form->Maintenance().DuplicateBtn})
+    for (QPushButton* b : {form->Config().SaveConfigBtn, form->Config().CompareConfigBtn,
+                           form->Config().RestoreConfigBtn, form->Config().ReportBtn,
+                           form->Maintenance().DuplicateBtn})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 }
 

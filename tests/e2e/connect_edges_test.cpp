@@ -3,8 +3,8 @@
 // unknown module, and measurements of the earlier connection never show
 // after a reconnection. The simulator's request record is the oracle.
 #include <QPushButton>
-#include <QTest>
 #include <QTableWidget>
+#include <QTest>
 
 #include "connect_fixture.h"
 #include "paramdb/ParamDb.h"

@@ -63,8 +63,9 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     messages.calls.clear();
 
     EXPECT_EQ(form->Session().Module.firmware, 134);
-    EXPECT_TRUE(QString::fromLatin1(reinterpret_cast<const char*>(form->Session().Module.identity.data()))
-                    .startsWith("KVT742-134"));
+    EXPECT_TRUE(
+        QString::fromLatin1(reinterpret_cast<const char*>(form->Session().Module.identity.data()))
+            .startsWith("KVT742-134"));
     const QJsonObject after = Save("after.tarvo.json")["module"].toObject();
     EXPECT_EQ(after["firmware"].toInt(), 134);
     EXPECT_TRUE(after["identity"].toString().startsWith("KVT742-134"));
@@ -78,8 +79,8 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     EXPECT_TRUE(form->WaitIdle());
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].kind, Message::Error);
-    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("参数表"))) <<
-        messages.calls[0].text.toStdString();
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("参数表")))
+        << messages.calls[0].text.toStdString();
     EXPECT_TRUE(Foreground(mark).empty());
 }
 

@@ -75,11 +75,10 @@ TEST_F(DuplicateChannels, CopiesTheSourceBlockToEachTickedChannelIn46Transaction
 
     // What the copy reports as it goes (shown by the busy bar and the label).
     QStringList progress;
-    const auto watch = QObject::connect(form->Runner(), &OperationRunner::Progress,
-                                        [&](const QString& text) {
-                                            if (progress.isEmpty() || progress.back() != text)
-                                                progress << text;
-                                        });
+    const auto watch =
+        QObject::connect(form->Runner(), &OperationRunner::Progress, [&](const QString& text) {
+            if (progress.isEmpty() || progress.back() != text) progress << text;
+        });
     Copy(2, {1, 3});
     QObject::disconnect(watch);
 

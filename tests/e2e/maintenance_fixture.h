@@ -21,9 +21,9 @@
 #include "module/ParamTransfer.h"
 #include "paramdb/ParamDb.h"
 #include "support/SimulatorProcess.h"
+#include "ui/MainForm.h"
 #include "ui/maintenance/CaliForm.h"
 #include "ui/maintenance/DuplicateForm.h"
-#include "ui/MainForm.h"
 #include "ui/session/MeasurementPoster.h"
 #include "ui/toolkit/IMessages.h"
 
@@ -123,7 +123,8 @@ class MaintenanceFixture : public ::testing::Test {
     }
 
     void StartPolling() {
-        form->Session().PollSettings = {form->Master.get(), 100, 1, uint8_t(form->Session().Module.channelCount + 2)};
+        form->Session().PollSettings = {form->Master.get(), 100, 1,
+                                        uint8_t(form->Session().Module.channelCount + 2)};
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
             &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
         form->ReadMeasurementThread->ConfigurePolling(form->Session().PollSettings);

@@ -179,8 +179,9 @@ TEST_F(Recording, TheLabelShowsTheWholeProposedNameAndShortensALongerOneInItsMid
     };
     const Case cases[] = {
         {QStringLiteral("测量记录_20261213_141500.csv"), true},  // as proposed
-        {QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长"
-                        "很长很长很长很长很长很长很长很长很长很长很长很长的记录文件名_20261213_141500.csv"),
+        {QStringLiteral(
+             "一个很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长"
+             "很长很长很长很长很长很长很长很长很长很长很长很长的记录文件名_20261213_141500.csv"),
          false},
     };
     for (const Case& c : cases) {
@@ -196,7 +197,8 @@ TEST_F(Recording, TheLabelShowsTheWholeProposedNameAndShortensALongerOneInItsMid
             EXPECT_EQ(first, QStringLiteral("记录中：") + c.name);
         } else {
             // The end, with the date and time, stays in view.
-            EXPECT_TRUE(first.endsWith(QStringLiteral("20261213_141500.csv"))) << first.toStdString();
+            EXPECT_TRUE(first.endsWith(QStringLiteral("20261213_141500.csv")))
+                << first.toStdString();
             EXPECT_TRUE(first.contains(QChar(0x2026))) << first.toStdString();
         }
         Panel().RecordBtn->click();

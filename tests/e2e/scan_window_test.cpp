@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "connect_fixture.h"
-#include "ui/session/OperationRunner.h"
 #include "ui/scan/ScanForm.h"
+#include "ui/session/OperationRunner.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo::test {

@@ -51,7 +51,7 @@ class ScriptedFileDialogs : public IFileDialogs {
         filters.push_back(filter);
         return openAnswer;
     }
-    QString answer;  // empty: the user cancels
+    QString answer;          // empty: the user cancels
     QStringList openAnswer;  // empty: the user cancels
     std::vector<QString> proposed;
     std::vector<QString> filters;

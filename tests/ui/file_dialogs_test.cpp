@@ -25,8 +25,8 @@ TEST(QtFileDialogs, ANameTypedWithoutTheSuffixIsAskedAboutAsTheFileItBecomes) {
         bool replace;
         QString expected;
     };
-    for (const Answer& answer : {Answer{false, QString()},
-                                 Answer{true, folder + QStringLiteral("/keep.tarvo.json")}}) {
+    for (const Answer& answer :
+         {Answer{false, QString()}, Answer{true, folder + QStringLiteral("/keep.tarvo.json")}}) {
         QString question;
         QTimer driver;
         int step = 0;

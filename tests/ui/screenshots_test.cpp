@@ -32,8 +32,8 @@ TEST_F(Screenshots, MainWindowPagesAndLogWindow) {
     TMainForm& f = Show();
     Save(&f, "main-settings.png");
 
-    f.ReadMeasurementThread =
-        std::make_unique<TReadMeasurementThread>(&f.Session().PollIdleEvent, f.Session().MeasurementSink.get());
+    f.ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
+        &f.Session().PollIdleEvent, f.Session().MeasurementSink.get());
     f.SetUpMeasurementRows(8);
     f.Session().Module.decimals = {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
     f.OnMeasurementMessage(MeasurementMessage{

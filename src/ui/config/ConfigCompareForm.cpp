@@ -30,8 +30,7 @@ QTableWidgetItem* Item(const QString& text) {
 
 }  // namespace
 
-TConfigCompareForm::TConfigCompareForm(IFileDialogs* dialogs, IMessages* messages,
-                                       QWidget* parent)
+TConfigCompareForm::TConfigCompareForm(IFileDialogs* dialogs, IMessages* messages, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), messages_(messages) {
     setWindowTitle(QStringLiteral("参数比较"));
     resize(820, 520);
@@ -75,9 +74,8 @@ void TConfigCompareForm::Show(const std::vector<ConfigDifference>& differences,
     }
     table_->resizeColumnsToContents();
     table_->setVisible(!differences.empty());
-    summary_->setText(differences.empty()
-                          ? QString::fromUtf8(kNoDifferencesText)
-                          : QStringLiteral("共%1处差异").arg(differences.size()));
+    summary_->setText(differences.empty() ? QString::fromUtf8(kNoDifferencesText)
+                                          : QStringLiteral("共%1处差异").arg(differences.size()));
 }
 
 void TConfigCompareForm::ExportCsvBtnClick() {

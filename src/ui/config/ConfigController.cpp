@@ -19,11 +19,11 @@
 #include "module/ConfigRestore.h"
 #include "module/OperationAccess.h"
 #include "module/WholeFile.h"
+#include "session/ModuleSession.h"
 #include "texts/ConfigFileTexts.h"
 #include "texts/FailureTexts.h"
 #include "texts/ReportHtml.h"
 #include "texts/RestoreTexts.h"
-#include "session/ModuleSession.h"
 #include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
@@ -260,8 +260,8 @@ void ConfigController::WriteReport(const QString& path, const ConfigReadResult& 
     }
     FileFailure failure;
     if (!WriteWholeFile(htmlPath, QByteArray::fromStdString(html), &failure)) {
-        services_.messages->Error(window_,
-                                  QStringLiteral("保存调试报告失败：") + Q(FileFailureText(failure)));
+        services_.messages->Error(
+            window_, QStringLiteral("保存调试报告失败：") + Q(FileFailureText(failure)));
         return;
     }
     services_.messages->Information(window_,

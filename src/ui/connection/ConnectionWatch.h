@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "measurement/LinkWatch.h"
+#include "modbus/TransactionRecord.h"
 #include "module/ReconnectSchedule.h"
 #include "net/GatewayProbe.h"
 
@@ -48,6 +49,8 @@ class ConnectionWatch : public QObject {
     void Look();
     void LookAtGateway();
     void LookAtLink();
+    // Writes a change of the link into the master's record.
+    void Note(LinkEvent event);
 
     ModuleSession& session_;
     QTimer* timer_;
@@ -56,6 +59,7 @@ class ConnectionWatch : public QObject {
     bool dropped_ = false;  // the gateway's connection ended
     ReconnectSchedule reconnect_;
     GatewayProbe probe_;
+    bool returnNoted_ = false;  // the port's coming back is in the record
 };
 
 }  // namespace tarvo

@@ -62,10 +62,10 @@ RecordingPanel::RecordingPanel(IMessages* messages, IFileDialogs* fileDialogs,
     RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
     // Room for the state and the whole proposed name with its date and
     // time; a longer name of the user's is shortened in its middle.
-    RecordLabel->setMinimumWidth(RecordLabel->fontMetrics().horizontalAdvance(
-                                     StateText(true) + RecordingFileName(QDateTime(
-                                                           QDate(2000, 12, 28), QTime(20, 8, 8)))) +
-                                 8);
+    RecordLabel->setMinimumWidth(
+        RecordLabel->fontMetrics().horizontalAdvance(
+            StateText(true) + RecordingFileName(QDateTime(QDate(2000, 12, 28), QTime(20, 8, 8)))) +
+        8);
     // The label takes the room it is given, never more: a long name is
     // shortened instead of widening the window.
     RecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

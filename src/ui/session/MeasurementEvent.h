@@ -9,7 +9,7 @@
 namespace tarvo {
 
 class MeasurementEvent : public QEvent {
-public:
+  public:
     static QEvent::Type EventType() {
         static const int type = QEvent::registerEventType();
         return static_cast<QEvent::Type>(type);
@@ -18,7 +18,7 @@ public:
         : QEvent(EventType()), message_(std::move(message)) {}
     const MeasurementMessage& Message() const { return message_; }
 
-private:
+  private:
     MeasurementMessage message_;
 };
 

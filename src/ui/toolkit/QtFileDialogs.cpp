@@ -24,7 +24,7 @@ QString QtFileDialogs::SaveFileNameAs(QWidget* parent, const QString& proposedNa
 
 QStringList QtFileDialogs::OpenFileNames(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileNames(parent, QString(), QDir::homePath(),
-                                        filter + QStringLiteral(";;所有文件 (*)"));
+                                         filter + QStringLiteral(";;所有文件 (*)"));
 }
 
 IFileDialogs& DefaultFileDialogs() {
