@@ -84,6 +84,9 @@ void TModbusMaster::LogPortDiscards() {
 }
 
 void TModbusMaster::DiscardStaleInput() {
+    // A link that tells replies apart by a transaction id throws a stale one
+    // away when it comes: no read is needed before the request.
+    if (port_->DelimitsFrames()) return LogPortDiscards();
     std::array<uint8_t, 256> bytes;
     for (;;) {
         const int n = port_->Read(bytes.data(), bytes.size());
