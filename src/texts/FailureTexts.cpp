@@ -1,6 +1,6 @@
 #include "FailureTexts.h"
 
-#include "modbus/MasterTexts.h"
+#include "LinkTexts.h"
 #include "module/ConfigTypes.h"
 
 namespace tarvo {
@@ -27,7 +27,7 @@ const char* FileStepText(FileStep step) {
 }  // namespace
 
 std::string LineFailureText(int32_t result) {
-    return "通讯失败：" + ResultText(result);
+    return "通讯失败：" + LineResultText(result);
 }
 
 std::string ReadFailureText(const ReadFailure& failure) {

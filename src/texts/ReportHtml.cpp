@@ -21,9 +21,9 @@ std::string Row(std::initializer_list<std::string> cells, const char* tag = "td"
 
 std::string ReportLineText(const ModuleLine& line) {
     const LineFormat& f = line.format;
-    return line.port + "，" + std::to_string(f.baudRate) + " bit/s，" + std::to_string(f.dataBits) +
-           "位数据，" + ParityText(f.parity) + "，" + std::to_string(f.stopBits) +
-           "位停止，仪表地址" + std::to_string(line.address);
+    return LinkName(line) + "，" + std::to_string(f.baudRate) + " bit/s，" +
+           std::to_string(f.dataBits) + "位数据，" + ParityText(f.parity) + "，" +
+           std::to_string(f.stopBits) + "位停止，仪表地址" + std::to_string(line.address);
 }
 
 std::string StatusText(const ConfigParam& param) {
