@@ -1,13 +1,11 @@
 #include "MainForm.h"
 
-#include <sys/resource.h>
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
-#include <algorithm>
 
+#include "ProcessPriority.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "WindowBasics.h"
@@ -21,18 +19,6 @@
 #include "toolkit/StatusPanel.h"
 
 namespace tarvo {
-namespace {
-
-// Above normal: a slightly lower nice value. Only permitted with the right
-// to raise priority; without it the tool runs at normal priority. Threads
-// created later (the polling thread) inherit the value.
-void RaisePriority() {
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::max(current - 5, -20));
-}
-
-}  // namespace
 
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     : QWidget(parent),

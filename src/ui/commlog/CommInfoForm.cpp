@@ -45,17 +45,7 @@ TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock
     RichEdit1->SetLogWindow(this);
     RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedHeight(67);
-    ClearMemoBtn = new QPushButton(QStringLiteral("清除通讯信息"), panel);
-    ClearMemoBtn->setObjectName(QStringLiteral("ClearMemoBtn"));
-    ClearMemoBtn->setFont(TahomaFont(16));
-    ClearMemoBtn->setGeometry(50, 14, 134, 41);
-    SaveMemoBtn = new QPushButton(QStringLiteral("输出通讯信息到文件"), panel);
-    SaveMemoBtn->setObjectName(QStringLiteral("SaveMemoBtn"));
-    SaveMemoBtn->setFont(TahomaFont(16));
-    SaveMemoBtn->setGeometry(202, 14, 175, 41);
+    QWidget* panel = BuildButtonPanel();
 
     // The hex lines and their buttons as they always were, on the left.
     auto* lines = new QWidget(this);
@@ -74,6 +64,21 @@ TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock
 
     connect(ClearMemoBtn, &QPushButton::clicked, this, &TCommInfoFrm::ClearMemoBtnClick);
     connect(SaveMemoBtn, &QPushButton::clicked, this, &TCommInfoFrm::SaveMemoBtnClick);
+}
+
+QWidget* TCommInfoFrm::BuildButtonPanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(67);
+    ClearMemoBtn = new QPushButton(QStringLiteral("清除通讯信息"), panel);
+    ClearMemoBtn->setObjectName(QStringLiteral("ClearMemoBtn"));
+    ClearMemoBtn->setFont(TahomaFont(16));
+    ClearMemoBtn->setGeometry(50, 14, 134, 41);
+    SaveMemoBtn = new QPushButton(QStringLiteral("输出通讯信息到文件"), panel);
+    SaveMemoBtn->setObjectName(QStringLiteral("SaveMemoBtn"));
+    SaveMemoBtn->setFont(TahomaFont(16));
+    SaveMemoBtn->setGeometry(202, 14, 175, 41);
+    return panel;
 }
 
 void TCommInfoFrm::SetTransactionView(QWidget* view) {

@@ -47,6 +47,7 @@ class TCommInfoFrm : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    QWidget* BuildButtonPanel();
     IMessages* messages_;
     IFileDialogs* fileDialogs_;
     Clock clock_;
