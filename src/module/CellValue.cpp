@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "ValueConversion.h"
+#include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -117,10 +119,22 @@ bool ParseReal(std::string_view text, float* value) {
     return true;
 }
 
+// The option's text in either language: a text typed or shown before the
+// language changed still means its option.
+bool OptionAnswersTo(const RowRef& ref, int option, std::string_view text) {
+    if (Trim(OptionTextAt(ref, option)) == text) return true;
+    const ParamDescriptor* descriptor = ParamRowDescriptor(ref.group, ref.row);
+    if (descriptor == nullptr || descriptor->options == nullptr) return false;
+    const char* chinese = descriptor->options[option].text;
+    const char* english = EnglishCatalogueText(chinese);
+    return Trim(std::string_view(chinese, strnlen(chinese, kTextSize))) == text ||
+           (english != nullptr && Trim(english) == text);
+}
+
 bool ParseOption(const RowRef& ref, std::string_view text, float* value) {
     const int count = OptionCount(ref);
     for (int option = 0; option < count; ++option) {
-        if (Trim(OptionTextAt(ref, option)) == text) {
+        if (OptionAnswersTo(ref, option, text)) {
             *value = static_cast<float>(option);
             return true;
         }

@@ -1,0 +1,221 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>FillGrid</name>
+    <message>
+        <source>参数名称</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>参数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>写入参数</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>开始标定</source>
+        <translation>Calibrate</translation>
+    </message>
+</context>
+<context>
+    <name>PageOperations</name>
+    <message>
+        <source>正在读取参数...</source>
+        <translation>Reading parameters...</translation>
+    </message>
+    <message>
+        <source>正在写入参数...</source>
+        <translation>Writing parameter...</translation>
+    </message>
+    <message>
+        <source>正在读取小数点位数...</source>
+        <translation>Reading decimal places...</translation>
+    </message>
+</context>
+<context>
+    <name>WindowLayout</name>
+    <message>
+        <source>TARVO-MAX测试软件 V1.0</source>
+        <translation>TARVO-MAX Test Software V1.0</translation>
+    </message>
+    <message>
+        <source>波形监测通道：  </source>
+        <translation>Waveform channel:  </translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>通讯设置</source>
+        <translation>Communication</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::OperationBar</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::PagesController</name>
+    <message>
+        <source>输入密码并读取参数</source>
+        <translation>Enter code and read parameters</translation>
+    </message>
+    <message>
+        <source>输入错误！</source>
+        <translation>Invalid input!</translation>
+    </message>
+    <message>
+        <source>访问码错误，未能打开任何参数页！</source>
+        <translation>Wrong access code: no parameter page could be opened!</translation>
+    </message>
+    <message>
+        <source>正在读取参数...</source>
+        <translation>Reading parameters...</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误
+请检查仪表工作状态或通讯参数是否正确</source>
+        <translation>Error reading the module&apos;s parameters.
+Check that the module is working and the communication settings are right.</translation>
+    </message>
+    <message>
+        <source>此参数当前未使能，不能设置！</source>
+        <translation>This parameter is not enabled and cannot be set!</translation>
+    </message>
+    <message>
+        <source>输入的数值无效，未写入！</source>
+        <translation>The value entered is not valid; nothing was written!</translation>
+    </message>
+    <message>
+        <source>写入参数失败！</source>
+        <translation>Writing the parameter failed!</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ScanController</name>
+    <message>
+        <source>此串口无法打开，未能搜索。</source>
+        <translation>The port cannot be opened; no search was made.</translation>
+    </message>
+    <message>
+        <source>搜索已取消：</source>
+        <translation>Search cancelled: </translation>
+    </message>
+    <message>
+        <source>搜索结束：</source>
+        <translation>Search finished: </translation>
+    </message>
+    <message>
+        <source>找到仪表%1台，其他设备%2个，共探测%3次。</source>
+        <translation>%1 module(s) and %2 other device(s) found in %3 probes.</translation>
+    </message>
+    <message>
+        <source>
+%1 无法设置：%2</source>
+        <translation>
+%1 cannot be set: %2</translation>
+    </message>
+    <message>
+        <source>搜索仪表</source>
+        <translation>Find modules</translation>
+    </message>
+    <message>
+        <source>搜索全部地址</source>
+        <translation>Search all addresses</translation>
+    </message>
+    <message>
+        <source>正在搜索...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>正在搜索仪表...</source>
+        <translation>Searching for modules...</translation>
+    </message>
+    <message>
+        <source>
+串口无法按原设置重新打开：</source>
+        <translation>
+The port could not be reopened with its settings: </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TMainForm</name>
+    <message>
+        <source>请以管理员方式运行此软件，否则无法保存设置！</source>
+        <translation>Run this program as administrator, otherwise the settings cannot be saved!</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TPasswordForm</name>
+    <message>
+        <source>输入密码</source>
+        <translation>Enter code</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TScanForm</name>
+    <message>
+        <source>搜索仪表</source>
+        <translation>Find modules</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>通讯速率bps</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>校验方式</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>仪表识别信息</source>
+        <translation>Module identification</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>使用</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>其他设备</source>
+        <translation>Other device</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source> 应答：</source>
+        <translation> reply: </translation>
+    </message>
+</context>
+</TS>
