@@ -97,8 +97,11 @@ WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
     frame.PageControl0 = Named(new QTabWidget(window), "PageControl0");
     frame.TabSheet1 = BuildParamsPage(features);
     // The rows of the waveform and the scan sit under the line's fields.
+    // A row given no text gets no label: the text is set here and redrawn
+    // by RetranslateMainWindow.
     frame.GraphRowLabel =
-        features.connection->AddRow(QString(), features.measurement->BuildGraphRow());
+        features.connection->AddRow(QCoreApplication::translate("WindowLayout", "波形监测通道：  "),
+                                    features.measurement->BuildGraphRow());
     features.connection->AddRow(QString(), features.scan->BuildRow());
     features.connection->AddRow(LanguageChoice::LabelText(), features.language->BuildRow());
     frame.PageControl0->addTab(frame.TabSheet1, QString());

@@ -68,7 +68,7 @@ TEST_F(MainFormSettings, TheGridShowsFourteenRowsForEightChannels) {
     EXPECT_EQ(Cell(0, 1), QStringLiteral("测量值"));
 }
 
-TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheEightKeysInOrder) {
+TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheNineKeysInOrder) {
     TMainForm& f = Show();
     f.Connection().bpsSel->setCurrentIndex(4);
     f.Connection().Addr->setText("17");
@@ -86,7 +86,8 @@ TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheEightKeysInOrder) {
               "TimeOut.Value=1000\n"
               "QLINKFChkBox.Checked=True\n"
               "ShowCommInfoChk.Checked=True\n"
-              "Comm1.ComPortNo=33\n");
+              "Comm1.ComPortNo=33\n"
+              "Language=zh\n");
 }
 
 TEST_F(MainFormSettings, StoredSettingsAreAppliedAndTheLogWindowStaysHidden) {
