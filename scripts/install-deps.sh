@@ -13,6 +13,7 @@ PACKAGES=(
     qt6-translations-l10n qt6-l10n-tools qt6-tools-dev python3
     desktop-file-utils appstream dpkg-dev file
     strace poppler-utils
+    tshark
 )
 
 missing=()

@@ -40,6 +40,41 @@
     </message>
 </context>
 <context>
+    <name>RecordStatsTexts</name>
+    <message>
+        <source>成功</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>校验错误</source>
+        <translation>CRC error</translation>
+    </message>
+    <message>
+        <source>帧错误</source>
+        <translation>Frame error</translation>
+    </message>
+    <message>
+        <source>异常码</source>
+        <translation>Exception</translation>
+    </message>
+    <message>
+        <source>迟到丢弃</source>
+        <translation>Late, dropped</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+</context>
+<context>
     <name>WindowLayout</name>
     <message>
         <source>TARVO-MAX测试软件 V1.0</source>
@@ -216,6 +251,84 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source> 应答：</source>
         <translation> reply: </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TransactionModel</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>从站</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>功能</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>应答ms</source>
+        <translation>Reply ms</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TransactionView</name>
+    <message>
+        <source>只看错误</source>
+        <translation>Errors only</translation>
+    </message>
+    <message>
+        <source>全部功能</source>
+        <translation>All functions</translation>
+    </message>
+    <message>
+        <source>链路事件</source>
+        <translation>Link events</translation>
+    </message>
+    <message>
+        <source>显示轮询</source>
+        <translation>Show polling</translation>
+    </message>
+    <message>
+        <source>按参数名称筛选，如 输入1/IT</source>
+        <translation>Filter by parameter name, e.g. Input 1/IT</translation>
+    </message>
+    <message>
+        <source>只导出显示的行</source>
+        <translation>Export shown rows only</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>导出抓包(pcapng)</source>
+        <translation>Export capture (pcapng)</translation>
+    </message>
+    <message>
+        <source>（此记录的报文已被新的记录覆盖）</source>
+        <translation>(the frames of this entry were overwritten by newer entries)</translation>
+    </message>
+    <message>
+        <source>无法保存文件 %1：%2</source>
+        <translation>Cannot save file %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -29,6 +29,9 @@ const QCommandLineOption kWithCalibration("with-calibration", "");
 const QCommandLineOption kYes({"y", "yes"}, "");
 const QCommandLineOption kSeconds("seconds", "", "n");
 const QCommandLineOption kCsv("csv", "", "file");
+const QCommandLineOption kRecord("record", "", "file");
+const QCommandLineOption kCapture("capture", "", "file");
+const QCommandLineOption kCount("count", "", "n");
 
 bool WholeNumber(const QString& text, long long low, long long high, long long* value) {
     bool ok = false;
@@ -115,7 +118,7 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
     for (const QCommandLineOption* option :
-         {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv}) {
+         {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = QStringLiteral("--%1 does not belong to the %2 command").arg(name, info.name);
@@ -154,6 +157,19 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
         return false;
     }
     if (!NumberOption(parser, kSeconds, 1, 100000000, &request->seconds, error)) return false;
+    return NumberOption(parser, kCount, 1, 1000000, &request->count, error);
+}
+
+// --record and --capture name a file each.
+bool ParseRecordFiles(const QCommandLineParser& parser, CliRequest* request, QString* error) {
+    for (const auto& [option, file] :
+         {std::pair{&kRecord, &request->recordFile}, std::pair{&kCapture, &request->captureFile}}) {
+        *file = parser.value(*option);
+        if (parser.isSet(*option) && file->isEmpty()) {
+            *error = QStringLiteral("--%1 needs a file name").arg(option->names().constLast());
+            return false;
+        }
+    }
     return true;
 }
 
@@ -173,9 +189,10 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                               CliRequest* request, QString* error) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    parser.addOptions({kPort, kBaud, kParity, kStop, kAddress, kTimeout, kRetries, kCode, kJson,
-                       kVerbose, kHelp, kVersion, kAllAddresses, kDryRun, kWithCalibration, kYes,
-                       kSeconds, kCsv});
+    parser.addOptions(
+        {kPort,    kBaud,    kParity, kStop,    kAddress,      kTimeout, kRetries,         kCode,
+         kJson,    kVerbose, kHelp,   kVersion, kAllAddresses, kDryRun,  kWithCalibration, kYes,
+         kSeconds, kCsv,     kRecord, kCapture, kCount});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return ParseOutcome::UsageError;
@@ -185,7 +202,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     *request = CliRequest{};
     request->json = parser.isSet(kJson);
     request->verbose = parser.isSet(kVerbose);
-    if (!ParseCommand(parser, request, error) || !ParseLine(parser, &request->line, error) ||
+    if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
+        !ParseLine(parser, &request->line, error) ||
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error))
         return ParseOutcome::UsageError;
     return ParseOutcome::Run;

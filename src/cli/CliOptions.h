@@ -10,6 +10,8 @@
 
 namespace tarvo::cli {
 
+class CliRecorder;
+
 struct CliRequest {
     // The port as given (COMn or a device path); the rest defaults to the
     // module's factory settings and the window's time-out and retries.
@@ -18,6 +20,9 @@ struct CliRequest {
     int32_t code = 0;
     bool json = false;
     bool verbose = false;
+    // The transaction record as CSV and as a pcapng capture (any command).
+    QString recordFile;
+    QString captureFile;
     QString command;
     QStringList arguments;  // what follows the command
     // Command options.
@@ -27,6 +32,9 @@ struct CliRequest {
     bool yes = false;
     int seconds = 0;  // monitor: 0 runs until stopped
     QString csvFile;
+    int count = 100;  // bench: reads of the live values
+    // Takes the master's record while the command runs (set by RunCommand).
+    CliRecorder* recorder = nullptr;
 };
 
 enum class ParseOutcome { Run, Help, Version, UsageError };

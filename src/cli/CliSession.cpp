@@ -1,5 +1,6 @@
 #include "CliSession.h"
 
+#include "CliRecorder.h"
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
 #include "module/LineMaster.h"
@@ -20,10 +21,21 @@ bool AccessCodeKnown(int32_t code) {
 
 CliSession::CliSession(const CliRequest& request) : request_(request) {
     master_ = MakeModuleMaster(&port_, nullptr, request.verbose ? &log_ : nullptr);
+    if (request_.recorder) request_.recorder->Attach(master_.get());
 }
 
 CliSession::~CliSession() {
+    if (port_.Active()) master_->RecordLinkEvent(LinkEvent::PortClosed);
     port_.Close();
+    if (request_.recorder) request_.recorder->Attach(nullptr);
+}
+
+void CliSession::UpdateRecordNames() {
+    // On the main thread, which alone touches the parameter index here.
+    if (request_.recorder)
+        request_.recorder->SetDecoder(TransactionDecoder(info_.firmware, info_.channelCount,
+                                                         info_.decimals.data(),
+                                                         TransactionDecoder::IndexDecimals()));
 }
 
 int CliSession::ResolvePort(QString* message) {
@@ -44,16 +56,19 @@ int CliSession::Open(QString* message) {
 
 int CliSession::Connect(IOperationContext& context, QString* message) {
     if (const int opened = Open(message); opened != kExitDone) return opened;
+    const uint64_t connectStart = master_->Record().NextSequence();
     const int32_t connected = ConnectModule(*master_, this, Slave(), context, &info_);
     if (connected == kConnectCancelled) return kExitCancelled;
     if (connected != kConnectOk) {
         // A read that failed because of the cancel is the cancel.
         if (connected == kConnectReadError && context.Cancelled()) return kExitCancelled;
-        const ConnectFailurePlace place{LineError().toStdString(), request_.line.port, Slave()};
+        const ConnectFailurePlace place{FirstFailureSince(connectStart).toStdString(),
+                                        request_.line.port, Slave()};
         *message = QString::fromStdString(ConnectResultText(connected, info_, &place));
         return kExitModule;
     }
     if (request_.hasCode) ParamSetAccessCode(request_.code);
+    UpdateRecordNames();
     return kExitDone;
 }
 
@@ -65,6 +80,7 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
                                 : QStringLiteral("查询参数状态时发生错误：%1").arg(LineError());
         return kExitModule;
     }
+    UpdateRecordNames();
     return kExitDone;
 }
 
@@ -72,6 +88,18 @@ QString CliSession::PortOpenMessage(const std::string& systemReason) const {
     return QStringLiteral("%1（%2：%3）")
         .arg(QString::fromStdString(PortOpenFailureText(systemReason)), PortName(),
              QString::fromStdString(systemReason));
+}
+
+QString CliSession::FirstFailureSince(uint64_t sequence) const {
+    // Connecting goes on reading after a failed read (every channel's
+    // decimals), so the master's last result may be a success.
+    std::vector<TransactionRecord> entries;
+    master_->Record().CopySince(sequence, &entries, SIZE_MAX);
+    for (const TransactionRecord& r : entries) {
+        if (r.kind == RecordKind::Transaction && r.result != kResultOk)
+            return QString::fromStdString(ResultText(r.result));
+    }
+    return LineError();
 }
 
 QString CliSession::LineError() const {

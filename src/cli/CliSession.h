@@ -52,12 +52,18 @@ class CliSession final : public ICaller {
     // The line as given, which a configuration file records.
     const ModuleLine& Line() const { return request_.line; }
     // The failed transaction's reason, as the window's log names it.
+    // What the first transaction that failed since `sequence` met; the
+    // master's last result when the record holds none.
+    QString FirstFailureSince(uint64_t sequence) const;
     QString LineError() const;
     // Why the port would not open, in the window's words, with the system's
     // `systemReason`.
     QString PortOpenMessage(const std::string& systemReason) const;
 
   private:
+    // The record's files and lines name what the module now is known to be.
+    void UpdateRecordNames();
+
     const CliRequest& request_;
     PosixSerialPort port_;
     StderrLogSink log_;

@@ -63,8 +63,10 @@ const QList<CommandInfo>& Commands() {
          .run = RunRestore},
         {.name = "monitor",
          .synopsis = "monitor [--seconds N] [--csv FILE]",
-         .description = "live values at the poll interval until Ctrl-C or --seconds N\n"
-                        "      (--csv FILE: recorded too, in the window's CSV format)",
+         .description =
+             "live values at the poll interval until Ctrl-C or --seconds N\n"
+             "      (--csv FILE: recorded too, in the window's CSV format); a stats line\n"
+             "      (counts by result, response-time percentiles) on stderr at the end",
          .options = {"seconds", "csv"},
          .run = RunMonitor},
         {.name = "report",
@@ -74,6 +76,13 @@ const QList<CommandInfo>& Commands() {
          .maxArguments = 1,
          .needsCode = true,
          .run = RunReport},
+        {.name = "bench",
+         .synopsis = "bench [--count N]",
+         .description =
+             "N reads of the live values (default 100): response-time percentiles\n"
+             "      and the line's wire-time model (what a USB converter's latency costs)",
+         .options = {"count"},
+         .run = RunBench},
     };
     return commands;
 }

@@ -28,7 +28,13 @@ Line options:
 
 Output:
       --json           machine-readable output on stdout
-  -v, --verbose        every frame sent and received (TX:/RX:) on stderr
+  -v, --verbose        every frame sent and received (TX:/RX:) and each
+                       transaction decoded (function, parameter, value, result,
+                       response time) on stderr
+      --record FILE    the transaction record as CSV (UTF-8 with BOM, one row
+                       per transaction, polling included)
+      --capture FILE   the transaction record as a pcapng capture that
+                       Wireshark and tshark decode as Modbus/UDP
   -h, --help           this text
       --version        the program's version
 )";

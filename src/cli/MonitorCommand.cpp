@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "CliRecorder.h"
 #include "CliSession.h"
 #include "Commands.h"
 #include "Console.h"
@@ -16,6 +17,7 @@
 #include "measurement/MeasurementText.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "module/RecordingDescription.h"
+#include "texts/RecordStatsTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -76,6 +78,13 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
     }
 }
 
+// Counts by result and response times of the whole run, on stderr so that
+// standard output keeps one line (or JSON document) per poll.
+void PrintRunStats(const CliRequest& request) {
+    if (request.recorder)
+        PrintErr(QStringLiteral("stats: ") + StatsText(request.recorder->Stats()));
+}
+
 }  // namespace
 
 int RunMonitor(const CliRequest& request, SignalContext& context) {
@@ -127,6 +136,7 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     session.Master().SetAbort(true);
     thread.Terminate();
     recorder.Stop();
+    PrintRunStats(request);
     if (recordFailed) return recordingFailed();
     return context.Cancelled() ? kExitCancelled : kExitDone;
 }

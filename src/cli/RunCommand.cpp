@@ -2,6 +2,7 @@
 // touched.
 #include <QJsonObject>
 
+#include "CliRecorder.h"
 #include "CliSession.h"
 #include "CommandTable.h"
 #include "Commands.h"
@@ -50,9 +51,7 @@ int CheckParamArguments(const CliRequest& request) {
     return kExitDone;
 }
 
-}  // namespace
-
-int RunCommand(const CliRequest& request, SignalContext& context) {
+int Dispatch(const CliRequest& request, SignalContext& context) {
     const CommandInfo* info = FindCommand(request.command);
     if (request.command == "read" || request.command == "write") {
         if (const int code = CheckParamArguments(request); code != kExitDone) return code;
@@ -68,6 +67,22 @@ int RunCommand(const CliRequest& request, SignalContext& context) {
         return Fail(request, kExitModule, QStringLiteral("访问密码不正确：它不对应任何访问级别"));
     }
     return info->run(request, context);
+}
+
+}  // namespace
+
+int RunCommand(const CliRequest& given, SignalContext& context) {
+    // The record's files are made before anything else, so a name that
+    // cannot be written ends the command before the port is touched.
+    CliRequest request = given;
+    CliRecorder recorder(request);
+    QString message;
+    if (!recorder.Open(&message)) return Fail(request, kExitModule, message);
+    request.recorder = &recorder;
+    const int code = Dispatch(request, context);
+    if (!recorder.Finish(&message))
+        return Fail(request, code == kExitDone ? kExitModule : code, message);
+    return code;
 }
 
 }  // namespace tarvo::cli

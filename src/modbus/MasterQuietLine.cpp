@@ -66,6 +66,7 @@ void TModbusMaster::DiscardInputOnOpen() {
         const int n = port_->Read(bytes.data(), bytes.size());
         if (n <= 0) return;
         LogDiscarded(bytes.data(), n);
+        RecordDiscarded(bytes.data(), n);
     }
 }
 
@@ -77,6 +78,7 @@ void TModbusMaster::DiscardStaleInput() {
         MarkLineActivity();
         if (replyDue_) NoteLateReply(lastSendAt_);
         if (!Background()) LogDiscarded(bytes.data(), n);
+        RecordDiscarded(bytes.data(), n);
     }
 }
 

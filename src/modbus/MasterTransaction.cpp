@@ -101,6 +101,7 @@ int32_t TModbusMaster::HandOver() {
     WaitLineSilence();
     sending_ = 1;
     ResetReceive();
+    replyComplete_ = replyChecked_ = false;
     // Output is normally drained before the reply is awaited; only a request
     // that never left has leftovers to throw away.
     if (outputStuck_) port_->ClearDeviceBuffers();
@@ -115,6 +116,7 @@ int32_t TModbusMaster::HandOver() {
     const uint32_t start = clock_->TickMs();
     const int32_t put = PutFrameOnLine(start);
     sending_ = 0;
+    ++sends_;
     lastSendAt_ = clock_->NowSeconds();
     if (tries_ == 0) firstSendAt_ = lastSendAt_;
     MarkLineActivity();
@@ -228,6 +230,7 @@ int32_t TModbusMaster::CollectReply() {
 bool TModbusMaster::ResendAfterNonAnswer() {
     if (!IsNonAnswer(result_) || targetAddress_ == 0 || tries_ >= retryCount_) return false;
     if (!Background()) LogDiscarded(rawRx_.data(), received_);
+    RecordDiscarded(rawRx_.data(), received_, result_);
     ++tries_;
     AwaitGapSilence(clock_->TickMs());
     // An exception reply of another function had shortened it.
@@ -260,7 +263,10 @@ void TModbusMaster::FinishReply() {
         NoteLateReply(firstSendAt_);
     else
         replyDue_ = false;
+    replyAt_ = lastLineActivity_;
+    replyComplete_ = true;
     const int32_t c = CheckFrame(received_);
+    replyChecked_ = c == 1;
     if (c == 1) {
         result_ = ParseReply();
         if (result_ == kResultOk && tries_ == 0) {

@@ -126,6 +126,8 @@ class TMODBUS {
     // Called right after the port was opened, before its buffers are
     // cleared: whatever is waiting is no answer to anything of ours.
     virtual void DiscardInputOnOpen() {}
+    // Called when the port was closed to be opened again.
+    virtual void PortClosedForReopen() {}
 
     std::unique_ptr<IClock> ownClock_;  // when none was injected
     IClock* clock_;

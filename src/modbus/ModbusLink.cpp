@@ -39,6 +39,7 @@ int32_t TMODBUS::CloseForReopen() {
             return -3;
         }
     } while (port_->Active());
+    PortClosedForReopen();
     return 1;
 }
 

@@ -14,11 +14,12 @@ constexpr int kWaitSliceMs = 4;
 
 TModbusMaster::TModbusMaster(ISerialPort* port, IStatusPanel* panel, uint16_t rxCapacity,
                              uint16_t txCapacity, uint32_t logLineLimit, ILogSink* log,
-                             IClock* clock)
+                             IClock* clock, size_t recordCapacity)
     : TMODBUS(port, rxCapacity, txCapacity, clock),
       log_(log),
       logLineLimit_(logLineLimit),
-      panel_(panel) {
+      panel_(panel),
+      record_(recordCapacity) {
     role_ = kRoleMaster;
     state_ = kStateIdle;
     logText_.reserve(1024);
@@ -80,14 +81,19 @@ int TModbusMaster::WaitSliceMs(uint32_t startTick) const {
 
 int32_t TModbusMaster::Exchange(int32_t function, ICaller* caller, uint8_t slave, uint16_t start,
                                 uint16_t count) {
+    const double startedAt = clock_->NowSeconds();
+    sends_ = 0;
+    replyComplete_ = replyChecked_ = false;
     PrepareExchange(slave, caller);
     if (BuildRequest(function, start, count) < 0) {
         // Nothing was sent (odd start, frame too long): no reply may be taken.
         state_ = kStateIdle;
         result_ = kResultUnsupported;
-        return result_;
+    } else {
+        ReceiveReply();
     }
-    return ReceiveReply();
+    RecordExchange(function, start, count, startedAt);
+    return result_;
 }
 
 const float* TModbusMaster::ReadValues(int32_t function, ICaller* caller, uint8_t slave,

@@ -12,14 +12,20 @@
 #include "MasterSinks.h"
 #include "Modbus.h"
 #include "RegisterAccess.h"
+#include "TransactionRing.h"
 
 namespace tarvo {
+
+// Entries the transaction record keeps unless told otherwise (the module's
+// master keeps kModuleRecordCapacity, see module/LineMaster.h).
+constexpr size_t kDefaultRecordCapacity = 1024;
 
 class TModbusMaster : public TMODBUS, public IRegisterAccess {
   public:
     // port, panel and log are not owned; panel and log may be null.
     TModbusMaster(ISerialPort* port, IStatusPanel* panel, uint16_t rxCapacity, uint16_t txCapacity,
-                  uint32_t logLineLimit, ILogSink* log, IClock* clock = nullptr);
+                  uint32_t logLineLimit, ILogSink* log, IClock* clock = nullptr,
+                  size_t recordCapacity = kDefaultRecordCapacity);
     ~TModbusMaster() override;
 
     void SetLogTarget(ILogSink* log);
@@ -50,6 +56,14 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     int32_t WriteParamValue(ICaller* caller, uint8_t slave, float value, uint16_t reg) override;
     bool Aborted() const override;
 
+    // The record of every transaction (foreground and polling), of bytes
+    // discarded and of link events.
+    TransactionRing& Record() { return record_; }
+    const TransactionRing& Record() const { return record_; }
+    // Writes a link event into the record now; from any thread.
+    void RecordLinkEvent(LinkEvent event, int32_t baudRate = 0, int16_t latencyMs = kNoTime,
+                         int16_t usbTty = -1);
+
     // Read access for tests and diagnostics.
     const std::string& StatusText() const { return statusText_; }
     uint8_t Tries() const { return tries_; }
@@ -57,6 +71,15 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
 
   private:
     void DiscardInputOnOpen() override;
+    void PortClosedForReopen() override;
+    // The transaction just ended, into the record.
+    void RecordExchange(int32_t function, uint16_t start, uint16_t count, double startedAt);
+    // `fault`: what was wrong with a damaged try thrown away before the
+    // request goes again; kResultOk for bytes that came unasked (late).
+    void RecordDiscarded(const uint8_t* bytes, int count, int32_t fault = kResultOk);
+    void RecordValues(TransactionRecord* record) const;
+    // The wall-clock time of the master's monotonic `seconds`, µs since 1970.
+    int64_t WallMicrosAt(double seconds);
     bool Background() const;
     bool Stopping() const;
     // The result of a transaction ended by Stopping().
@@ -123,6 +146,11 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // late against it, not against whatever time-out the next request runs
     // with (a scan's short probes, then polling at the settings' time-out).
     int32_t dueTimeoutMs_ = 0;
+    TransactionRing record_;
+    uint8_t sends_ = 0;           // the current transaction's requests put on the line
+    bool replyComplete_ = false;  // the last try took a whole reply ...
+    bool replyChecked_ = false;   // ... whose CRC was right
+    double replyAt_ = 0;          // seconds, its last byte
 };
 
 }  // namespace tarvo

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string_view>
 
 #include "ValueConversion.h"
 #include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
+#include "paramdb/TextCopy.h"
 
 namespace tarvo {
 namespace {
@@ -35,11 +37,10 @@ bool FindRow(int32_t address, RowRef* ref) {
 
 // How many options can be read for the row: its maximum + 1, but never past
 // the end of the option table when the row's stretch lies in it.
-int OptionCount(const RowRef& ref) {
-    const ParamDescriptor* descriptor = ParamRowDescriptor(ref.group, ref.row);
-    const int32_t maximum = ParamRowMaximum(ref.group, ref.row);
-    if (descriptor == nullptr || descriptor->options == nullptr || maximum < 0) return 0;
-    int64_t count = std::min<int64_t>(int64_t{maximum} + 1, 256);  // option numbers are 8-bit
+int OptionCount(const ParamDescriptor* descriptor) {
+    if (descriptor == nullptr || descriptor->options == nullptr || descriptor->maximum < 0)
+        return 0;
+    int64_t count = std::min<int64_t>(int64_t{descriptor->maximum} + 1, 256);  // 8-bit numbers
     const auto first = reinterpret_cast<uintptr_t>(descriptor->options);
     const auto begin = reinterpret_cast<uintptr_t>(&kOptionTable[0]);
     const auto end = reinterpret_cast<uintptr_t>(&kOptionTable[0] + kOptionCount);
@@ -49,14 +50,26 @@ int OptionCount(const RowRef& ref) {
     return static_cast<int>(count);
 }
 
-std::string OptionTextAt(const RowRef& ref, int option) {
-    char buffer[kTextSize + 1] = {};
-    // The copy adds no terminator when the text fills the field.
-    if (ParamRowOptionText(ref.group, ref.row, static_cast<uint8_t>(option), buffer, kTextSize) <
-        0) {
+int OptionCount(const RowRef& ref) {
+    return OptionCount(ParamRowDescriptor(ref.group, ref.row));
+}
+
+// As the index's option texts: only an option inside the option table has one.
+std::string OptionTextOf(const ParamDescriptor& descriptor, int option) {
+    const OptionText* first = descriptor.options;
+    const std::less<const OptionText*> before;
+    if (first == nullptr || before(first, kOptionTable) ||
+        !before(first, kOptionTable + kOptionCount) ||
+        option >= (kOptionTable + kOptionCount) - first)
         return {};
-    }
+    char buffer[kTextSize + 1] = {};
+    CopyCatalogueText(CatalogueText(first[option].text), buffer, kTextSize);
     return buffer;
+}
+
+std::string OptionTextAt(const RowRef& ref, int option) {
+    const ParamDescriptor* descriptor = ParamRowDescriptor(ref.group, ref.row);
+    return descriptor ? OptionTextOf(*descriptor, option) : std::string();
 }
 
 std::string NonFiniteText(float value) {
@@ -77,10 +90,10 @@ std::string FixedText(float value, int decimals) {
     return std::string(buffer, end);
 }
 
-std::string EnumText(const RowRef& ref, float value) {
+std::string EnumText(const ParamDescriptor& descriptor, float value) {
     const int32_t option = TruncateToInt32(value);
-    if (std::isfinite(value) && option >= 0 && option < OptionCount(ref)) {
-        return OptionTextAt(ref, option);
+    if (std::isfinite(value) && option >= 0 && option < OptionCount(&descriptor)) {
+        return OptionTextOf(descriptor, option);
     }
     return WholeText(value) + kNoOptionSuffix;
 }
@@ -148,15 +161,20 @@ bool ParamAddressIsEnumeration(int32_t address) {
     return IsEnumKind(ParamAddressKind(address));
 }
 
+std::string RowCellText(const ParamDescriptor& row, uint8_t decimals, float value) {
+    const uint32_t kind = row.attributes & 0xF00;
+    if (IsEnumKind(kind)) return EnumText(row, value);
+    if (kind == kKindReal)
+        return FixedText(value, decimals <= kMaxFixedDecimals ? decimals : kDefaultDecimals);
+    return WholeText(value);
+}
+
 std::string ParamCellText(int32_t address, float value) {
     RowRef ref;
-    const uint32_t kind = ParamAddressKind(address);
-    if (IsEnumKind(kind) && FindRow(address, &ref)) return EnumText(ref, value);
-    if (kind == kKindReal) {
-        const uint8_t decimals = ParamAddressDecimals(address);
-        return FixedText(value, decimals <= kMaxFixedDecimals ? decimals : kDefaultDecimals);
-    }
-    return WholeText(value);
+    const ParamDescriptor* row =
+        FindRow(address, &ref) ? ParamRowDescriptor(ref.group, ref.row) : nullptr;
+    if (row == nullptr) return WholeText(value);
+    return RowCellText(*row, ParamRowDecimals(ref.group, ref.row), value);
 }
 
 std::vector<std::string> ParamOptionTexts(int32_t address) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "paramdb/ParamTypes.h"
+
 namespace tarvo {
 
 // Whether the parameter at `address` takes one of a list of options.
@@ -18,6 +20,9 @@ constexpr char kNoOptionSuffix[] = " (无此选项)";
 // "7 (无此选项)"); real rows show the row's decimals (six when unknown); other
 // rows the whole number truncated toward zero.
 std::string ParamCellText(int32_t address, float value);
+// The same for a catalogue row whose module reports `decimals` places,
+// without the parameter index (the transaction record's decoding).
+std::string RowCellText(const ParamDescriptor& row, uint8_t decimals, float value);
 
 // The option texts of an enumeration row in option order (position = option
 // number); empty for other rows.

@@ -1,5 +1,6 @@
 #include "LineMaster.h"
 
+#include "serial/ConverterLatency.h"
 #include "serial/PortNames.h"
 
 namespace tarvo {
@@ -14,7 +15,8 @@ constexpr int32_t kSettleMs = 10;
 std::unique_ptr<TModbusMaster> MakeModuleMaster(ISerialPort* port, IStatusPanel* panel,
                                                 ILogSink* log) {
     return std::make_unique<TModbusMaster>(port, panel, kMasterFrameCapacity, kMasterFrameCapacity,
-                                           kMasterLogLineLimit, log);
+                                           kMasterLogLineLimit, log, nullptr,
+                                           kModuleRecordCapacity);
 }
 
 std::string LineDevice(const std::string& port) {
@@ -35,8 +37,16 @@ SerialSettings LineSerialSettings(const LineFormat& format, const std::string& d
 int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineFormat& format,
                      uint16_t delayBeforeSendMs) {
     const SerialSettings s = LineSerialSettings(format, LineDevice(port));
-    return master.OpenDevice(s.device, s.baudRate, delayBeforeSendMs, s.byteSize, s.stopBitsCode,
-                             s.parityCode);
+    const int32_t opened = master.OpenDevice(s.device, s.baudRate, delayBeforeSendMs, s.byteSize,
+                                             s.stopBitsCode, s.parityCode);
+    if (opened >= 0) {
+        // Read after opening: the port has asked for low latency by then.
+        const ConverterLatency latency = ReadConverterLatency(s.device);
+        master.RecordLinkEvent(LinkEvent::PortOpened, static_cast<int32_t>(s.baudRate),
+                               static_cast<int16_t>(latency.timerMs),
+                               static_cast<int16_t>(latency.usbTty));
+    }
+    return opened;
 }
 
 int32_t OpenModuleLine(TModbusMaster& master, const ModuleLine& line) {

@@ -16,6 +16,9 @@ namespace tarvo {
 // master's log keeps.
 constexpr uint16_t kMasterFrameCapacity = 256;
 constexpr uint32_t kMasterLogLineLimit = 5000;
+// Entries the module's master keeps in its transaction record: some hours
+// of polling at 100 ms.
+constexpr size_t kModuleRecordCapacity = 100000;
 
 // The master on `port` (not owned); `panel` and `log` may be null.
 std::unique_ptr<TModbusMaster> MakeModuleMaster(ISerialPort* port, IStatusPanel* panel,
@@ -29,7 +32,8 @@ std::string LineDevice(const std::string& port);
 SerialSettings LineSerialSettings(const LineFormat& format, const std::string& device);
 
 // Opens (or reopens) the port named `port` at `format`. 1, or negative with
-// the reason in master.LastPortError().
+// the reason in master.LastPortError(). An opened port goes into the
+// master's record with its rate and a USB converter's latency timer.
 int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineFormat& format,
                      uint16_t delayBeforeSendMs);
 

@@ -168,6 +168,20 @@ TEST(CliFailures, ASilentModuleEndsWithExit1AfterTimeOutTimesTries) {
     EXPECT_GE(result.seconds, 0.9);
 }
 
+// Connecting reads every channel's decimals even after one failed: the
+// message names the read that failed, not the last one, which succeeded.
+TEST(CliFailures, AFailedReadWhileConnectingIsNamedByItsOwnResult) {
+    SimulatorProcess sim;
+    std::string error;
+    // Channel 3's decimals (register 1094) refused; channels 4 to 8 answer.
+    ASSERT_TRUE(sim.Start({"--exception", "1094:2"}, &error)) << error;
+    const CliResult result = RunCli({kPort, "identify"}, CliEnvironment(sim.ConfigHome()));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("读取仪表参数时发生错误：寄存器地址错误"))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains("错误代码 = 0")) << result.err.toStdString();
+}
+
 TEST(CliFailures, ASignalStopsAWaitAtOnceWithExit4) {
     SimulatorProcess sim;
     std::string error;

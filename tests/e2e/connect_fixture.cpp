@@ -7,10 +7,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
+#include <iostream>
 
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/pages/ParamPage.h"
 #include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
+#include "ui/toolkit/LogView.h"
 #include "ui/toolkit/ParamGrid.h"
 
 namespace tarvo::test {
@@ -64,7 +67,17 @@ bool ConnectedWindow::Connect() {
     form->Connection()._OpenCommBtn->click();
     // Connecting runs off the window's thread; its end is waited for.
     EXPECT_TRUE(form->WaitIdle());
-    return form->ReadMeasurementThread && form->ReadMeasurementThread->PollingEnabled();
+    const bool polling =
+        form->ReadMeasurementThread && form->ReadMeasurementThread->PollingEnabled();
+    // A failed connection says why (the window's message and the log), so a
+    // failure on a loaded machine can be told from a fault.
+    if (!polling) {
+        for (const auto& call : messages.calls)
+            std::cerr << "message: " << call.text.toStdString() << '\n';
+        std::cerr << "log: " << form->CommLog().CommInfoFrm->RichEdit1->toPlainText().toStdString()
+                  << '\n';
+    }
+    return polling;
 }
 
 void ConnectedWindow::Unlock(int32_t code, bool confirm) {

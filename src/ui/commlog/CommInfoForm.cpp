@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "toolkit/IFileDialogs.h"
@@ -14,6 +15,9 @@
 
 namespace tarvo {
 namespace {
+
+// Room for the transaction table's columns beside the hex lines.
+constexpr int kTransactionViewWidth = 800;
 
 QFont TahomaFont(int pixels) {
     QFont font;
@@ -53,14 +57,31 @@ TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock
     SaveMemoBtn->setFont(TahomaFont(16));
     SaveMemoBtn->setGeometry(202, 14, 175, 41);
 
+    // The hex lines and their buttons as they always were, on the left.
+    auto* lines = new QWidget(this);
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(RichEdit1, 1);
+    column->addWidget(panel);
+    Splitter = new QSplitter(Qt::Horizontal, this);
+    Splitter->setObjectName(QStringLiteral("CommSplitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->addWidget(lines);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(RichEdit1, 1);
-    layout->addWidget(panel);
+    layout->addWidget(Splitter);
 
     connect(ClearMemoBtn, &QPushButton::clicked, this, &TCommInfoFrm::ClearMemoBtnClick);
     connect(SaveMemoBtn, &QPushButton::clicked, this, &TCommInfoFrm::SaveMemoBtnClick);
+}
+
+void TCommInfoFrm::SetTransactionView(QWidget* view) {
+    const int linesWidth = width();
+    Splitter->addWidget(view);
+    Splitter->setStretchFactor(1, 1);
+    resize(linesWidth + kTransactionViewWidth, height());
+    Splitter->setSizes({linesWidth, kTransactionViewWidth});
 }
 
 void TCommInfoFrm::SetCloseHandler(std::function<void()> handler) {

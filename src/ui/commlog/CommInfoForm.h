@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPushButton;
+class QSplitter;
 
 namespace tarvo {
 
@@ -24,6 +25,8 @@ class TCommInfoFrm : public QWidget {
 
     // Run when the user closes the window (turns the main window's switch off).
     void SetCloseHandler(std::function<void()> handler);
+    // Places the transaction view beside the hex lines (the window widens).
+    void SetTransactionView(QWidget* view);
 
     void ClearMemoBtnClick();
     void SaveMemoBtnClick();
@@ -33,6 +36,7 @@ class TCommInfoFrm : public QWidget {
     static QString ProposedFileName(const QDateTime& when);
 
     LogView* RichEdit1;
+    QSplitter* Splitter;
     QPushButton* ClearMemoBtn;
     QPushButton* SaveMemoBtn;
     // Screen position when last hidden or closed; 0 until then.

@@ -1,6 +1,11 @@
 #include "CommLogController.h"
 
+#include <QTimer>
+
 #include "CommInfoForm.h"
+#include "TransactionView.h"
+#include "modbus/ModbusMaster.h"
+#include "module/TransactionDecoder.h"
 #include "session/MasterSinkRelay.h"
 #include "session/ModuleSession.h"
 #include "toolkit/LogView.h"
@@ -30,6 +35,29 @@ void CommLogController::BuildLogWindow() {
         new TCommInfoFrm(services_.messages, services_.fileDialogs, services_.clock, window_);
     CommInfoFrm->SetCloseHandler([this] { ShowCommInfoChk->setChecked(false); });
     session_.Sinks()->SetLogTarget(CommInfoFrm->RichEdit1);
+    Transactions = new TransactionView(session_.Master->Record(), services_, CommInfoFrm);
+    CommInfoFrm->SetTransactionView(Transactions);
+    connect(Transactions, &TransactionView::LatencyNote, this, [this](const QString& text) {
+        CommInfoFrm->RichEdit1->AppendLine(text.toStdString(), kRed);
+    });
+    // After an operation's `finished` has run (it may have connected a
+    // module), unless it started the next one.
+    connect(&session_, &ModuleSession::BusyChanged, this, [this](bool busy) {
+        if (!busy) QTimer::singleShot(0, this, [this] { UpdateDecoder(); });
+    });
+}
+
+void CommLogController::UpdateDecoder() {
+    // The parameter index belongs to the operation while one runs.
+    if (session_.Busy()) return;
+    const ModuleInfo& module = session_.Module;
+    if (!session_.Line() || module.firmware <= 0) {
+        Transactions->SetDecoder(std::make_shared<const TransactionDecoder>());
+        return;
+    }
+    Transactions->SetDecoder(std::make_shared<const TransactionDecoder>(
+        module.firmware, module.channelCount, module.decimals.data(),
+        TransactionDecoder::IndexDecimals()));
 }
 
 void CommLogController::RegisterSettings(PropertyStore& store) {

@@ -17,6 +17,7 @@ class ModuleSession;
 class PropertyStore;
 class TCommInfoFrm;
 class ToggleSwitch;
+class TransactionView;
 
 class CommLogController : public QObject {
     Q_OBJECT
@@ -39,9 +40,14 @@ class CommLogController : public QObject {
     void LogPortError(const std::string& reason);
     void ClearLog();
 
+    // The module connected (or none) as the transaction view names it;
+    // read while no operation runs, which alone changes what it knows.
+    void UpdateDecoder();
+
     // Controls, named as the objects are (objectName).
     ToggleSwitch* ShowCommInfoChk = nullptr;
     TCommInfoFrm* CommInfoFrm = nullptr;
+    TransactionView* Transactions = nullptr;
 
   private:
     ModuleSession& session_;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "modbus/ModbusMaster.h"
 #include "module/LineMaster.h"
 #include "session/ModuleSession.h"
 
@@ -43,10 +44,16 @@ void ConnectionWatch::End() {
     link_.Stop();
 }
 
+void ConnectionWatch::Note(LinkEvent event) {
+    session_.Master->RecordLinkEvent(event);
+}
+
 void ConnectionWatch::TakeMeasurement(const MeasurementMessage& message) {
     if (!session_.PollingEnabled()) return;
     const LinkWatch::State before = link_.Current();
     link_.OnMeasurement(message.valid != 0, NowMs());
+    if (before == LinkWatch::State::Lost && link_.Current() == LinkWatch::State::Live)
+        Note(LinkEvent::LinkBack);
     // Values of a link gone quiet stay grey until it is back.
     if (before != link_.Current() || before == LinkWatch::State::Lost) emit Changed();
 }
@@ -57,16 +64,23 @@ void ConnectionWatch::Look() {
         // The converter was pulled. Polling goes on failing (its values
         // read as none) until the port is back and the module known again.
         portGone_ = true;
+        returnNoted_ = false;
         link_.Stop();
+        Note(LinkEvent::PortVanished);
         emit Changed();
         return;
     }
     if (portGone_) {
-        if (PortPresent(session_.Line()->port) && !session_.Busy()) emit PortBack();
+        if (!PortPresent(session_.Line()->port)) return;
+        if (!returnNoted_) Note(LinkEvent::PortReturned);
+        returnNoted_ = true;
+        if (!session_.Busy()) emit PortBack();
         return;
     }
     const LinkWatch::State before = link_.Current();
-    if (link_.Tick(NowMs(), session_.PollingEnabled()) != before) emit Changed();
+    if (link_.Tick(NowMs(), session_.PollingEnabled()) == before) return;
+    if (link_.Current() == LinkWatch::State::Lost) Note(LinkEvent::LinkLost);
+    emit Changed();
 }
 
 }  // namespace tarvo

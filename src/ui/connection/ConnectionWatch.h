@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "measurement/LinkWatch.h"
+#include "modbus/TransactionRecord.h"
 
 class QTimer;
 
@@ -40,11 +41,14 @@ class ConnectionWatch : public QObject {
 
   private:
     void Look();
+    // Writes a change of the link into the master's record.
+    void Note(LinkEvent event);
 
     ModuleSession& session_;
     QTimer* timer_;
     LinkWatch link_;
     bool portGone_ = false;
+    bool returnNoted_ = false;  // the port's coming back is in the record
 };
 
 }  // namespace tarvo

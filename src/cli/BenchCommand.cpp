@@ -1,0 +1,96 @@
+// bench: N reads of the live values, their response times as percentiles,
+// and what the line itself costs (the wire-time model), so a technician sees
+// how much a USB converter's latency adds.
+#include <QCoreApplication>
+#include <QJsonObject>
+
+#include "CliSession.h"
+#include "Commands.h"
+#include "Console.h"
+#include "ExitCodes.h"
+#include "modbus/RecordStats.h"
+#include "module/WireTime.h"
+#include "serial/ConverterLatency.h"
+#include "texts/RecordStatsTexts.h"
+
+namespace tarvo::cli {
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("BenchCommand", text);
+}
+
+QString Ms(double ms) {
+    return QString::number(ms, 'f', 1);
+}
+
+// The bench's reads, from the master's record.
+RecordStats ReadsSince(TModbusMaster& master, uint64_t from) {
+    RecordStats stats;
+    std::vector<TransactionRecord> records;
+    master.Record().CopySince(from, &records, SIZE_MAX);
+    for (const TransactionRecord& r : records)
+        if (r.kind == RecordKind::Transaction && r.function == 4) stats.Add(r);
+    return stats;
+}
+
+void PrintModel(const WireTime& wire, const RecordStats& stats, const ConverterLatency& latency) {
+    const double p50 = stats.PercentileMs(RecordClass::Foreground, 50);
+    PrintOut(Tr("线路模型：请求 %1 字节 %2 ms，应答 %3 字节 %4 ms，帧间隔 %5 ms；"
+                "一次读取至少 %6 ms")
+                 .arg(wire.requestBytes)
+                 .arg(Ms(wire.requestMs))
+                 .arg(wire.replyBytes)
+                 .arg(Ms(wire.replyMs), Ms(wire.gapMs), Ms(wire.TotalMs())));
+    if (p50 >= 0)
+        PrintOut(Tr("应答时间中位数 %1 ms，其中应答字符 %2 ms，其余 %3 ms 为仪表处理和转换器延迟")
+                     .arg(Ms(p50), Ms(wire.replyMs), Ms(std::max(0.0, p50 - wire.replyMs))));
+    if (latency.timerMs >= 0)
+        PrintOut(Tr("USB转换器 ttyUSB%1 的延迟定时器：%2 ms（每个应答最多多等这么久）")
+                     .arg(latency.usbTty)
+                     .arg(latency.timerMs));
+}
+
+}  // namespace
+
+int RunBench(const CliRequest& request, SignalContext& context) {
+    CliSession session(request);
+    if (const int code = ConnectSession(session, request, context); code != kExitDone) return code;
+    const uint8_t values = uint8_t(session.Info().channelCount + 2);
+    TModbusMaster& master = session.Master();
+    const uint64_t mark = master.Record().NextSequence();
+    float read[16] = {};
+    int failed = 0;
+    for (int i = 0; i < request.count && !context.Cancelled(); ++i) {
+        int32_t result = 0;
+        if (!master.ReadInputValues(&session, session.Slave(), &result, values, 0, read)) ++failed;
+    }
+    if (context.Cancelled()) return Fail(request, kExitCancelled, {});
+    const RecordStats stats = ReadsSince(master, mark);
+    const WireTime wire =
+        LiveValuesWireTime(request.line.format, request.line.delayBeforeSendMs, values);
+    const ConverterLatency latency = ReadConverterLatency(session.Device().toStdString());
+    if (request.json) {
+        const auto percentile = [&](double p) {
+            return stats.PercentileMs(RecordClass::Foreground, p);
+        };
+        PrintJson(QJsonObject{{"reads", request.count},
+                              {"failed", failed},
+                              {"p50", percentile(50)},
+                              {"p95", percentile(95)},
+                              {"p99", percentile(99)},
+                              {"max", stats.MaxMs(RecordClass::Foreground)},
+                              {"wireRequestMs", wire.requestMs},
+                              {"wireReplyMs", wire.replyMs},
+                              {"gapMs", wire.gapMs},
+                              {"latencyTimerMs", latency.timerMs}});
+        return kExitDone;
+    }
+    PrintOut(Tr("%1 次读取 %2 个测量值，失败 %3 次").arg(request.count).arg(values).arg(failed));
+    PrintOut(Tr("应答时间（请求最后一个字节到应答最后一个字节）：") +
+             PercentilesText(stats, RecordClass::Foreground));
+    PrintModel(wire, stats, latency);
+    return kExitDone;
+}
+
+}  // namespace tarvo::cli

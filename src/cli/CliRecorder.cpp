@@ -1,0 +1,135 @@
+#include "CliRecorder.h"
+
+#include "CliOptions.h"
+#include "Console.h"
+#include "modbus/ModbusMaster.h"
+#include "texts/FailureTexts.h"
+#include "texts/RecordStatsTexts.h"
+#include "texts/RecordTexts.h"
+
+namespace tarvo::cli {
+namespace {
+
+constexpr size_t kBatch = 256;
+
+}  // namespace
+
+CliRecorder::CliRecorder(const CliRequest& request) : request_(request) {}
+
+CliRecorder::~CliRecorder() {
+    Attach(nullptr);
+}
+
+bool CliRecorder::Open(QString* message) {
+    FileFailure failure;
+    if (!request_.recordFile.isEmpty()) {
+        csv_ = std::make_unique<RecordCsvFile>();
+        if (!csv_->Open(request_.recordFile, &failure)) {
+            *message = request_.recordFile + QStringLiteral(": ") +
+                       QString::fromStdString(FileFailureText(failure));
+            return false;
+        }
+    }
+    if (!request_.captureFile.isEmpty()) {
+        capture_ = std::make_unique<RecordCaptureFile>();
+        if (!capture_->Open(request_.captureFile, &failure)) {
+            *message = request_.captureFile + QStringLiteral(": ") +
+                       QString::fromStdString(FileFailureText(failure));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CliRecorder::Attach(TModbusMaster* master) {
+    if (master_) {
+        master_->Record().SetListener(nullptr);
+        RecordWritten(0);  // what came last
+    }
+    std::lock_guard lock(mutex_);
+    master_ = master;
+    if (master_) {
+        next_ = master_->Record().NextSequence();
+        master_->Record().SetListener(this);
+    }
+}
+
+void CliRecorder::SetDecoder(const TransactionDecoder& decoder) {
+    std::lock_guard lock(mutex_);
+    decoder_ = decoder;
+    moduleKnown_ = true;
+    for (const Held& entry : waiting_) Write(entry);
+    waiting_.clear();
+}
+
+void CliRecorder::RecordWritten(uint64_t) {
+    std::lock_guard lock(mutex_);
+    TakeNew();
+}
+
+void CliRecorder::TakeNew() {
+    if (!master_) return;
+    std::vector<TransactionRecord> records;
+    next_ = master_->Record().CopySince(next_, &records, kBatch);
+    for (const TransactionRecord& r : records) {
+        Held entry{r, {}, {}, tracker_.Take(r)};
+        master_->Record().FramesOf(r, &entry.request, &entry.reply);
+        ++taken_;
+        stats_.Add(r);
+        Print(entry);
+        if (moduleKnown_)
+            Write(entry);
+        else
+            waiting_.push_back(std::move(entry));
+    }
+}
+
+void CliRecorder::Print(const Held& entry) {
+    const TransactionRecord& r = entry.record;
+    if (r.kind == RecordKind::LinkEvent && r.event == LinkEvent::PortOpened && !latencyTold_ &&
+        r.latencyMs > kHighLatencyMs) {
+        latencyTold_ = true;
+        PrintErr(LatencyAdviceText(r.usbTty, r.latencyMs));
+    }
+    if (!request_.verbose || r.background) return;
+    PrintErr(RecordLineText(r, decoder_.Decode(r, entry.statusWords, &entry.reply)));
+}
+
+void CliRecorder::Write(const Held& entry) {
+    if (!csv_ && !capture_) return;
+    const std::vector<DecodedValue> decoded =
+        decoder_.Decode(entry.record, entry.statusWords, &entry.reply);
+    if (csv_) csv_->Add(entry.record, decoded, entry.request, entry.reply);
+    if (capture_) capture_->Add(entry.record, decoded, entry.request, entry.reply);
+}
+
+bool CliRecorder::Finish(QString* message) {
+    Attach(nullptr);
+    std::lock_guard lock(mutex_);
+    for (const Held& entry : waiting_) Write(entry);
+    waiting_.clear();
+    FileFailure failure;
+    if (csv_ && !csv_->Commit(&failure)) {
+        *message = request_.recordFile + QStringLiteral(": ") +
+                   QString::fromStdString(FileFailureText(failure));
+        return false;
+    }
+    if (capture_ && !capture_->Commit(&failure)) {
+        *message = request_.captureFile + QStringLiteral(": ") +
+                   QString::fromStdString(FileFailureText(failure));
+        return false;
+    }
+    return true;
+}
+
+RecordStats CliRecorder::Stats() const {
+    std::lock_guard lock(mutex_);
+    return stats_;
+}
+
+uint64_t CliRecorder::Taken() const {
+    std::lock_guard lock(mutex_);
+    return taken_;
+}
+
+}  // namespace tarvo::cli
