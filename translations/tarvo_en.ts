@@ -75,6 +75,17 @@
     </message>
 </context>
 <context>
+    <name>TrendExport</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>经过秒数</source>
+        <translation>Elapsed s</translation>
+    </message>
+</context>
+<context>
     <name>WindowLayout</name>
     <message>
         <source>TARVO-MAX测试软件 V1.0</source>
@@ -91,6 +102,21 @@
     <message>
         <source>通讯设置</source>
         <translation>Communication</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::MeasurementController</name>
+    <message>
+        <source>显示波形</source>
+        <translation>Show trend</translation>
+    </message>
+    <message>
+        <source>测量通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>测量值</source>
+        <translation>Value</translation>
     </message>
 </context>
 <context>
@@ -138,6 +164,35 @@ Check that the module is working and the communication settings are right.</tran
     </message>
 </context>
 <context>
+    <name>tarvo::RecordingPanel</name>
+    <message>
+        <source>记录中：</source>
+        <translation>Recording: </translation>
+    </message>
+    <message>
+        <source>已停止：</source>
+        <translation>Stopped: </translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv);;所有文件 (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>%1%2
+%3行  %4</source>
+        <translation>%1%2
+%3 rows  %4</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::ScanController</name>
     <message>
         <source>此串口无法打开，未能搜索。</source>
@@ -182,6 +237,69 @@ Check that the module is working and the communication settings are right.</tran
 串口无法按原设置重新打开：</source>
         <translation>
 The port could not be reopened with its settings: </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TGraphFrm</name>
+    <message>
+        <source>显示波形</source>
+        <translation>Show trend</translation>
+    </message>
+    <message>
+        <source>滚轮缩放时间（在纵轴上或按住Ctrl：缩放数值），左键框选放大，右键拖动平移，双击或“复位”显示全部</source>
+        <translation>Wheel: zoom time (on the value axis or with Ctrl: zoom values); left drag: zoom to box; right drag: pan; double-click or &quot;Reset&quot;: show all</translation>
+    </message>
+    <message>
+        <source>横轴：</source>
+        <translation>X axis:</translation>
+    </message>
+    <message>
+        <source>经过时间(秒)</source>
+        <translation>Elapsed time (s)</translation>
+    </message>
+    <message>
+        <source>时钟时间</source>
+        <translation>Clock time</translation>
+    </message>
+    <message>
+        <source>复位</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>继续显示</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>暂停显示</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export image</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>Export data</translation>
+    </message>
+    <message>
+        <source>趋势_%1.%2</source>
+        <translation>trend_%1.%2</translation>
+    </message>
+    <message>
+        <source>PNG图片 (*.png);;所有文件 (*)</source>
+        <translation>PNG images (*.png);;All files (*)</translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv);;所有文件 (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法保存图片：%1</source>
+        <translation>Cannot save the image: %1</translation>
+    </message>
+    <message>
+        <source>无法保存数据：%1</source>
+        <translation>Cannot save the data: %1</translation>
     </message>
 </context>
 <context>

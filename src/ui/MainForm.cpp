@@ -159,6 +159,7 @@ void TMainForm::RetranslateUi() {
     RetranslateMainWindow(this, frame_);
     f_.pages->RetranslateUi();
     f_.scan->RetranslateUi();
+    f_.measurement->RetranslateUi();
 }
 
 void TMainForm::RegisterSettings() {

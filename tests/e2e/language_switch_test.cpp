@@ -4,13 +4,18 @@
 // (the simulator's record shows no request but the polling's).
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "connect_fixture.h"
 #include "language/AppLanguage.h"
 #include "paramdb/ParamDb.h"
 #include "ui/UiLanguage.h"
+#include "ui/measurement/GraphForm.h"
+#include "ui/measurement/MeasurementController.h"
+#include "ui/measurement/RecordingPanel.h"
 #include "ui/pages/PagesController.h"
 #include "ui/toolkit/ParamGrid.h"
 
@@ -112,6 +117,49 @@ TEST_F(LanguageSwitch, TheChoiceIsSavedAndAnEnglishWindowWritesAnOptionByItsEngl
     QFile ini(QString::fromStdString(options.settingsPath));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Language=en"));
+}
+
+TEST_F(LanguageSwitch, ARecordingAndTheTrendGoOnThroughTheSwitchWithTheirTextsInEnglish) {
+    ScriptedFileDialogs dialogs;
+    dialogs.answer = QString::fromStdString(dir.File("run.csv"));
+    options.fileDialogs = &dialogs;
+    Start({});
+    MainFormWindows windows = form->Windows();
+    windows.GraphFrm = new TGraphFrm(form.get(), &messages, &dialogs);
+    form->SetWindows(windows);
+    ASSERT_TRUE(Connect());
+    MeasurementController& live = form->Measurement();
+    RecordingPanel& panel = *live.Recording;
+    panel.RecordBtn->click();
+    ASSERT_TRUE(panel.Recorder().Recording());
+    ASSERT_TRUE(PumpUntil([&] { return live.GraphFrm->PointCount() > 0; }, 5000));
+
+    Choose(Language::English);
+    EXPECT_EQ(panel.RecordBtn->text(), QStringLiteral("Stop recording"));
+    EXPECT_TRUE(panel.RecordLabel->text().startsWith(QStringLiteral("Recording: run.csv")))
+        << panel.RecordLabel->text().toStdString();
+    EXPECT_EQ(live.MeasurementGrid->item(0, 0)->text(), QStringLiteral("Channel"));
+    EXPECT_EQ(live.MeasurementGrid->item(0, 1)->text(), QStringLiteral("Value"));
+    EXPECT_EQ(live.GraphBtn->text(), QStringLiteral("Show trend"));
+    EXPECT_EQ(live.GraphFrm->windowTitle(), QStringLiteral("Show trend"));
+    EXPECT_EQ(live.GraphFrm->ResetBtn->text(), QStringLiteral("Reset"));
+
+    // The file and the trend go on taking the polled values.
+    const int64_t rows = panel.Recorder().Rows();
+    const qsizetype points = live.GraphFrm->PointCount();
+    EXPECT_TRUE(PumpUntil(
+        [&] { return panel.Recorder().Rows() > rows + 2 && live.GraphFrm->PointCount() > points; },
+        10000));
+    EXPECT_TRUE(panel.RecordLabel->text().contains(QStringLiteral(" rows")));
+    EXPECT_TRUE(panel.Recorder().Recording());
+
+    Choose(Language::Chinese);
+    EXPECT_EQ(panel.RecordBtn->text(), QStringLiteral("停止记录"));
+    EXPECT_TRUE(panel.RecordLabel->text().startsWith(QStringLiteral("记录中：run.csv")));
+    EXPECT_EQ(live.MeasurementGrid->item(0, 0)->text(), QStringLiteral("测量通道"));
+    panel.RecordBtn->click();
+    EXPECT_EQ(panel.RecordBtn->text(), QStringLiteral("开始记录"));
+    EXPECT_TRUE(messages.calls.empty());
 }
 
 }  // namespace

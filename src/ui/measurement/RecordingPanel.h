@@ -38,8 +38,10 @@ class RecordingPanel : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void RetranslateUi();
     void Clicked();
     void Start();
     void Stop();
