@@ -2,6 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>ConfigQuestions</name>
+    <message>
+        <source>从文件恢复参数</source>
+        <translation>Restore from file</translation>
+    </message>
+    <message>
+        <source>文件“%1”已存在，是否替换？</source>
+        <translation>The file &quot;%1&quot; exists. Replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigRestoreForm</name>
+    <message>
+        <source>%1 bit/s，%2，%3位停止位，仪表地址%4</source>
+        <translation>%1 bit/s, %2, %3 stop bit(s), address %4</translation>
+    </message>
+</context>
+<context>
+    <name>DifferencesCsv</name>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+</context>
+<context>
     <name>FillGrid</name>
     <message>
         <source>参数名称</source>
@@ -75,6 +108,36 @@
     </message>
 </context>
 <context>
+    <name>ReportPdf</name>
+    <message>
+        <source>调试报告</source>
+        <translation>Commissioning report</translation>
+    </message>
+    <message>
+        <source>生成PDF失败</source>
+        <translation>Could not create the PDF</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreOutcome</name>
+    <message>
+        <source>
+仪表的通讯设置可能已改为：</source>
+        <translation>
+The module&apos;s line settings may now be: </translation>
+    </message>
+    <message>
+        <source>
+仪表的通讯设置已改为：</source>
+        <translation>
+The module&apos;s line settings are now: </translation>
+    </message>
+    <message>
+        <source>，请按新设置重新打开串口。</source>
+        <translation>. Open the port again with the new settings.</translation>
+    </message>
+</context>
+<context>
     <name>TrendExport</name>
     <message>
         <source>时间</source>
@@ -102,6 +165,91 @@
     <message>
         <source>通讯设置</source>
         <translation>Communication</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ConfigController</name>
+    <message>
+        <source>参数文件 (*.tarvo.json)</source>
+        <translation>Parameter files (*.tarvo.json)</translation>
+    </message>
+    <message>
+        <source>PDF文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>保存参数到文件</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>与文件比较</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>从文件恢复参数</source>
+        <translation>Restore from file</translation>
+    </message>
+    <message>
+        <source>生成调试报告</source>
+        <translation>Commissioning report</translation>
+    </message>
+    <message>
+        <source>读取仪表参数失败：</source>
+        <translation>Reading the module failed: </translation>
+    </message>
+    <message>
+        <source>参数_</source>
+        <translation>parameters_</translation>
+    </message>
+    <message>
+        <source>正在保存参数...</source>
+        <translation>Saving parameters...</translation>
+    </message>
+    <message>
+        <source>保存参数失败：</source>
+        <translation>Saving failed: </translation>
+    </message>
+    <message>
+        <source>已保存%1个参数到
+%2</source>
+        <translation>Saved %1 parameters to
+%2</translation>
+    </message>
+    <message>
+        <source>文件 </source>
+        <translation>File </translation>
+    </message>
+    <message>
+        <source>正在读取仪表参数...</source>
+        <translation>Reading the module...</translation>
+    </message>
+    <message>
+        <source>仪表中的值</source>
+        <translation>In the module</translation>
+    </message>
+    <message>
+        <source>正在恢复参数...</source>
+        <translation>Restoring parameters...</translation>
+    </message>
+    <message>
+        <source>调试报告_</source>
+        <translation>report_</translation>
+    </message>
+    <message>
+        <source>正在生成调试报告...</source>
+        <translation>Writing the commissioning report...</translation>
+    </message>
+    <message>
+        <source>保存调试报告失败：</source>
+        <translation>Saving the report failed: </translation>
+    </message>
+    <message>
+        <source>调试报告已保存：
+%1
+%2</source>
+        <translation>Report saved:
+%1
+%2</translation>
     </message>
 </context>
 <context>
@@ -237,6 +385,120 @@ Check that the module is working and the communication settings are right.</tran
 串口无法按原设置重新打开：</source>
         <translation>
 The port could not be reopened with its settings: </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TConfigCompareForm</name>
+    <message>
+        <source>参数比较</source>
+        <translation>Compare parameters</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>共%1处差异</source>
+        <translation>%1 difference(s)</translation>
+    </message>
+    <message>
+        <source>参数差异.csv</source>
+        <translation>differences.csv</translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>导出失败：</source>
+        <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>差异表已导出到 </source>
+        <translation>Differences exported to </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TConfigRestoreForm</name>
+    <message>
+        <source>从文件恢复参数</source>
+        <translation>Restore from file</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>仪表中的值</source>
+        <translation>In the module</translation>
+    </message>
+    <message>
+        <source>文件中的值</source>
+        <translation>In the file</translation>
+    </message>
+    <message>
+        <source>处理</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>包括标定数据</source>
+        <translation>Include calibration data</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>写入（最后写入，改变通讯设置）</source>
+        <translation>Write (last: changes the line settings)</translation>
+    </message>
+    <message>
+        <source>不写入：</source>
+        <translation>Not written: </translation>
+    </message>
+    <message>
+        <source>注意：</source>
+        <translation>Note: </translation>
+    </message>
+    <message>
+        <source>将写入%1个参数，%2个不同的参数不写入。</source>
+        <translation>%1 parameter(s) will be written; %2 differing parameter(s) will not.</translation>
+    </message>
+    <message>
+        <source>写入后仪表的通讯设置将变为：</source>
+        <translation>After writing, the module&apos;s line settings will be: </translation>
+    </message>
+    <message>
+        <source>。请随后按新设置重新打开串口。</source>
+        <translation>. Then open the port again with the new settings.</translation>
     </message>
 </context>
 <context>

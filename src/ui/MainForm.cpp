@@ -160,6 +160,7 @@ void TMainForm::RetranslateUi() {
     f_.pages->RetranslateUi();
     f_.scan->RetranslateUi();
     f_.measurement->RetranslateUi();
+    f_.config->RetranslateUi();
 }
 
 void TMainForm::RegisterSettings() {
