@@ -30,7 +30,7 @@ EXEMPT_LITERALS = {
 # by one; this list only shrinks).
 PENDING = (
     "app/", "cli/", "measurement/", "modbus/", "module/", "texts/",
-    "ui/commlog/", "ui/connection/", "ui/maintenance/",
+    "ui/commlog/", "ui/connection/",
     "ui/toolkit/",
 )
 

@@ -253,6 +253,57 @@ The module&apos;s line settings are now: </translation>
     </message>
 </context>
 <context>
+    <name>tarvo::MaintenanceController</name>
+    <message>
+        <source>通道输入类型未能恢复，请检查仪表！</source>
+        <translation>The channel&apos;s input type could not be restored. Check the module!</translation>
+    </message>
+    <message>
+        <source>写入参数失败！</source>
+        <translation>Writing the parameter failed!</translation>
+    </message>
+    <message>
+        <source>复制通道参数</source>
+        <translation>Copy channel settings</translation>
+    </message>
+    <message>
+        <source>源通道编号必须是1至%1之间的整数！</source>
+        <translation>The source channel must be a whole number from 1 to %1!</translation>
+    </message>
+    <message>
+        <source>正在复制参数...</source>
+        <translation>Copying parameters...</translation>
+    </message>
+    <message>
+        <source>正复制到通道%1...</source>
+        <translation>Copying to channel %1...</translation>
+    </message>
+    <message>
+        <source>参数复制成功</source>
+        <translation>Parameters copied</translation>
+    </message>
+    <message>
+        <source>参数复制失败</source>
+        <translation>Copying the parameters failed</translation>
+    </message>
+    <message>
+        <source>正在准备标定...</source>
+        <translation>Preparing calibration...</translation>
+    </message>
+    <message>
+        <source>正在读取AD码值...</source>
+        <translation>Reading the AD count...</translation>
+    </message>
+    <message>
+        <source>正在保存标定结果...</source>
+        <translation>Saving the calibration...</translation>
+    </message>
+    <message>
+        <source>正在结束标定...</source>
+        <translation>Ending calibration...</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::MeasurementController</name>
     <message>
         <source>显示波形</source>
@@ -388,6 +439,25 @@ The port could not be reopened with its settings: </translation>
     </message>
 </context>
 <context>
+    <name>tarvo::TCaliForm</name>
+    <message>
+        <source>AD码值</source>
+        <translation>AD count</translation>
+    </message>
+    <message>
+        <source>测量值读取间隔(ms)  </source>
+        <translation>Reading interval (ms)  </translation>
+    </message>
+    <message>
+        <source>确认标定结果</source>
+        <translation>Accept calibration</translation>
+    </message>
+    <message>
+        <source>放弃标定结果</source>
+        <translation>Discard calibration</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::TConfigCompareForm</name>
     <message>
         <source>参数比较</source>
@@ -499,6 +569,37 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>。请随后按新设置重新打开串口。</source>
         <translation>. Then open the port again with the new settings.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TDuplicateForm</name>
+    <message>
+        <source>复制通道参数</source>
+        <translation>Copy channel settings</translation>
+    </message>
+    <message>
+        <source>通道%1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>选中/取消全部</source>
+        <translation>Select/clear all</translation>
+    </message>
+    <message>
+        <source>源通道编号：</source>
+        <translation>Source channel:</translation>
+    </message>
+    <message>
+        <source>目标通道：</source>
+        <translation>Target channels:</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>放弃</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,7 @@ void TMainForm::RetranslateUi() {
     f_.scan->RetranslateUi();
     f_.measurement->RetranslateUi();
     f_.config->RetranslateUi();
+    f_.maintenance->RetranslateUi();
 }
 
 void TMainForm::RegisterSettings() {
