@@ -31,7 +31,6 @@ EXEMPT_LITERALS = {
 PENDING = (
     "app/", "cli/", "measurement/", "modbus/", "module/", "texts/",
     "ui/commlog/", "ui/connection/",
-    "ui/toolkit/",
 )
 
 CHINESE = re.compile("[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")

@@ -73,6 +73,43 @@
     </message>
 </context>
 <context>
+    <name>PortChooser</name>
+    <message>
+        <source>固定串口号：USB转换器每次插入后得到的 ttyUSB 序号可能不同。在端口文件夹中建立名为 comN 的链接，指向转换器在 /dev/serial/by-id/ 中的名称，该转换器便总是 COMN，设置中保存的串口号也就总能找到它。例如：
+    mkdir -p %1 &amp;&amp; cd %1
+    ln -s /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 com40</source>
+        <translation>A fixed port number: a USB converter may get another ttyUSB number each time it is plugged in. Make a link named comN in the port folder pointing to the converter&apos;s name in /dev/serial/by-id/; that converter is then always COMN, and the port number saved in the settings always finds it. For example:
+    mkdir -p %1 &amp;&amp; cd %1
+    ln -s /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 com40</translation>
+    </message>
+</context>
+<context>
+    <name>QtFileDialogs</name>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>;;所有文件 (*)</source>
+        <translation>;;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>QtMessages</name>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
     <name>RecordStatsTexts</name>
     <message>
         <source>成功</source>
@@ -135,6 +172,81 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>，请按新设置重新打开串口。</source>
         <translation>. Open the port again with the new settings.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemReason</name>
+    <message>
+        <source>没有权限</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>操作不允许</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>文件或文件夹不存在</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>路径中的某一部分不是文件夹</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>只读文件系统</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>输入/输出错误</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>文件名太长</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>打开的文件太多</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>设备或资源忙</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>设备不存在或已拔出</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>没有这个设备</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>不是串口设备</source>
+        <translation>Not a serial port</translation>
+    </message>
+    <message>
+        <source>参数无效</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>资源暂时不可用</source>
+        <translation>Resource temporarily unavailable</translation>
     </message>
 </context>
 <context>
@@ -253,6 +365,13 @@ The module&apos;s line settings are now: </translation>
     </message>
 </context>
 <context>
+    <name>tarvo::CrossEdit</name>
+    <message>
+        <source>输入错误！</source>
+        <translation>Invalid input!</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::MaintenanceController</name>
     <message>
         <source>通道输入类型未能恢复，请检查仪表！</source>
@@ -360,6 +479,13 @@ Check that the module is working and the communication settings are right.</tran
     <message>
         <source>写入参数失败！</source>
         <translation>Writing the parameter failed!</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::PortChooser</name>
+    <message>
+        <source>COM%1 (不存在)</source>
+        <translation>COM%1 (absent)</translation>
     </message>
 </context>
 <context>
@@ -810,6 +936,17 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>无法保存文件 %1：%2</source>
         <translation>Cannot save file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TrendPlot</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
     </message>
 </context>
 </TS>

@@ -85,7 +85,7 @@ void TConfigCompareForm::ExportCsvBtnClick() {
         DifferencesCsv(differences_, leftTitle_.toStdString(), rightTitle_.toStdString());
     FileFailure failure;
     if (!WriteWholeFile(path, QByteArray::fromStdString(csv), &failure)) {
-        messages_->Error(this, tr("导出失败：") + ChineseSystemReason(Q(FileFailureText(failure))));
+        messages_->Error(this, tr("导出失败：") + SystemReasonText(Q(FileFailureText(failure))));
         return;
     }
     messages_->Information(this, tr("差异表已导出到 ") + path);
