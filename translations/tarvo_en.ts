@@ -2,6 +2,140 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CompareTexts</name>
+    <message>
+        <source>（无此参数）</source>
+        <translation>(no such parameter)</translation>
+    </message>
+    <message>
+        <source>无差异</source>
+        <translation>No differences</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigFileTexts</name>
+    <message>
+        <source>数字</source>
+        <translation>a number</translation>
+    </message>
+    <message>
+        <source>true或false</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <source>对象</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>数组</source>
+        <translation>an array</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>通讯设置：</source>
+        <translation>Line settings: </translation>
+    </message>
+    <message>
+        <source>仪表信息：</source>
+        <translation>Module: </translation>
+    </message>
+    <message>
+        <source>状态中</source>
+        <translation>in its status: </translation>
+    </message>
+    <message>
+        <source>内容不是一个JSON对象</source>
+        <translation>the content is not a JSON object</translation>
+    </message>
+    <message>
+        <source>不是TARVO-MAX参数配置文件（缺少“format”: &quot;tarvo-max-config&quot;）</source>
+        <translation>not a TARVO-MAX configuration file (&quot;format&quot;: &quot;tarvo-max-config&quot; is missing)</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>第%1个参数（地址%2）：</source>
+        <translation>parameter %1 (address %2): </translation>
+    </message>
+    <message>
+        <source>第%1个参数：</source>
+        <translation>parameter %1: </translation>
+    </message>
+    <message>
+        <source>不是有效的JSON（第%1字节处：%2）</source>
+        <translation>not valid JSON (at byte %1: %2)</translation>
+    </message>
+    <message>
+        <source>不支持的文件格式版本%1（本软件读取版本%2）</source>
+        <translation>unsupported file format version %1 (this program reads version %2)</translation>
+    </message>
+    <message>
+        <source>文件过大（%1字节）</source>
+        <translation>the file is too large (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>缺少%1</source>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>%1应为%2</source>
+        <translation>%1 should be %2</translation>
+    </message>
+    <message>
+        <source>%1应为%2到%3的整数，文件中为%4</source>
+        <translation>%1 should be a whole number from %2 to %3, the file has %4</translation>
+    </message>
+    <message>
+        <source>“parity”应为N、O或E，文件中为%1</source>
+        <translation>&quot;parity&quot; should be N, O or E, the file has %1</translation>
+    </message>
+    <message>
+        <source>参数表%1与固件版本%2不符（应为%3）</source>
+        <translation>parameter table %1 does not match firmware version %2 (should be %3)</translation>
+    </message>
+    <message>
+        <source>未知的种类%1</source>
+        <translation>unknown kind %1</translation>
+    </message>
+    <message>
+        <source>种类应为“%1”，文件中为“%2”</source>
+        <translation>the kind should be &quot;%1&quot;, the file has &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>值%1超出单精度浮点数的范围</source>
+        <translation>value %1 is beyond the range of a single-precision float</translation>
+    </message>
+    <message>
+        <source>值应为整数，文件中为%1</source>
+        <translation>the value should be a whole number, the file has %1</translation>
+    </message>
+    <message>
+        <source>值%1超出整数的范围（-2147483648到2147483647）</source>
+        <translation>value %1 is beyond the integer range (-2147483648 to 2147483647)</translation>
+    </message>
+    <message>
+        <source>此地址不在固件版本%1的参数表中</source>
+        <translation>this address is not in the parameter table of firmware version %1</translation>
+    </message>
+    <message>
+        <source>地址%1重复出现</source>
+        <translation>address %1 appears more than once</translation>
+    </message>
+    <message>
+        <source>第%1个参数不是对象</source>
+        <translation>parameter %1 is not an object</translation>
+    </message>
+    <message>
+        <source>配置文件有误：%1</source>
+        <translation>Configuration file error: %1</translation>
+    </message>
+</context>
+<context>
     <name>ConfigQuestions</name>
     <message>
         <source>从文件恢复参数</source>
@@ -20,6 +154,31 @@
     </message>
 </context>
 <context>
+    <name>ConnectTexts</name>
+    <message>
+        <source>仪表型号与本软件不匹配</source>
+        <translation>The module model does not match this program</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误
+请检查仪表工作状态或通讯参数是否正确</source>
+        <translation>Reading the module failed.
+Check that the module is working and the line settings are right.</translation>
+    </message>
+    <message>
+        <source>仪表型号与本软件不匹配（识别文本“%1”）</source>
+        <translation>The module model does not match this program (identity &quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>仪表报告的通道数量（%1）无效，本软件支持1至8个通道！</source>
+        <translation>The module reports an invalid channel count (%1); this program supports 1 to 8 channels!</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误：%1（%2，地址%3）</source>
+        <translation>Reading the module failed: %1 (%2, address %3)</translation>
+    </message>
+</context>
+<context>
     <name>DifferencesCsv</name>
     <message>
         <source>页面</source>
@@ -32,6 +191,53 @@
     <message>
         <source>参数地址</source>
         <translation>Address</translation>
+    </message>
+</context>
+<context>
+    <name>FailureTexts</name>
+    <message>
+        <source>无法打开文件：</source>
+        <translation>Cannot open the file: </translation>
+    </message>
+    <message>
+        <source>读取文件失败：</source>
+        <translation>Reading the file failed: </translation>
+    </message>
+    <message>
+        <source>无法创建文件：</source>
+        <translation>Cannot create the file: </translation>
+    </message>
+    <message>
+        <source>写入文件失败：</source>
+        <translation>Writing the file failed: </translation>
+    </message>
+    <message>
+        <source>保存文件失败：</source>
+        <translation>Saving the file failed: </translation>
+    </message>
+    <message>
+        <source>当前权限下没有可读取的参数，请先输入密码</source>
+        <translation>No parameter can be read at the current access level; enter the code first</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足或设备不可用</source>
+        <translation>disk full or device unavailable</translation>
+    </message>
+    <message>
+        <source>通讯失败：%1</source>
+        <translation>Communication failed: %1</translation>
+    </message>
+    <message>
+        <source>参数“%1”（地址%2）的值不是有效数字（%3），无法保存</source>
+        <translation>The value of parameter &quot;%1&quot; (address %2) is not a valid number (%3) and cannot be saved</translation>
+    </message>
+    <message>
+        <source>回读失败，%1</source>
+        <translation>read-back failed, %1</translation>
+    </message>
+    <message>
+        <source>回读值%1与写入值%2不同</source>
+        <translation>read back %1, differs from the %2 written</translation>
     </message>
 </context>
 <context>
@@ -81,6 +287,66 @@
         <translation>A fixed port number: a USB converter may get another ttyUSB number each time it is plugged in. Make a link named comN in the port folder pointing to the converter&apos;s name in /dev/serial/by-id/; that converter is then always COMN, and the port number saved in the settings always finds it. For example:
     mkdir -p %1 &amp;&amp; cd %1
     ln -s /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 com40</translation>
+    </message>
+</context>
+<context>
+    <name>PortOpenText</name>
+    <message>
+        <source>此串口无法打开！当前用户没有使用该串口的权限。
+请让管理员把当前用户加入有权使用串口的用户组（Debian 系统为 dialout 组，例如执行 sudo usermod -aG dialout 用户名），然后注销并重新登录。</source>
+        <translation>The port cannot be opened! The current user may not use it.
+Ask an administrator to add the user to the group allowed to use serial ports (on Debian the dialout group, e.g. sudo usermod -aG dialout USERNAME), then log out and in again.</translation>
+    </message>
+    <message>
+        <source>此串口无法打开！该串口设备不存在，请检查通讯转换器是否已插好，或选择其它串口。</source>
+        <translation>The port cannot be opened! The device does not exist: check that the converter is plugged in, or choose another port.</translation>
+    </message>
+    <message>
+        <source>此串口无法打开！可能是已经在其它软件中打开。</source>
+        <translation>The port cannot be opened! Another program may be using it.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressTexts</name>
+    <message>
+        <source>正在识别仪表...</source>
+        <translation>Identifying the module...</translation>
+    </message>
+    <message>
+        <source>正在读取小数点位数...</source>
+        <translation>Reading decimal places...</translation>
+    </message>
+    <message>
+        <source>正在读取参数状态...</source>
+        <translation>Reading parameter states...</translation>
+    </message>
+    <message>
+        <source>正在读取参数值...</source>
+        <translation>Reading parameter values...</translation>
+    </message>
+    <message>
+        <source>参数读取完成</source>
+        <translation>Parameters read</translation>
+    </message>
+    <message>
+        <source>写入完成</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>正在读取参数 %1...</source>
+        <translation>Reading parameters %1...</translation>
+    </message>
+    <message>
+        <source>正在读取参数 %1：第%2/%3行</source>
+        <translation>Reading parameters %1: row %2/%3</translation>
+    </message>
+    <message>
+        <source>正在写入“%1”...</source>
+        <translation>Writing &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>正在搜索：%1 地址%2</source>
+        <translation>Searching: %1 address %2</translation>
     </message>
 </context>
 <context>
@@ -143,6 +409,364 @@
         <source>其他</source>
         <translation>Other</translation>
     </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>轮询</source>
+        <translation>polling</translation>
+    </message>
+    <message>
+        <source>前台</source>
+        <translation>foreground</translation>
+    </message>
+    <message>
+        <source>无应答时间</source>
+        <translation>no response times</translation>
+    </message>
+    <message>
+        <source>%1 p50 %2 / p95 %3 / p99 %4 / 最大 %5 ms（%6次）</source>
+        <translation>%1 p50 %2 / p95 %3 / p99 %4 / max %5 ms (%6 times)</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>USB转换器 %1 的延迟定时器为 %2 ms（高于 %3 ms）：每个应答最多多等 %2 ms。立即设为 1 ms：echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer；长期生效的 udev 规则（写入 /etc/udev/rules.d/99-usb-serial-latency.rules）：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
+        <translation>The latency timer of USB converter %1 is %2 ms (above %3 ms): each reply may wait up to %2 ms longer. To set it to 1 ms now: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; a lasting udev rule (in /etc/udev/rules.d/99-usb-serial-latency.rules): ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>RecordTexts</name>
+    <message>
+        <source>读保持寄存器</source>
+        <translation>Read holding registers</translation>
+    </message>
+    <message>
+        <source>读输入寄存器</source>
+        <translation>Read input registers</translation>
+    </message>
+    <message>
+        <source>写多个寄存器</source>
+        <translation>Write multiple registers</translation>
+    </message>
+    <message>
+        <source>写参数</source>
+        <translation>Write parameter</translation>
+    </message>
+    <message>
+        <source>读参数</source>
+        <translation>Read parameter</translation>
+    </message>
+    <message>
+        <source>功能码%1</source>
+        <translation>Function %1</translation>
+    </message>
+    <message>
+        <source>丢弃</source>
+        <translation>Discarded</translation>
+    </message>
+    <message>
+        <source>链路</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>非法功能</source>
+        <translation>Illegal function</translation>
+    </message>
+    <message>
+        <source>打开串口 %1 bps</source>
+        <translation>Port opened %1 bps</translation>
+    </message>
+    <message>
+        <source>关闭串口</source>
+        <translation>Port closed</translation>
+    </message>
+    <message>
+        <source>通讯中断</source>
+        <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>通讯恢复</source>
+        <translation>Communication back</translation>
+    </message>
+    <message>
+        <source>端口已断开</source>
+        <translation>Port gone</translation>
+    </message>
+    <message>
+        <source>端口已恢复</source>
+        <translation>Port back</translation>
+    </message>
+    <message>
+        <source>网络连接中断，正在重连</source>
+        <translation>Network connection lost, reconnecting</translation>
+    </message>
+    <message>
+        <source>网络已重连</source>
+        <translation>Network reconnected</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>校验错误</source>
+        <translation>CRC error</translation>
+    </message>
+    <message>
+        <source>帧错误</source>
+        <translation>Frame error</translation>
+    </message>
+    <message>
+        <source>异常码%1</source>
+        <translation>Exception %1</translation>
+    </message>
+    <message>
+        <source>迟到丢弃</source>
+        <translation>Late, dropped</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>错误代码%1</source>
+        <translation>Error code %1</translation>
+    </message>
+    <message>
+        <source>状态字</source>
+        <translation>status word</translation>
+    </message>
+    <message>
+        <source>密码寄存器</source>
+        <translation>Key register</translation>
+    </message>
+    <message>
+        <source>密码寄存器（状态查询）</source>
+        <translation>Key register (status query)</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Identity text</translation>
+    </message>
+    <message>
+        <source>寄存器%1</source>
+        <translation>Register %1</translation>
+    </message>
+    <message>
+        <source>%1 … %2（%3个）</source>
+        <translation>%1 … %2 (%3)</translation>
+    </message>
+    <message>
+        <source>从站%1</source>
+        <translation>Slave %1</translation>
+    </message>
+    <message>
+        <source>重试%1次</source>
+        <translation>%1 retries</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>单调时间(us)</source>
+        <translation>Monotonic (us)</translation>
+    </message>
+    <message>
+        <source>从站</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>功能</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>功能码</source>
+        <translation>Function code</translation>
+    </message>
+    <message>
+        <source>寄存器</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>应答时间(ms)</source>
+        <translation>Response (ms)</translation>
+    </message>
+    <message>
+        <source>重试次数</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>轮询</source>
+        <translation>Polling</translation>
+    </message>
+    <message>
+        <source>请求</source>
+        <translation>Request</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1；CRC %2</source>
+        <translation>%1; CRC %2</translation>
+    </message>
+    <message>
+        <source>正确</source>
+        <translation>good</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>bad</translation>
+    </message>
+    <message>
+        <source>RTU 功能码 %1 %2；CRC %3</source>
+        <translation>RTU function %1 %2; CRC %3</translation>
+    </message>
+    <message>
+        <source>；重试 %1 次</source>
+        <translation>; %1 retries</translation>
+    </message>
+    <message>
+        <source>；应答时间 %1 ms</source>
+        <translation>; response %1 ms</translation>
+    </message>
+    <message>
+        <source>；重试 %1 次；%2</source>
+        <translation>; %1 retries; %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHtml</name>
+    <message>
+        <source>隐藏</source>
+        <translation>hidden</translation>
+    </message>
+    <message>
+        <source>只读</source>
+        <translation>read-only</translation>
+    </message>
+    <message>
+        <source>可写</source>
+        <translation>writable</translation>
+    </message>
+    <message>
+        <source>仪表识别</source>
+        <translation>Module identity</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>通道数</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>通讯设置</source>
+        <translation>Line settings</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>权限等级</source>
+        <translation>Access level</translation>
+    </message>
+    <message>
+        <source>软件版本</source>
+        <translation>Software version</translation>
+    </message>
+    <message>
+        <source>（未读取测量值）</source>
+        <translation>(live values not read)</translation>
+    </message>
+    <message>
+        <source>测量点</source>
+        <translation>Measuring point</translation>
+    </message>
+    <message>
+        <source>显示值</source>
+        <translation>Shown value</translation>
+    </message>
+    <message>
+        <source>参数名称</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>参数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>调试报告</source>
+        <translation>Commissioning report</translation>
+    </message>
+    <message>
+        <source>zh-CN</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>测量值</source>
+        <translation>Live values</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>%1，%2 bit/s，%3位数据，%4，%5位停止，仪表地址%6</source>
+        <translation>%1, %2 bit/s, %3 data bits, %4, %5 stop bit(s), address %6</translation>
+    </message>
+    <message>
+        <source>%1级</source>
+        <translation>level %1</translation>
+    </message>
 </context>
 <context>
     <name>ReportPdf</name>
@@ -172,6 +796,121 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>，请按新设置重新打开串口。</source>
         <translation>. Open the port again with the new settings.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreTexts</name>
+    <message>
+        <source>已写入并校验：</source>
+        <translation>Written and verified: </translation>
+    </message>
+    <message>
+        <source>已写入（通讯参数，未回读）：</source>
+        <translation>Written (line setting, not read back): </translation>
+    </message>
+    <message>
+        <source>已写入，未回读（已取消）：</source>
+        <translation>Written, not read back (cancelled): </translation>
+    </message>
+    <message>
+        <source>已发送，未确认（已取消）：</source>
+        <translation>Sent, not confirmed (cancelled): </translation>
+    </message>
+    <message>
+        <source>失败：</source>
+        <translation>Failed: </translation>
+    </message>
+    <message>
+        <source>未写入：</source>
+        <translation>Not written: </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>此仪表无此参数（或当前权限下不可读）</source>
+        <translation>not in this module (or not readable at this access level)</translation>
+    </message>
+    <message>
+        <source>此仪表无此参数</source>
+        <translation>not in this module</translation>
+    </message>
+    <message>
+        <source>隐藏参数</source>
+        <translation>hidden parameter</translation>
+    </message>
+    <message>
+        <source>只读参数</source>
+        <translation>read-only parameter</translation>
+    </message>
+    <message>
+        <source>备份页命令</source>
+        <translation>backup page command</translation>
+    </message>
+    <message>
+        <source>标定数据（未勾选“包括标定数据”）</source>
+        <translation>calibration data (&quot;Include calibration data&quot; not ticked)</translation>
+    </message>
+    <message>
+        <source>当前权限不足</source>
+        <translation>access level too low</translation>
+    </message>
+    <message>
+        <source>共写入%1个参数。</source>
+        <translation>%1 parameter(s) written.</translation>
+    </message>
+    <message>
+        <source>此前已写入的参数：%1。</source>
+        <translation>Written before: %1.</translation>
+    </message>
+    <message>
+        <source>写入中止。%1</source>
+        <translation>Writing stopped. %1</translation>
+    </message>
+    <message>
+        <source>已取消。%1</source>
+        <translation>Cancelled. %1</translation>
+    </message>
+    <message>
+        <source>已发送但未确认的参数：%1（仪表可能已采用新值）。</source>
+        <translation>Sent but not confirmed: %1 (the module may have taken the new values).</translation>
+    </message>
+    <message>
+        <source>选项编号%1不存在（应为0到%2）</source>
+        <translation>option %1 does not exist (should be 0 to %2)</translation>
+    </message>
+    <message>
+        <source>值%1超出范围（%2到%3）</source>
+        <translation>value %1 is out of range (%2 to %3)</translation>
+    </message>
+    <message>
+        <source>文件来自另一型号的仪表（%1），不能恢复到此仪表（%2）</source>
+        <translation>The file comes from another model (%1) and cannot be restored into this module (%2)</translation>
+    </message>
+    <message>
+        <source>文件的参数表（固件版本%1）与此仪表（固件版本%2）的参数表不同，不能恢复</source>
+        <translation>The file&apos;s parameter table (firmware %1) differs from this module&apos;s (firmware %2); it cannot be restored</translation>
+    </message>
+    <message>
+        <source>文件来自%1通道的仪表，此仪表有%2个通道</source>
+        <translation>the file comes from a %1-channel module, this module has %2 channels</translation>
+    </message>
+    <message>
+        <source>文件来自固件版本%1的仪表，此仪表为固件版本%2</source>
+        <translation>the file comes from firmware %1, this module has firmware %2</translation>
+    </message>
+    <message>
+        <source>确认写入%1个参数？</source>
+        <translation>Write %1 parameter(s)?</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
     </message>
 </context>
 <context>

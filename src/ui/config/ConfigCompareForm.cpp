@@ -74,7 +74,7 @@ void TConfigCompareForm::Show(const std::vector<ConfigDifference>& differences,
     }
     table_->resizeColumnsToContents();
     table_->setVisible(!differences.empty());
-    summary_->setText(differences.empty() ? QString::fromUtf8(kNoDifferencesText)
+    summary_->setText(differences.empty() ? Q(NoDifferencesText())
                                           : tr("共%1处差异").arg(differences.size()));
 }
 

@@ -16,7 +16,7 @@ std::string DifferencesCsv(const std::vector<ConfigDifference>& differences,
           QT_TRANSLATE_NOOP("DifferencesCsv", "参数地址")})
         csv += CsvField(QCoreApplication::translate("DifferencesCsv", title).toStdString()) + ",";
     csv += CsvField(leftTitle) + "," + CsvField(rightTitle) + "\r\n";
-    if (differences.empty()) return csv + kNoDifferencesText + "\r\n";
+    if (differences.empty()) return csv + NoDifferencesText() + "\r\n";
     for (const ConfigDifference& d : differences) {
         csv += CsvField(d.group) + "," + CsvField(d.name) + "," + std::to_string(2 * d.address) +
                "," + CsvField(DifferenceSideText(d, true)) + "," +
