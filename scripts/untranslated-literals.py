@@ -29,7 +29,7 @@ EXEMPT_LITERALS = {
 # Folders whose texts are not yet put through translation (being done one
 # by one; this list only shrinks).
 PENDING = (
-    "app/", "cli/", "measurement/", "modbus/", "module/",
+    "app/", "cli/", "modbus/", "module/",
     "ui/commlog/", "ui/connection/",
 )
 

@@ -264,6 +264,84 @@ Check that the module is working and the line settings are right.</translation>
     </message>
 </context>
 <context>
+    <name>MeasurementRecorder</name>
+    <message>
+        <source>测量记录_%1.csv</source>
+        <translation>measurements_%1.csv</translation>
+    </message>
+    <message>
+        <source>无法创建记录文件：%1</source>
+        <translation>Cannot create the recording file: %1</translation>
+    </message>
+    <message>
+        <source>仪表</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>通讯端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>通讯速率bps</source>
+        <translation>Baud rate bps</translation>
+    </message>
+    <message>
+        <source>校验方式</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>从站地址</source>
+        <translation>Slave address</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>经过秒数</source>
+        <translation>Elapsed s</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>通讯中断</source>
+        <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>记录文件写入失败，记录已停止：%1</source>
+        <translation>Writing the recording file failed, recording stopped: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementText</name>
+    <message>
+        <source>通道%1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>冷端CH1</source>
+        <translation>CJ CH1</translation>
+    </message>
+    <message>
+        <source>冷端CH8</source>
+        <translation>CJ CH8</translation>
+    </message>
+</context>
+<context>
     <name>PageOperations</name>
     <message>
         <source>正在读取参数...</source>

@@ -140,6 +140,7 @@ TEST_F(LanguageSwitch, ARecordingAndTheTrendGoOnThroughTheSwitchWithTheirTextsIn
         << panel.RecordLabel->text().toStdString();
     EXPECT_EQ(live.MeasurementGrid->item(0, 0)->text(), QStringLiteral("Channel"));
     EXPECT_EQ(live.MeasurementGrid->item(0, 1)->text(), QStringLiteral("Value"));
+    EXPECT_EQ(live.MeasurementGrid->item(1, 0)->text(), QStringLiteral("Channel 1"));
     EXPECT_EQ(live.GraphBtn->text(), QStringLiteral("Show trend"));
     EXPECT_EQ(live.GraphFrm->windowTitle(), QStringLiteral("Show trend"));
     EXPECT_EQ(live.GraphFrm->ResetBtn->text(), QStringLiteral("Reset"));
@@ -153,10 +154,25 @@ TEST_F(LanguageSwitch, ARecordingAndTheTrendGoOnThroughTheSwitchWithTheirTextsIn
     EXPECT_TRUE(panel.RecordLabel->text().contains(QStringLiteral(" rows")));
     EXPECT_TRUE(panel.Recorder().Recording());
 
+    // A recording started in English is headed in English.
+    panel.RecordBtn->click();
+    dialogs.answer = QString::fromStdString(dir.File("english.csv"));
+    panel.RecordBtn->click();
+    ASSERT_TRUE(panel.Recorder().Recording());
+    const int64_t started = panel.Recorder().Rows();
+    EXPECT_TRUE(PumpUntil([&] { return panel.Recorder().Rows() > started + 1; }, 10000));
+    panel.RecordBtn->click();
+    const std::string english = ReadText(dir.File("english.csv"));
+    EXPECT_EQ(english.find("\xEF\xBB\xBFModule,"), 0u) << english;
+    EXPECT_NE(english.find("\r\nTime,Elapsed s,Channel 1,"), std::string::npos) << english;
+    dialogs.answer = QString::fromStdString(dir.File("run.csv"));
+    panel.RecordBtn->click();  // recording again
+
     Choose(Language::Chinese);
     EXPECT_EQ(panel.RecordBtn->text(), QStringLiteral("停止记录"));
     EXPECT_TRUE(panel.RecordLabel->text().startsWith(QStringLiteral("记录中：run.csv")));
     EXPECT_EQ(live.MeasurementGrid->item(0, 0)->text(), QStringLiteral("测量通道"));
+    EXPECT_EQ(live.MeasurementGrid->item(1, 0)->text(), QStringLiteral("通道1"));
     panel.RecordBtn->click();
     EXPECT_EQ(panel.RecordBtn->text(), QStringLiteral("开始记录"));
     EXPECT_TRUE(messages.calls.empty());

@@ -115,6 +115,7 @@ void MeasurementController::RetranslateUi() {
         if (auto* item = MeasurementGrid->item(i, 0))
             item->setText(QString::fromUtf8(MeasurementRowTexts[i - 1].data()));
     }
+    Recording->Redescribe(DescribeRecording(session_));
 }
 
 void MeasurementController::FillMeasurementRowTexts(int channelCount) {

@@ -101,6 +101,10 @@ void RecordingPanel::Connected(const RecordingHeader& header) {
     Refresh();
 }
 
+void RecordingPanel::Redescribe(const RecordingHeader& header) {
+    if (connected_) header_ = header;
+}
+
 void RecordingPanel::Disconnected() {
     connected_ = false;
     Stop();
