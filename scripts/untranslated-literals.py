@@ -24,12 +24,15 @@ EXEMPT_LITERALS = {
     # who cannot read the language shown still finds it.
     "语言 / Language：  ",
     "中文",
+    # Compared with the catalogue's own (Chinese) page name, never shown: the
+    # backup page is known by its source name whatever the language.
+    "备份",
 }
 
 # Folders whose texts are not yet put through translation (being done one
 # by one; this list only shrinks).
 PENDING = (
-    "app/", "cli/", "modbus/", "module/",
+    "app/", "cli/", "modbus/",
     "ui/commlog/", "ui/connection/",
 )
 

@@ -2,6 +2,20 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CaliParam</name>
+    <message>
+        <source>AD码值</source>
+        <translation>AD count</translation>
+    </message>
+</context>
+<context>
+    <name>CellValue</name>
+    <message>
+        <source> (无此选项)</source>
+        <translation> (no such option)</translation>
+    </message>
+</context>
+<context>
     <name>CompareTexts</name>
     <message>
         <source>（无此参数）</source>
@@ -342,6 +356,13 @@ Check that the module is working and the line settings are right.</translation>
     </message>
 </context>
 <context>
+    <name>ModuleScan</name>
+    <message>
+        <source>%1bps %2 %3位停止位</source>
+        <translation>%1 bps %2 %3 stop bit(s)</translation>
+    </message>
+</context>
+<context>
     <name>PageOperations</name>
     <message>
         <source>正在读取参数...</source>
@@ -354,6 +375,21 @@ Check that the module is working and the line settings are right.</translation>
     <message>
         <source>正在读取小数点位数...</source>
         <translation>Reading decimal places...</translation>
+    </message>
+</context>
+<context>
+    <name>Parity</name>
+    <message>
+        <source>无校验</source>
+        <translation>No parity</translation>
+    </message>
+    <message>
+        <source>奇校验</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>偶校验</source>
+        <translation>Even</translation>
     </message>
 </context>
 <context>

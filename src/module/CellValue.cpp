@@ -1,5 +1,6 @@
 #include "CellValue.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -95,7 +96,7 @@ std::string EnumText(const ParamDescriptor& descriptor, float value) {
     if (std::isfinite(value) && option >= 0 && option < OptionCount(&descriptor)) {
         return OptionTextOf(descriptor, option);
     }
-    return WholeText(value) + kNoOptionSuffix;
+    return WholeText(value) + NoOptionSuffix();
 }
 
 std::string_view Trim(std::string_view text) {
@@ -156,6 +157,10 @@ bool ParseOption(const RowRef& ref, std::string_view text, float* value) {
 }
 
 }  // namespace
+
+std::string NoOptionSuffix() {
+    return QCoreApplication::translate("CellValue", " (无此选项)").toStdString();
+}
 
 bool ParamAddressIsEnumeration(int32_t address) {
     return IsEnumKind(ParamAddressKind(address));

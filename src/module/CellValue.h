@@ -13,8 +13,9 @@ namespace tarvo {
 // Whether the parameter at `address` takes one of a list of options.
 bool ParamAddressIsEnumeration(int32_t address);
 
-// Follows the number of an enumeration value that has no option text.
-constexpr char kNoOptionSuffix[] = " (无此选项)";
+// Follows the number of an enumeration value that has no option text, in
+// the language in force (" (无此选项)").
+std::string NoOptionSuffix();
 
 // Enumeration rows show their option text (a number without one shows as
 // "7 (无此选项)"); real rows show the row's decimals (six when unknown); other

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "Sentence.h"
+#include "module/ParityName.h"
 
 namespace tarvo {
 namespace {
@@ -25,7 +26,7 @@ std::string ReportLineText(const ModuleLine& line) {
     const LineFormat& f = line.format;
     return Filled(Sentence("ReportHtml", "%1，%2 bit/s，%3位数据，%4，%5位停止，仪表地址%6"),
                   {line.port, std::to_string(f.baudRate), std::to_string(f.dataBits),
-                   ParityText(f.parity), std::to_string(f.stopBits), std::to_string(line.address)});
+                   ParityName(f.parity), std::to_string(f.stopBits), std::to_string(line.address)});
 }
 
 std::string StatusText(const ConfigParam& param) {

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 
 #include "language/AppLanguage.h"
+#include "module/CellValue.h"
+#include "module/ModuleScan.h"
+#include "module/ParityName.h"
 #include "texts/CompareTexts.h"
 #include "texts/ConfigFileTexts.h"
 #include "texts/ProgressTexts.h"
@@ -63,6 +66,17 @@ TEST_F(EnglishTexts, FileProblemsRestoresProgressAndTheReportSpeakEnglish) {
     EXPECT_EQ(RestoreConfirmText(plan), "确认写入2个参数？");
     EXPECT_NE(CommissioningReportHtml(snapshot, {}).find("<html lang=\"zh-CN\">"),
               std::string::npos);
+}
+
+TEST_F(EnglishTexts, ParitiesAScanLineAndAMissingOptionFollowTheLanguage) {
+    EXPECT_EQ(ParityName(Parity::Even), "Even");
+    EXPECT_EQ(ScanLineText(LineFormat{38400, Parity::None, 2, 8}),
+              "38400 bps No parity 2 stop bit(s)");
+    EXPECT_EQ(NoOptionSuffix(), " (no such option)");
+    ApplyLanguage(Language::Chinese);
+    EXPECT_EQ(ParityName(Parity::Even), "偶校验");
+    EXPECT_EQ(ScanLineText(LineFormat{38400, Parity::None, 2, 8}), "38400bps 无校验 2位停止位");
+    EXPECT_EQ(NoOptionSuffix(), " (无此选项)");
 }
 
 }  // namespace

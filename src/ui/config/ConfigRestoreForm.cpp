@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "module/ParityName.h"
 #include "texts/RestoreTexts.h"
 
 namespace tarvo {
@@ -40,7 +41,7 @@ void SetRow(QTableWidget* table, int r, const ConfigParam& param, const std::str
 QString LineSettingsText(const ModuleLine& line) {
     return QCoreApplication::translate("ConfigRestoreForm", "%1 bit/s，%2，%3位停止位，仪表地址%4")
         .arg(line.format.baudRate)
-        .arg(QString::fromUtf8(ParityText(line.format.parity)))
+        .arg(QString::fromStdString(ParityName(line.format.parity)))
         .arg(line.format.stopBits)
         .arg(line.address);
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "module/ModuleLine.h"
+#include "module/ParityName.h"
 
 namespace tarvo {
 namespace {
@@ -63,7 +64,8 @@ void TScanForm::RetranslateUi() {
     CloseBtn->setText(tr("关闭"));
     for (int row = 0; row < ResultGrid->rowCount() && row < int(finds_.size()); ++row) {
         const ScanFind& find = finds_[std::size_t(row)];
-        ResultGrid->item(row, kParity)->setText(QString::fromUtf8(ParityText(find.line.parity)));
+        ResultGrid->item(row, kParity)
+            ->setText(QString::fromStdString(ParityName(find.line.parity)));
         if (auto* use = qobject_cast<QPushButton*>(ResultGrid->cellWidget(row, kUse)))
             use->setText(tr("使用"));
         if (!find.module) {
@@ -96,7 +98,7 @@ void TScanForm::AddFind(const ScanFind& find) {
     ResultGrid->insertRow(row);
     ResultGrid->setItem(row, kAddress, Cell(QString::number(find.address)));
     ResultGrid->setItem(row, kRate, Cell(QString::number(find.line.baudRate)));
-    ResultGrid->setItem(row, kParity, Cell(QString::fromUtf8(ParityText(find.line.parity))));
+    ResultGrid->setItem(row, kParity, Cell(QString::fromStdString(ParityName(find.line.parity))));
     ResultGrid->setItem(row, kStopBits, Cell(QString::number(find.line.stopBits)));
     const QString identity =
         QString::fromUtf8(find.identity.data(), qsizetype(find.identity.size()));
