@@ -7,7 +7,7 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev
-    libmodbus-dev mbpoll socat
+    libmodbus-dev mbpoll socat ser2net
     clang libclang-rt-14-dev clang-format
     xvfb xauth imagemagick fonts-wqy-microhei
     qt6-translations-l10n qt6-l10n-tools qt6-tools-dev python3

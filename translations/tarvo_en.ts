@@ -278,6 +278,57 @@ Check that the module is working and the line settings are right.</translation>
     </message>
 </context>
 <context>
+    <name>LinkTexts</name>
+    <message>
+        <source>网关 %1 拒绝连接：该地址上没有服务在此端口等待连接，请检查端口号和网关的设置。</source>
+        <translation>Gateway %1 refused the connection: nothing listens on that port at that address. Check the port number and the gateway&apos;s settings.</translation>
+    </message>
+    <message>
+        <source>找不到主机（%1）：请检查网关的主机名或地址是否输入正确。</source>
+        <translation>Host not found (%1): check the gateway&apos;s host name or address.</translation>
+    </message>
+    <message>
+        <source>无法到达网关 %1：网络不可达，请检查网线、本机的网络设置和网关地址。</source>
+        <translation>Cannot reach gateway %1: network unreachable. Check the cable, this computer&apos;s network settings and the gateway&apos;s address.</translation>
+    </message>
+    <message>
+        <source>连接网关 %1 超时：网关没有应答，请检查网关是否上电、地址是否正确。</source>
+        <translation>Connecting to gateway %1 timed out: no answer. Check that the gateway is powered and its address is right.</translation>
+    </message>
+    <message>
+        <source>无法连接网关 %1。</source>
+        <translation>Cannot connect to gateway %1.</translation>
+    </message>
+    <message>
+        <source>请输入网关的主机名或IP地址！</source>
+        <translation>Enter the gateway&apos;s host name or IP address!</translation>
+    </message>
+    <message>
+        <source>网关的主机名或IP地址中不能有空格！</source>
+        <translation>The gateway&apos;s host name or IP address cannot contain spaces!</translation>
+    </message>
+    <message>
+        <source>网关的主机名太长！</source>
+        <translation>The gateway&apos;s host name is too long!</translation>
+    </message>
+    <message>
+        <source>TCP端口必须是1至65535之间的整数！</source>
+        <translation>The TCP port must be a whole number from 1 to 65535!</translation>
+    </message>
+    <message>
+        <source>与网关 %1 的连接已断开</source>
+        <translation>Connection to gateway %1 lost</translation>
+    </message>
+    <message>
+        <source>网关无法转发请求：网关没有通往该仪表的路径（网关异常码0x0A）</source>
+        <translation>The gateway cannot forward the request: no path to the module (gateway exception 0x0A)</translation>
+    </message>
+    <message>
+        <source>网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）</source>
+        <translation>No answer from the module behind the gateway: the request was forwarded but not answered (gateway exception 0x0B)</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementRecorder</name>
     <message>
         <source>测量记录_%1.csv</source>
@@ -1215,6 +1266,17 @@ The module&apos;s line settings are now: </translation>
         <translation>Report saved:
 %1
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ConnectionController</name>
+    <message>
+        <source>正在连接网关...</source>
+        <translation>Connecting to the gateway...</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误：%1</source>
+        <translation>Reading the module failed: %1</translation>
     </message>
 </context>
 <context>

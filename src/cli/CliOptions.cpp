@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "CommandTable.h"
+#include "texts/LinkTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr int32_t kMaxAccessCode = 999999;  // the password field's range
 
 const QCommandLineOption kPort({"p", "port"}, "", "port");
+const QCommandLineOption kTcp("tcp", "", "host:port");
+const QCommandLineOption kModbusTcp("modbus-tcp", "", "host:port");
 const QCommandLineOption kBaud("baud", "", "rate");
 const QCommandLineOption kParity("parity", "", "parity");
 const QCommandLineOption kStop("stop", "", "bits");
@@ -59,11 +62,36 @@ bool NumberOption(const QCommandLineParser& parser, const QCommandLineOption& op
     return true;
 }
 
-bool ParseLine(const QCommandLineParser& parser, ModuleLine* line, QString* error) {
-    if (!parser.isSet(kPort)) {
-        *error = QStringLiteral("--port is required (COMn or a device path such as /dev/ttyUSB0)");
+// --tcp or --modbus-tcp HOST:PORT: the gateway, checked before anything is tried.
+bool ParseGateway(const QCommandLineParser& parser, ModuleLine* line, QString* error) {
+    const QCommandLineOption& option = parser.isSet(kTcp) ? kTcp : kModbusTcp;
+    const QString text = parser.value(option);
+    const EndpointProblem problem = ParseHostPort(text.toStdString(), &line->host, &line->tcpPort);
+    if (problem != EndpointProblem::None) {
+        *error = QStringLiteral("--%1 \"%2\": %3")
+                     .arg(option.names().constLast(), text,
+                          QString::fromStdString(EndpointProblemText(problem)));
         return false;
     }
+    line->link = parser.isSet(kTcp) ? LinkKind::RtuTcp : LinkKind::ModbusTcp;
+    return true;
+}
+
+// The port, or a gateway.
+bool ParseLink(const QCommandLineParser& parser, ModuleLine* line, QString* error) {
+    const int given =
+        int(parser.isSet(kPort)) + int(parser.isSet(kTcp)) + int(parser.isSet(kModbusTcp));
+    if (given > 1) {
+        *error = QStringLiteral("--port, --tcp and --modbus-tcp exclude each other");
+        return false;
+    }
+    if (given == 0) {
+        *error = QStringLiteral(
+            "--port is required (COMn or a device path such as /dev/ttyUSB0), "
+            "or --tcp / --modbus-tcp HOST:PORT for a gateway");
+        return false;
+    }
+    if (!parser.isSet(kPort)) return ParseGateway(parser, line, error);
     const QString port = parser.value(kPort);
     static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -74,6 +102,12 @@ bool ParseLine(const QCommandLineParser& parser, ModuleLine* line, QString* erro
         return false;
     }
     line->port = port.toStdString();
+    return true;
+}
+
+bool ParseLine(const QCommandLineParser& parser, ModuleLine* line, QString* error) {
+    if (!ParseLink(parser, line, error)) return false;
+    // Over a gateway: the rate of its serial line, which times the frames.
     if (!NumberOption(parser, kBaud, 300, 4000000, &line->format.baudRate, error)) return false;
     if (parser.isSet(kParity) &&
         !ParityFromWord(parser.value(kParity).toLower().toStdString(), &line->format.parity)) {
@@ -189,10 +223,29 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                               CliRequest* request, QString* error) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    parser.addOptions(
-        {kPort,    kBaud,    kParity, kStop,    kAddress,      kTimeout, kRetries,         kCode,
-         kJson,    kVerbose, kHelp,   kVersion, kAllAddresses, kDryRun,  kWithCalibration, kYes,
-         kSeconds, kCsv,     kRecord, kCapture, kCount});
+    parser.addOptions({kPort,
+                       kTcp,
+                       kModbusTcp,
+                       kBaud,
+                       kParity,
+                       kStop,
+                       kAddress,
+                       kTimeout,
+                       kRetries,
+                       kCode,
+                       kJson,
+                       kVerbose,
+                       kHelp,
+                       kVersion,
+                       kAllAddresses,
+                       kDryRun,
+                       kWithCalibration,
+                       kYes,
+                       kSeconds,
+                       kCsv,
+                       kRecord,
+                       kCapture,
+                       kCount});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return ParseOutcome::UsageError;

@@ -7,6 +7,7 @@
 #include "module/ParamStatus.h"
 #include "paramdb/ParamDb.h"
 #include "texts/ConnectTexts.h"
+#include "texts/LinkTexts.h"
 #include "texts/PortOpenText.h"
 
 namespace tarvo::cli {
@@ -21,6 +22,7 @@ bool AccessCodeKnown(int32_t code) {
 
 CliSession::CliSession(const CliRequest& request) : request_(request) {
     master_ = MakeModuleMaster(&port_, nullptr, request.verbose ? &log_ : nullptr);
+    master_->SetResultWording(LineResultText);
     if (request_.recorder) request_.recorder->Attach(master_.get());
 }
 
@@ -39,7 +41,7 @@ void CliSession::UpdateRecordNames() {
 }
 
 int CliSession::ResolvePort(QString* message) {
-    device_ = QString::fromStdString(LineDevice(request_.line.port));
+    device_ = QString::fromStdString(LineDevice(request_.line));
     if (!device_.isEmpty()) return kExitDone;
     *message = QStringLiteral("此串口无法打开！%1 不存在").arg(PortName());
     return kExitModule;
@@ -63,7 +65,7 @@ int CliSession::Connect(IOperationContext& context, QString* message) {
         // A read that failed because of the cancel is the cancel.
         if (connected == kConnectReadError && context.Cancelled()) return kExitCancelled;
         const ConnectFailurePlace place{FirstFailureSince(connectStart).toStdString(),
-                                        request_.line.port, Slave()};
+                                        LinkName(request_.line), Slave()};
         *message = QString::fromStdString(ConnectResultText(connected, info_, &place));
         return kExitModule;
     }
@@ -86,7 +88,7 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
 
 QString CliSession::PortOpenMessage(const std::string& systemReason) const {
     return QStringLiteral("%1（%2：%3）")
-        .arg(QString::fromStdString(PortOpenFailureText(systemReason)), PortName(),
+        .arg(QString::fromStdString(LinkOpenFailureText(request_.line, systemReason)), PortName(),
              QString::fromStdString(systemReason));
 }
 
@@ -97,13 +99,14 @@ QString CliSession::FirstFailureSince(uint64_t sequence) const {
     master_->Record().CopySince(sequence, &entries, SIZE_MAX);
     for (const TransactionRecord& r : entries) {
         if (r.kind == RecordKind::Transaction && r.result != kResultOk)
-            return QString::fromStdString(ResultText(r.result));
+            return QString::fromStdString(LineResultText(r.result));
     }
     return LineError();
 }
 
 QString CliSession::LineError() const {
-    return QString::fromStdString(ResultText(master_->Result()));
+    if (LinkDropped()) return QString::fromStdString(LinkLostText(request_.line));
+    return QString::fromStdString(LineResultText(master_->Result()));
 }
 
 }  // namespace tarvo::cli

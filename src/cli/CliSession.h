@@ -13,7 +13,7 @@
 #include "module/ConfigTypes.h"
 #include "module/ModuleConnection.h"
 #include "module/OperationContext.h"
-#include "serial/PosixSerialPort.h"
+#include "net/LinkPort.h"
 
 namespace tarvo::cli {
 
@@ -43,19 +43,23 @@ class CliSession final : public ICaller {
     // The device path (after ResolvePort); a COMn link resolved.
     const QString& Device() const { return device_; }
     // The port as the user typed it, which messages name: a COM number
-    // means more to the user than the link it goes through.
-    QString PortName() const { return QString::fromStdString(request_.line.port); }
+    // means more to the user than the link it goes through. A gateway's
+    // link name ("tcp://HOST:PORT").
+    QString PortName() const { return QString::fromStdString(LinkName(request_.line)); }
     // Queries the status of each parameter at `addresses` and keeps it in the
     // index, as a page fill does (a value's text then shows the decimals the
     // module reports): kExitDone, or kExitModule with the reason.
     int QueryStatuses(const std::vector<int32_t>& addresses, QString* message);
     // The line as given, which a configuration file records.
     const ModuleLine& Line() const { return request_.line; }
-    // The failed transaction's reason, as the window's log names it.
     // What the first transaction that failed since `sequence` met; the
     // master's last result when the record holds none.
     QString FirstFailureSince(uint64_t sequence) const;
+    // The failed transaction's reason, as the window's log names it; a lost
+    // connection to a gateway, naming it.
     QString LineError() const;
+    // The gateway ended the connection (a network link only).
+    bool LinkDropped() const { return port_.Dropped(); }
     // Why the port would not open, in the window's words, with the system's
     // `systemReason`.
     QString PortOpenMessage(const std::string& systemReason) const;
@@ -65,7 +69,7 @@ class CliSession final : public ICaller {
     void UpdateRecordNames();
 
     const CliRequest& request_;
-    PosixSerialPort port_;
+    LinkPort port_;
     StderrLogSink log_;
     std::unique_ptr<TModbusMaster> master_;
     ModuleInfo info_;

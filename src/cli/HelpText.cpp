@@ -16,7 +16,14 @@ Line options:
   -p, --port PORT      COMn as the window numbers ports (COM100 is the simulated
                        module), or a device path: /dev/ttyUSB0,
                        /dev/serial/by-id/...
-      --baud RATE      bit rate (default 19200)
+      --tcp HOST:PORT  a module behind a transparent gateway: RTU frames over
+                       TCP (ser2net, a serial device server); an IPv6
+                       address in brackets: [::1]:4001
+      --modbus-tcp HOST:PORT
+                       a module behind a Modbus TCP gateway (unit id = slave
+                       address; port 502 as a rule)
+      --baud RATE      bit rate (default 19200); with --tcp the rate of the
+                       gateway's serial line, which times the frames
       --parity P       even, none or odd (default even)
       --stop N         stop bits, 1 or 2 (default 1)
       --address N      slave address 1-247 (default 1)
@@ -54,7 +61,8 @@ VALUE is in natural units as the page shows it, or an option's text
 const char kExit[] = R"(
 Exit codes:
   0  done
-  1  module or line error (the message names it)
+  1  module or line error (the message names it; over a gateway also a
+     refused or lost connection, naming host and port)
   2  usage error (the port was not touched)
   3  differences found (diff)
   4  cancelled by SIGINT or SIGTERM (monitor ends this way too, every

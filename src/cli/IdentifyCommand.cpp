@@ -30,7 +30,13 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
     for (int ch = 0; ch < info.channelCount; ++ch) decimals.append(info.decimals[ch]);
     const QStringList pages = PageNames();
     if (request.json) {
+        QJsonObject link{{"kind", LinkKindWord(request.line.link)}};
+        if (IsNetworkLink(request.line)) {
+            link.insert("host", QString::fromStdString(request.line.host));
+            link.insert("tcpPort", request.line.tcpPort);
+        }
         PrintJson(QJsonObject{
+            {"link", link},
             {"port", session.PortName()},
             {"device", session.Device()},
             {"address", info.slave},
@@ -53,6 +59,12 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
                  .arg(QString::fromStdString(CatalogueName(info.firmware)))
                  .arg(pages.size())
                  .arg(pages.join(' ')));
+    if (IsNetworkLink(request.line)) {
+        PrintOut(QStringLiteral("line:      %1, address %2")
+                     .arg(QString::fromStdString(LineText(request.line)))
+                     .arg(info.slave));
+        return kExitDone;
+    }
     PrintOut(QStringLiteral("line:      %1, address %2, %3")
                  .arg(session.PortName())
                  .arg(info.slave)

@@ -17,6 +17,7 @@
 #include "measurement/MeasurementText.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "module/RecordingDescription.h"
+#include "texts/LinkTexts.h"
 #include "texts/RecordStatsTexts.h"
 
 namespace tarvo::cli {
@@ -122,7 +123,10 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
 
     const qint64 endMs = request.seconds > 0 ? qint64(request.seconds) * 1000 : -1;
     bool recordFailed = false;
-    while (!recordFailed && !context.Cancelled() && (endMs < 0 || clock.elapsed() < endMs)) {
+    // A gateway's connection that ended ends the run: polling would only
+    // show values missing while nobody reconnects.
+    while (!recordFailed && !context.Cancelled() && !session.LinkDropped() &&
+           (endMs < 0 || clock.elapsed() < endMs)) {
         MeasurementMessage measurement;
         if (queue.Take(kWakeMs, &measurement)) {
             PrintMessage(request, info, labels, measurement, clock.elapsed());
@@ -138,6 +142,8 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     recorder.Stop();
     PrintRunStats(request);
     if (recordFailed) return recordingFailed();
+    if (session.LinkDropped())
+        return Fail(request, kExitModule, QString::fromStdString(LinkLostText(request.line)));
     return context.Cancelled() ? kExitCancelled : kExitDone;
 }
 

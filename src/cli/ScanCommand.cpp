@@ -40,9 +40,7 @@ int RunScan(const CliRequest& request, SignalContext& context) {
     QString message;
     if (const int code = session.ResolvePort(&message); code != kExitDone)
         return Fail(request, code, message);
-    ScanOptions options;
-    options.port = request.line.port;
-    options.settingsAddress = request.line.address;
+    ScanOptions options = LineScanOptions(request.line);
     options.allAddresses = request.allAddresses;
     options.caller = &session;
     QJsonArray finds;

@@ -18,6 +18,9 @@ constexpr double kLatestReplySeconds = 10.0;
 }  // namespace
 
 bool TModbusMaster::WaitQuietLine() {
+    // A link that tells replies apart by a transaction id throws a late one
+    // away itself: no silence needs waiting for.
+    if (port_->DelimitsFrames()) lineSuspect_ = replyDue_ = false;
     if (!lineSuspect_) return true;
     // An unanswered request's reply may come as late as the lateness already
     // seen from this module, and that request's time-out beyond that;
@@ -70,11 +73,24 @@ void TModbusMaster::DiscardInputOnOpen() {
     }
 }
 
+void TModbusMaster::LogPortDiscards() {
+    std::array<uint8_t, 512> bytes;
+    for (;;) {
+        const int n = port_->ReadDiscarded(bytes.data(), bytes.size());
+        if (n <= 0) return;
+        if (!Background()) LogDiscarded(bytes.data(), n);
+        RecordDiscarded(bytes.data(), n);
+    }
+}
+
 void TModbusMaster::DiscardStaleInput() {
+    // A link that tells replies apart by a transaction id throws a stale one
+    // away when it comes: no read is needed before the request.
+    if (port_->DelimitsFrames()) return LogPortDiscards();
     std::array<uint8_t, 256> bytes;
     for (;;) {
         const int n = port_->Read(bytes.data(), bytes.size());
-        if (n <= 0) return;
+        if (n <= 0) return LogPortDiscards();
         MarkLineActivity();
         if (replyDue_) NoteLateReply(lastSendAt_);
         if (!Background()) LogDiscarded(bytes.data(), n);

@@ -203,6 +203,7 @@ int32_t TModbusMaster::ReceiveReply() {
     if (result_ != kResultOk) MarkLineActivity();
     if (!background) {
         LogReply();
+        LogPortDiscards();
         LogResult();
         ShowStatusText("", Colour::ButtonFace());
     }

@@ -64,6 +64,13 @@ bool ShapeOf(int32_t function, uint16_t start, uint16_t count, RequestShape* sha
     return true;
 }
 
+// An exception reply without a code would otherwise read as success.
+int32_t ExceptionResult(int32_t code) {
+    if (code == kExceptionGatewayPath) return kResultGatewayNoPath;
+    if (code == kExceptionGatewayTarget) return kResultGatewayNoAnswer;
+    return code != 0 ? code : kResultBadFormat;
+}
+
 }  // namespace
 
 TMODBUS::TMODBUS(ISerialPort* port, uint16_t rxCapacity, uint16_t txCapacity, IClock* clock)
@@ -162,8 +169,7 @@ int32_t TMODBUS::ParseReply() {
     } else if (rx[1] != requestFunction_ && rx[1] != (requestFunction_ | 0x80)) {
         r = kResultWrongFunction;
     } else if (rx[1] & 0x80) {
-        // An exception reply without a code would otherwise read as success.
-        r = exceptionCode_ != 0 ? exceptionCode_ : kResultBadFormat;
+        r = ExceptionResult(exceptionCode_);
     } else if (IsCoilRead(requestFunction_) || IsPairRead(requestFunction_) ||
                IsWordRead(requestFunction_)) {
         r = ParseRead(requestFunction_);

@@ -57,7 +57,22 @@ enum : int32_t {
     // Cancelled after the request went out, before its answer: the module
     // may have acted on it (a write may have taken effect).
     kResultCancelledUnanswered = 257,
+    // A gateway's exceptions 0x0A (no path to the module: it cannot forward
+    // the request) and 0x0B (the module behind it did not answer). Results of
+    // their own, since 10 and 11 are the engine's own codes too (11: the
+    // reply is of another function).
+    kResultGatewayNoPath = 258,
+    kResultGatewayNoAnswer = 259,
 };
+
+// Modbus exception codes a gateway sends for the module behind it.
+constexpr int32_t kExceptionGatewayPath = 0x0A;
+constexpr int32_t kExceptionGatewayTarget = 0x0B;
+
+// The gateway answered for a module it could not reach.
+constexpr bool IsGatewayResult(int32_t result) {
+    return result == kResultGatewayNoPath || result == kResultGatewayNoAnswer;
+}
 
 constexpr bool IsCancelResult(int32_t result) {
     return result == kResultCancelled || result == kResultCancelledUnanswered;
@@ -126,6 +141,8 @@ class TMODBUS {
     // Called right after the port was opened, before its buffers are
     // cleared: whatever is waiting is no answer to anything of ours.
     virtual void DiscardInputOnOpen() {}
+    // Asked while a network link's connection is being made: true ends it.
+    virtual bool OpeningStopped() const { return false; }
     // Called when the port was closed to be opened again.
     virtual void PortClosedForReopen() {}
 

@@ -67,12 +67,18 @@ int32_t TMODBUS::OpenDevice(const std::string& device, uint32_t baudRate,
     settings.byteSize = byteSize;
     settings.stopBitsCode = stopBits;
     settings.parityCode = parity;
-    interFrameGapMs_ = InterFrameGap(baudRate, byteSize, stopBits, delayBeforeSendMs);
+    // A gateway's connection is made within the time-out, and a cancel ends it.
+    settings.openTimeoutMs = timeoutMs_.load();
+    settings.openCancelled = [this] { return OpeningStopped(); };
     std::string error;
     if (!port_->Open(settings, &error)) {
         lastPortError_ = error.empty() ? "The port could not be opened" : error;
         return -2;
     }
+    // A link that delimits its frames itself needs only the delay before send.
+    interFrameGapMs_ = port_->DelimitsFrames()
+                           ? static_cast<uint8_t>(std::min<uint16_t>(delayBeforeSendMs, 255))
+                           : InterFrameGap(baudRate, byteSize, stopBits, delayBeforeSendMs);
     DiscardInputOnOpen();
     port_->ClearDeviceBuffers();
     return 1;

@@ -30,6 +30,9 @@ TModbusMaster::~TModbusMaster() = default;
 void TModbusMaster::SetLogTarget(ILogSink* log) {
     log_ = log;
 }
+void TModbusMaster::SetResultWording(std::function<std::string(int32_t)> words) {
+    resultWords_ = std::move(words);
+}
 void TModbusMaster::SetAbort(bool flag) {
     abort_ = flag;
 }
@@ -50,6 +53,9 @@ int32_t TModbusMaster::StopResult() const {
     // cancel is told apart from every answer a module can give.
     if (abort_) return kResultAborted;
     return requestSent_ ? kResultCancelledUnanswered : kResultCancelled;
+}
+bool TModbusMaster::OpeningStopped() const {
+    return abort_ || cancelForeground_;
 }
 bool TModbusMaster::Aborted() const {
     return abort_;

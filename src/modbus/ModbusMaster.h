@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -29,6 +30,10 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     ~TModbusMaster() override;
 
     void SetLogTarget(ILogSink* log);
+    // Words a failed result for the log's red line (a front's texts, which
+    // know the gateway's results); empty: ResultText. Set before the master
+    // is used from other threads.
+    void SetResultWording(std::function<std::string(int32_t)> words);
     void SetAbort(bool flag);
     // While set, a foreground transaction under way ends at its next wait
     // slice (a few ms) with kResultCancelled, or kResultCancelledUnanswered
@@ -71,6 +76,10 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
 
   private:
     void DiscardInputOnOpen() override;
+    bool OpeningStopped() const override;
+    // Logs and records what the port itself threw away (a stale Modbus TCP
+    // reply).
+    void LogPortDiscards();
     void PortClosedForReopen() override;
     // The transaction just ended, into the record.
     void RecordExchange(int32_t function, uint16_t start, uint16_t count, double startedAt);
@@ -118,6 +127,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
                      uint16_t count);
 
     ILogSink* log_;  // not owned; the log window's visibility comes with it
+    std::function<std::string(int32_t)> resultWords_;
     uint32_t logLineLimit_;
     std::string statusText_;
     IStatusPanel* panel_;  // not owned

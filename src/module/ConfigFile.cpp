@@ -29,7 +29,7 @@ QString Q(const std::string& text) {
 }
 
 QJsonObject LineToJson(const ModuleLine& line) {
-    return QJsonObject{{"port", Q(line.port)},
+    return QJsonObject{{"port", Q(LinkName(line))},
                        {"baudRate", double(line.format.baudRate)},
                        {"dataBits", line.format.dataBits},
                        {"parity", QString(QChar(ParityLetter(line.format.parity)))},
@@ -51,7 +51,7 @@ QJsonObject ParamToJson(const ConfigParam& param) {
 
 bool ReadLine(const QJsonObject& object, ModuleLine* line, FileProblem* problem) {
     JsonFieldReader reader(object, ProblemPlace(FileSection::Line));
-    line->port = reader.String("port");
+    SetLinkName(reader.String("port"), line);
     line->format.baudRate = static_cast<uint32_t>(reader.Whole("baudRate", 1, 10000000));
     line->format.dataBits = static_cast<uint8_t>(reader.Whole("dataBits", 5, 8));
     const std::string parity = reader.String("parity");

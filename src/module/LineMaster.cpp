@@ -24,6 +24,10 @@ std::string LineDevice(const std::string& port) {
     return IsComPortName(port, &number) ? PortDevicePath(number) : port;
 }
 
+std::string LineDevice(const ModuleLine& line) {
+    return IsNetworkLink(line) ? LinkName(line) : LineDevice(line.port);
+}
+
 SerialSettings LineSerialSettings(const LineFormat& format, const std::string& device) {
     SerialSettings settings;
     settings.device = device;
@@ -34,13 +38,17 @@ SerialSettings LineSerialSettings(const LineFormat& format, const std::string& d
     return settings;
 }
 
-int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineFormat& format,
+namespace {
+
+// Opens `device` at `format` and notes the opening in the master's record.
+int32_t OpenOnDevice(TModbusMaster& master, const std::string& device, const LineFormat& format,
                      uint16_t delayBeforeSendMs) {
-    const SerialSettings s = LineSerialSettings(format, LineDevice(port));
+    const SerialSettings s = LineSerialSettings(format, device);
     const int32_t opened = master.OpenDevice(s.device, s.baudRate, delayBeforeSendMs, s.byteSize,
                                              s.stopBitsCode, s.parityCode);
     if (opened >= 0) {
-        // Read after opening: the port has asked for low latency by then.
+        // Read after opening: the port has asked for low latency by then (a
+        // gateway has no converter: nothing is found).
         const ConverterLatency latency = ReadConverterLatency(s.device);
         master.RecordLinkEvent(LinkEvent::PortOpened, static_cast<int32_t>(s.baudRate),
                                static_cast<int16_t>(latency.timerMs),
@@ -49,10 +57,22 @@ int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineF
     return opened;
 }
 
+}  // namespace
+
+int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineFormat& format,
+                     uint16_t delayBeforeSendMs) {
+    return OpenOnDevice(master, LineDevice(port), format, delayBeforeSendMs);
+}
+
 int32_t OpenModuleLine(TModbusMaster& master, const ModuleLine& line) {
-    const int32_t opened = OpenLinePort(master, line.port, line.format, line.delayBeforeSendMs);
-    if (opened < 0) return opened;
+    const uint16_t timeout = uint16_t(master.Timeout());
     master.SetTimeout(line.timeoutMs);
+    const int32_t opened =
+        OpenOnDevice(master, LineDevice(line), line.format, line.delayBeforeSendMs);
+    if (opened < 0) {
+        master.SetTimeout(timeout);
+        return opened;
+    }
     master.SetRetryCount(line.retries);
     master.SetBusIdleWait(line.busIdleWait);
     master.DelayMs(kSettleMs);

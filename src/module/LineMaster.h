@@ -27,6 +27,9 @@ std::unique_ptr<TModbusMaster> MakeModuleMaster(ISerialPort* port, IStatusPanel*
 // The device a port name opens: "COMn" through the tool's port numbering
 // (its links included; empty when n names no device), anything else as it is.
 std::string LineDevice(const std::string& port);
+// The device `line` opens: its port's, or a network link's device string
+// (which LinkPort connects).
+std::string LineDevice(const ModuleLine& line);
 
 // The port layer's settings for `format` on `device`.
 SerialSettings LineSerialSettings(const LineFormat& format, const std::string& device);
@@ -37,9 +40,10 @@ SerialSettings LineSerialSettings(const LineFormat& format, const std::string& d
 int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineFormat& format,
                      uint16_t delayBeforeSendMs);
 
-// Puts the master on `line`: opens its port, then sets the time-out, the
-// retries and the bus-idle wait, and lets the line settle. 1, or negative
-// with the reason in master.LastPortError() (the master's timing untouched).
+// Puts the master on `line`: opens its port (a network link's connection is
+// made within the line's time-out), then sets the retries and the bus-idle
+// wait, and lets the line settle. 1, or negative with the reason in
+// master.LastPortError() (the master's timing untouched).
 int32_t OpenModuleLine(TModbusMaster& master, const ModuleLine& line);
 
 }  // namespace tarvo

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "net/NetEndpoint.h"
+
 namespace tarvo {
 
 int RateListIndex(uint32_t rate) {
@@ -41,7 +43,48 @@ std::string LineFormatText(const LineFormat& format) {
 }
 
 std::string LineText(const ModuleLine& line) {
+    const std::string where = "tcp://" + HostPortText(line.host, line.tcpPort);
+    switch (line.link) {
+        case LinkKind::RtuTcp:
+            return where + " RTU " + std::to_string(line.format.baudRate);
+        case LinkKind::ModbusTcp:
+            return where + " Modbus TCP";
+        case LinkKind::Serial:
+            break;
+    }
     return line.port + ' ' + LineFormatText(line.format);
+}
+
+std::string LinkName(const ModuleLine& line) {
+    if (!IsNetworkLink(line)) return line.port;
+    const NetFraming framing =
+        line.link == LinkKind::ModbusTcp ? NetFraming::Mbap : NetFraming::Rtu;
+    return EndpointDevice({framing, line.host, line.tcpPort});
+}
+
+void SetLinkName(const std::string& name, ModuleLine* line) {
+    NetEndpoint endpoint;
+    if (!ParseEndpointDevice(name, &endpoint)) {
+        line->link = LinkKind::Serial;
+        line->port = name;
+        return;
+    }
+    line->link = endpoint.framing == NetFraming::Mbap ? LinkKind::ModbusTcp : LinkKind::RtuTcp;
+    line->port.clear();
+    line->host = endpoint.host;
+    line->tcpPort = endpoint.port;
+}
+
+const char* LinkKindWord(LinkKind kind) {
+    switch (kind) {
+        case LinkKind::RtuTcp:
+            return "rtu-tcp";
+        case LinkKind::ModbusTcp:
+            return "modbus-tcp";
+        case LinkKind::Serial:
+            break;
+    }
+    return "serial";
 }
 
 }  // namespace tarvo

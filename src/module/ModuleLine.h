@@ -4,7 +4,9 @@
 // address, time-out, retries, delay before send, bus-idle wait). One type for
 // the window, the command line, the scan, configuration files, the report
 // and recordings. The port is a name as the user gave it ("COM100" or a
-// device path), not a number, so that other kinds of link can be named here.
+// device path), not a number. A line may also reach the module through an
+// Ethernet gateway (the link kind): then host and TCP port name the gateway,
+// and the format's rate is that of the gateway's serial line.
 
 #include <array>
 #include <cstdint>
@@ -28,6 +30,14 @@ constexpr uint16_t kDefaultDelayBeforeSendMs = 1;
 inline constexpr std::array<uint32_t, 8> kLineRates = {9600,   19200,  38400,  57600,
                                                        115200, 230400, 336000, 500000};
 
+// How the module is reached: a serial port, RTU frames over a TCP connection
+// to a transparent gateway, or Modbus TCP to a gateway that maps the unit id
+// to the slave address.
+enum class LinkKind : uint8_t { Serial, RtuTcp, ModbusTcp };
+
+// Modbus TCP's registered port.
+constexpr uint16_t kDefaultModbusTcpPort = 502;
+
 // How characters go on the wire, "19200 8E1".
 struct LineFormat {
     uint32_t baudRate = kFactoryBaudRate;
@@ -38,13 +48,16 @@ struct LineFormat {
 };
 
 struct ModuleLine {
-    std::string port;  // "COM100" or a device path
+    std::string port;  // a serial link's "COM100" or device path
     LineFormat format;
     uint8_t address = kFactoryAddress;
     uint16_t timeoutMs = kDefaultTimeoutMs;
     uint8_t retries = kDefaultRetries;
     uint16_t delayBeforeSendMs = kDefaultDelayBeforeSendMs;
     bool busIdleWait = false;  // wait for a quiet bus before each request
+    LinkKind link = LinkKind::Serial;
+    std::string host{};  // a network link's gateway: a name or an address
+    uint16_t tcpPort = kDefaultModbusTcpPort;
     friend bool operator==(const ModuleLine&, const ModuleLine&) = default;
 };
 
@@ -66,7 +79,20 @@ bool IsComPortName(const std::string& port, int* number);
 
 // "19200 8E1".
 std::string LineFormatText(const LineFormat& format);
-// "COM100 19200 8E1", as the connection strip shows it.
+// "COM100 19200 8E1", as the connection strip shows it; a network link's
+// "tcp://192.0.2.10:4001 RTU 19200" or "tcp://192.0.2.10:502 Modbus TCP".
 std::string LineText(const ModuleLine& line);
+
+constexpr bool IsNetworkLink(const ModuleLine& line) {
+    return line.link != LinkKind::Serial;
+}
+// What names the link in files, recordings and messages: the port of a
+// serial link, "tcp://HOST:PORT" (RTU over TCP) or "modbus-tcp://HOST:PORT".
+std::string LinkName(const ModuleLine& line);
+// Back from a link name: the kind, host and TCP port of a network link's,
+// the port of anything else.
+void SetLinkName(const std::string& name, ModuleLine* line);
+// "rtu-tcp", "modbus-tcp", "serial": the command line's JSON.
+const char* LinkKindWord(LinkKind kind);
 
 }  // namespace tarvo

@@ -123,6 +123,8 @@ void Scan::Probe(const LineFormat& line, uint8_t address) {
     // A probe cut short by a cancel says nothing about the line.
     if (Stopped()) return;
     if (firmware < 0 && master_.Received() == 0) return;  // silence: nobody there
+    // A gateway's exception speaks for the silence behind it.
+    if (firmware < 0 && IsGatewayResult(master_.Result())) return;
 
     ScanFind find;
     find.module = firmware > 0;
@@ -150,6 +152,18 @@ std::vector<LineFormat> ScanOrder() {
     for (const uint32_t rate : kLineRates)
         for (const Parity parity : kScanParities) lines.push_back({rate, parity, 1});
     return lines;
+}
+
+ScanOptions LineScanOptions(const ModuleLine& line) {
+    ScanOptions options;
+    options.port = LinkName(line);
+    options.settingsAddress = line.address;
+    options.delayBeforeSendMs = line.delayBeforeSendMs;
+    if (IsNetworkLink(line)) {
+        options.lines = {line.format};
+        options.marginMs = kGatewayScanMarginMs;
+    }
+    return options;
 }
 
 int ProbeTimeoutMs(const LineFormat& line, int marginMs) {

@@ -26,6 +26,10 @@ namespace tarvo {
 // address 1 takes about 2 s and a sweep of 247 addresses at 19200 about 10 s
 // (bench/scan).
 constexpr int kScanMarginMs = 25;
+// Through a gateway the reply also crosses the network and the gateway's
+// batching of serial bytes into TCP segments (ser2net holds them up to 20 ms
+// by default).
+constexpr int kGatewayScanMarginMs = 150;
 constexpr uint8_t kLastSlaveAddress = 247;
 
 struct ScanOptions {
@@ -65,6 +69,11 @@ struct ScanSummary {
     // the system's reason; all of them when result is kScanPortError.
     std::vector<std::pair<LineFormat, std::string>> skipped;
 };
+
+// The scan of `line`'s port, from its address and delay before send. A
+// network link's gateway fixes its serial line: only its rate is tried (the
+// address sweep remains), with the gateway's margin.
+ScanOptions LineScanOptions(const ModuleLine& line);
 
 // The lines in the order they are tried: rates of the table in order, each
 // with even, no and odd parity (the module's default first), one stop bit.

@@ -23,7 +23,7 @@ RecordingHeader DescribeRecording(const ModuleInfo& module, const ModuleLine& li
     RecordingHeader header;
     header.identity = IdentityText(module);
     header.firmware = module.firmware;
-    header.port = PortName(line.port);
+    header.port = IsNetworkLink(line) ? LinkName(line) : PortName(line.port);
     header.baudRate = line.format.baudRate;
     header.parity = ParityName(line.format.parity);
     header.stopBits = line.format.stopBits;

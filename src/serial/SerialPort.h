@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvo {
@@ -16,6 +17,11 @@ struct SerialSettings {
     uint8_t byteSize = 8;
     uint8_t stopBitsCode = 0;
     uint8_t parityCode = 0;
+    // How long opening may take, ms (0: the port's own bound), and what ends
+    // it early: a network link's connection is made within them, a tty opens
+    // at once and ignores both.
+    int openTimeoutMs = 0;
+    std::function<bool()> openCancelled;
 };
 
 // Bits one character takes on the line: start bit, data bits, parity bit and
@@ -59,6 +65,15 @@ class ISerialPort {
     // Blocks until the output queue has drained or `timeoutMs` has passed.
     // Returns true when everything has left.
     virtual bool WaitSent(int timeoutMs) = 0;
+
+    // What the port itself threw away as no answer to the request under way
+    // (a Modbus TCP reply carrying another transaction id), for the log: the
+    // next piece (a frame) each call, up to `length` bytes of it; the count,
+    // 0 when none is left.
+    virtual int ReadDiscarded(uint8_t* /*buffer*/, size_t /*length*/) { return 0; }
+    // True for a link that carries each frame whole in a header of its own
+    // (Modbus TCP): no silence between frames is needed to delimit them.
+    virtual bool DelimitsFrames() const { return false; }
 };
 
 }  // namespace tarvo

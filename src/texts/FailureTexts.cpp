@@ -1,7 +1,7 @@
 #include "FailureTexts.h"
 
+#include "LinkTexts.h"
 #include "Sentence.h"
-#include "modbus/MasterTexts.h"
 #include "module/ConfigTypes.h"
 
 namespace tarvo {
@@ -28,7 +28,7 @@ std::string FileStepText(FileStep step) {
 }  // namespace
 
 std::string LineFailureText(int32_t result) {
-    return Filled(Sentence("FailureTexts", "通讯失败：%1"), {ResultText(result)});
+    return Filled(Sentence("FailureTexts", "通讯失败：%1"), {LineResultText(result)});
 }
 
 std::string ReadFailureText(const ReadFailure& failure) {

@@ -25,7 +25,7 @@ std::string Row(std::initializer_list<std::string> cells, const char* tag = "td"
 std::string ReportLineText(const ModuleLine& line) {
     const LineFormat& f = line.format;
     return Filled(Sentence("ReportHtml", "%1，%2 bit/s，%3位数据，%4，%5位停止，仪表地址%6"),
-                  {line.port, std::to_string(f.baudRate), std::to_string(f.dataBits),
+                  {LinkName(line), std::to_string(f.baudRate), std::to_string(f.dataBits),
                    ParityName(f.parity), std::to_string(f.stopBits), std::to_string(line.address)});
 }
 

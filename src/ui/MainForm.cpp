@@ -14,7 +14,7 @@
 #include "WindowLayout.h"
 #include "WindowWiring.h"
 #include "modbus/ModbusMaster.h"
-#include "serial/PosixSerialPort.h"
+#include "net/LinkPort.h"
 #include "session/MasterSinkRelay.h"
 #include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
@@ -37,8 +37,7 @@ void RaisePriority() {
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     : QWidget(parent),
       session_(std::make_unique<ModuleSession>(
-          options.makePort ? options.makePort() : std::make_unique<PosixSerialPort>(), nullptr,
-          nullptr)),
+          options.makePort ? options.makePort() : std::make_unique<LinkPort>(), nullptr, nullptr)),
       Comm1(session_->Comm1),
       Master(session_->Master),
       ReadMeasurementThread(session_->ReadMeasurementThread),

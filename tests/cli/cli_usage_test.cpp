@@ -62,6 +62,11 @@ TEST_F(CliUsage, RefusesBadCommandLinesWithoutTouchingThePort) {
         {"no such parameter", {port, "--code", "4004", "read", "输入1/XYZ"}, {}, "XYZ"},
         {"odd address", {port, "--code", "4004", "read", "1037"}, {}, "1037"},
         {"short code on every input page", {port, "--code", "4004", "read", "IT"}, {}, "PAGE/ROW"},
+        {"a port and a gateway", {port, "--tcp", "127.0.0.1:4001", "identify"}, {}, "exclude"},
+        {"gateway port out of range", {"--tcp", "127.0.0.1:65536", "identify"}, {}, "65535"},
+        {"gateway port missing", {"--modbus-tcp", "127.0.0.1", "identify"}, {}, "65535"},
+        {"gateway host with a space", {"--tcp", "my gateway:4001", "identify"}, {}, "空格"},
+        {"gateway host empty", {"--modbus-tcp", ":502", "identify"}, {}, "主机名"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.why);

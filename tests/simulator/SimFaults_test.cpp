@@ -134,6 +134,15 @@ TEST(SimCommandLine, ParsesModuleFaultAndPortOptions) {
     ASSERT_TRUE(ParseOptions(std::size(window), window, &o, &error)) << error;
     EXPECT_EQ(o.faults.exceptionSkip, 34);
     EXPECT_EQ(o.faults.exceptionTimes, 1);
+
+    SimOptions tcp;
+    EXPECT_EQ(tcp.tcpPort, -1);
+    EXPECT_EQ(tcp.bindAddress, "127.0.0.1");
+    const char* network[] = {"tarvo-sim", "--tcp", "4001", "--modbus-tcp", "--bind", "::1"};
+    ASSERT_TRUE(ParseOptions(std::size(network), network, &tcp, &error)) << error;
+    EXPECT_EQ(tcp.tcpPort, 4001);
+    EXPECT_TRUE(tcp.modbusTcp);
+    EXPECT_EQ(tcp.bindAddress, "::1");
 }
 
 TEST(SimCommandLine, RefusesBadInputWithAMessage) {
@@ -146,6 +155,10 @@ TEST(SimCommandLine, RefusesBadInputWithAMessage) {
         {"tarvo-sim", "--off", "1,,x"},
         {"tarvo-sim", "--exception", "12"},
         {"tarvo-sim", "--identity", longText.c_str()},
+        {"tarvo-sim", "--modbus-tcp"},
+        {"tarvo-sim", "--tcp", "65536"},
+        {"tarvo-sim", "--tcp", "-1"},
+        {"tarvo-sim", "--tcp", "0", "--bind", ""},
     };
     for (const auto& argv : cases) {
         SimOptions o;

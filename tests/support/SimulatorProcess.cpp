@@ -131,9 +131,10 @@ bool SimulatorProcess::ReadStartLines(std::string* error) {
     // one before may name a link it has not replaced yet.
     devicePath_.clear();
     linkPath_.clear();
+    tcpPort_ = 0;
     std::string output;
     const auto deadline = Clock::now() + kStartLimit;
-    while (linkPath_.empty() && Clock::now() < deadline) {
+    while (linkPath_.empty() && tcpPort_ == 0 && Clock::now() < deadline) {
         pollfd p{outputFd_, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
         char buffer[256];
@@ -146,9 +147,12 @@ bool SimulatorProcess::ReadStartLines(std::string* error) {
             output.erase(0, eol + 1);
             if (line.rfind("device ", 0) == 0) devicePath_ = line.substr(7);
             if (line.rfind("link ", 0) == 0) linkPath_ = line.substr(5);
+            // "tcp 127.0.0.1:PORT" (or "[::1]:PORT"): served over TCP.
+            if (line.rfind("tcp ", 0) == 0)
+                tcpPort_ = std::atoi(line.c_str() + line.rfind(':') + 1);
         }
     }
-    if (!linkPath_.empty() && !devicePath_.empty()) return true;
+    if ((!linkPath_.empty() && !devicePath_.empty()) || tcpPort_ > 0) return true;
     Stop();
     return Fail("the simulator did not report its device", error);
 }

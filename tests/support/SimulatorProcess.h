@@ -47,6 +47,9 @@ class SimulatorProcess {
     void Freeze();
     void Resume();
 
+    // With --tcp among the arguments: the TCP port it serves on (the one the
+    // system picked for --tcp 0); 0 otherwise.
+    int TcpPort() const { return tcpPort_; }
     // The pty device the simulator serves, e.g. /dev/pts/3.
     const std::string& DevicePath() const { return devicePath_; }
     // The link com100 to it, inside ConfigHome()/tarvo-max/ports.
@@ -71,6 +74,7 @@ class SimulatorProcess {
     std::string recordPath_;
     std::string devicePath_;
     std::string linkPath_;
+    int tcpPort_ = 0;
 };
 
 // Parses one line of the record; false when it is not one.

@@ -11,6 +11,7 @@
 #include "MainFormFixture.h"
 #include "modbus/ModbusMaster.h"
 #include "ui/commlog/CommInfoForm.h"
+#include "ui/connection/ConnectionController.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/LogView.h"
 #include "ui/toolkit/ToggleSwitch.h"
@@ -68,7 +69,7 @@ TEST_F(MainFormSettings, TheGridShowsFourteenRowsForEightChannels) {
     EXPECT_EQ(Cell(0, 1), QStringLiteral("测量值"));
 }
 
-TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheNineKeysInOrder) {
+TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheNineKeysInOrderThenTheGateways) {
     TMainForm& f = Show();
     f.Connection().bpsSel->setCurrentIndex(4);
     f.Connection().Addr->setText("17");
@@ -87,7 +88,39 @@ TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheNineKeysInOrder) {
               "QLINKFChkBox.Checked=True\n"
               "ShowCommInfoChk.Checked=True\n"
               "Comm1.ComPortNo=33\n"
+              "LinkKindSel.ItemIndex=0\n"
+              "GatewayHostEdit.Text=\n"
+              "GatewayPortEdit.Value=502\n"
+              "GatewayRateSel.ItemIndex=1\n"
               "Language=zh\n");
+}
+
+TEST_F(MainFormSettings, AStoredGatewayIsChosenWithItsRowsAndTheSerialRowsHidden) {
+    WriteText(SettingsPath(),
+              "[-1]\nbpsSel.ItemIndex=4\nComm1.ComPortNo=5\nLinkKindSel.ItemIndex=1\n"
+              "GatewayHostEdit.Text=gw-7.plant.example\nGatewayPortEdit.Value=4001\n"
+              "GatewayRateSel.ItemIndex=0\n");
+    TMainForm& f = Show();
+    EXPECT_TRUE(messages.calls.empty());
+    ConnectionController& c = f.Connection();
+    EXPECT_EQ(c.ChosenLink(), LinkKind::RtuTcp);
+    EXPECT_EQ(c.GatewayHostEdit->text(), "gw-7.plant.example");
+    EXPECT_EQ(c.GatewayPortEdit->Value(), 4001);
+    EXPECT_EQ(c.GatewayRateSel->currentText(), "9600");
+    // The serial keys keep their meaning beside the gateway's.
+    EXPECT_EQ(c.bpsSel->currentText(), "115200");
+    EXPECT_EQ(c.nrDeviceBox1->PortNumber(), 5);
+    c.Setup->show();
+    for (QWidget* w :
+         {static_cast<QWidget*>(c.GatewayHostEdit), static_cast<QWidget*>(c.GatewayPortEdit),
+          static_cast<QWidget*>(c.GatewayRateSel)})
+        EXPECT_TRUE(w->isVisibleTo(c.Setup)) << w->objectName().toStdString();
+    for (QWidget* w : {static_cast<QWidget*>(c.nrDeviceBox1), static_cast<QWidget*>(c.bpsSel),
+                       static_cast<QWidget*>(c.Parity)})
+        EXPECT_FALSE(w->isVisibleTo(c.Setup)) << w->objectName().toStdString();
+    c.LinkKindSel->setCurrentIndex(0);  // "串口"
+    EXPECT_TRUE(c.bpsSel->isVisibleTo(c.Setup));
+    EXPECT_FALSE(c.GatewayHostEdit->isVisibleTo(c.Setup));
 }
 
 TEST_F(MainFormSettings, StoredSettingsAreAppliedAndTheLogWindowStaysHidden) {

@@ -23,6 +23,9 @@ class RequestAssembler {
     // unknown layout comes after the silence, as collected.
     bool Next(int64_t nowMs, std::vector<uint8_t>* frame);
 
+    // Forgets what is pending (a new client's stream begins).
+    void Clear() { pending_.clear(); }
+
     // Milliseconds until the silence ends what is pending; -1 when nothing is.
     int MsUntilSilence(int64_t nowMs) const;
 

@@ -148,6 +148,12 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
              o->line.settings = settings;
              return true;
          }},
+        {"--tcp", IntInto(0, 65535, [](SimOptions* o, long v) { o->tcpPort = int(v); })},
+        {"--bind",
+         [](const std::string& t, SimOptions* o) {
+             o->bindAddress = t;
+             return !t.empty();
+         }},
         {"--silence-ms", IntInto(1, 1000, [](SimOptions* o, long v) { o->silenceMs = int(v); })},
     };
     return options;
@@ -160,6 +166,8 @@ bool ApplyFlag(const std::string& name, SimOptions* o) {
         o->link = false;
     else if (name == "--exit-with-parent")
         o->exitWithParent = true;
+    else if (name == "--modbus-tcp")
+        o->modbusTcp = true;
     else if (name == "--pace")
         o->line.pace = true;
     else if (name == "--no-answer")
@@ -202,6 +210,10 @@ bool ParseOptions(int argc, const char* const* argv, SimOptions* options, std::s
             return false;
         }
     }
+    if (options->modbusTcp && options->tcpPort < 0) {
+        *error = "--modbus-tcp needs --tcp PORT";
+        return false;
+    }
     // Only now is the firmware version, and with it the catalogue, known.
     const ParameterStore store(options->module.firmwareVersion);
     for (const auto& preset : options->module.presetValues) {
@@ -239,6 +251,17 @@ Port:
                        the tool's port is set to (start, 8 data, parity and
                        stop bits), as a real line would
   --exit-with-parent   stop when the program that started it ends
+
+Network (instead of a pty):
+  --tcp PORT           serve over TCP on PORT (0: a free port), as a serial
+                       device server does: RTU frames, CRC and all; prints
+                       "tcp ADDRESS:PORT" on start instead of the two lines
+                       above. One client at a time: a second one is refused
+                       (its connection closed at once) while the first stays
+  --modbus-tcp         with --tcp: Modbus TCP frames (MBAP header, unit id =
+                       slave address, no CRC), as a Modbus TCP gateway
+  --bind ADDR          the address to listen on (default 127.0.0.1; ::1 for
+                       IPv6)
 
 Module:
   --address N          slave address, 1-247 (default 1)

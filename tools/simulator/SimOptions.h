@@ -25,6 +25,11 @@ struct SimOptions {
     bool exitWithParent = false;
     std::string recordPath;  // empty: no request record
     int silenceMs = 10;
+    // Served over TCP on this port instead of a pty (0: one the system
+    // picks); -1: on a pty.
+    int tcpPort = -1;
+    bool modbusTcp = false;  // Modbus TCP frames instead of RTU ones
+    std::string bindAddress = "127.0.0.1";
     bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include "RequestRecorder.h"
 #include "SimOptions.h"
 #include "SlaveServer.h"
+#include "TcpSlaveServer.h"
 #include "serial/PortNames.h"
 
 namespace {
@@ -36,6 +37,20 @@ void InstallStopHandlers() {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tarvo-sim: %s\n", message.c_str());
     return 1;
+}
+
+int ServeTcp(const tarvo::sim::SimOptions& options, tarvo::sim::SlaveResponder* responder) {
+    using namespace tarvo::sim;
+    TcpListener listener;
+    std::string error;
+    if (!listener.Listen(options.bindAddress, options.tcpPort, &error)) return Fail(error);
+    const bool v6 = options.bindAddress.find(':') != std::string::npos;
+    std::printf("tcp %s:%d\n", (v6 ? "[" + options.bindAddress + "]" : options.bindAddress).c_str(),
+                listener.Port());
+    std::fflush(stdout);
+    TcpSlaveServer server(&listener, responder, options.silenceMs, options.modbusTcp);
+    server.Run(&g_stop);
+    return 0;
 }
 
 }  // namespace
@@ -64,6 +79,11 @@ int main(int argc, char** argv) {
     RequestRecorder recorder;
     if (!options.recordPath.empty() && !recorder.Open(options.recordPath, &error))
         return Fail(error);
+    SimulatedModule module(options.module);
+    FaultInjector faults(options.faults);
+    SlaveResponder responder(&module, &faults, options.recordPath.empty() ? nullptr : &recorder);
+    if (options.tcpPort >= 0) return ServeTcp(options, &responder);
+
     PseudoTerminal pty;
     if (!pty.Open(&error)) return Fail(error);
     PortLink link;
@@ -76,9 +96,6 @@ int main(int argc, char** argv) {
     if (options.link) std::printf("link %s\n", link.Path().c_str());
     std::fflush(stdout);
 
-    SimulatedModule module(options.module);
-    FaultInjector faults(options.faults);
-    SlaveResponder responder(&module, &faults, options.recordPath.empty() ? nullptr : &recorder);
     SlaveServer server(pty.Fd(), &responder, options.silenceMs, options.line);
     server.Run(&g_stop);
     link.Remove();

@@ -22,6 +22,7 @@ void OpenAndConnect(TModbusMaster& master, ICaller* caller, const ModuleLine& li
             IdentifyModule(access, caller, line.address, kModelCode, identity.data());
         if (firmware < 0) {
             out->connected = kConnectReadError;
+            out->lineResult = master.Result();
             return;
         }
         if (firmware == known->firmware && identity == known->identity) {
@@ -31,6 +32,7 @@ void OpenAndConnect(TModbusMaster& master, ICaller* caller, const ModuleLine& li
         }
     }
     out->connected = ConnectModule(access, caller, line.address, context, &out->info);
+    out->lineResult = master.Result();
 }
 
 }  // namespace tarvo

@@ -17,6 +17,7 @@ struct ConnectOutcome {
     bool opened = false;
     std::string portError;  // the system's reason when the port did not open
     int32_t connected = kConnectCancelled;
+    int32_t lineResult = 0;  // the master's result of the transaction that failed
     ModuleInfo info;
 };
 

@@ -8,12 +8,12 @@
 
 #include "ConnectWork.h"
 #include "ConnectionWatch.h"
-#include "PortErrorText.h"
 #include "SettingsKeys.h"
 #include "modbus/ModbusMaster.h"
 #include "module/Identity.h"
 #include "session/ModuleSession.h"
 #include "texts/ConnectTexts.h"
+#include "texts/LinkTexts.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
@@ -96,6 +96,18 @@ void ConnectionController::UseScanFind(const ScanFind& find) {
 }
 
 ScanOptions ConnectionController::ScanSettings() {
+    if (ChosenLink() != LinkKind::Serial) {
+        // Over a gateway only its rate is tried; the host and port are
+        // checked when the scan opens the link.
+        ModuleLine line;
+        line.link = ChosenLink();
+        line.host = GatewayHostEdit->text().trimmed().toStdString();
+        line.tcpPort = uint16_t(GatewayPortEdit->Value());
+        line.format.baudRate = RateOfListIndex(GatewayRateSel->currentIndex());
+        line.address = uint8_t(Addr->Value());
+        line.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
+        return LineScanOptions(line);
+    }
     nrDeviceBox1->Refresh();
     ScanOptions options;
     options.port = ComPortName(nrDeviceBox1->PortNumber());
@@ -122,7 +134,9 @@ bool ConnectionController::StartConnecting(const ModuleLine& line, bool portRetu
     std::optional<ModuleInfo> known;
     if (portReturned) known = session_.Module;
     const bool started = session_.RunOperation(
-        portReturned ? QStringLiteral("正在重新识别仪表...") : QStringLiteral("正在打开串口..."),
+        portReturned          ? QStringLiteral("正在重新识别仪表...")
+        : IsNetworkLink(line) ? tr("正在连接网关...")
+                              : QStringLiteral("正在打开串口..."),
         [line, out, master, caller, known](IOperationContext& context) {
             OpenAndConnect(*master, caller, line, known, context, out.get());
         },
@@ -145,7 +159,9 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
     if (!out.opened) {
         emit PortError(out.portError);
         Forget();
-        services_.messages->Error(window_, PortOpenErrorText(out.portError));
+        // A cancelled connection attempt says nothing.
+        const std::string text = LinkOpenFailureText(line, out.portError);
+        if (!text.empty()) services_.messages->Error(window_, QString::fromStdString(text));
         return;
     }
     // After the window began closing, or a cancel, nothing more is reported.
@@ -162,12 +178,20 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
     // A cancel says nothing. The row tables hold eight channels and the cold
     // junctions; a count that does not fit, or none at all, is no module this
     // tool can show.
-    if (out.connected != kConnectOk)
-        return fail(QString::fromStdString(ConnectResultText(out.connected, info)));
+    if (out.connected != kConnectOk) return fail(ConnectFailureText(out));
     session_.SetPolling(true);
     session_.StartPolling(line.address, uint8_t(info.channelCount + 2));
     ShowConnected(line, info);
     emit ModuleConnected();
+}
+
+QString ConnectionController::ConnectFailureText(const ConnectOutcome& out) const {
+    // A gateway that answered for a module it could not reach says so: the
+    // network is fine, the module behind it is not.
+    if (out.connected == kConnectReadError && IsGatewayResult(out.lineResult))
+        return tr("读取仪表参数时发生错误：%1")
+            .arg(QString::fromStdString(LineResultText(out.lineResult)));
+    return QString::fromStdString(ConnectResultText(out.connected, out.info));
 }
 
 void ConnectionController::Forget() {

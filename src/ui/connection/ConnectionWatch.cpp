@@ -35,12 +35,14 @@ void ConnectionWatch::Start() {
 }
 
 void ConnectionWatch::Begin(uint16_t timeoutMs) {
-    portGone_ = false;
+    portGone_ = dropped_ = false;
+    probe_.Stop();
     link_.Begin(NowMs(), kPollPeriodMs, timeoutMs);
 }
 
 void ConnectionWatch::End() {
-    portGone_ = false;
+    portGone_ = dropped_ = false;
+    probe_.Stop();
     link_.Stop();
 }
 
@@ -60,6 +62,7 @@ void ConnectionWatch::TakeMeasurement(const MeasurementMessage& message) {
 
 void ConnectionWatch::Look() {
     if (!session_.Line()) return;
+    if (IsNetworkLink(*session_.Line())) return LookAtGateway();
     if (!portGone_ && !PortPresent(session_.Line()->port)) {
         // The converter was pulled. Polling goes on failing (its values
         // read as none) until the port is back and the module known again.
@@ -77,10 +80,39 @@ void ConnectionWatch::Look() {
         if (!session_.Busy()) emit PortBack();
         return;
     }
+    LookAtLink();
+}
+
+void ConnectionWatch::LookAtLink() {
     const LinkWatch::State before = link_.Current();
     if (link_.Tick(NowMs(), session_.PollingEnabled()) == before) return;
     if (link_.Current() == LinkWatch::State::Lost) Note(LinkEvent::LinkLost);
     emit Changed();
+}
+
+void ConnectionWatch::LookAtGateway() {
+    // An operation may be reopening the connection: it is judged after.
+    if (session_.Busy()) return;
+    const int64_t now = NowMs();
+    if (!dropped_) {
+        if (session_.Comm1->Active()) return LookAtLink();
+        // Polling keeps failing (its values read as none) until the module
+        // is known again on a new connection.
+        dropped_ = true;
+        link_.Stop();
+        Note(LinkEvent::Reconnecting);
+        reconnect_.Begin(now);
+        probe_.Start(session_.Line()->host, session_.Line()->tcpPort);
+        emit Changed();
+        return;
+    }
+    if (probe_.Accepted()) reconnect_.BringForward(now);
+    if (!reconnect_.Due(now)) return;
+    reconnect_.Attempted(now);
+    // A gateway found taking connections is watched for again should this
+    // attempt fail (it may accept and then drop while it starts).
+    if (probe_.Accepted()) probe_.Start(session_.Line()->host, session_.Line()->tcpPort);
+    emit PortBack();
 }
 
 }  // namespace tarvo

@@ -1,13 +1,17 @@
 #pragma once
 // Watches a module's connection once it is made: the port's device (a
-// converter pulled out, plugged in again) every 200 ms, and the live values
-// (a link gone quiet, see LinkWatch). What it finds is shown in the
-// connection strip (ConnectionController).
+// converter pulled out, plugged in again) every 200 ms, a gateway's
+// connection (ended by the gateway: tried again as ReconnectSchedule says,
+// and at once when GatewayProbe finds the gateway taking connections), and
+// the live values (a link gone quiet, see LinkWatch). What it finds is shown
+// in the connection strip (ConnectionController).
 #include <QObject>
 #include <cstdint>
 
 #include "measurement/LinkWatch.h"
 #include "modbus/TransactionRecord.h"
+#include "module/ReconnectSchedule.h"
+#include "net/GatewayProbe.h"
 
 class QTimer;
 
@@ -28,19 +32,23 @@ class ConnectionWatch : public QObject {
     // No module connected (or one being connected anew): nothing watched.
     void End();
     bool PortGone() const { return portGone_; }
-    bool LinkLost() const { return link_.Current() == LinkWatch::State::Lost; }
+    // The live values stopped, or the gateway's connection ended.
+    bool LinkLost() const { return dropped_ || link_.Current() == LinkWatch::State::Lost; }
     // A polling result, after the live values showed it.
     void TakeMeasurement(const MeasurementMessage& message);
 
   signals:
     // What the strip shows may have changed.
     void Changed();
-    // The port is present again and no operation runs: the module is to be
-    // identified again on the line.
+    // The port is present again (or a gateway's connection is to be tried
+    // again) and no operation runs: the module is to be identified again on
+    // the line.
     void PortBack();
 
   private:
     void Look();
+    void LookAtGateway();
+    void LookAtLink();
     // Writes a change of the link into the master's record.
     void Note(LinkEvent event);
 
@@ -48,6 +56,9 @@ class ConnectionWatch : public QObject {
     QTimer* timer_;
     LinkWatch link_;
     bool portGone_ = false;
+    bool dropped_ = false;  // the gateway's connection ended
+    ReconnectSchedule reconnect_;
+    GatewayProbe probe_;
     bool returnNoted_ = false;  // the port's coming back is in the record
 };
 

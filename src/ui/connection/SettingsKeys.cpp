@@ -69,6 +69,21 @@ void RegisterLineKeys(PropertyStore& store, SettingsPage& page) {
         BoolSetting([qlinkf](bool v) { qlinkf->setChecked(v); }));
 }
 
+void RegisterGatewayKeys(PropertyStore& store, SettingsPage& page) {
+    // New keys, after all the old ones, which keep their places: a settings
+    // file of a serial-only tool has none, and the link stays the serial port.
+    AddIndexKey(store, "LinkKindSel.ItemIndex", page.LinkKindSel, false);
+    QLineEdit* host = page.GatewayHostEdit;
+    store.Add(
+        "GatewayHostEdit.Text", [host] { return host->text().toStdString(); },
+        [host](const std::string& text) {
+            host->setText(QString::fromStdString(text));
+            return true;
+        });
+    AddValueKey(store, "GatewayPortEdit.Value", page.GatewayPortEdit);
+    AddIndexKey(store, "GatewayRateSel.ItemIndex", page.GatewayRateSel, false);
+}
+
 void RegisterPortKey(PropertyStore& store, SettingsPage& page) {
     PortChooser* port = page.nrDeviceBox1;
     store.Add(
@@ -78,6 +93,7 @@ void RegisterPortKey(PropertyStore& store, SettingsPage& page) {
             port->SetPortNumber(int(v));
             return true;
         }));
+    RegisterGatewayKeys(store, page);
 }
 
 }  // namespace tarvo

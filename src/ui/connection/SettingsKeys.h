@@ -9,7 +9,9 @@ class SettingsPage;
 
 // Rate, stop bits, parity, address, time-out and the converter switch.
 void RegisterLineKeys(PropertyStore& store, SettingsPage& page);
-// The port number ("Comm1.ComPortNo").
+// The link kind, the gateway's host, TCP port and serial rate.
+void RegisterGatewayKeys(PropertyStore& store, SettingsPage& page);
+// The port number ("Comm1.ComPortNo"), then the gateway's keys.
 void RegisterPortKey(PropertyStore& store, SettingsPage& page);
 
 }  // namespace tarvo

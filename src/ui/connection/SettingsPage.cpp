@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 
 #include "module/ModuleLine.h"
 #include "module/ModuleScan.h"
+#include "texts/LinkTexts.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
@@ -35,6 +37,10 @@ const char* const kHelpLines[] = {
     "从站地址=1",
 };
 
+QString Tr(const char* text) {
+    return QCoreApplication::translate("SettingsPage", text);
+}
+
 bool ParseWholeNumber(const QString& text, long long* value) {
     const std::string s = text.trimmed().toStdString();
     const char* first = s.data();
@@ -52,12 +58,17 @@ void SettingsPage::Build(IMessages* messages, PortChooser::Enumerator enumerate)
     group->setFont(PixelFont(15));
     group_ = group;
     BuildFields(messages, std::move(enumerate));
+    BuildLinkFields(messages);
 
     form_ = new QFormLayout(group);
     form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form_->setHorizontalSpacing(6);
     form_->setVerticalSpacing(12);
     form_->setContentsMargins(20, 24, 20, 20);
+    form_->addRow(Tr("通讯方式：  "), LinkKindSel);
+    form_->addRow(Tr("网关主机：  "), GatewayHostEdit);
+    form_->addRow(Tr("网关TCP端口：  "), GatewayPortEdit);
+    form_->addRow(Tr("网关串口速率bps：  "), GatewayRateSel);
     form_->addRow(QStringLiteral("通讯端口：  "), nrDeviceBox1);
     form_->addRow(QStringLiteral("通讯速率bps：  "), bpsSel);
     form_->addRow(QStringLiteral("通讯停止位数量：  "), Stop);
@@ -67,10 +78,51 @@ void SettingsPage::Build(IMessages* messages, PortChooser::Enumerator enumerate)
     form_->addRow(QStringLiteral("发送前延迟时间ms：  "), CommDelayBeforeSendEdit);
     form_->addRow(QStringLiteral("通讯错误重试次数：  "), CommRetryTimesEdit);
     form_->addRow(QString(), QLINKFChkBox);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{nrDeviceBox1, bpsSel, Stop, Parity, Addr, TimeOut,
-                                         CommDelayBeforeSendEdit, CommRetryTimesEdit})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             LinkKindSel, GatewayHostEdit, GatewayPortEdit, GatewayRateSel, nrDeviceBox1, bpsSel,
+             Stop, Parity, Addr, TimeOut, CommDelayBeforeSendEdit, CommRetryTimesEdit})
         w->setMinimumWidth(220);
+    ShowLinkRows();
+}
+
+void SettingsPage::BuildLinkFields(IMessages* messages) {
+    LinkKindSel = Named(new QComboBox, "LinkKindSel");
+    // In the order of LinkKind.
+    LinkKindSel->addItems(
+        {Tr("串口"), QStringLiteral("RTU over TCP"), QStringLiteral("Modbus TCP")});
+    LinkKindSel->setToolTip(
+        Tr("经以太网网关连接仪表时，选择网关的工作方式：透明传输RTU帧"
+           "（RTU over TCP）或 Modbus TCP"));
+    QObject::connect(LinkKindSel, &QComboBox::currentIndexChanged, LinkKindSel,
+                     [this] { ShowLinkRows(); });
+    GatewayHostEdit = Named(new QLineEdit, "GatewayHostEdit");
+    GatewayHostEdit->setPlaceholderText(Tr("主机名或IP地址"));
+    GatewayPortEdit = Named(new CrossEdit(1, 65535), "GatewayPortEdit");
+    GatewayPortEdit->SetMessages(messages);
+    GatewayPortEdit->SetInputLimit(5, true);
+    GatewayPortEdit->SetValue(kDefaultModbusTcpPort);
+    GatewayRateSel = Named(new QComboBox, "GatewayRateSel");
+    for (uint32_t rate : kLineRates) GatewayRateSel->addItem(QString::number(rate));
+    GatewayRateSel->setCurrentIndex(RateListIndex(kFactoryBaudRate));
+    GatewayRateSel->setToolTip(Tr("网关与仪表之间串口的通讯速率，决定帧间隔"));
+}
+
+LinkKind SettingsPage::ChosenLink() const {
+    const int index = LinkKindSel->currentIndex();
+    return index == 1 ? LinkKind::RtuTcp : index == 2 ? LinkKind::ModbusTcp : LinkKind::Serial;
+}
+
+void SettingsPage::ShowLinkRows() {
+    if (!form_) return;
+    const bool network = ChosenLink() != LinkKind::Serial;
+    for (QWidget* w :
+         {static_cast<QWidget*>(GatewayHostEdit), static_cast<QWidget*>(GatewayPortEdit),
+          static_cast<QWidget*>(GatewayRateSel)})
+        form_->setRowVisible(w, network);
+    for (QWidget* w : {static_cast<QWidget*>(nrDeviceBox1), static_cast<QWidget*>(bpsSel),
+                       static_cast<QWidget*>(Stop), static_cast<QWidget*>(Parity),
+                       static_cast<QWidget*>(QLINKFChkBox)})
+        form_->setRowVisible(w, !network);
 }
 
 void SettingsPage::BuildFields(IMessages* messages, PortChooser::Enumerator enumerate) {
@@ -152,46 +204,76 @@ void SettingsPage::DefaultRateIfNone() {
     if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(RateListIndex(kFactoryBaudRate));
 }
 
+bool SettingsPage::ReadGateway(IMessages& messages, QWidget* parent, ModuleLine* line) {
+    // Blanks around a pasted address are no part of it; one inside is.
+    line->host = GatewayHostEdit->text().trimmed().toStdString();
+    EndpointProblem problem = CheckHost(line->host);
+    int port = 0;
+    if (problem == EndpointProblem::None && !GatewayPortEdit->WholeNumberIn(1, 65535, &port))
+        problem = EndpointProblem::BadPort;
+    if (problem != EndpointProblem::None) {
+        messages.Error(parent, QString::fromStdString(EndpointProblemText(problem)));
+        return false;
+    }
+    line->tcpPort = uint16_t(port);
+    line->format.baudRate = RateOfListIndex(GatewayRateSel->currentIndex());
+    return true;
+}
+
 std::optional<ModuleLine> SettingsPage::ReadLine(IMessages& messages, QWidget* parent) {
     nrDeviceBox1->Refresh();
     ModuleLine line;
-    // A rate the list does not hold is the module's default.
-    line.format.baudRate = RateOfListIndex(bpsSel->currentIndex());
-    // Typed-over text selects nothing; the module's default is used and shown.
-    if (!ParityFromListIndex(Parity->findText(Parity->currentText(), Qt::MatchExactly),
-                             &line.format.parity)) {
-        line.format.parity = kFactoryParity;
-        Parity->setCurrentIndex(ParityListIndex(kFactoryParity));
-        Parity->setEditText(Parity->itemText(Parity->currentIndex()));
-    }
-    long long stopBits = 0;
-    if (!ParseWholeNumber(Stop->text(), &stopBits)) {
-        messages.Error(parent, QStringLiteral("“%1”不是有效的整数！").arg(Stop->text()));
+    line.link = ChosenLink();
+    // A gateway fixes its serial line: the port's fields do not apply to it.
+    if (IsNetworkLink(line) ? !ReadGateway(messages, parent, &line)
+                            : !ReadPortLine(messages, parent, &line))
         return std::nullopt;
-    }
-    if (stopBits != 1 && stopBits != 2) {
-        messages.Error(parent, QStringLiteral("通讯停止位数量只能是1或2！"));
-        return std::nullopt;
-    }
     // Address 0 is a broadcast that every module on the line would obey.
     int address = 0;
     if (!Addr->WholeNumberIn(1, 247, &address)) {
         messages.Error(parent, QStringLiteral("从站地址必须是1至247之间的整数！"));
         return std::nullopt;
     }
-    line.port = ComPortName(nrDeviceBox1->PortNumber());
-    line.format.stopBits = uint8_t(stopBits);
     line.address = uint8_t(address);
     line.timeoutMs = uint16_t(TimeOut->Value());
     line.retries = uint8_t(CommRetryTimesEdit->Value());
     line.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
-    line.busIdleWait = QLINKFChkBox->isChecked();
     return line;
+}
+
+bool SettingsPage::ReadPortLine(IMessages& messages, QWidget* parent, ModuleLine* line) {
+    // A rate the list does not hold is the module's default.
+    line->format.baudRate = RateOfListIndex(bpsSel->currentIndex());
+    // Typed-over text selects nothing; the module's default is used and shown.
+    if (!ParityFromListIndex(Parity->findText(Parity->currentText(), Qt::MatchExactly),
+                             &line->format.parity)) {
+        line->format.parity = kFactoryParity;
+        Parity->setCurrentIndex(ParityListIndex(kFactoryParity));
+        Parity->setEditText(Parity->itemText(Parity->currentIndex()));
+    }
+    long long stopBits = 0;
+    if (!ParseWholeNumber(Stop->text(), &stopBits)) {
+        messages.Error(parent, QStringLiteral("“%1”不是有效的整数！").arg(Stop->text()));
+        return false;
+    }
+    if (stopBits != 1 && stopBits != 2) {
+        messages.Error(parent, QStringLiteral("通讯停止位数量只能是1或2！"));
+        return false;
+    }
+    line->port = ComPortName(nrDeviceBox1->PortNumber());
+    line->format.stopBits = uint8_t(stopBits);
+    line->busIdleWait = QLINKFChkBox->isChecked();
+    return true;
 }
 
 bool SettingsPage::ShowFind(const ScanFind& find) {
     const int rate = RateListIndex(find.line.baudRate);
     if (rate < 0) return false;
+    if (ChosenLink() != LinkKind::Serial) {
+        // Over a gateway only the address was searched for.
+        Addr->SetValue(find.address);
+        return true;
+    }
     bpsSel->setCurrentIndex(rate);
     Parity->setCurrentIndex(ParityListIndex(find.line.parity));
     Stop->setText(QString::number(find.line.stopBits));

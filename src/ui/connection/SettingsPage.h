@@ -2,7 +2,9 @@
 // The settings page ("通讯设置"): the port, the line and the address a module
 // is connected on, with the module's default line and how to pin a converter
 // to a port number beside and below. Rows of other features go under the
-// line's fields (AddRow).
+// line's fields (AddRow). The link kind ("串口", "RTU over TCP", "Modbus TCP")
+// chooses between the serial port's rows and the gateway's (host, TCP port,
+// the rate of the gateway's serial line).
 #include <QString>
 #include <optional>
 
@@ -47,9 +49,16 @@ class SettingsPage {
     // A module a scan found: its line and address into the fields. False,
     // nothing changed, for a line the fields cannot show.
     bool ShowFind(const ScanFind& find);
+    // The link kind chosen, and its rows shown, the others' hidden.
+    LinkKind ChosenLink() const;
+    void ShowLinkRows();
 
     // The page's controls, named as the objects are (objectName).
     QWidget* Setup = nullptr;
+    QComboBox* LinkKindSel = nullptr;
+    QLineEdit* GatewayHostEdit = nullptr;
+    CrossEdit* GatewayPortEdit = nullptr;
+    QComboBox* GatewayRateSel = nullptr;
     PortChooser* nrDeviceBox1 = nullptr;
     QComboBox* bpsSel = nullptr;
     QLineEdit* Stop = nullptr;
@@ -63,6 +72,13 @@ class SettingsPage {
 
   private:
     void BuildFields(IMessages* messages, PortChooser::Enumerator enumerate);
+    void BuildLinkFields(IMessages* messages);
+    // The gateway's fields into `line`; false (the user told why) for a
+    // host or port that cannot be.
+    bool ReadGateway(IMessages& messages, QWidget* parent, ModuleLine* line);
+    // The serial port's fields into `line`; false (the user told why) for
+    // stop bits that cannot be.
+    bool ReadPortLine(IMessages& messages, QWidget* parent, ModuleLine* line);
     QFormLayout* form_ = nullptr;
     QWidget* group_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 #include "ScanForm.h"
@@ -79,7 +80,8 @@ void ScanController::ScanBtnClick() {
     if (session_.Busy()) return;
     ScanOptions options = settings_();
     options.allAddresses = ScanAllChk->isChecked();
-    options.marginMs = ScanMarginMs;
+    // A gateway's margin is its own; tests may give more.
+    options.marginMs = std::max(options.marginMs, ScanMarginMs);
     options.caller = &session_;
     ShowForm();
     RunScan(options);

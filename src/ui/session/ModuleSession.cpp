@@ -12,6 +12,7 @@
 #include "module/LineMaster.h"
 #include "paramdb/ParamDb.h"
 #include "serial/SerialPort.h"
+#include "texts/LinkTexts.h"
 
 namespace tarvo {
 namespace {
@@ -40,6 +41,7 @@ ModuleSession::ModuleSession(std::unique_ptr<ISerialPort> port, IStatusPanel* pa
     : QObject(parent), Comm1(std::move(port)) {
     sinks_ = new MasterSinkRelay(panel, log, this);
     Master = MakeModuleMaster(Comm1.get(), sinks_, sinks_);
+    Master->SetResultWording(LineResultText);
     MeasurementSink = std::make_unique<MeasurementPoster>(this);
     runner_ = new OperationRunner(this);
     controls_ = new OperationControls(this);

@@ -1,0 +1,56 @@
+#include "GatewayProbe.h"
+
+#include <unistd.h>
+
+#include <chrono>
+
+#include "TcpConnect.h"
+
+namespace tarvo {
+namespace {
+
+constexpr auto kProbeInterval = std::chrono::milliseconds(500);
+// A gateway that answers at all answers a connect on its network within this.
+constexpr int kProbeTimeoutMs = 400;
+
+}  // namespace
+
+GatewayProbe::~GatewayProbe() {
+    Stop();
+}
+
+void GatewayProbe::Start(const std::string& host, uint16_t port) {
+    Stop();
+    accepted_ = false;
+    stop_ = false;
+    thread_ = std::thread([this, host, port] { Run(host, port); });
+}
+
+void GatewayProbe::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void GatewayProbe::Run(std::string host, uint16_t port) {
+    const auto stopping = [this] {
+        std::lock_guard lock(mutex_);
+        return stop_;
+    };
+    while (!stopping()) {
+        std::string error;
+        const int fd = ConnectTcp(host, port, kProbeTimeoutMs, stopping, &error);
+        if (fd >= 0) {
+            ::close(fd);
+            accepted_ = true;
+            return;
+        }
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, kProbeInterval, [this] { return stop_; });
+    }
+}
+
+}  // namespace tarvo

@@ -1,0 +1,114 @@
+// tarvo-cli through a gateway (the simulated module served over TCP): every
+// command runs over RTU over TCP and Modbus TCP alike, the JSON names the
+// link, and a refused, unknown or lost gateway ends the run with exit 1 and
+// a message naming host and port.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "CliRunner.h"
+#include "support/UnresolvableHost.h"
+
+namespace tarvo::test {
+namespace {
+
+const QString kCode = QStringLiteral("4004");
+
+QString Where(int port) {
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+struct GatewayCase {
+    const char* option;  // --tcp or --modbus-tcp
+    const char* kind;    // as the JSON names it
+    const char* scheme;  // of the link name
+};
+
+TEST(CliGateway, IdentifiesAndSavesThroughEitherKindOfGateway) {
+    for (const GatewayCase& c : {GatewayCase{"--tcp", "rtu-tcp", "tcp://"},
+                                 GatewayCase{"--modbus-tcp", "modbus-tcp", "modbus-tcp://"}}) {
+        SCOPED_TRACE(c.option);
+        SimulatorProcess sim;
+        std::vector<std::string> args = {"--tcp", "0"};
+        if (std::string(c.option) == "--modbus-tcp") args.push_back("--modbus-tcp");
+        std::string error;
+        ASSERT_TRUE(sim.Start(args, &error)) << error;
+        const QString gateway = Where(sim.TcpPort());
+        const QProcessEnvironment environment = CliEnvironment(sim.ConfigHome(), kCode);
+
+        const CliResult identify = RunCli({c.option, gateway, "--json", "identify"}, environment);
+        ASSERT_EQ(identify.exitCode, 0) << identify.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(identify.out.toUtf8()).object();
+        EXPECT_EQ(o["identity"].toString(), "KVT742-136");
+        const QJsonObject link = o["link"].toObject();
+        EXPECT_EQ(link["kind"].toString(), c.kind);
+        EXPECT_EQ(link["host"].toString(), "127.0.0.1");
+        EXPECT_EQ(link["tcpPort"].toInt(), sim.TcpPort());
+        EXPECT_EQ(o["port"].toString(), c.scheme + gateway);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("gateway.tarvo.json");
+        const CliResult saved = RunCli({c.option, gateway, "save", file}, environment);
+        ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QJsonObject line =
+            QJsonDocument::fromJson(written.readAll()).object()["line"].toObject();
+        EXPECT_EQ(line["port"].toString(), c.scheme + gateway) << "the file names the gateway";
+        EXPECT_TRUE(sim.Stop());
+    }
+}
+
+TEST(CliGateway, ARefusedOrUnknownGatewayIsALineErrorNamingHostAndPort) {
+    SimulatorProcess sim;  // only for a configuration folder
+    std::string error;
+    ASSERT_TRUE(sim.Start({}, &error)) << error;
+    const int unused = [] {
+        SimulatorProcess probe;
+        std::string e;
+        return probe.Start({"--tcp", "0"}, &e) ? probe.TcpPort() : 1;
+    }();  // a port just let go: nobody listens on it
+    const QString unknown = QString::fromStdString(kUnresolvableHost) + ":4001";
+    const struct {
+        QStringList arguments;
+        QString where;
+        const char* reason;
+    } cases[] = {
+        {{"--tcp", Where(unused), "identify"}, Where(unused), "拒绝连接"},
+        {{"--modbus-tcp", Where(unused), "read"}, Where(unused), "拒绝连接"},
+        {{"--tcp", unknown, "identify"}, unknown, "找不到主机"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliResult result = RunCli(c.arguments, CliEnvironment(sim.ConfigHome(), kCode));
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains(c.where)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.reason))) << result.err.toStdString();
+    }
+}
+
+TEST(CliGateway, AConnectionLostWhileMonitoringEndsTheRunNamingTheGateway) {
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--tcp", "0"}, &error)) << error;
+    const QString gateway = Where(sim.TcpPort());
+    auto cli = StartCli({"--tcp", gateway, "monitor", "--seconds", "50"},
+                        CliEnvironment(sim.ConfigHome()));
+    const QString first = ReadLines(*cli, 3, 20000);  // the header and two rows
+    ASSERT_GE(first.count('\n'), 3) << first.toStdString();
+    EXPECT_TRUE(sim.Stop());  // the gateway goes away: its connection ends
+    const CliResult result = WaitCli(*cli);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(gateway)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QString::fromUtf8("断开"))) << result.err.toStdString();
+    EXPECT_LT(result.seconds, 40) << "the loss ends the run, not its --seconds";
+}
+
+}  // namespace
+}  // namespace tarvo::test
