@@ -10,7 +10,7 @@ PACKAGES=(
     libmodbus-dev mbpoll socat ser2net
     clang libclang-rt-14-dev clang-format
     xvfb xauth imagemagick fonts-wqy-microhei
-    qt6-translations-l10n
+    qt6-translations-l10n qt6-l10n-tools qt6-tools-dev python3
     desktop-file-utils appstream dpkg-dev file
     strace poppler-utils
     tshark

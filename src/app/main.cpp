@@ -10,13 +10,13 @@
 
 #include "CommandLine.h"
 #include "ui/MainForm.h"
+#include "ui/UiLanguage.h"
 #include "ui/maintenance/CaliForm.h"
 #include "ui/maintenance/DuplicateForm.h"
 #include "ui/measurement/GraphForm.h"
 #include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/AppIcon.h"
 #include "ui/toolkit/GuardedApplication.h"
-#include "ui/toolkit/QtChinese.h"
 
 int main(int argc, char** argv) {
     if (const auto rc = tarvo::RunInformationOptions(argc, argv)) return *rc;
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     auto guard = std::make_unique<tarvo::PlatformStartGuard>();
     tarvo::GuardedApplication app(argc, argv);
     guard.reset();
-    tarvo::LoadQtChineseTranslations(&app);
+    // The environment's language until the settings file names one.
+    tarvo::SwitchLanguage(tarvo::LanguageFromEnvironment());
     // Desktop shells match the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARVO_DESKTOP_ID));
     QApplication::setWindowIcon(tarvo::AppIcon());

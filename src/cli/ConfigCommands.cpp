@@ -92,7 +92,7 @@ int RunDiff(const CliRequest& request, SignalContext& context) {
     if (request.json)
         PrintJson(QJsonObject{{"file", path}, {"differences", list}});
     else if (differences.empty())
-        PrintOut(QString::fromUtf8(kNoDifferencesText));
+        PrintOut(QString::fromStdString(NoDifferencesText()));
     return differences.empty() ? kExitDone : kExitDifferences;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,20 +15,25 @@ namespace tarvo {
 namespace {
 
 constexpr int64_t kSyncPeriodMs = 1000;
-const char kLinkLost[] = "通讯中断";
 
 std::string IsoTime(const QDateTime& time) {
     return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
 }
 
+// The file's texts follow the language in force when it is written.
+std::string Tr(const char* text) {
+    return QCoreApplication::translate("MeasurementRecorder", text).toStdString();
+}
+
 std::string HeaderLine(const char* key, const std::string& value) {
-    return std::string(key) + ',' + CsvField(value) + "\r\n";
+    return CsvField(Tr(key)) + ',' + CsvField(value) + "\r\n";
 }
 
 }  // namespace
 
 QString RecordingFileName(const QDateTime& time) {
-    return QStringLiteral("测量记录_%1.csv").arg(time.toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    return QCoreApplication::translate("MeasurementRecorder", "测量记录_%1.csv")
+        .arg(time.toString(QStringLiteral("yyyyMMdd_HHmmss")));
 }
 
 MeasurementRecorder::MeasurementRecorder(RecorderClock clock) : clock_(std::move(clock)) {}
@@ -57,24 +63,30 @@ bool MeasurementRecorder::Start(const QString& path, const RecordingHeader& head
     // Unbuffered: each row goes to the system at once, and a failed write is
     // seen at that row rather than at some later flush.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        error_ = QStringLiteral("无法创建记录文件：%1").arg(file_.errorString());
+        error_ = QCoreApplication::translate("MeasurementRecorder", "无法创建记录文件：%1")
+                     .arg(file_.errorString());
         return false;
     }
     const QDateTime start = Now();
     startMs_ = stopMs_ = lastSyncMs_ = MonotonicMs();
 
     std::string text = kUtf8Bom;
-    text += HeaderLine("仪表", header.identity);
-    text += HeaderLine("固件版本", std::to_string(header.firmware));
-    text += HeaderLine("通讯端口", header.port);
-    text += HeaderLine("通讯速率bps", std::to_string(header.baudRate));
-    text += HeaderLine("校验方式", header.parity);
-    text += HeaderLine("停止位", std::to_string(header.stopBits));
-    text += HeaderLine("从站地址", std::to_string(header.slave));
-    text += HeaderLine("开始时间", IsoTime(start));
-    text += "\r\n时间,经过秒数";
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "仪表"), header.identity);
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "固件版本"),
+                       std::to_string(header.firmware));
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "通讯端口"), header.port);
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "通讯速率bps"),
+                       std::to_string(header.baudRate));
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "校验方式"), header.parity);
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "停止位"),
+                       std::to_string(header.stopBits));
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "从站地址"),
+                       std::to_string(header.slave));
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "开始时间"), IsoTime(start));
+    text += "\r\n" + CsvField(Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "时间"))) + ',' +
+            CsvField(Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "经过秒数")));
     for (const std::string& label : header.labels) text += ',' + CsvField(label);
-    text += ",状态\r\n";
+    text += ',' + CsvField(Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "状态"))) + "\r\n";
     return WriteAll(text) && Sync();
 }
 
@@ -85,7 +97,7 @@ std::string MeasurementRecorder::FormatRow(const MeasurementMessage& message, co
                   static_cast<long long>(elapsedMs % 1000));
     std::string row = IsoTime(time) + ',' + elapsed;
     const bool valid = message.valid != 0;
-    std::string status = valid ? "" : kLinkLost;
+    std::string status = valid ? "" : Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "通讯中断"));
     for (size_t i = 0; i < header_.labels.size(); ++i) {
         row += ',';
         // A message from before a reconnection may hold fewer values.
@@ -150,7 +162,8 @@ void MeasurementRecorder::Fail(const QString& what) {
     file_.unsetError();
     file_.resize(committed_);
     file_.close();
-    error_ = QStringLiteral("记录文件写入失败，记录已停止：%1").arg(what);
+    error_ = QCoreApplication::translate("MeasurementRecorder", "记录文件写入失败，记录已停止：%1")
+                 .arg(what);
 }
 
 void MeasurementRecorder::Stop() {

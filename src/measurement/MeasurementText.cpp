@@ -1,5 +1,6 @@
 #include "MeasurementText.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace tarvo {
@@ -23,8 +24,15 @@ std::string MeasurementText(float value, uint8_t decimals, bool valid) {
 }
 
 std::string MeasurementRowLabel(int index, int channelCount) {
-    if (index < channelCount) return "通道" + std::to_string(index + 1);
-    return index == channelCount ? "冷端CH1" : "冷端CH8";
+    // In the language in force: the grid, the trend and a new recording's
+    // header show them.
+    if (index < channelCount)
+        return QCoreApplication::translate("MeasurementText", "通道%1")
+            .arg(index + 1)
+            .toStdString();
+    if (index == channelCount)
+        return QCoreApplication::translate("MeasurementText", "冷端CH1").toStdString();
+    return QCoreApplication::translate("MeasurementText", "冷端CH8").toStdString();
 }
 
 std::vector<std::string> MeasurementRowLabels(int channelCount) {

@@ -1,13 +1,12 @@
 #include "CaliParam.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
 namespace {
-
-constexpr char kAdLabel[] = "AD码值";
 
 bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -33,7 +32,8 @@ int32_t IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t 
     const int32_t channel = CaliChannelOfAddress(address);
     if (channel < 0) return 0;
     if (adAddress != nullptr) *adAddress = static_cast<uint16_t>(kAdValueBase + channel);
-    CopyLabel(label, capacity, kAdLabel);
+    CopyLabel(label, capacity,
+              QCoreApplication::translate("CaliParam", "AD码值").toUtf8().constData());
     if (decimals != nullptr) *decimals = 0;
     return 1;
 }

@@ -1,14 +1,17 @@
 #include "CellValue.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
 
 #include "ValueConversion.h"
+#include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
 #include "paramdb/TextCopy.h"
 
@@ -61,7 +64,7 @@ std::string OptionTextOf(const ParamDescriptor& descriptor, int option) {
         option >= (kOptionTable + kOptionCount) - first)
         return {};
     char buffer[kTextSize + 1] = {};
-    CopyCatalogueText(first[option].text, buffer, kTextSize);
+    CopyCatalogueText(CatalogueText(first[option].text), buffer, kTextSize);
     return buffer;
 }
 
@@ -93,7 +96,7 @@ std::string EnumText(const ParamDescriptor& descriptor, float value) {
     if (std::isfinite(value) && option >= 0 && option < OptionCount(&descriptor)) {
         return OptionTextOf(descriptor, option);
     }
-    return WholeText(value) + kNoOptionSuffix;
+    return WholeText(value) + NoOptionSuffix();
 }
 
 std::string_view Trim(std::string_view text) {
@@ -130,10 +133,22 @@ bool ParseReal(std::string_view text, float* value) {
     return true;
 }
 
+// The option's text in either language: a text typed or shown before the
+// language changed still means its option.
+bool OptionAnswersTo(const RowRef& ref, int option, std::string_view text) {
+    if (Trim(OptionTextAt(ref, option)) == text) return true;
+    const ParamDescriptor* descriptor = ParamRowDescriptor(ref.group, ref.row);
+    if (descriptor == nullptr || descriptor->options == nullptr) return false;
+    const char* chinese = descriptor->options[option].text;
+    const char* english = EnglishCatalogueText(chinese);
+    return Trim(std::string_view(chinese, strnlen(chinese, kTextSize))) == text ||
+           (english != nullptr && Trim(english) == text);
+}
+
 bool ParseOption(const RowRef& ref, std::string_view text, float* value) {
     const int count = OptionCount(ref);
     for (int option = 0; option < count; ++option) {
-        if (Trim(OptionTextAt(ref, option)) == text) {
+        if (OptionAnswersTo(ref, option, text)) {
             *value = static_cast<float>(option);
             return true;
         }
@@ -142,6 +157,10 @@ bool ParseOption(const RowRef& ref, std::string_view text, float* value) {
 }
 
 }  // namespace
+
+std::string NoOptionSuffix() {
+    return QCoreApplication::translate("CellValue", " (无此选项)").toStdString();
+}
 
 bool ParamAddressIsEnumeration(int32_t address) {
     return IsEnumKind(ParamAddressKind(address));

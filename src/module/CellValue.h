@@ -13,8 +13,9 @@ namespace tarvo {
 // Whether the parameter at `address` takes one of a list of options.
 bool ParamAddressIsEnumeration(int32_t address);
 
-// Follows the number of an enumeration value that has no option text.
-constexpr char kNoOptionSuffix[] = " (无此选项)";
+// Follows the number of an enumeration value that has no option text, in
+// the language in force (" (无此选项)").
+std::string NoOptionSuffix();
 
 // Enumeration rows show their option text (a number without one shows as
 // "7 (无此选项)"); real rows show the row's decimals (six when unknown); other
@@ -33,8 +34,8 @@ constexpr int32_t kCellValueInvalid = -1;
 
 // The value to write for the cell text of parameter `address`: a whole number
 // for integer rows, a finite number for real rows, the position of one of the
-// options for enumeration rows. The row's minimum and maximum are not checked:
-// the module decides. kCellValueInvalid (and `value` untouched) otherwise.
+// options for enumeration rows (its text in either language). The row's minimum and maximum are not
+// checked: the module decides. kCellValueInvalid (and `value` untouched) otherwise.
 int32_t ParseCellValue(int32_t address, const std::string& text, float* value);
 
 }  // namespace tarvo

@@ -123,7 +123,7 @@ std::string ShownText(const ConfigParam& param, const ParamDescriptor& row) {
         const int option = static_cast<int>(param.value);
         if (option >= 0 && option < CatalogueOptionCount(row))
             return CatalogueOptionText(row, option);
-        return std::to_string(option) + kNoOptionSuffix;
+        return std::to_string(option) + NoOptionSuffix();
     }
     if (param.kind == ParamKind::Integer) return std::to_string(static_cast<int64_t>(param.value));
     // The float the module holds, as the page prints it.

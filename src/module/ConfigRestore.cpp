@@ -27,9 +27,10 @@ constexpr Parity kParities[] = {Parity::None, Parity::Odd, Parity::Even};
 constexpr uint32_t kAttrSwitch = 0x04;
 constexpr char kBackupGroupName[] = "备份";
 
+// Judged by the page's source name: the name shown follows the language.
 bool IsBackupCommand(uint8_t group, uint8_t row) {
     char name[kTextSize + 1] = {};
-    ParamGroupName(group, name, kTextSize);
+    ParamGroupSourceName(group, name, kTextSize);
     return std::strcmp(name, kBackupGroupName) == 0 &&
            (ParamRowAttributes(group, row) & kAttrSwitch) != 0;
 }

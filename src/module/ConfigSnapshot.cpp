@@ -10,6 +10,7 @@
 #include "PageGroups.h"
 #include "ParamStatus.h"
 #include "ValueConversion.h"
+#include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
 
 #ifndef TARVO_TOOL_VERSION
@@ -36,7 +37,8 @@ std::string GroupText(uint8_t group) {
 std::string RowText(uint8_t group, uint8_t row) {
     const ParamDescriptor* descriptor = ParamRowDescriptor(group, row);
     if (!descriptor) return {};
-    return std::string(descriptor->name, strnlen(descriptor->name, kTextSize));
+    const char* name = CatalogueText(descriptor->name);
+    return std::string(name, strnlen(name, kTextSize));
 }
 
 ParamKind KindOfAddress(int32_t address) {

@@ -1,5 +1,6 @@
 #include "ModuleScan.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
 #include "module/OperationProgress.h"
+#include "module/ParityName.h"
 
 namespace tarvo {
 namespace {
@@ -171,8 +173,11 @@ int ProbeTimeoutMs(const LineFormat& line, int marginMs) {
 }
 
 std::string ScanLineText(const LineFormat& line) {
-    return std::to_string(line.baudRate) + "bps " + ParityText(line.parity) + " " +
-           std::to_string(line.stopBits) + "位停止位";
+    return QCoreApplication::translate("ModuleScan", "%1bps %2 %3位停止位")
+        .arg(line.baudRate)
+        .arg(QString::fromStdString(ParityName(line.parity)))
+        .arg(line.stopBits)
+        .toStdString();
 }
 
 ScanSummary ScanForModules(TModbusMaster& master, const ScanOptions& options,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ParityName.h"
 #include "measurement/MeasurementText.h"
 
 namespace tarvo {
@@ -24,7 +25,7 @@ RecordingHeader DescribeRecording(const ModuleInfo& module, const ModuleLine& li
     header.firmware = module.firmware;
     header.port = IsNetworkLink(line) ? LinkName(line) : PortName(line.port);
     header.baudRate = line.format.baudRate;
-    header.parity = ParityText(line.format.parity);
+    header.parity = ParityName(line.format.parity);
     header.stopBits = line.format.stopBits;
     header.slave = line.address;
     header.labels = MeasurementRowLabels(module.channelCount);

@@ -40,7 +40,11 @@ int32_t ParamAccessCode();
 uint8_t ParamAccessLevel();
 uint8_t ParamGroupCount();
 uint8_t ParamGroupKind(uint8_t group);
+// Names and option texts come in the catalogue language in force
+// (CatalogueLanguage.h); the source name is the Chinese whatever the
+// language, for what is decided by a name.
 int32_t ParamGroupName(uint8_t group, char* dest, uint8_t capacity);
+int32_t ParamGroupSourceName(uint8_t group, char* dest, uint8_t capacity);
 uint8_t ParamGroupRowCount(uint8_t group);
 bool ParamGroupAtLevel(uint8_t group);
 bool ParamGroupAccessible(uint8_t group);

@@ -1,5 +1,6 @@
 // Group operations: page captions, kinds and the access rules of a group.
 
+#include "CatalogueLanguage.h"
 #include "ParamDb.h"
 #include "ParamIndexState.h"
 #include "TextCopy.h"
@@ -28,6 +29,14 @@ uint8_t ParamGroupKind(uint8_t group) {
 }
 
 int32_t ParamGroupName(uint8_t group, char* dest, uint8_t capacity) {
+    if (dest == nullptr) return kParamNullDest;
+    const ParamGroup* g = GroupAt(group);
+    if (g == nullptr) return kParamNotFound;
+    CopyCatalogueText(CatalogueText(g->name), dest, capacity);
+    return 1;
+}
+
+int32_t ParamGroupSourceName(uint8_t group, char* dest, uint8_t capacity) {
     if (dest == nullptr) return kParamNullDest;
     const ParamGroup* g = GroupAt(group);
     if (g == nullptr) return kParamNotFound;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "CatalogueLanguage.h"
 #include "ParamDb.h"
 #include "ParamIndexState.h"
 #include "TextCopy.h"
@@ -59,7 +60,7 @@ int32_t ParamRowOptionText(uint8_t group, uint8_t row, uint8_t option, char* des
         ActiveIndex().lastError = kParamNotFound;
         return kParamNotFound;
     }
-    CopyCatalogueText(text->text, dest, capacity);
+    CopyCatalogueText(CatalogueText(text->text), dest, capacity);
     return 1;
 }
 

@@ -12,6 +12,6 @@ namespace tarvo {
 std::string DifferenceSideText(const ConfigDifference& difference, bool left);
 
 // What both fronts say when two configurations do not differ.
-inline constexpr char kNoDifferencesText[] = "无差异";
+std::string NoDifferencesText();
 
 }  // namespace tarvo

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "FailureTexts.h"
+#include "Sentence.h"
 
 namespace tarvo {
 namespace {
@@ -13,35 +14,38 @@ std::string NumberText(double number) {
 }
 
 std::string Quoted(const std::string& text) {
-    return "“" + text + "”";
+    return Filled(Sentence("ConfigFileTexts", "“%1”"), {text});
 }
 
-const char* TypeText(FieldType type) {
+std::string TypeText(FieldType type) {
     switch (type) {
         case FieldType::Number:
-            return "数字";
+            return Sentence("ConfigFileTexts", "数字");
         case FieldType::Bool:
-            return "true或false";
+            return Sentence("ConfigFileTexts", "true或false");
         case FieldType::Object:
-            return "对象";
+            return Sentence("ConfigFileTexts", "对象");
         case FieldType::Array:
-            return "数组";
+            return Sentence("ConfigFileTexts", "数组");
         case FieldType::Text:
             break;
     }
-    return "文字";
+    return Sentence("ConfigFileTexts", "文字");
 }
 
 std::string PlaceText(const FileProblem& p) {
     switch (p.section) {
         case FileSection::Line:
-            return "通讯设置：";
+            return Sentence("ConfigFileTexts", "通讯设置：");
         case FileSection::Module:
-            return "仪表信息：";
+            return Sentence("ConfigFileTexts", "仪表信息：");
         case FileSection::Param: {
-            std::string place = "第" + std::to_string(p.paramIndex + 1) + "个参数";
-            if (p.address != 0) place += "（地址" + std::to_string(p.address) + "）";
-            return place + "：" + (p.inStatus ? "状态中" : "");
+            const std::string index = std::to_string(p.paramIndex + 1);
+            std::string place = p.address != 0
+                                    ? Filled(Sentence("ConfigFileTexts", "第%1个参数（地址%2）："),
+                                             {index, std::to_string(p.address)})
+                                    : Filled(Sentence("ConfigFileTexts", "第%1个参数："), {index});
+            return place + (p.inStatus ? Sentence("ConfigFileTexts", "状态中") : "");
         }
         case FileSection::Root:
             break;
@@ -53,16 +57,19 @@ std::string PlaceText(const FileProblem& p) {
 std::string DocumentText(const FileProblem& p) {
     switch (p.kind) {
         case FileProblemKind::NotJson:
-            return "不是有效的JSON（第" + std::to_string(p.number) + "字节处：" + p.found + "）";
+            return Filled(Sentence("ConfigFileTexts", "不是有效的JSON（第%1字节处：%2）"),
+                          {std::to_string(p.number), p.found});
         case FileProblemKind::NotAnObject:
-            return "内容不是一个JSON对象";
+            return Sentence("ConfigFileTexts", "内容不是一个JSON对象");
         case FileProblemKind::NotConfigFile:
-            return "不是TARVO-MAX参数配置文件（缺少“format”: \"tarvo-max-config\"）";
+            return Sentence("ConfigFileTexts",
+                            "不是TARVO-MAX参数配置文件（缺少“format”: \"tarvo-max-config\"）");
         case FileProblemKind::UnsupportedVersion:
-            return "不支持的文件格式版本" + std::to_string(p.number) + "（本软件读取版本" +
-                   std::to_string(kConfigFormatVersion) + "）";
+            return Filled(Sentence("ConfigFileTexts", "不支持的文件格式版本%1（本软件读取版本%2）"),
+                          {std::to_string(p.number), std::to_string(kConfigFormatVersion)});
         case FileProblemKind::TooLarge:
-            return "文件过大（" + std::to_string(p.number) + "字节）";
+            return Filled(Sentence("ConfigFileTexts", "文件过大（%1字节）"),
+                          {std::to_string(p.number)});
         default:
             return {};
     }
@@ -72,17 +79,21 @@ std::string DocumentText(const FileProblem& p) {
 std::string FieldText(const FileProblem& p) {
     switch (p.kind) {
         case FileProblemKind::FieldMissing:
-            return "缺少" + Quoted(p.key);
+            return Filled(Sentence("ConfigFileTexts", "缺少%1"), {Quoted(p.key)});
         case FileProblemKind::FieldWrongType:
-            return Quoted(p.key) + "应为" + TypeText(p.expected);
+            return Filled(Sentence("ConfigFileTexts", "%1应为%2"),
+                          {Quoted(p.key), TypeText(p.expected)});
         case FileProblemKind::FieldOutOfRange:
-            return Quoted(p.key) + "应为" + std::to_string(p.low) + "到" + std::to_string(p.high) +
-                   "的整数，文件中为" + NumberText(p.value);
+            return Filled(Sentence("ConfigFileTexts", "%1应为%2到%3的整数，文件中为%4"),
+                          {Quoted(p.key), std::to_string(p.low), std::to_string(p.high),
+                           NumberText(p.value)});
         case FileProblemKind::BadParity:
-            return "“parity”应为N、O或E，文件中为" + Quoted(p.found);
+            return Filled(Sentence("ConfigFileTexts", "“parity”应为N、O或E，文件中为%1"),
+                          {Quoted(p.found)});
         case FileProblemKind::WrongCatalogue:
-            return "参数表" + Quoted(p.found) + "与固件版本" + std::to_string(p.firmware) +
-                   "不符（应为" + Quoted(CatalogueName(p.firmware)) + "）";
+            return Filled(
+                Sentence("ConfigFileTexts", "参数表%1与固件版本%2不符（应为%3）"),
+                {Quoted(p.found), std::to_string(p.firmware), Quoted(CatalogueName(p.firmware))});
         default:
             return {};
     }
@@ -93,20 +104,24 @@ std::string ParamText(const FileProblem& p) {
     const std::string value = NumberText(p.value);
     switch (p.kind) {
         case FileProblemKind::UnknownKind:
-            return "未知的种类" + Quoted(p.found);
+            return Filled(Sentence("ConfigFileTexts", "未知的种类%1"), {Quoted(p.found)});
         case FileProblemKind::WrongKind:
-            return std::string("种类应为“") + ParamKindName(p.expectedKind) + "”，文件中为“" +
-                   ParamKindName(p.foundKind) + "”";
+            return Filled(Sentence("ConfigFileTexts", "种类应为“%1”，文件中为“%2”"),
+                          {ParamKindName(p.expectedKind), ParamKindName(p.foundKind)});
         case FileProblemKind::RealTooLarge:
-            return "值" + value + "超出单精度浮点数的范围";
+            return Filled(Sentence("ConfigFileTexts", "值%1超出单精度浮点数的范围"), {value});
         case FileProblemKind::NotWhole:
-            return "值应为整数，文件中为" + value;
+            return Filled(Sentence("ConfigFileTexts", "值应为整数，文件中为%1"), {value});
         case FileProblemKind::IntegerTooLarge:
-            return "值" + value + "超出整数的范围（-2147483648到2147483647）";
+            return Filled(
+                Sentence("ConfigFileTexts", "值%1超出整数的范围（-2147483648到2147483647）"),
+                {value});
         case FileProblemKind::NotInCatalogue:
-            return "此地址不在固件版本" + std::to_string(p.firmware) + "的参数表中";
+            return Filled(Sentence("ConfigFileTexts", "此地址不在固件版本%1的参数表中"),
+                          {std::to_string(p.firmware)});
         case FileProblemKind::DuplicateAddress:
-            return "地址" + std::to_string(p.number) + "重复出现";
+            return Filled(Sentence("ConfigFileTexts", "地址%1重复出现"),
+                          {std::to_string(p.number)});
         default:
             return {};
     }
@@ -116,13 +131,15 @@ std::string ParamText(const FileProblem& p) {
 
 std::string FileProblemText(const FileProblem& problem) {
     if (problem.kind == FileProblemKind::ParamNotObject)
-        return "第" + std::to_string(problem.paramIndex + 1) + "个参数不是对象";
+        return Filled(Sentence("ConfigFileTexts", "第%1个参数不是对象"),
+                      {std::to_string(problem.paramIndex + 1)});
     return PlaceText(problem) + DocumentText(problem) + FieldText(problem) + ParamText(problem);
 }
 
 std::string ConfigFileErrorText(const ConfigFileError& error) {
     if (error.problem.kind != FileProblemKind::None)
-        return "配置文件有误：" + FileProblemText(error.problem);
+        return Filled(Sentence("ConfigFileTexts", "配置文件有误：%1"),
+                      {FileProblemText(error.problem)});
     return FileFailureText(error.file);
 }
 

@@ -1,33 +1,34 @@
 #include "FailureTexts.h"
 
 #include "LinkTexts.h"
+#include "Sentence.h"
 #include "module/ConfigTypes.h"
 
 namespace tarvo {
 namespace {
 
-const char* FileStepText(FileStep step) {
+std::string FileStepText(FileStep step) {
     switch (step) {
         case FileStep::Open:
-            return "无法打开文件：";
+            return Sentence("FailureTexts", "无法打开文件：");
         case FileStep::Read:
-            return "读取文件失败：";
+            return Sentence("FailureTexts", "读取文件失败：");
         case FileStep::Create:
-            return "无法创建文件：";
+            return Sentence("FailureTexts", "无法创建文件：");
         case FileStep::Write:
-            return "写入文件失败：";
+            return Sentence("FailureTexts", "写入文件失败：");
         case FileStep::Save:
-            return "保存文件失败：";
+            return Sentence("FailureTexts", "保存文件失败：");
         case FileStep::None:
             break;
     }
-    return "";
+    return {};
 }
 
 }  // namespace
 
 std::string LineFailureText(int32_t result) {
-    return "通讯失败：" + LineResultText(result);
+    return Filled(Sentence("FailureTexts", "通讯失败：%1"), {LineResultText(result)});
 }
 
 std::string ReadFailureText(const ReadFailure& failure) {
@@ -35,10 +36,12 @@ std::string ReadFailureText(const ReadFailure& failure) {
         case ReadFailureKind::Line:
             return LineFailureText(failure.lineResult);
         case ReadFailureKind::NotANumber:
-            return "参数“" + failure.paramName + "”（地址" + std::to_string(2 * failure.address) +
-                   "）的值不是有效数字（" + ShortestFloatText(failure.value) + "），无法保存";
+            return Filled(
+                Sentence("FailureTexts", "参数“%1”（地址%2）的值不是有效数字（%3），无法保存"),
+                {failure.paramName, std::to_string(2 * failure.address),
+                 ShortestFloatText(failure.value)});
         case ReadFailureKind::NothingToRead:
-            return "当前权限下没有可读取的参数，请先输入密码";
+            return Sentence("FailureTexts", "当前权限下没有可读取的参数，请先输入密码");
         case ReadFailureKind::None:
             break;
     }
@@ -51,18 +54,20 @@ std::string WriteFailureText(const WriteOutcome& outcome) {
         case kWriteValueFailed:
             return LineFailureText(outcome.lineResult);
         case kWriteReadBackFailed:
-            return "回读失败，" + LineFailureText(outcome.lineResult);
+            return Filled(Sentence("FailureTexts", "回读失败，%1"),
+                          {LineFailureText(outcome.lineResult)});
         case kWriteMismatch:
-            return "回读值" + ShortestFloatText(outcome.readBack) + "与写入值" +
-                   ShortestFloatText(outcome.value) + "不同";
+            return Filled(Sentence("FailureTexts", "回读值%1与写入值%2不同"),
+                          {ShortestFloatText(outcome.readBack), ShortestFloatText(outcome.value)});
         default:
             return {};
     }
 }
 
 std::string FileFailureText(const FileFailure& failure) {
-    return FileStepText(failure.step) +
-           (failure.deviceFull ? std::string("磁盘空间不足或设备不可用") : failure.reason);
+    return FileStepText(failure.step) + (failure.deviceFull
+                                             ? Sentence("FailureTexts", "磁盘空间不足或设备不可用")
+                                             : failure.reason);
 }
 
 }  // namespace tarvo

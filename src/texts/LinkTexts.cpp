@@ -2,27 +2,17 @@
 
 #include <netdb.h>
 
-#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
 #include "PortOpenText.h"
+#include "Sentence.h"
 #include "modbus/MasterTexts.h"
 #include "modbus/Modbus.h"
 
 namespace tarvo {
 namespace {
-
-std::string Tr(const char* text) {
-    return QCoreApplication::translate("LinkTexts", text).toStdString();
-}
-
-std::string Tr(const char* text, const std::string& where) {
-    return QCoreApplication::translate("LinkTexts", text)
-        .arg(QString::fromStdString(where))
-        .toStdString();
-}
 
 bool Says(const std::string& reason, const char* text) {
     return reason.find(text) != std::string::npos;
@@ -47,29 +37,37 @@ std::string LinkOpenFailureText(const ModuleLine& line, const std::string& syste
     const std::string where = HostPortText(line.host, line.tcpPort);
     if (SaysErrno(systemReason, {ECANCELED})) return {};
     if (SaysErrno(systemReason, {ECONNREFUSED}))
-        return Tr(
-            "网关 %1 拒绝连接：该地址上没有服务在此端口等待连接，"
-            "请检查端口号和网关的设置。",
-            where);
+        return Filled(Sentence("LinkTexts",
+                               "网关 %1 拒绝连接：该地址上没有服务在此端口等待连接，"
+                               "请检查端口号和网关的设置。"),
+                      {where});
     if (SaysUnknownHost(systemReason))
-        return Tr("找不到主机（%1）：请检查网关的主机名或地址是否输入正确。", where);
+        return Filled(
+            Sentence("LinkTexts", "找不到主机（%1）：请检查网关的主机名或地址是否输入正确。"),
+            {where});
     if (SaysErrno(systemReason, {ENETUNREACH, EHOSTUNREACH, EADDRNOTAVAIL, ENETDOWN}))
-        return Tr("无法到达网关 %1：网络不可达，请检查网线、本机的网络设置和网关地址。", where);
+        return Filled(
+            Sentence("LinkTexts",
+                     "无法到达网关 %1：网络不可达，请检查网线、本机的网络设置和网关地址。"),
+            {where});
     if (SaysErrno(systemReason, {ETIMEDOUT}))
-        return Tr("连接网关 %1 超时：网关没有应答，请检查网关是否上电、地址是否正确。", where);
-    return Tr("无法连接网关 %1。", where);
+        return Filled(
+            Sentence("LinkTexts",
+                     "连接网关 %1 超时：网关没有应答，请检查网关是否上电、地址是否正确。"),
+            {where});
+    return Filled(Sentence("LinkTexts", "无法连接网关 %1。"), {where});
 }
 
 std::string EndpointProblemText(EndpointProblem problem) {
     switch (problem) {
         case EndpointProblem::EmptyHost:
-            return Tr("请输入网关的主机名或IP地址！");
+            return Sentence("LinkTexts", "请输入网关的主机名或IP地址！");
         case EndpointProblem::HostWithSpace:
-            return Tr("网关的主机名或IP地址中不能有空格！");
+            return Sentence("LinkTexts", "网关的主机名或IP地址中不能有空格！");
         case EndpointProblem::HostTooLong:
-            return Tr("网关的主机名太长！");
+            return Sentence("LinkTexts", "网关的主机名太长！");
         case EndpointProblem::BadPort:
-            return Tr("TCP端口必须是1至65535之间的整数！");
+            return Sentence("LinkTexts", "TCP端口必须是1至65535之间的整数！");
         case EndpointProblem::None:
             break;
     }
@@ -77,14 +75,17 @@ std::string EndpointProblemText(EndpointProblem problem) {
 }
 
 std::string LinkLostText(const ModuleLine& line) {
-    return Tr("与网关 %1 的连接已断开", HostPortText(line.host, line.tcpPort));
+    return Filled(Sentence("LinkTexts", "与网关 %1 的连接已断开"),
+                  {HostPortText(line.host, line.tcpPort)});
 }
 
 std::string LineResultText(int32_t result) {
     if (result == kResultGatewayNoPath)
-        return Tr("网关无法转发请求：网关没有通往该仪表的路径（网关异常码0x0A）");
+        return Sentence("LinkTexts",
+                        "网关无法转发请求：网关没有通往该仪表的路径（网关异常码0x0A）");
     if (result == kResultGatewayNoAnswer)
-        return Tr("网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）");
+        return Sentence("LinkTexts",
+                        "网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）");
     return ResultText(result);
 }
 

@@ -8,10 +8,6 @@
 namespace tarvo {
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("RecordTexts", text);
-}
-
 QDateTime LocalTime(const TransactionRecord& record) {
     return QDateTime::fromMSecsSinceEpoch(record.wallMicros / 1000);
 }
@@ -21,51 +17,54 @@ QDateTime LocalTime(const TransactionRecord& record) {
 QString FunctionName(uint8_t function) {
     switch (function) {
         case 3:
-            return Tr("读保持寄存器");
+            return QCoreApplication::translate("RecordTexts", "读保持寄存器");
         case 4:
-            return Tr("读输入寄存器");
+            return QCoreApplication::translate("RecordTexts", "读输入寄存器");
         case 16:
-            return Tr("写多个寄存器");
+            return QCoreApplication::translate("RecordTexts", "写多个寄存器");
         case 102:
-            return Tr("写参数");
+            return QCoreApplication::translate("RecordTexts", "写参数");
         case 103:
-            return Tr("读参数");
+            return QCoreApplication::translate("RecordTexts", "读参数");
         default:
-            return Tr("功能码%1").arg(function);
+            return QCoreApplication::translate("RecordTexts", "功能码%1").arg(function);
     }
 }
 
 QString RecordFunctionText(const TransactionRecord& record) {
-    if (record.kind == RecordKind::Discarded) return Tr("丢弃");
-    if (record.kind == RecordKind::LinkEvent) return Tr("链路");
+    if (record.kind == RecordKind::Discarded)
+        return QCoreApplication::translate("RecordTexts", "丢弃");
+    if (record.kind == RecordKind::LinkEvent)
+        return QCoreApplication::translate("RecordTexts", "链路");
     return FunctionName(record.function);
 }
 
 QString ExceptionName(uint8_t code) {
     // The module's own words for the codes it sends; the standard's for 1.
     if (code >= 2 && code <= 4) return QString::fromStdString(ResultText(code));
-    if (code == 1) return Tr("非法功能");
+    if (code == 1) return QCoreApplication::translate("RecordTexts", "非法功能");
     return {};
 }
 
 QString LinkEventText(const TransactionRecord& record) {
     switch (record.event) {
         case LinkEvent::PortOpened:
-            return Tr("打开串口 %1 bps").arg(record.baudRate);
+            return QCoreApplication::translate("RecordTexts", "打开串口 %1 bps")
+                .arg(record.baudRate);
         case LinkEvent::PortClosed:
-            return Tr("关闭串口");
+            return QCoreApplication::translate("RecordTexts", "关闭串口");
         case LinkEvent::LinkLost:
-            return Tr("通讯中断");
+            return QCoreApplication::translate("RecordTexts", "通讯中断");
         case LinkEvent::LinkBack:
-            return Tr("通讯恢复");
+            return QCoreApplication::translate("RecordTexts", "通讯恢复");
         case LinkEvent::PortVanished:
-            return Tr("端口已断开");
+            return QCoreApplication::translate("RecordTexts", "端口已断开");
         case LinkEvent::PortReturned:
-            return Tr("端口已恢复");
+            return QCoreApplication::translate("RecordTexts", "端口已恢复");
         case LinkEvent::Reconnecting:
-            return Tr("网络连接中断，正在重连");
+            return QCoreApplication::translate("RecordTexts", "网络连接中断，正在重连");
         case LinkEvent::Reconnected:
-            return Tr("网络已重连");
+            return QCoreApplication::translate("RecordTexts", "网络已重连");
         case LinkEvent::None:
             break;
     }
@@ -75,26 +74,27 @@ QString LinkEventText(const TransactionRecord& record) {
 QString OutcomeText(const TransactionRecord& record) {
     switch (OutcomeOf(record)) {
         case RecordOutcome::Ok:
-            return Tr("成功");
+            return QCoreApplication::translate("RecordTexts", "成功");
         case RecordOutcome::Timeout:
-            return Tr("超时");
+            return QCoreApplication::translate("RecordTexts", "超时");
         case RecordOutcome::CrcError:
-            return Tr("校验错误");
+            return QCoreApplication::translate("RecordTexts", "校验错误");
         case RecordOutcome::FrameError:
-            return Tr("帧错误");
+            return QCoreApplication::translate("RecordTexts", "帧错误");
         case RecordOutcome::Exception:
-            return (Tr("异常码%1").arg(record.exception) + ' ' + ExceptionName(record.exception))
+            return (QCoreApplication::translate("RecordTexts", "异常码%1").arg(record.exception) +
+                    ' ' + ExceptionName(record.exception))
                 .trimmed();
         case RecordOutcome::LateDiscarded:
-            return Tr("迟到丢弃");
+            return QCoreApplication::translate("RecordTexts", "迟到丢弃");
         case RecordOutcome::Cancelled:
-            return Tr("已取消");
+            return QCoreApplication::translate("RecordTexts", "已取消");
         case RecordOutcome::Event:
             return LinkEventText(record);
         case RecordOutcome::Other:
             break;
     }
-    return Tr("错误代码%1").arg(record.result);
+    return QCoreApplication::translate("RecordTexts", "错误代码%1").arg(record.result);
 }
 
 QString DecodedLabel(const DecodedValue& v) {
@@ -106,19 +106,19 @@ QString DecodedLabel(const DecodedValue& v) {
         case RegisterMeaning::Parameter:
             return row;
         case RegisterMeaning::StatusWord:
-            return row + ' ' + Tr("状态字");
+            return row + ' ' + QCoreApplication::translate("RecordTexts", "状态字");
         case RegisterMeaning::Measurement:
             return code;
         case RegisterMeaning::Key:
-            return Tr("密码寄存器");
+            return QCoreApplication::translate("RecordTexts", "密码寄存器");
         case RegisterMeaning::StatusKey:
-            return Tr("密码寄存器（状态查询）");
+            return QCoreApplication::translate("RecordTexts", "密码寄存器（状态查询）");
         case RegisterMeaning::Identity:
-            return Tr("识别文本");
+            return QCoreApplication::translate("RecordTexts", "识别文本");
         case RegisterMeaning::Register:
             break;
     }
-    return Tr("寄存器%1").arg(v.reg);
+    return QCoreApplication::translate("RecordTexts", "寄存器%1").arg(v.reg);
 }
 
 QString RegistersText(const std::vector<DecodedValue>& decoded) {
@@ -127,7 +127,9 @@ QString RegistersText(const std::vector<DecodedValue>& decoded) {
     const QString last = DecodedLabel(decoded.back());
     // The identity's registers read as one text.
     if (decoded.size() == 1 || first == last) return first;
-    return Tr("%1 … %2（%3个）").arg(first, last).arg(decoded.size());
+    return QCoreApplication::translate("RecordTexts", "%1 … %2（%3个）")
+        .arg(first, last)
+        .arg(decoded.size());
 }
 
 QString ValuesText(const std::vector<DecodedValue>& decoded) {
@@ -159,13 +161,15 @@ QString RecordLineText(const TransactionRecord& record, const std::vector<Decode
     QString line = ClockText(record) + ' ' + RecordFunctionText(record);
     if (record.kind == RecordKind::LinkEvent) return line + ' ' + LinkEventText(record);
     if (record.kind == RecordKind::Transaction) {
-        line += ' ' + Tr("从站%1").arg(record.slave) + ' ' + RegistersText(decoded);
+        line += ' ' + QCoreApplication::translate("RecordTexts", "从站%1").arg(record.slave) + ' ' +
+                RegistersText(decoded);
         const QString values = ValuesText(decoded);
         if (!values.isEmpty()) line += QStringLiteral(" = ") + values;
     }
     line += ' ' + OutcomeText(record);
     if (record.responseMicros >= 0) line += QStringLiteral(" %1 ms").arg(ResponseText(record));
-    if (record.retries > 0) line += ' ' + Tr("重试%1次").arg(record.retries);
+    if (record.retries > 0)
+        line += ' ' + QCoreApplication::translate("RecordTexts", "重试%1次").arg(record.retries);
     return line;
 }
 
@@ -179,10 +183,22 @@ QString HexText(const std::vector<uint8_t>& bytes) {
 }
 
 QStringList RecordCsvHeader() {
-    return {Tr("序号"), Tr("时间"),   Tr("单调时间(us)"), Tr("从站"),
-            Tr("功能"), Tr("功能码"), Tr("寄存器"),       Tr("数量"),
-            Tr("参数"), Tr("数值"),   Tr("应答时间(ms)"), Tr("重试次数"),
-            Tr("结果"), Tr("轮询"),   Tr("请求"),         Tr("应答")};
+    return {QCoreApplication::translate("RecordTexts", "序号"),
+            QCoreApplication::translate("RecordTexts", "时间"),
+            QCoreApplication::translate("RecordTexts", "单调时间(us)"),
+            QCoreApplication::translate("RecordTexts", "从站"),
+            QCoreApplication::translate("RecordTexts", "功能"),
+            QCoreApplication::translate("RecordTexts", "功能码"),
+            QCoreApplication::translate("RecordTexts", "寄存器"),
+            QCoreApplication::translate("RecordTexts", "数量"),
+            QCoreApplication::translate("RecordTexts", "参数"),
+            QCoreApplication::translate("RecordTexts", "数值"),
+            QCoreApplication::translate("RecordTexts", "应答时间(ms)"),
+            QCoreApplication::translate("RecordTexts", "重试次数"),
+            QCoreApplication::translate("RecordTexts", "结果"),
+            QCoreApplication::translate("RecordTexts", "轮询"),
+            QCoreApplication::translate("RecordTexts", "请求"),
+            QCoreApplication::translate("RecordTexts", "应答")};
 }
 
 QStringList RecordCsvFields(const TransactionRecord& record,
@@ -203,20 +219,30 @@ QStringList RecordCsvFields(const TransactionRecord& record,
             ResponseText(record),
             transaction ? QString::number(record.retries) : QString(),
             OutcomeText(record),
-            record.background ? Tr("是") : Tr("否"),
+            record.background ? QCoreApplication::translate("RecordTexts", "是")
+                              : QCoreApplication::translate("RecordTexts", "否"),
             HexText(request),
             HexText(reply)};
 }
 
 QString CaptureCommentText(const TransactionRecord& record, bool request, bool crcOk) {
     if (record.kind == RecordKind::Discarded)
-        return Tr("%1；CRC %2").arg(OutcomeText(record), crcOk ? Tr("正确") : Tr("错误"));
-    QString text = Tr("RTU 功能码 %1 %2；CRC %3")
+        return QCoreApplication::translate("RecordTexts", "%1；CRC %2")
+            .arg(OutcomeText(record), crcOk ? QCoreApplication::translate("RecordTexts", "正确")
+                                            : QCoreApplication::translate("RecordTexts", "错误"));
+    QString text = QCoreApplication::translate("RecordTexts", "RTU 功能码 %1 %2；CRC %3")
                        .arg(QStringLiteral("0x%1").arg(record.function, 2, 16, QLatin1Char('0')),
-                            FunctionName(record.function), crcOk ? Tr("正确") : Tr("错误"));
-    if (request) return text + Tr("；重试 %1 次").arg(record.retries);
-    text += Tr("；应答时间 %1 ms").arg(ResponseText(record));
-    return text + Tr("；重试 %1 次；%2").arg(record.retries).arg(OutcomeText(record));
+                            FunctionName(record.function),
+                            crcOk ? QCoreApplication::translate("RecordTexts", "正确")
+                                  : QCoreApplication::translate("RecordTexts", "错误"));
+    if (request)
+        return text +
+               QCoreApplication::translate("RecordTexts", "；重试 %1 次").arg(record.retries);
+    text +=
+        QCoreApplication::translate("RecordTexts", "；应答时间 %1 ms").arg(ResponseText(record));
+    return text + QCoreApplication::translate("RecordTexts", "；重试 %1 次；%2")
+                      .arg(record.retries)
+                      .arg(OutcomeText(record));
 }
 
 }  // namespace tarvo

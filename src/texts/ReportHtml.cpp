@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "Sentence.h"
+#include "module/ParityName.h"
+
 namespace tarvo {
 namespace {
 
@@ -21,33 +24,33 @@ std::string Row(std::initializer_list<std::string> cells, const char* tag = "td"
 
 std::string ReportLineText(const ModuleLine& line) {
     const LineFormat& f = line.format;
-    return LinkName(line) + "，" + std::to_string(f.baudRate) + " bit/s，" +
-           std::to_string(f.dataBits) + "位数据，" + ParityText(f.parity) + "，" +
-           std::to_string(f.stopBits) + "位停止，仪表地址" + std::to_string(line.address);
+    return Filled(Sentence("ReportHtml", "%1，%2 bit/s，%3位数据，%4，%5位停止，仪表地址%6"),
+                  {LinkName(line), std::to_string(f.baudRate), std::to_string(f.dataBits),
+                   ParityName(f.parity), std::to_string(f.stopBits), std::to_string(line.address)});
 }
 
 std::string StatusText(const ConfigParam& param) {
-    if (param.hidden) return "隐藏";
-    if (param.readOnly) return "只读";
-    return "可写";
+    if (param.hidden) return Sentence("ReportHtml", "隐藏");
+    if (param.readOnly) return Sentence("ReportHtml", "只读");
+    return Sentence("ReportHtml", "可写");
 }
 
 std::string ModuleTable(const ConfigSnapshot& s) {
     std::string html = "<table class=\"facts\">\n";
-    html += Row({"仪表识别", s.identity});
-    html += Row({"固件版本", std::to_string(s.firmware)});
-    html += Row({"通道数", std::to_string(s.channelCount)});
-    html += Row({"通讯设置", ReportLineText(s.line)});
-    html += Row({"日期", s.savedAt});
-    html += Row({"权限等级", AccessLevelText(s.accessLevel)});
-    html += Row({"软件版本", "TARVO-MAX " + s.toolVersion});
+    html += Row({Sentence("ReportHtml", "仪表识别"), s.identity});
+    html += Row({Sentence("ReportHtml", "固件版本"), std::to_string(s.firmware)});
+    html += Row({Sentence("ReportHtml", "通道数"), std::to_string(s.channelCount)});
+    html += Row({Sentence("ReportHtml", "通讯设置"), ReportLineText(s.line)});
+    html += Row({Sentence("ReportHtml", "日期"), s.savedAt});
+    html += Row({Sentence("ReportHtml", "权限等级"), AccessLevelText(s.accessLevel)});
+    html += Row({Sentence("ReportHtml", "软件版本"), "TARVO-MAX " + s.toolVersion});
     return html + "</table>\n";
 }
 
 std::string LiveTable(const std::vector<LiveValue>& live) {
-    if (live.empty()) return "<p>（未读取测量值）</p>\n";
+    if (live.empty()) return "<p>" + Escape(Sentence("ReportHtml", "（未读取测量值）")) + "</p>\n";
     std::string html = "<table class=\"grid\">\n";
-    html += Row({"测量点", "显示值"}, "th");
+    html += Row({Sentence("ReportHtml", "测量点"), Sentence("ReportHtml", "显示值")}, "th");
     for (const LiveValue& value : live) html += Row({value.label, value.text});
     return html + "</table>\n";
 }
@@ -62,7 +65,9 @@ std::string ParamTables(const ConfigSnapshot& s) {
             group = param.group;
             open = true;
             html += "<h3>" + Escape(group) + "</h3>\n<table class=\"grid\">\n";
-            html += Row({"参数名称", "参数地址", "参数值", "状态"}, "th");
+            html += Row({Sentence("ReportHtml", "参数名称"), Sentence("ReportHtml", "参数地址"),
+                         Sentence("ReportHtml", "参数值"), Sentence("ReportHtml", "状态")},
+                        "th");
         }
         html += Row({param.name, std::to_string(2 * param.address), param.text, StatusText(param)});
     }
@@ -73,24 +78,27 @@ std::string ParamTables(const ConfigSnapshot& s) {
 }  // namespace
 
 std::string AccessLevelText(uint8_t level) {
-    return std::to_string(level) + "级";
+    return Filled(Sentence("ReportHtml", "%1级"), {std::to_string(level)});
 }
 
 std::string CommissioningReportHtml(const ConfigSnapshot& snapshot,
                                     const std::vector<LiveValue>& live) {
-    std::string html =
-        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>调试报告</title>\n<style>\n"
-        "body { font-family: sans-serif; font-size: 10pt; }\n"
-        "table { border-collapse: collapse; margin-bottom: 8pt; }\n"
-        "td, th { border: 1px solid #888; padding: 2px 6px; text-align: left; }\n"
-        "th { background: #e8e8e8; }\n"
-        "table.facts td:first-child { font-weight: bold; background: #f4f4f4; }\n"
-        "h3 { margin: 10pt 0 4pt 0; }\n"
-        "</style>\n</head>\n<body>\n<h1>调试报告</h1>\n";
+    const std::string title = Escape(Sentence("ReportHtml", "调试报告"));
+    // The page's language tag is translated with its texts.
+    std::string html = "<!DOCTYPE html>\n<html lang=\"" + Sentence("ReportHtml", "zh-CN") +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+                       "</title>\n<style>\n"
+                       "body { font-family: sans-serif; font-size: 10pt; }\n"
+                       "table { border-collapse: collapse; margin-bottom: 8pt; }\n"
+                       "td, th { border: 1px solid #888; padding: 2px 6px; text-align: left; }\n"
+                       "th { background: #e8e8e8; }\n"
+                       "table.facts td:first-child { font-weight: bold; background: #f4f4f4; }\n"
+                       "h3 { margin: 10pt 0 4pt 0; }\n"
+                       "</style>\n</head>\n<body>\n<h1>" +
+                       title + "</h1>\n";
     html += ModuleTable(snapshot);
-    html += "<h2>测量值</h2>\n" + LiveTable(live);
-    html += "<h2>参数</h2>\n" + ParamTables(snapshot);
+    html += "<h2>" + Escape(Sentence("ReportHtml", "测量值")) + "</h2>\n" + LiveTable(live);
+    html += "<h2>" + Escape(Sentence("ReportHtml", "参数")) + "</h2>\n" + ParamTables(snapshot);
     return html + "</body>\n</html>\n";
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "FailureTexts.h"
+#include "Sentence.h"
 
 namespace tarvo {
 namespace {
@@ -19,22 +20,22 @@ std::string ParamLabel(const ConfigParam& param) {
     return param.group + " / " + param.name;
 }
 
-const char* StateText(WriteState state) {
+std::string StateText(WriteState state) {
     switch (state) {
         case WriteState::Verified:
-            return "已写入并校验：";
+            return Sentence("RestoreTexts", "已写入并校验：");
         case WriteState::Written:
-            return "已写入（通讯参数，未回读）：";
+            return Sentence("RestoreTexts", "已写入（通讯参数，未回读）：");
         case WriteState::NotReadBack:
-            return "已写入，未回读（已取消）：";
+            return Sentence("RestoreTexts", "已写入，未回读（已取消）：");
         case WriteState::Sent:
-            return "已发送，未确认（已取消）：";
+            return Sentence("RestoreTexts", "已发送，未确认（已取消）：");
         case WriteState::Failed:
-            return "失败：";
+            return Sentence("RestoreTexts", "失败：");
         case WriteState::Pending:
             break;
     }
-    return "未写入：";
+    return Sentence("RestoreTexts", "未写入：");
 }
 
 bool TookEffect(WriteState state) {
@@ -51,22 +52,25 @@ std::string NameList(const std::vector<RestoreItem>& items, bool (*in)(WriteStat
     std::string list;
     for (const RestoreItem& item : items) {
         if (!in(item.state)) continue;
-        if (!list.empty()) list += "、";
+        if (!list.empty()) list += Sentence("RestoreTexts", "、");
         list += ParamLabel(item.param);
     }
-    return list.empty() ? "无" : list;
+    return list.empty() ? Sentence("RestoreTexts", "无") : list;
 }
 
 std::string SummaryText(const RestoreReport& report) {
     const int done = report.Count(WriteState::Verified) + report.Count(WriteState::Written) +
                      report.Count(WriteState::NotReadBack);
-    if (report.result == kConfigOk) return "共写入" + std::to_string(done) + "个参数。";
-    const std::string written = "此前已写入的参数：" + NameList(report.items, TookEffect) + "。";
-    if (report.result != kConfigCancelled) return "写入中止。" + written;
-    std::string text = "已取消。" + written;
+    if (report.result == kConfigOk)
+        return Filled(Sentence("RestoreTexts", "共写入%1个参数。"), {std::to_string(done)});
+    const std::string written = Filled(Sentence("RestoreTexts", "此前已写入的参数：%1。"),
+                                       {NameList(report.items, TookEffect)});
+    if (report.result != kConfigCancelled)
+        return Filled(Sentence("RestoreTexts", "写入中止。%1"), {written});
+    std::string text = Filled(Sentence("RestoreTexts", "已取消。%1"), {written});
     if (report.Count(WriteState::Sent) > 0) {
-        text +=
-            "已发送但未确认的参数：" + NameList(report.items, WasSent) + "（仪表可能已采用新值）。";
+        text += Filled(Sentence("RestoreTexts", "已发送但未确认的参数：%1（仪表可能已采用新值）。"),
+                       {NameList(report.items, WasSent)});
     }
     return text;
 }
@@ -77,11 +81,11 @@ std::string RangeProblemText(const RangeProblem& problem) {
     const std::string value = NumberText(problem.value);
     switch (problem.kind) {
         case RangeKind::NoSuchOption:
-            return "选项编号" + value + "不存在（应为0到" +
-                   std::to_string(problem.optionCount - 1) + "）";
+            return Filled(Sentence("RestoreTexts", "选项编号%1不存在（应为0到%2）"),
+                          {value, std::to_string(problem.optionCount - 1)});
         case RangeKind::OutOfRange:
-            return "值" + value + "超出范围（" + NumberText(problem.low) + "到" +
-                   NumberText(problem.high) + "）";
+            return Filled(Sentence("RestoreTexts", "值%1超出范围（%2到%3）"),
+                          {value, NumberText(problem.low), NumberText(problem.high)});
         case RangeKind::Within:
             break;
     }
@@ -91,19 +95,19 @@ std::string RangeProblemText(const RangeProblem& problem) {
 std::string SkipReasonText(const SkipReason& reason) {
     switch (reason.kind) {
         case SkipKind::NotReadable:
-            return "此仪表无此参数（或当前权限下不可读）";
+            return Sentence("RestoreTexts", "此仪表无此参数（或当前权限下不可读）");
         case SkipKind::NotInModule:
-            return "此仪表无此参数";
+            return Sentence("RestoreTexts", "此仪表无此参数");
         case SkipKind::Hidden:
-            return "隐藏参数";
+            return Sentence("RestoreTexts", "隐藏参数");
         case SkipKind::ReadOnly:
-            return "只读参数";
+            return Sentence("RestoreTexts", "只读参数");
         case SkipKind::BackupCommand:
-            return "备份页命令";
+            return Sentence("RestoreTexts", "备份页命令");
         case SkipKind::Calibration:
-            return "标定数据（未勾选“包括标定数据”）";
+            return Sentence("RestoreTexts", "标定数据（未勾选“包括标定数据”）");
         case SkipKind::AboveLevel:
-            return "当前权限不足";
+            return Sentence("RestoreTexts", "当前权限不足");
         case SkipKind::OutOfRange:
             return RangeProblemText(reason.range);
     }
@@ -113,12 +117,14 @@ std::string SkipReasonText(const SkipReason& reason) {
 std::string RestoreRefusalText(const RestoreRefusal& refusal) {
     switch (refusal.kind) {
         case RefusalKind::OtherModel:
-            return "文件来自另一型号的仪表（" + refusal.fileIdentity + "），不能恢复到此仪表（" +
-                   refusal.moduleIdentity + "）";
+            return Filled(
+                Sentence("RestoreTexts", "文件来自另一型号的仪表（%1），不能恢复到此仪表（%2）"),
+                {refusal.fileIdentity, refusal.moduleIdentity});
         case RefusalKind::OtherCatalogue:
-            return "文件的参数表（固件版本" + std::to_string(refusal.fileFirmware) +
-                   "）与此仪表（固件版本" + std::to_string(refusal.moduleFirmware) +
-                   "）的参数表不同，不能恢复";
+            return Filled(
+                Sentence("RestoreTexts",
+                         "文件的参数表（固件版本%1）与此仪表（固件版本%2）的参数表不同，不能恢复"),
+                {std::to_string(refusal.fileFirmware), std::to_string(refusal.moduleFirmware)});
         case RefusalKind::None:
             break;
     }
@@ -129,12 +135,15 @@ std::string RestoreWarningText(const RestoreWarning& warning) {
     const std::string file = std::to_string(warning.fileValue);
     const std::string module = std::to_string(warning.moduleValue);
     if (warning.kind == WarningKind::OtherChannelCount)
-        return "文件来自" + file + "通道的仪表，此仪表有" + module + "个通道";
-    return "文件来自固件版本" + file + "的仪表，此仪表为固件版本" + module;
+        return Filled(Sentence("RestoreTexts", "文件来自%1通道的仪表，此仪表有%2个通道"),
+                      {file, module});
+    return Filled(Sentence("RestoreTexts", "文件来自固件版本%1的仪表，此仪表为固件版本%2"),
+                  {file, module});
 }
 
 std::string RestoreConfirmText(const RestorePlan& plan) {
-    return "确认写入" + std::to_string(plan.writes.size()) + "个参数？";
+    return Filled(Sentence("RestoreTexts", "确认写入%1个参数？"),
+                  {std::to_string(plan.writes.size())});
 }
 
 std::string RestoreItemDetailText(const RestoreItem& item) {
@@ -146,7 +155,7 @@ std::string RestoreReportText(const RestoreReport& report) {
     for (const RestoreItem& item : report.items) {
         text += StateText(item.state) + ParamLabel(item.param) + " = " + item.param.text;
         if (const std::string detail = RestoreItemDetailText(item); !detail.empty())
-            text += "（" + detail + "）";
+            text += Filled(Sentence("RestoreTexts", "（%1）"), {detail});
         text += "\n";
     }
     return text + SummaryText(report);

@@ -35,10 +35,10 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       options_(std::move(options)) {
     setObjectName(QStringLiteral("MainForm"));
     CreateFeatures();
-    const WindowFrame frame = LayOutMainWindow(this, *session_, f_);
-    PageControl0 = frame.PageControl0;
-    TabSheet1 = frame.TabSheet1;
-    StatePanel = frame.StatePanel;
+    frame_ = LayOutMainWindow(this, *session_, f_);
+    PageControl0 = frame_.PageControl0;
+    TabSheet1 = frame_.TabSheet1;
+    StatePanel = frame_.StatePanel;
     f_.commLog->BuildLogWindow();
     session_->Sinks()->SetPanel(StatePanel);
     // The link watch sees a result after the live values showed it: values
@@ -78,6 +78,7 @@ void TMainForm::CreateFeatures() {
     f_.maintenance = new MaintenanceController(*session_, services_, this);
     f_.measurement = new MeasurementController(*session_, services_, this);
     f_.config = new ConfigController(*session_, services_, this);
+    f_.language = new LanguageChoice(this);
 }
 
 TMainForm::~TMainForm() {
@@ -134,12 +135,27 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TMainForm::RetranslateUi() {
+    RetranslateMainWindow(this, frame_);
+    f_.pages->RetranslateUi();
+    f_.scan->RetranslateUi();
+    f_.measurement->RetranslateUi();
+    f_.config->RetranslateUi();
+    f_.maintenance->RetranslateUi();
+}
+
 void TMainForm::RegisterSettings() {
     // The keys in the order the file always had: the line, the log's
-    // switch, the port.
+    // switch, the port; then the language, added later.
     f_.connection->RegisterLineSettings(settings_->Store());
     f_.commLog->RegisterSettings(settings_->Store());
     f_.connection->RegisterPortSetting(settings_->Store());
+    f_.language->RegisterSetting(settings_->Store());
 }
 
 bool TMainForm::LoadSettings() {
@@ -153,8 +169,7 @@ const std::string& TMainForm::SettingsPath() const {
 }
 
 void TMainForm::SettingsWarning() {
-    services_.messages->Warning(this,
-                                QStringLiteral("请以管理员方式运行此软件，否则无法保存设置！"));
+    services_.messages->Warning(this, tr("请以管理员方式运行此软件，否则无法保存设置！"));
 }
 
 }  // namespace tarvo

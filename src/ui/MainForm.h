@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "LanguageChoice.h"
 #include "MainFormOptions.h"
 #include "WindowLayout.h"
 #include "commlog/CommLogController.h"
@@ -94,6 +95,7 @@ class TMainForm : public QWidget {
     MaintenanceController& Maintenance() const { return *f_.maintenance; }
     MeasurementController& Measurement() const { return *f_.measurement; }
     ConfigController& Config() const { return *f_.config; }
+    LanguageChoice& LanguageSetting() const { return *f_.language; }
 
   private:
     std::unique_ptr<ModuleSession> session_;
@@ -111,18 +113,23 @@ class TMainForm : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // QEvent::LanguageChange: every feature's texts redrawn; the port,
+    // polling and the pages' values are left as they are.
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void CreateFeatures();
     void RegisterSettings();
     void SettingsWarning();
+    void RetranslateUi();
 
     WindowServices services_;
     std::unique_ptr<SettingsFile> settings_;
     MainFormOptions options_;
     bool shown_ = false;
     WindowFeatures f_;
+    WindowFrame frame_{};
 };
 
 }  // namespace tarvo

@@ -1,12 +1,15 @@
 #include "WindowLayout.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "LanguageChoice.h"
 #include "commlog/CommLogController.h"
 #include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
@@ -87,7 +90,6 @@ QStatusBar* BuildStrip(QWidget* window, const WindowFeatures& f, OperationRunner
 
 WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
                              const WindowFeatures& features) {
-    window->setWindowTitle(QStringLiteral("TARVO-MAX测试软件 V1.0"));
     window->resize(904, 659);
     window->setFont(PixelFont(14));
 
@@ -95,11 +97,15 @@ WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
     frame.PageControl0 = Named(new QTabWidget(window), "PageControl0");
     frame.TabSheet1 = BuildParamsPage(features);
     // The rows of the waveform and the scan sit under the line's fields.
-    features.connection->AddRow(QStringLiteral("波形监测通道：  "),
-                                features.measurement->BuildGraphRow());
+    // A row given no text gets no label: the text is set here and redrawn
+    // by RetranslateMainWindow.
+    frame.GraphRowLabel =
+        features.connection->AddRow(QCoreApplication::translate("WindowLayout", "波形监测通道：  "),
+                                    features.measurement->BuildGraphRow());
     features.connection->AddRow(QString(), features.scan->BuildRow());
-    frame.PageControl0->addTab(frame.TabSheet1, QStringLiteral("参数设置"));
-    frame.PageControl0->addTab(features.connection->Finish(), QStringLiteral("通讯设置"));
+    features.connection->AddRow(LanguageChoice::LabelText(), features.language->BuildRow());
+    frame.PageControl0->addTab(frame.TabSheet1, QString());
+    frame.PageControl0->addTab(features.connection->Finish(), QString());
 
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -107,7 +113,15 @@ WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
     layout->addWidget(frame.PageControl0, 1);
     layout->addWidget(BuildBottomBar(window, features, &frame.StatePanel));
     layout->addWidget(BuildStrip(window, features, session.Runner()));
+    RetranslateMainWindow(window, frame);
     return frame;
+}
+
+void RetranslateMainWindow(QWidget* window, const WindowFrame& frame) {
+    window->setWindowTitle(QCoreApplication::translate("WindowLayout", "TARVO-MAX测试软件 V1.0"));
+    frame.GraphRowLabel->setText(QCoreApplication::translate("WindowLayout", "波形监测通道：  "));
+    frame.PageControl0->setTabText(0, QCoreApplication::translate("WindowLayout", "参数设置"));
+    frame.PageControl0->setTabText(1, QCoreApplication::translate("WindowLayout", "通讯设置"));
 }
 
 }  // namespace tarvo

@@ -3,12 +3,14 @@
 // (the file buttons, the parameter pages beside the live values) and "通讯设置"
 // (the line, the waveform and scan rows), the bottom bar and the connection
 // strip with the busy bar.
+class QLabel;
 class QTabWidget;
 class QWidget;
 
 namespace tarvo {
 
 class CommLogController;
+class LanguageChoice;
 class ConfigController;
 class ConnectionController;
 class MaintenanceController;
@@ -26,6 +28,7 @@ struct WindowFeatures {
     MaintenanceController* maintenance;
     MeasurementController* measurement;
     ConfigController* config;
+    LanguageChoice* language;
 };
 
 // What the layout makes itself, beside the features' controls.
@@ -33,9 +36,12 @@ struct WindowFrame {
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
     StatusPanel* StatePanel;
+    QLabel* GraphRowLabel;
 };
 
 WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
                              const WindowFeatures& features);
+// The texts of the frame in the language in force.
+void RetranslateMainWindow(QWidget* window, const WindowFrame& frame);
 
 }  // namespace tarvo

@@ -16,6 +16,7 @@
 #include "module/OperationProgress.h"
 #include "module/ParamTransfer.h"
 #include "module/ParamWriteVerify.h"
+#include "paramdb/CatalogueLanguage.h"
 
 namespace tarvo::test {
 namespace {
@@ -222,6 +223,52 @@ TEST_F(ConfigModuleTest, RestoreWritesOnlyDifferingWritableParametersLinkRowsLas
         });
         EXPECT_EQ(readBack, reg > 100) << reg;
     }
+}
+
+// The catalogue's names in English for the length of a test.
+class EnglishNames {
+  public:
+    EnglishNames() { SetCatalogueLanguage(CatalogueLanguage::English); }
+    ~EnglishNames() { SetCatalogueLanguage(CatalogueLanguage::Chinese); }
+};
+
+std::vector<std::pair<int32_t, double>> WritesOf(const RestorePlan& plan) {
+    std::vector<std::pair<int32_t, double>> writes;
+    for (const RestoreWrite& w : plan.writes) writes.emplace_back(w.param.address, w.param.value);
+    return writes;
+}
+
+std::map<int32_t, SkipKind> SkipsOf(const RestorePlan& plan) {
+    std::map<int32_t, SkipKind> skips;
+    for (const RestoreSkip& skip : plan.skipped) skips[skip.param.address] = skip.reason.kind;
+    return skips;
+}
+
+TEST_F(ConfigModuleTest, FilesSavedInEitherLanguageCompareEqualAndRestoreAlike) {
+    const ConfigSnapshot chinese = SavedFileOf(kSourceModule);
+    StartModule({"--firmware", "137"});
+    EnglishNames english;
+    const ConfigSnapshot inEnglish = SavedFileOf(kSourceModule);
+    // The page texts beside the values follow the language; nothing else does.
+    ASSERT_NE(inEnglish.Find(524), nullptr);
+    EXPECT_EQ(inEnglish.Find(524)->group, "Input 1");
+    EXPECT_EQ(inEnglish.Find(524)->name, "Digital filter constant--LB");
+    EXPECT_EQ(chinese.Find(524)->group, "输入1");
+    EXPECT_TRUE(CompareConfigs(chinese, inEnglish).empty());
+
+    // Prepared with the English names in force, both files plan the same
+    // writes and skips; the backup page's commands stay unwritten.
+    const RestorePlan fromChinese = Prepare(chinese);
+    const RestorePlan fromEnglish = Prepare(inEnglish);
+    EXPECT_EQ(WritesOf(fromChinese), WritesOf(fromEnglish));
+    EXPECT_EQ(SkipsOf(fromChinese), SkipsOf(fromEnglish));
+    EXPECT_EQ(SkipsOf(fromEnglish)[8177], SkipKind::BackupCommand);
+
+    // The English file restored, the Chinese one finds nothing left to write.
+    NullOperationContext context;
+    EXPECT_EQ(ExecuteRestore(module.Link(), fromEnglish, context).result, kConfigOk);
+    SetCatalogueLanguage(CatalogueLanguage::Chinese);
+    EXPECT_TRUE(Prepare(chinese).writes.empty());
 }
 
 TEST_F(ConfigModuleTest, AValueOutsideItsRangeIsSkippedWithTheReasonAndNeverSent) {

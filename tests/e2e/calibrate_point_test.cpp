@@ -1,12 +1,16 @@
 // Taking a calibration point against the simulated module: the set-up, the
 // readings of the dialog, the stored point and the restore, on the line.
+#include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "language/AppLanguage.h"
 #include "maintenance_fixture.h"
+#include "ui/UiLanguage.h"
 #include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/LogView.h"
@@ -137,6 +141,34 @@ TEST_F(CalibratePoint, ConfirmingStoresTheLastAdReadingAndRestoresTheChannel) {
     EXPECT_FALSE(dialogLog.contains("TX:01 66 46 00"));
     EXPECT_FALSE(mainLog.contains("TX:01 04 20 04"));
     EXPECT_EQ(mainLog.count("TX:01 66 46 00"), 2);  // entering and leaving
+}
+
+TEST_F(CalibratePoint, InEnglishTheDialogsSpeakEnglishAndAConfirmedStepStoresThePoint) {
+    StartCalibrating();
+    struct Restore {
+        ~Restore() { SwitchLanguage(Language::Chinese); }
+    } restore;
+    ASSERT_TRUE(SwitchLanguage(Language::English));
+    QCoreApplication::processEvents();  // the windows are told by a posted event
+    EXPECT_EQ(form->Maintenance().DuplicateBtn->text(), QStringLiteral("Copy channel settings"));
+    EXPECT_EQ(duplicate->windowTitle(), QStringLiteral("Copy channel settings"));
+    EXPECT_EQ(duplicate->DestListBox->item(7)->text(), QStringLiteral("Channel 8"));
+    EXPECT_EQ(duplicate->OKBtn->text(), QStringLiteral("OK"));
+    QString accept, interval;
+    WhenShown(
+        cali, [this] { return cali->HasReading(); },
+        [&] {
+            accept = cali->DoCaliBtn->text();
+            interval = cali->IntervalLabel->text();
+            cali->DoCaliBtn->click();
+        });
+    Calibrate();
+    EXPECT_EQ(accept, QStringLiteral("Accept calibration"));
+    EXPECT_EQ(interval.trimmed(), QStringLiteral("Reading interval (ms)"));
+    EXPECT_EQ(Param(kPoint), cali->LastAdValue);
+    EXPECT_EQ(Param(kTypeRegister / 2), kOwnType);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(Polling());
 }
 
 TEST_F(CalibratePoint, CancellingStoresNothingButStillRestoresTheChannel) {

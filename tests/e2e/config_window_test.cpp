@@ -15,7 +15,9 @@
 #include <QTimer>
 
 #include "connect_fixture.h"
+#include "language/AppLanguage.h"
 #include "module/ConfigFile.h"
+#include "ui/UiLanguage.h"
 #include "ui/config/ConfigCompareForm.h"
 #include "ui/config/ConfigRestoreForm.h"
 #include "ui/pages/PasswordForm.h"
@@ -191,6 +193,57 @@ TEST_F(ConfigWindow, CompareShowsTheDifferingRowsAndRestoreWritesThemAfterTheQue
     ASSERT_FALSE(messages.calls.empty());
     EXPECT_EQ(messages.calls[0].kind, Message::Information) << messages.calls[0].text.toStdString();
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("请按新设置重新打开串口")));
+}
+
+TEST_F(ConfigWindow, InEnglishAFileSavedInChineseComparesEqualAndARestoreSaysWhatItDid) {
+    StartUnlocked({});
+    const QString chinese = SaveModule();
+    struct Restore {
+        ~Restore() { SwitchLanguage(Language::Chinese); }
+    } restore;
+    ASSERT_TRUE(SwitchLanguage(Language::English));
+    Pump(50);  // the windows are told by a posted event
+    EXPECT_EQ(form->Config().SaveConfigBtn->text(), QStringLiteral("Save to file"));
+    EXPECT_EQ(form->Config().RestoreConfigBtn->text(), QStringLiteral("Restore from file"));
+
+    // Saved again in English: the same module, the same file.
+    const QString english = QString::fromStdString(dir.File("english.tarvo.json"));
+    files.answer = english;
+    form->Config().SaveConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.startsWith(QStringLiteral("Saved ")))
+        << messages.calls[0].text.toStdString();
+    files.openAnswer = {chinese, english};
+    form->Config().CompareConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(comparedRows, 0);
+
+    QStringList headers;
+    onCompare = [&headers](TConfigCompareForm* compare) {
+        for (int c = 0; c < compare->Table()->columnCount(); ++c)
+            headers << compare->Table()->horizontalHeaderItem(c)->text();
+    };
+    files.openAnswer = {EditedCopy(chinese, {{524, 20}, {17, 3}})};
+    form->Config().CompareConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(compareSummary, QStringLiteral("2 difference(s)"));
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("Page"), QStringLiteral("Parameter"),
+                                    QStringLiteral("Address"), QStringLiteral("In the module"),
+                                    QStringLiteral("File edited.tarvo.json")}));
+
+    messages.calls.clear();
+    const size_t before = RecordSize();
+    form->Config().RestoreConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_TRUE(restoreNote.contains(QStringLiteral("2 parameter(s) will be written")))
+        << restoreNote.toStdString();
+    EXPECT_TRUE(restoreNote.contains(QStringLiteral("19200 bit/s"))) << restoreNote.toStdString();
+    EXPECT_EQ(WrittenSince(before), (std::vector<int>{524, 17}));
+    ASSERT_FALSE(messages.calls.empty());
+    EXPECT_TRUE(messages.calls[0].text.contains(
+        QStringLiteral("Open the port again with the new settings.")))
+        << messages.calls[0].text.toStdString();
 }
 
 TEST_F(ConfigWindow, ARateCancelledAfterItWentOutSaysTheLineMayHaveChanged) {

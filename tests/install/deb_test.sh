@@ -36,7 +36,8 @@ want=(./usr/bin/tarvo-max ./usr/bin/tarvo-sim
       "./usr/share/applications/$id.desktop"
       "./usr/share/icons/hicolor/scalable/apps/$id.svg"
       "./usr/share/metainfo/$id.metainfo.xml"
-      ./usr/share/man/man1/tarvo-max.1 ./usr/share/man/man1/tarvo-sim.1)
+      ./usr/share/man/man1/tarvo-max.1 ./usr/share/man/man1/tarvo-sim.1
+      ./usr/share/tarvo-max/translations/tarvo_en.qm)
 [[ $hasCli == 1 ]] && want+=(./usr/bin/tarvo-cli ./usr/share/man/man1/tarvo-cli.1)
 for f in "${want[@]}"; do grep -qx -- "$f" <<<"$contents" || fail "package lacks $f"; done
 # Everything under /usr, nothing of the build tree or a local prefix.

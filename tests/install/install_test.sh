@@ -23,6 +23,8 @@ desktop=$prefix/share/applications/$id.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for f in "$desktop" "$icon" "$metainfo"; do [[ -f $f ]] || fail "${f#$prefix/} missing"; done
+# The English catalogue, where the programs look for it beside their bin/.
+[[ -s $prefix/share/tarvo-max/translations/tarvo_en.qm ]] || fail "tarvo_en.qm missing"
 
 # The menu entry starts the installed program and names the installed icon.
 grep -qx 'Exec=tarvo-max' "$desktop" || fail "Exec is not tarvo-max"

@@ -97,7 +97,7 @@ TEST(CompareTexts, AParameterMissingOnOneSideShowsSo) {
     d.inRight = true;
     d.rightText = "2.500";
     EXPECT_EQ(DifferenceSideText(d, false), "2.500");
-    EXPECT_STREQ(kNoDifferencesText, "无差异");
+    EXPECT_EQ(NoDifferencesText(), "无差异");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(MainFormSettings, TheGridShowsFourteenRowsForEightChannels) {
     EXPECT_EQ(Cell(0, 1), QStringLiteral("测量值"));
 }
 
-TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheEightKeysInOrderThenTheGateways) {
+TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheNineKeysInOrderThenTheGateways) {
     TMainForm& f = Show();
     f.Connection().bpsSel->setCurrentIndex(4);
     f.Connection().Addr->setText("17");
@@ -91,7 +91,8 @@ TEST_F(MainFormSettings, ClosingWritesSectionMinusOneWithTheEightKeysInOrderThen
               "LinkKindSel.ItemIndex=0\n"
               "GatewayHostEdit.Text=\n"
               "GatewayPortEdit.Value=502\n"
-              "GatewayRateSel.ItemIndex=1\n");
+              "GatewayRateSel.ItemIndex=1\n"
+              "Language=zh\n");
 }
 
 TEST_F(MainFormSettings, AStoredGatewayIsChosenWithItsRowsAndTheSerialRowsHidden) {

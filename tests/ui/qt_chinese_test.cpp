@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "GuiTestSupport.h"
+#include "language/AppLanguage.h"
 #include "ui/toolkit/QtChinese.h"
 #include "ui/toolkit/SystemReason.h"
 
@@ -62,7 +63,20 @@ TEST(SystemReason, KnownReasonsInChineseUnknownOnesKept) {
         {QStringLiteral("Something Qt says"), QStringLiteral("Something Qt says")},
         {QString(), QString()},
     };
-    for (const auto& c : cases) EXPECT_EQ(ChineseSystemReason(c.in), c.out) << c.in.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(SystemReasonText(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(SystemReason, InEnglishTheSystemsWordsStayAndATerseOneIsMadePlain) {
+    test::EnsureApplication();
+    auto en = [](int e) { return QString::fromLocal8Bit(std::strerror(e)); };
+    struct Restore {
+        ~Restore() { ApplyLanguage(Language::Chinese); }
+    } restore;
+    ASSERT_TRUE(ApplyLanguage(Language::English));
+    EXPECT_EQ(SystemReasonText("/root/log.txt: " + en(EROFS)), "/root/log.txt: " + en(EROFS));
+    EXPECT_EQ(SystemReasonText(en(EACCES)), en(EACCES));
+    EXPECT_EQ(SystemReasonText("open /dev/ttyS9: " + en(ENOTTY)),
+              QStringLiteral("open /dev/ttyS9: Not a serial port"));
 }
 
 }  // namespace

@@ -118,10 +118,15 @@ std::vector<DamagedFile> DamagedFiles() {
 class DamagedSettings : public test::MainFormFixture {};
 
 TEST_F(DamagedSettings, StartWithDefaultsWhereNeededAndCloseWithACleanSection) {
-    const char* keys[] = {"bpsSel.ItemIndex",        "Stop.Text",
-                          "Parity.ItemIndex",        "Addr.Value",
-                          "TimeOut.Value",           "QLINKFChkBox.Checked",
-                          "ShowCommInfoChk.Checked", "Comm1.ComPortNo"};
+    const char* keys[] = {"bpsSel.ItemIndex",
+                          "Stop.Text",
+                          "Parity.ItemIndex",
+                          "Addr.Value",
+                          "TimeOut.Value",
+                          "QLINKFChkBox.Checked",
+                          "ShowCommInfoChk.Checked",
+                          "Comm1.ComPortNo",
+                          "Language"};
     for (const DamagedFile& c : DamagedFiles()) {
         SCOPED_TRACE(c.name);
         WriteText(SettingsPath(), c.text);

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "GuiTestSupport.h"
+#include "language/AppLanguage.h"
 #include "ui/measurement/GraphForm.h"
 #include "ui/measurement/TrendExport.h"
 #include "ui/toolkit/TrendPlot.h"
@@ -335,6 +336,37 @@ TEST_F(TrendWindow, ExportsTheVisibleRangeAsDataAndAsAPicture) {
     graph->ExportCsvBtn->click();
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_TRUE(messages.calls[0].text.startsWith(QStringLiteral("无法保存数据")));
+}
+
+TEST_F(TrendWindow, InEnglishTheControlsAndTheExportFollowAndTheCurvesStayAsTheyWere) {
+    for (int i = 0; i < 20; ++i)
+        graph->AppendMeasurementAt(Message({float(i), 2.5f, 20, 21}), 0, i * 100);
+    graph->SetCurveTicked(8, true);
+    graph->PauseBtn->setChecked(true);
+    const int64_t points = graph->Curves().Series(0).Count();
+    struct Restore {
+        ~Restore() { ApplyLanguage(Language::Chinese); }
+    } restore;
+    ASSERT_TRUE(ApplyLanguage(Language::English));
+    QCoreApplication::processEvents();  // the windows are told by a posted event
+    EXPECT_EQ(graph->windowTitle(), QStringLiteral("Show trend"));
+    EXPECT_EQ(graph->PauseBtn->text(), QStringLiteral("Resume")) << "held, as before";
+    EXPECT_EQ(graph->AxisBox->itemText(0), QStringLiteral("Elapsed time (s)"));
+    EXPECT_EQ(graph->ExportCsvBtn->text(), QStringLiteral("Export data"));
+    EXPECT_TRUE(graph->CurveTicked(0));
+    EXPECT_TRUE(graph->CurveTicked(8));
+    EXPECT_EQ(graph->Curves().Series(0).Count(), points);
+
+    dialogs.answer = QString::fromStdString(dir.File("view.csv"));
+    graph->ExportCsvBtn->click();
+    ASSERT_EQ(dialogs.proposed.size(), 1u);
+    EXPECT_TRUE(dialogs.proposed[0].endsWith(QStringLiteral("/trend_20261213_090000.csv")));
+    EXPECT_EQ(test::ReadText(dir.File("view.csv")).substr(0, 18), "\xEF\xBB\xBFTime,Elapsed s,");
+
+    ApplyLanguage(Language::Chinese);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph->PauseBtn->text(), QStringLiteral("继续显示"));
+    EXPECT_EQ(graph->AxisBox->itemText(0), QStringLiteral("经过时间(秒)"));
 }
 
 }  // namespace

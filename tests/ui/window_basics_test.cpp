@@ -101,8 +101,9 @@ TEST_F(WindowBasics, F5WithoutPagesLeavesTheSettingsPageInView) {
 }
 
 TEST_F(WindowBasics, TabGoesDownTheSettingsPageAndItsRowsThenToTheBottomBar) {
-    // The rows of the waveform and the scan are other features' but sit on
-    // the page; the keyboard takes them in their place, not after the bar.
+    // The rows of the waveform, the scan and the language are other features'
+    // but sit on the page; the keyboard takes them in their place, not after
+    // the bar.
     TMainForm& f = Show();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -114,7 +115,8 @@ TEST_F(WindowBasics, TabGoesDownTheSettingsPageAndItsRowsThenToTheBottomBar) {
     }
     EXPECT_EQ(visited.join(' ').toStdString(),
               "nrDeviceBox1 bpsSel Stop Parity Addr TimeOut CommDelayBeforeSendEdit "
-              "CommRetryTimesEdit QLINKFChkBox GraphEdit GraphBtn ScanBtn ScanAllChk _OpenCommBtn");
+              "CommRetryTimesEdit QLINKFChkBox GraphEdit GraphBtn ScanBtn ScanAllChk LanguageBox "
+              "_OpenCommBtn");
     EXPECT_TRUE(messages.calls.empty());
 }
 

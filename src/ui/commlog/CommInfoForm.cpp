@@ -109,8 +109,8 @@ void TCommInfoFrm::SaveMemoBtnClick() {
     if (path.isEmpty()) return;
     QString reason;
     if (!RichEdit1->SavePlainText(path, &reason))
-        messages_->Error(
-            this, QStringLiteral("无法保存文件 %1：%2").arg(path, ChineseSystemReason(reason)));
+        messages_->Error(this,
+                         QStringLiteral("无法保存文件 %1：%2").arg(path, SystemReasonText(reason)));
 }
 
 void TCommInfoFrm::FormClose() {

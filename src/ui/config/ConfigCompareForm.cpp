@@ -32,7 +32,7 @@ QTableWidgetItem* Item(const QString& text) {
 
 TConfigCompareForm::TConfigCompareForm(IFileDialogs* dialogs, IMessages* messages, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), messages_(messages) {
-    setWindowTitle(QStringLiteral("参数比较"));
+    setWindowTitle(tr("参数比较"));
     resize(820, 520);
     summary_ = new QLabel(this);
     table_ = new QTableWidget(0, 5, this);
@@ -40,8 +40,8 @@ TConfigCompareForm::TConfigCompareForm(IFileDialogs* dialogs, IMessages* message
     table_->setAlternatingRowColors(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setStretchLastSection(true);
-    exportBtn_ = new QPushButton(QStringLiteral("导出CSV"), this);
-    auto* closeBtn = new QPushButton(QStringLiteral("关闭"), this);
+    exportBtn_ = new QPushButton(tr("导出CSV"), this);
+    auto* closeBtn = new QPushButton(tr("关闭"), this);
     connect(exportBtn_, &QPushButton::clicked, this, &TConfigCompareForm::ExportCsvBtnClick);
     connect(closeBtn, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -61,8 +61,8 @@ void TConfigCompareForm::Show(const std::vector<ConfigDifference>& differences,
     leftTitle_ = leftTitle;
     rightTitle_ = rightTitle;
     table_->clearContents();
-    table_->setHorizontalHeaderLabels({QStringLiteral("页面"), QStringLiteral("参数"),
-                                       QStringLiteral("参数地址"), leftTitle, rightTitle});
+    table_->setHorizontalHeaderLabels(
+        {tr("页面"), tr("参数"), tr("参数地址"), leftTitle, rightTitle});
     table_->setRowCount(int(differences.size()));
     for (int r = 0; r < int(differences.size()); ++r) {
         const ConfigDifference& d = differences[r];
@@ -74,23 +74,21 @@ void TConfigCompareForm::Show(const std::vector<ConfigDifference>& differences,
     }
     table_->resizeColumnsToContents();
     table_->setVisible(!differences.empty());
-    summary_->setText(differences.empty() ? QString::fromUtf8(kNoDifferencesText)
-                                          : QStringLiteral("共%1处差异").arg(differences.size()));
+    summary_->setText(differences.empty() ? Q(NoDifferencesText())
+                                          : tr("共%1处差异").arg(differences.size()));
 }
 
 void TConfigCompareForm::ExportCsvBtnClick() {
-    const QString path = dialogs_->SaveFileNameAs(this, QStringLiteral("参数差异.csv"),
-                                                  QStringLiteral("CSV文件 (*.csv)"));
+    const QString path = dialogs_->SaveFileNameAs(this, tr("参数差异.csv"), tr("CSV文件 (*.csv)"));
     if (path.isEmpty()) return;
     const std::string csv =
         DifferencesCsv(differences_, leftTitle_.toStdString(), rightTitle_.toStdString());
     FileFailure failure;
     if (!WriteWholeFile(path, QByteArray::fromStdString(csv), &failure)) {
-        messages_->Error(
-            this, QStringLiteral("导出失败：") + ChineseSystemReason(Q(FileFailureText(failure))));
+        messages_->Error(this, tr("导出失败：") + SystemReasonText(Q(FileFailureText(failure))));
         return;
     }
-    messages_->Information(this, QStringLiteral("差异表已导出到 ") + path);
+    messages_->Information(this, tr("差异表已导出到 ") + path);
 }
 
 }  // namespace tarvo

@@ -31,8 +31,9 @@
 namespace tarvo {
 namespace {
 
-const char kConfigFilter[] = "参数文件 (*.tarvo.json)";
-const char kPdfFilter[] = "PDF文件 (*.pdf)";
+const char kConfigFilter[] =
+    QT_TRANSLATE_NOOP("tarvo::ConfigController", "参数文件 (*.tarvo.json)");
+const char kPdfFilter[] = QT_TRANSLATE_NOOP("tarvo::ConfigController", "PDF文件 (*.pdf)");
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -47,12 +48,11 @@ QWidget* ConfigController::BuildConfigBar() {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    SaveConfigBtn = Named(new QPushButton(QStringLiteral("保存参数到文件"), bar), "SaveConfigBtn");
-    CompareConfigBtn =
-        Named(new QPushButton(QStringLiteral("与文件比较"), bar), "CompareConfigBtn");
-    RestoreConfigBtn =
-        Named(new QPushButton(QStringLiteral("从文件恢复参数"), bar), "RestoreConfigBtn");
-    ReportBtn = Named(new QPushButton(QStringLiteral("生成调试报告"), bar), "ReportBtn");
+    SaveConfigBtn = Named(new QPushButton(bar), "SaveConfigBtn");
+    CompareConfigBtn = Named(new QPushButton(bar), "CompareConfigBtn");
+    RestoreConfigBtn = Named(new QPushButton(bar), "RestoreConfigBtn");
+    ReportBtn = Named(new QPushButton(bar), "ReportBtn");
+    RetranslateUi();
     for (QPushButton* b : {SaveConfigBtn, CompareConfigBtn, RestoreConfigBtn, ReportBtn}) {
         row->addWidget(b);
         b->setEnabled(false);  // until the pages are unlocked
@@ -66,6 +66,13 @@ QWidget* ConfigController::BuildConfigBar() {
             &ConfigController::RestoreConfigBtnClick);
     connect(ReportBtn, &QPushButton::clicked, this, &ConfigController::ReportBtnClick);
     return bar;
+}
+
+void ConfigController::RetranslateUi() {
+    SaveConfigBtn->setText(tr("保存参数到文件"));
+    CompareConfigBtn->setText(tr("与文件比较"));
+    RestoreConfigBtn->setText(tr("从文件恢复参数"));
+    ReportBtn->setText(tr("生成调试报告"));
 }
 
 void ConfigController::EnableConfigButtons(bool enabled) {
@@ -111,8 +118,8 @@ void ConfigController::ReadConfigThen(const QString& title, bool live,
         [this, result, then] {
             if (result->code == kConfigCancelled) return;
             if (result->code != kConfigOk) {
-                services_.messages->Error(window_, QStringLiteral("读取仪表参数失败：") +
-                                                       Q(ReadFailureText(result->failure)));
+                services_.messages->Error(
+                    window_, tr("读取仪表参数失败：") + Q(ReadFailureText(result->failure)));
                 return;
             }
             then(*result);
@@ -120,24 +127,23 @@ void ConfigController::ReadConfigThen(const QString& title, bool live,
 }
 
 void ConfigController::SaveConfigBtnClick() {
-    const QString proposed = QStringLiteral("参数_") +
+    const QString proposed = tr("参数_") +
                              FileStem(Q(IdentityText(session_.Module)), services_.Now()) +
                              QString::fromLatin1(kConfigFileSuffix);
-    const QString chosen =
-        services_.fileDialogs->SaveFileNameAs(window_, proposed, QString::fromUtf8(kConfigFilter),
-                                              QString::fromLatin1(kConfigFileSuffix + 1));
+    const QString chosen = services_.fileDialogs->SaveFileNameAs(
+        window_, proposed, tr(kConfigFilter), QString::fromLatin1(kConfigFileSuffix + 1));
     if (chosen.isEmpty()) return;
     const QString path = WithConfigSuffix(chosen);
-    if (!MayReplace(services_, window_, QStringLiteral("保存参数到文件"), chosen, path)) return;
-    ReadConfigThen(QStringLiteral("正在保存参数..."), false, [this, path](ConfigReadResult& r) {
+    if (!MayReplace(services_, window_, tr("保存参数到文件"), chosen, path)) return;
+    ReadConfigThen(tr("正在保存参数..."), false, [this, path](ConfigReadResult& r) {
         ConfigFileError error;
         if (WriteConfigFile(path, r.module, &error) != kConfigOk) {
-            services_.messages->Error(
-                window_, QStringLiteral("保存参数失败：") + Q(ConfigFileErrorText(error)));
+            services_.messages->Error(window_,
+                                      tr("保存参数失败：") + Q(ConfigFileErrorText(error)));
             return;
         }
         services_.messages->Information(
-            window_, QStringLiteral("已保存%1个参数到\n%2").arg(r.module.params.size()).arg(path));
+            window_, tr("已保存%1个参数到\n%2").arg(r.module.params.size()).arg(path));
     });
 }
 
@@ -158,30 +164,26 @@ void ConfigController::ShowDifferences(const std::vector<ConfigDifference>& diff
 }
 
 void ConfigController::CompareConfigBtnClick() {
-    const QStringList paths =
-        services_.fileDialogs->OpenFileNames(window_, QString::fromUtf8(kConfigFilter));
+    const QStringList paths = services_.fileDialogs->OpenFileNames(window_, tr(kConfigFilter));
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
-    const QString fileTitle = QStringLiteral("文件 ") + QFileInfo(paths[0]).fileName();
+    const QString fileTitle = tr("文件 ") + QFileInfo(paths[0]).fileName();
     if (paths.size() >= 2) {
         // Two files: compared with each other, without the module.
         ConfigSnapshot other;
         if (!ReadCheckedFile(paths[1], &other)) return;
         ShowDifferences(CompareConfigs(*file, other), fileTitle,
-                        QStringLiteral("文件 ") + QFileInfo(paths[1]).fileName());
+                        tr("文件 ") + QFileInfo(paths[1]).fileName());
         return;
     }
-    ReadConfigThen(QStringLiteral("正在读取仪表参数..."), false,
-                   [this, file, fileTitle](ConfigReadResult& r) {
-                       ShowDifferences(CompareConfigs(r.module, *file),
-                                       QStringLiteral("仪表中的值"), fileTitle);
-                   });
+    ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, fileTitle](ConfigReadResult& r) {
+        ShowDifferences(CompareConfigs(r.module, *file), tr("仪表中的值"), fileTitle);
+    });
 }
 
 void ConfigController::RestoreConfigBtnClick() {
-    const QStringList paths =
-        services_.fileDialogs->OpenFileNames(window_, QString::fromUtf8(kConfigFilter));
+    const QStringList paths = services_.fileDialogs->OpenFileNames(window_, tr(kConfigFilter));
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
@@ -191,9 +193,9 @@ void ConfigController::RestoreConfigBtnClick() {
         services_.messages->Error(window_, Q(RestoreRefusalText(refusal)));
         return;
     }
-    ReadConfigThen(
-        QStringLiteral("正在读取仪表参数..."), false,
-        [this, file, info](ConfigReadResult& r) { ShowRestorePlan(*file, r.module, info); });
+    ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, info](ConfigReadResult& r) {
+        ShowRestorePlan(*file, r.module, info);
+    });
 }
 
 // The plan between file and module, and "写入" carries it out.
@@ -219,7 +221,7 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     session_.RunOperation(
-        QStringLiteral("正在恢复参数..."),
+        tr("正在恢复参数..."),
         [=](IOperationContext& context) {
             OperationAccess access(*master, context, true);
             *result = ExecuteRestore(ModuleLink{access, caller, slave, code}, plan, context);
@@ -235,16 +237,16 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
 }
 
 void ConfigController::ReportBtnClick() {
-    const QString proposed = QStringLiteral("调试报告_") +
+    const QString proposed = tr("调试报告_") +
                              FileStem(Q(IdentityText(session_.Module)), services_.Now()) +
                              QStringLiteral(".pdf");
-    const QString chosen = services_.fileDialogs->SaveFileNameAs(
-        window_, proposed, QString::fromUtf8(kPdfFilter), QStringLiteral("pdf"));
+    const QString chosen = services_.fileDialogs->SaveFileNameAs(window_, proposed, tr(kPdfFilter),
+                                                                 QStringLiteral("pdf"));
     if (chosen.isEmpty()) return;
     QString path = chosen;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    if (!MayReplace(services_, window_, QStringLiteral("生成调试报告"), chosen, path)) return;
-    ReadConfigThen(QStringLiteral("正在生成调试报告..."), true,
+    if (!MayReplace(services_, window_, tr("生成调试报告"), chosen, path)) return;
+    ReadConfigThen(tr("正在生成调试报告..."), true,
                    [this, path](ConfigReadResult& r) { WriteReport(path, r); });
 }
 
@@ -255,17 +257,15 @@ void ConfigController::WriteReport(const QString& path, const ConfigReadResult& 
     const QString htmlPath = FreeFileName(path.left(path.size() - 4) + QStringLiteral(".html"));
     std::string error;
     if (!WriteReportPdf(path, html, &error)) {
-        services_.messages->Error(window_, QStringLiteral("保存调试报告失败：") + Q(error));
+        services_.messages->Error(window_, tr("保存调试报告失败：") + Q(error));
         return;
     }
     FileFailure failure;
     if (!WriteWholeFile(htmlPath, QByteArray::fromStdString(html), &failure)) {
-        services_.messages->Error(
-            window_, QStringLiteral("保存调试报告失败：") + Q(FileFailureText(failure)));
+        services_.messages->Error(window_, tr("保存调试报告失败：") + Q(FileFailureText(failure)));
         return;
     }
-    services_.messages->Information(window_,
-                                    QStringLiteral("调试报告已保存：\n%1\n%2").arg(path, htmlPath));
+    services_.messages->Information(window_, tr("调试报告已保存：\n%1\n%2").arg(path, htmlPath));
 }
 
 }  // namespace tarvo

@@ -33,6 +33,8 @@ class ConfigController : public QObject {
     // The row of the four buttons (disabled until the pages are unlocked),
     // to be placed by the window; the buttons rest while an operation runs.
     QWidget* BuildConfigBar();
+    // The bar's texts again in the language now in force.
+    void RetranslateUi();
     void EnableConfigButtons(bool enabled);
 
     void SaveConfigBtnClick();

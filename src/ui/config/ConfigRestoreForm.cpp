@@ -1,6 +1,7 @@
 #include "ConfigRestoreForm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "module/ParityName.h"
 #include "texts/RestoreTexts.h"
 
 namespace tarvo {
@@ -37,28 +39,27 @@ void SetRow(QTableWidget* table, int r, const ConfigParam& param, const std::str
 }  // namespace
 
 QString LineSettingsText(const ModuleLine& line) {
-    return QStringLiteral("%1 bit/s，%2，%3位停止位，仪表地址%4")
+    return QCoreApplication::translate("ConfigRestoreForm", "%1 bit/s，%2，%3位停止位，仪表地址%4")
         .arg(line.format.baudRate)
-        .arg(QString::fromUtf8(ParityText(line.format.parity)))
+        .arg(QString::fromStdString(ParityName(line.format.parity)))
         .arg(line.format.stopBits)
         .arg(line.address);
 }
 
 TConfigRestoreForm::TConfigRestoreForm(Planner planner, Confirm confirm, QWidget* parent)
     : QDialog(parent), planner_(std::move(planner)), confirm_(std::move(confirm)) {
-    setWindowTitle(QStringLiteral("从文件恢复参数"));
+    setWindowTitle(tr("从文件恢复参数"));
     resize(900, 560);
     note_ = new QLabel(this);
     note_->setWordWrap(true);
     table_ = new QTableWidget(0, 6, this);
     table_->verticalHeader()->hide();
-    table_->setHorizontalHeaderLabels({QStringLiteral("页面"), QStringLiteral("参数"),
-                                       QStringLiteral("参数地址"), QStringLiteral("仪表中的值"),
-                                       QStringLiteral("文件中的值"), QStringLiteral("处理")});
+    table_->setHorizontalHeaderLabels(
+        {tr("页面"), tr("参数"), tr("参数地址"), tr("仪表中的值"), tr("文件中的值"), tr("处理")});
     table_->horizontalHeader()->setStretchLastSection(true);
-    calibrationChk_ = new QCheckBox(QStringLiteral("包括标定数据"), this);
-    writeBtn_ = new QPushButton(QStringLiteral("写入"), this);
-    auto* cancelBtn = new QPushButton(QStringLiteral("取消"), this);
+    calibrationChk_ = new QCheckBox(tr("包括标定数据"), this);
+    writeBtn_ = new QPushButton(tr("写入"), this);
+    auto* cancelBtn = new QPushButton(tr("取消"), this);
     connect(calibrationChk_, &QCheckBox::toggled, this, [this] { Replan(); });
     connect(writeBtn_, &QPushButton::clicked, this, &TConfigRestoreForm::WriteBtnClick);
     connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -82,24 +83,22 @@ void TConfigRestoreForm::Replan() {
     int r = 0;
     for (const RestoreWrite& write : plan_.writes) {
         SetRow(table_, r++, write.param, write.moduleText,
-               write.cutsLink ? QStringLiteral("写入（最后写入，改变通讯设置）")
-                              : QStringLiteral("写入"),
-               false);
+               write.cutsLink ? tr("写入（最后写入，改变通讯设置）") : tr("写入"), false);
     }
     for (const RestoreSkip& skip : plan_.skipped)
         SetRow(table_, r++, skip.param, skip.moduleText,
-               QStringLiteral("不写入：") + Q(SkipReasonText(skip.reason)), true);
+               tr("不写入：") + Q(SkipReasonText(skip.reason)), true);
     table_->resizeColumnsToContents();
 
     QStringList notes;
     for (const RestoreWarning& warning : plan_.warnings)
-        notes << QStringLiteral("注意：") + Q(RestoreWarningText(warning));
-    notes << QStringLiteral("将写入%1个参数，%2个不同的参数不写入。")
+        notes << tr("注意：") + Q(RestoreWarningText(warning));
+    notes << tr("将写入%1个参数，%2个不同的参数不写入。")
                  .arg(plan_.writes.size())
                  .arg(plan_.skipped.size());
     if (plan_.lineChanges) {
-        notes << QStringLiteral("写入后仪表的通讯设置将变为：") + LineSettingsText(plan_.newLine) +
-                     QStringLiteral("。请随后按新设置重新打开串口。");
+        notes << tr("写入后仪表的通讯设置将变为：") + LineSettingsText(plan_.newLine) +
+                     tr("。请随后按新设置重新打开串口。");
     }
     note_->setText(notes.join(QLatin1Char('\n')));
     writeBtn_->setEnabled(!plan_.writes.empty());

@@ -1,5 +1,7 @@
 #include "DifferencesCsv.h"
 
+#include <QCoreApplication>
+
 #include "measurement/CsvText.h"
 #include "texts/CompareTexts.h"
 
@@ -8,8 +10,13 @@ namespace tarvo {
 std::string DifferencesCsv(const std::vector<ConfigDifference>& differences,
                            const std::string& leftTitle, const std::string& rightTitle) {
     std::string csv = kUtf8Bom;
-    csv += "页面,参数,参数地址," + CsvField(leftTitle) + "," + CsvField(rightTitle) + "\r\n";
-    if (differences.empty()) return csv + kNoDifferencesText + "\r\n";
+    // The header follows the language in force when the file is written.
+    for (const char* title :
+         {QT_TRANSLATE_NOOP("DifferencesCsv", "页面"), QT_TRANSLATE_NOOP("DifferencesCsv", "参数"),
+          QT_TRANSLATE_NOOP("DifferencesCsv", "参数地址")})
+        csv += CsvField(QCoreApplication::translate("DifferencesCsv", title).toStdString()) + ",";
+    csv += CsvField(leftTitle) + "," + CsvField(rightTitle) + "\r\n";
+    if (differences.empty()) return csv + NoDifferencesText() + "\r\n";
     for (const ConfigDifference& d : differences) {
         csv += CsvField(d.group) + "," + CsvField(d.name) + "," + std::to_string(2 * d.address) +
                "," + CsvField(DifferenceSideText(d, true)) + "," +

@@ -1,6 +1,7 @@
 #include "ReportPdf.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -22,7 +23,7 @@ bool WriteReportPdf(const QString& path, const std::string& html, std::string* e
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("调试报告"));
+        writer.setTitle(QCoreApplication::translate("ReportPdf", "调试报告"));
         writer.setCreator(QStringLiteral("TARVO-MAX"));
         writer.setResolution(kResolution);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -33,7 +34,7 @@ bool WriteReportPdf(const QString& path, const std::string& html, std::string* e
         document.print(&writer);
     }
     if (buffer.data().isEmpty()) {
-        if (error) *error = "生成PDF失败";
+        if (error) *error = QCoreApplication::translate("ReportPdf", "生成PDF失败").toStdString();
         return false;
     }
     // Laid out in memory, then saved whole like every other file.

@@ -1,5 +1,7 @@
 #include "RestoreOutcome.h"
 
+#include <QCoreApplication>
+
 #include "ConfigRestoreForm.h"
 #include "texts/RestoreTexts.h"
 
@@ -21,12 +23,12 @@ QString RestoreOutcomeText(const RestorePlan& plan, const RestoreReport& report)
     if (!plan.lineChanges) return text;
     QString changed;
     if (LinkRowSent(plan, report))
-        changed = QStringLiteral("\n仪表的通讯设置可能已改为：");
+        changed = QCoreApplication::translate("RestoreOutcome", "\n仪表的通讯设置可能已改为：");
     else if (report.Count(WriteState::Written) > 0)
-        changed = QStringLiteral("\n仪表的通讯设置已改为：");
+        changed = QCoreApplication::translate("RestoreOutcome", "\n仪表的通讯设置已改为：");
     if (changed.isEmpty()) return text;
     return text + changed + LineSettingsText(plan.newLine) +
-           QStringLiteral("，请按新设置重新打开串口。");
+           QCoreApplication::translate("RestoreOutcome", "，请按新设置重新打开串口。");
 }
 
 }  // namespace tarvo

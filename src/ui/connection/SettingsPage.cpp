@@ -161,8 +161,9 @@ void SettingsPage::BuildFields(IMessages* messages, PortChooser::Enumerator enum
         "使用QLINKF通讯转换器，以增强通讯可靠性、降低测量噪声并可以使用1.5Mbps的通讯速率"));
 }
 
-void SettingsPage::AddRow(const QString& label, QLayout* row) {
+QLabel* SettingsPage::AddRow(const QString& label, QLayout* row) {
     form_->addRow(label, row);
+    return qobject_cast<QLabel*>(form_->labelForField(row));
 }
 
 QWidget* SettingsPage::Finish() {

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -32,8 +33,9 @@ class SettingsPage {
     // the page out: a row added after it would come after the help text in
     // the keyboard's order.
     void Build(IMessages* messages, PortChooser::Enumerator enumerate);
-    // A row under the line's fields; `label` may be empty.
-    void AddRow(const QString& label, QLayout* row);
+    // A row under the line's fields; `label` may be empty. Gives the row's
+    // label, whose text a change of language redraws.
+    QLabel* AddRow(const QString& label, QLayout* row);
     // Adds the help text and the port help and gives the page, to be placed.
     QWidget* Finish();
     // The rates with none chosen: only a stored index or DefaultRateIfNone

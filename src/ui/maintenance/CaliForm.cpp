@@ -1,5 +1,6 @@
 #include "CaliForm.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +22,6 @@ const char kNoReading[] = "----";
 
 TCaliForm::TCaliForm(QWidget* parent, IMessages* messages) : QDialog(parent) {
     setObjectName(QStringLiteral("CaliForm"));
-    setWindowTitle(QStringLiteral("AD码值"));
     resize(771, 458);
 
     Timer1 = new QTimer(this);
@@ -44,6 +44,20 @@ TCaliForm::TCaliForm(QWidget* parent, IMessages* messages) : QDialog(parent) {
     connect(ReadInterval, &QLineEdit::textChanged, this, &TCaliForm::ReadIntervalChange);
     connect(DoCaliBtn, &QPushButton::clicked, this, &TCaliForm::DoCaliBtnClick);
     connect(AbortBtn, &QPushButton::clicked, this, &TCaliForm::AbortBtnClick);
+    RetranslateUi();
+}
+
+void TCaliForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TCaliForm::RetranslateUi() {
+    // A calibration under way is titled by its point.
+    if (!isVisible()) setWindowTitle(tr("AD码值"));
+    IntervalLabel->setText(tr("测量值读取间隔(ms)  "));
+    DoCaliBtn->setText(tr("确认标定结果"));
+    AbortBtn->setText(tr("放弃标定结果"));
 }
 
 QWidget* TCaliForm::BuildLeftPanel(IMessages* messages) {
@@ -66,12 +80,13 @@ QWidget* TCaliForm::BuildLeftPanel(IMessages* messages) {
     ReadInterval->SetInputLimit(4, true);
     ReadInterval->SetValue(kDefaultIntervalMs);
     auto* interval = new QHBoxLayout;
-    interval->addWidget(new QLabel(QStringLiteral("测量值读取间隔(ms)  "), panel));
+    IntervalLabel = new QLabel(panel);
+    interval->addWidget(IntervalLabel);
     interval->addWidget(ReadInterval);
 
-    DoCaliBtn = new QPushButton(QStringLiteral("确认标定结果"), panel);
+    DoCaliBtn = new QPushButton(panel);
     DoCaliBtn->setObjectName(QStringLiteral("DoCaliBtn"));
-    AbortBtn = new QPushButton(QStringLiteral("放弃标定结果"), panel);
+    AbortBtn = new QPushButton(panel);
     AbortBtn->setObjectName(QStringLiteral("AbortBtn"));
     // Enter in the interval field must neither store nor drop the point.
     for (QPushButton* button : {DoCaliBtn, AbortBtn}) {

@@ -65,6 +65,7 @@ class TCaliForm : public QDialog, public ILogSink {
 
     QLabel* ValueLabel;
     QLabel* ChanLabel;
+    QLabel* IntervalLabel;
     CrossEdit* ReadInterval;
     QPushButton* DoCaliBtn;
     QPushButton* AbortBtn;
@@ -73,8 +74,10 @@ class TCaliForm : public QDialog, public ILogSink {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void RetranslateUi();
     QWidget* BuildLeftPanel(IMessages* messages);
 
     Reading reading_;

@@ -1,6 +1,7 @@
 #include "DuplicateForm.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,6 @@ namespace tarvo {
 
 TDuplicateForm::TDuplicateForm(QWidget* parent, IMessages* messages) : QDialog(parent) {
     setObjectName(QStringLiteral("DuplicateForm"));
-    setWindowTitle(QStringLiteral("复制通道参数"));
     resize(300, 320);
 
     SourceEdit = new CrossEdit(1, kChannelItems, this);
@@ -27,32 +27,51 @@ TDuplicateForm::TDuplicateForm(QWidget* parent, IMessages* messages) : QDialog(p
     DestListBox = new QListWidget(this);
     DestListBox->setObjectName(QStringLiteral("DestListBox"));
     for (int i = 0; i < kChannelItems; ++i) {
-        auto* item = new QListWidgetItem(QStringLiteral("通道%1").arg(i + 1), DestListBox);
+        auto* item = new QListWidgetItem(DestListBox);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
     }
 
-    SelAllCheckBox = new QCheckBox(QStringLiteral("选中/取消全部"), this);
+    SelAllCheckBox = new QCheckBox(this);
     SelAllCheckBox->setObjectName(QStringLiteral("SelAllCheckBox"));
 
     auto* source = new QFormLayout;
-    source->addRow(QStringLiteral("源通道编号："), SourceEdit);
+    SourceLabel = new QLabel(this);
+    source->addRow(SourceLabel, SourceEdit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(source);
-    layout->addWidget(new QLabel(QStringLiteral("目标通道："), this));
+    DestLabel = new QLabel(this);
+    layout->addWidget(DestLabel);
     layout->addWidget(DestListBox, 1);
     layout->addWidget(SelAllCheckBox);
     layout->addWidget(BuildButtons());
 
     connect(SelAllCheckBox, &QCheckBox::clicked, this, &TDuplicateForm::SelAllCheckBoxClick);
+    RetranslateUi();
+}
+
+void TDuplicateForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TDuplicateForm::RetranslateUi() {
+    setWindowTitle(tr("复制通道参数"));
+    for (int i = 0; i < DestListBox->count(); ++i)
+        DestListBox->item(i)->setText(tr("通道%1").arg(i + 1));
+    SelAllCheckBox->setText(tr("选中/取消全部"));
+    SourceLabel->setText(tr("源通道编号："));
+    DestLabel->setText(tr("目标通道："));
+    OKBtn->setText(tr("确认"));
+    AbortBtn->setText(tr("放弃"));
 }
 
 QWidget* TDuplicateForm::BuildButtons() {
     auto* bar = new QWidget(this);
-    OKBtn = new QPushButton(QStringLiteral("确认"), bar);
+    OKBtn = new QPushButton(bar);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
-    AbortBtn = new QPushButton(QStringLiteral("放弃"), bar);
+    AbortBtn = new QPushButton(bar);
     AbortBtn->setObjectName(QStringLiteral("AbortBtn"));
     // Enter in the source field must confirm, never abandon.
     AbortBtn->setAutoDefault(false);

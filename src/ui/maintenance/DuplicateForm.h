@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -35,11 +36,15 @@ class TDuplicateForm : public QDialog {
     QCheckBox* SelAllCheckBox;
     QPushButton* OKBtn;
     QPushButton* AbortBtn;
+    QLabel* SourceLabel;
+    QLabel* DestLabel;
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void RetranslateUi();
     QWidget* BuildButtons();
 
     int sourceMaximum_ = kChannelItems;

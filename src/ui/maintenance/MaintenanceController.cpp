@@ -19,12 +19,13 @@
 namespace tarvo {
 namespace {
 
-const char kWriteFailed[] = "写入参数失败！";
-const char kTypeNotRestored[] = "通道输入类型未能恢复，请检查仪表！";
+QString TypeNotRestoredText() {
+    return MaintenanceController::tr("通道输入类型未能恢复，请检查仪表！");
+}
 
 QString CaliFailureText(bool restoreFailed) {
-    QString text = QString::fromUtf8(kWriteFailed);
-    if (restoreFailed) text += QLatin1Char('\n') + QString::fromUtf8(kTypeNotRestored);
+    QString text = MaintenanceController::tr("写入参数失败！");
+    if (restoreFailed) text += QLatin1Char('\n') + TypeNotRestoredText();
     return text;
 }
 
@@ -44,10 +45,14 @@ MaintenanceController::MaintenanceController(ModuleSession& session, WindowServi
     : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
 
 QPushButton* MaintenanceController::BuildDuplicateButton(QWidget* bar) {
-    DuplicateBtn = Named(new QPushButton(QStringLiteral("复制通道参数"), bar), "DuplicateBtn");
+    DuplicateBtn = Named(new QPushButton(tr("复制通道参数"), bar), "DuplicateBtn");
     connect(DuplicateBtn, &QPushButton::clicked, this, &MaintenanceController::DuplicateBtnClick);
     session_.AddOperationControl(DuplicateBtn);
     return DuplicateBtn;
+}
+
+void MaintenanceController::RetranslateUi() {
+    DuplicateBtn->setText(tr("复制通道参数"));
 }
 
 void MaintenanceController::DuplicateBtnClick() {
@@ -65,8 +70,7 @@ std::optional<CopyRequest> MaintenanceController::AskCopy() {
     const uint8_t channels = session_.Module.channelCount;
     int source = 0;
     if (!form->SourceEdit->WholeNumberIn(1, channels, &source)) {
-        services_.messages->Error(
-            window_, QStringLiteral("源通道编号必须是1至%1之间的整数！").arg(channels));
+        services_.messages->Error(window_, tr("源通道编号必须是1至%1之间的整数！").arg(channels));
         return std::nullopt;
     }
     return CopyRequest{ParamAccessCode(), static_cast<uint8_t>(source - 1), form->TickedMask(),
@@ -75,20 +79,20 @@ std::optional<CopyRequest> MaintenanceController::AskCopy() {
 
 void MaintenanceController::RunCopy(const CopyRequest& request) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    emit ProgressShown(QStringLiteral("正在复制参数..."));
+    emit ProgressShown(tr("正在复制参数..."));
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     const uint8_t slave = session_.Module.slave;
     auto outcome = std::make_shared<CopyOutcome>();
     session_.RunOperation(
-        QStringLiteral("正在复制参数..."),
+        tr("正在复制参数..."),
         [=](IOperationContext& context) {
             OperationAccess access(*master, context);
             const int targets = CountTargets(request);
             int done = 0;
             *outcome = CopyChannelParameters(access, caller, slave, request, [&](uint8_t channel) {
-                context.Report(QString::asprintf("正复制到通道%i...", channel + 1).toStdString(),
-                               ++done, targets);
+                context.Report(tr("正复制到通道%1...").arg(channel + 1).toStdString(), ++done,
+                               targets);
             });
         },
         [this, outcome] {
@@ -97,9 +101,9 @@ void MaintenanceController::RunCopy(const CopyRequest& request) {
             // A cancel ends the copy without a word and sends nothing more.
             if (session_.Cancelled() || session_.Master->Aborted()) return;
             if (outcome->result == kCopyOk)
-                services_.messages->Information(window_, QStringLiteral("参数复制成功"));
+                services_.messages->Information(window_, tr("参数复制成功"));
             else
-                services_.messages->Error(window_, QStringLiteral("参数复制失败"));
+                services_.messages->Error(window_, tr("参数复制失败"));
             emit ModuleValuesChanged();
         });
 }
@@ -125,7 +129,7 @@ void MaintenanceController::CalibrateParam(uint16_t address, uint16_t adAddress,
     auto run = std::make_shared<CaliRun>(*session_.Master, &session_, session_.Module.slave,
                                          ParamAccessCode(), session_.Runner());
     session_.RunOperation(
-        QStringLiteral("正在准备标定..."),
+        tr("正在准备标定..."),
         [run, address, adAddress](IOperationContext&) {
             run->outcome = run->session.Begin(address, adAddress);
         },
@@ -155,7 +159,7 @@ int MaintenanceController::ShowCaliForm(const std::shared_ptr<CaliRun>& run, TCa
     form->SetReadingRequest([this, run, form] {
         if (session_.Busy()) return;
         session_.RunOperation(
-            QStringLiteral("正在读取AD码值..."),
+            tr("正在读取AD码值..."),
             [run](IOperationContext&) {
                 float value = 0.0f;
                 run->readingOk = run->session.ReadAd(&value) == kCaliOk;
@@ -177,7 +181,7 @@ int MaintenanceController::ShowCaliForm(const std::shared_ptr<CaliRun>& run, TCa
 void MaintenanceController::EndCalibration(const std::shared_ptr<CaliRun>& run, bool confirm,
                                            float shown) {
     session_.RunOperation(
-        confirm ? QStringLiteral("正在保存标定结果...") : QStringLiteral("正在结束标定..."),
+        confirm ? tr("正在保存标定结果...") : tr("正在结束标定..."),
         [run, confirm, shown](IOperationContext&) {
             run->confirmed = confirm && run->session.Confirm(shown) == kCaliOk;
             // Whichever button closed the dialog, the channel must measure
@@ -194,8 +198,7 @@ void MaintenanceController::CalibrationEnded(const CaliRun& run, bool confirm) {
         return;
     }
     // A failed restore is said, not left for the next reading.
-    if (run.outcome.restoreFailed)
-        services_.messages->Warning(window_, QString::fromUtf8(kTypeNotRestored));
+    if (run.outcome.restoreFailed) services_.messages->Warning(window_, TypeNotRestoredText());
     // Shows the stored point.
     if (confirm && !session_.Cancelled()) emit ModuleValuesChanged();
 }
@@ -205,7 +208,7 @@ void MaintenanceController::SayCaliFailure(const CaliOutcome& outcome) {
     if (!session_.Cancelled())
         services_.messages->Error(window_, CaliFailureText(outcome.restoreFailed));
     else if (outcome.restoreFailed)
-        services_.messages->Warning(window_, QString::fromUtf8(kTypeNotRestored));
+        services_.messages->Warning(window_, TypeNotRestoredText());
 }
 
 void MaintenanceController::ReleasePolling() {

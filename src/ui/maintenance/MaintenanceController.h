@@ -37,6 +37,8 @@ class MaintenanceController : public QObject {
     QPushButton* BuildDuplicateButton(QWidget* bar);
 
     // Copies one channel's input parameters to the channels ticked.
+    // The button's text again in the language now in force.
+    void RetranslateUi();
     void DuplicateBtnClick();
     // Calibrates the point of parameter `address`, whose raw value is read
     // at `adAddress`; `pointName` and `captionText` name it on the dialog.

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,6 @@ TGraphFrm::TGraphFrm(QWidget* parent, IMessages* messages, IFileDialogs* fileDia
       messages_(messages ? messages : &DefaultMessages()),
       fileDialogs_(fileDialogs ? fileDialogs : &DefaultFileDialogs()) {
     setObjectName(QStringLiteral("GraphFrm"));
-    setWindowTitle(QStringLiteral("显示波形"));
     resize(900, 520);
     elapsed_.start();
     BuildPlot();
@@ -58,12 +58,37 @@ TGraphFrm::TGraphFrm(QWidget* parent, IMessages* messages, IFileDialogs* fileDia
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(tools);
     layout->addLayout(body, 1);
-    auto* hint =
-        new QLabel(QStringLiteral("滚轮缩放时间（在纵轴上或按住Ctrl：缩放数值），左键框选放大，"
-                                  "右键拖动平移，双击或“复位”显示全部"),
-                   this);
-    hint->setStyleSheet(QStringLiteral("color: gray;"));
-    layout->addWidget(hint);
+    HintLabel = new QLabel(this);
+    HintLabel->setStyleSheet(QStringLiteral("color: gray;"));
+    layout->addWidget(HintLabel);
+    RetranslateUi();
+}
+
+void TGraphFrm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TGraphFrm::RetranslateUi() {
+    setWindowTitle(tr("显示波形"));
+    HintLabel->setText(
+        tr("滚轮缩放时间（在纵轴上或按住Ctrl：缩放数值），左键框选放大，"
+           "右键拖动平移，双击或“复位”显示全部"));
+    AxisLabel->setText(tr("横轴："));
+    AxisBox->setItemText(0, tr("经过时间(秒)"));
+    AxisBox->setItemText(1, tr("时钟时间"));
+    ResetBtn->setText(tr("复位"));
+    PauseBtn->setText(PauseBtn->isChecked() ? tr("继续显示") : tr("暂停显示"));
+    ExportPngBtn->setText(tr("导出图片"));
+    ExportCsvBtn->setText(tr("导出数据"));
+    // The curves keep their points and ticks; only their names change.
+    std::vector<TrendCurve> curves = Chart1->Curves();
+    for (int c = 0; c < TrendCurves::kCurveCount; ++c) {
+        const QString label = QString::fromStdString(TrendCurves::Label(c));
+        ChannelList->item(c)->setText(label);
+        if (size_t(c) < curves.size()) curves[size_t(c)].label = label;
+    }
+    Chart1->SetCurves(std::move(curves));
 }
 
 void TGraphFrm::BuildPlot() {
@@ -96,30 +121,31 @@ void TGraphFrm::BuildChannelList() {
 QLayout* TGraphFrm::BuildTools() {
     AxisBox = new QComboBox(this);
     AxisBox->setObjectName(QStringLiteral("AxisBox"));
-    AxisBox->addItems({QStringLiteral("经过时间(秒)"), QStringLiteral("时钟时间")});
+    AxisBox->addItems({QString(), QString()});
     connect(AxisBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { Chart1->SetClockAxis(index == 1); });
-    ResetBtn = new QPushButton(QStringLiteral("复位"), this);
+    ResetBtn = new QPushButton(this);
     ResetBtn->setObjectName(QStringLiteral("ResetBtn"));
     connect(ResetBtn, &QPushButton::clicked, Chart1, &TrendPlot::ResetView);
-    PauseBtn = new QPushButton(QStringLiteral("暂停显示"), this);
+    PauseBtn = new QPushButton(this);
     PauseBtn->setObjectName(QStringLiteral("PauseBtn"));
     PauseBtn->setCheckable(true);
     connect(PauseBtn, &QPushButton::toggled, this, [this](bool held) {
         Chart1->SetHeld(held);
-        PauseBtn->setText(held ? QStringLiteral("继续显示") : QStringLiteral("暂停显示"));
+        PauseBtn->setText(held ? tr("继续显示") : tr("暂停显示"));
     });
-    ExportPngBtn = new QPushButton(QStringLiteral("导出图片"), this);
+    ExportPngBtn = new QPushButton(this);
     ExportPngBtn->setObjectName(QStringLiteral("ExportPngBtn"));
     connect(ExportPngBtn, &QPushButton::clicked, this,
             [this] { ExportClicked(QStringLiteral("png")); });
-    ExportCsvBtn = new QPushButton(QStringLiteral("导出数据"), this);
+    ExportCsvBtn = new QPushButton(this);
     ExportCsvBtn->setObjectName(QStringLiteral("ExportCsvBtn"));
     connect(ExportCsvBtn, &QPushButton::clicked, this,
             [this] { ExportClicked(QStringLiteral("csv")); });
 
     auto* tools = new QHBoxLayout;
-    tools->addWidget(new QLabel(QStringLiteral("横轴："), this));
+    AxisLabel = new QLabel(this);
+    tools->addWidget(AxisLabel);
     tools->addWidget(AxisBox);
     tools->addSpacing(12);
     tools->addWidget(ResetBtn);
@@ -172,10 +198,9 @@ QDateTime TGraphFrm::Now() const {
 void TGraphFrm::ExportClicked(const QString& suffix) {
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString name =
-        QStringLiteral("趋势_%1.%2").arg(Now().toString(QStringLiteral("yyyyMMdd_HHmmss")), suffix);
-    const QString filter = suffix == QLatin1String("png")
-                               ? QStringLiteral("PNG图片 (*.png);;所有文件 (*)")
-                               : QStringLiteral("CSV文件 (*.csv);;所有文件 (*)");
+        tr("趋势_%1.%2").arg(Now().toString(QStringLiteral("yyyyMMdd_HHmmss")), suffix);
+    const QString filter = suffix == QLatin1String("png") ? tr("PNG图片 (*.png);;所有文件 (*)")
+                                                          : tr("CSV文件 (*.csv);;所有文件 (*)");
     const QString path = fileDialogs_->SaveFileNameAs(this, QDir(folder).filePath(name), filter);
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
@@ -188,7 +213,7 @@ void TGraphFrm::ExportClicked(const QString& suffix) {
 bool TGraphFrm::ExportPng(const QString& path) {
     // The plot as shown, legend included, without the cursor readout.
     if (!Chart1->grab().save(path, "PNG")) {
-        messages_->Error(this, QStringLiteral("无法保存图片：%1").arg(path));
+        messages_->Error(this, tr("无法保存图片：%1").arg(path));
         return false;
     }
     return true;
@@ -203,8 +228,8 @@ bool TGraphFrm::ExportCsv(const QString& path) {
     // Whole or not at all: an export cut short would pass for a full one.
     FileFailure failure;
     if (!WriteWholeFile(path, QByteArray::fromStdString(text), &failure)) {
-        messages_->Error(this, QStringLiteral("无法保存数据：%1")
-                                   .arg(QString::fromStdString(FileFailureText(failure))));
+        messages_->Error(
+            this, tr("无法保存数据：%1").arg(QString::fromStdString(FileFailureText(failure))));
         return false;
     }
     return true;

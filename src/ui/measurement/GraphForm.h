@@ -10,6 +10,7 @@
 #include "TrendCurves.h"
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -52,8 +53,14 @@ class TGraphFrm : public QWidget {
     QPushButton* PauseBtn;
     QPushButton* ExportPngBtn;
     QPushButton* ExportCsvBtn;
+    QLabel* AxisLabel;
+    QLabel* HintLabel;
+
+  protected:
+    void changeEvent(QEvent* event) override;
 
   private:
+    void RetranslateUi();
     void BuildPlot();
     void BuildChannelList();
     QLayout* BuildTools();

@@ -81,7 +81,7 @@ QLayout* MeasurementController::BuildGraphRow() {
     GraphEdit->SetMessages(services_.messages);
     GraphEdit->SetInputLimit(2, false);
     GraphEdit->SetValue(1);
-    GraphBtn = Named(new QPushButton(QStringLiteral("显示波形")), "GraphBtn");
+    GraphBtn = Named(new QPushButton(tr("显示波形")), "GraphBtn");
     connect(GraphBtn, &QPushButton::clicked, this, &MeasurementController::GraphBtnClick);
     auto* row = new QHBoxLayout;
     row->addWidget(GraphEdit);
@@ -98,14 +98,28 @@ RecordingPanel* MeasurementController::BuildRecording(QWidget* bar) {
 
 void MeasurementController::SetUpGrid() {
     MeasurementGrid->setRowCount(14);
-    MeasurementGrid->setItem(0, 0, LabelItem(QStringLiteral("测量通道")));
-    MeasurementGrid->setItem(0, 1, LabelItem(QStringLiteral("测量值")));
+    MeasurementGrid->setItem(0, 0, LabelItem(tr("测量通道")));
+    MeasurementGrid->setItem(0, 1, LabelItem(tr("测量值")));
     for (int i = 0; i < kMeasurementRowCapacity; ++i)
         MeasurementGrid->setItem(i + 1, 0,
                                  LabelItem(QString::fromUtf8(MeasurementRowTexts[i].data())));
 }
 
+void MeasurementController::RetranslateUi() {
+    GraphBtn->setText(tr("显示波形"));
+    if (auto* item = MeasurementGrid->item(0, 0)) item->setText(tr("测量通道"));
+    if (auto* item = MeasurementGrid->item(0, 1)) item->setText(tr("测量值"));
+    // The row labels again for the channels shown; the values stay.
+    FillMeasurementRowTexts(rowChannels_);
+    for (int i = 1; i < MeasurementGrid->rowCount() && i <= kMeasurementRowCapacity; ++i) {
+        if (auto* item = MeasurementGrid->item(i, 0))
+            item->setText(QString::fromUtf8(MeasurementRowTexts[i - 1].data()));
+    }
+    Recording->Redescribe(DescribeRecording(session_));
+}
+
 void MeasurementController::FillMeasurementRowTexts(int channelCount) {
+    rowChannels_ = channelCount;
     for (auto& text : MeasurementRowTexts) text.fill('\0');
     for (int i = 0; i < channelCount + 2; ++i)
         std::snprintf(MeasurementRowTexts[i].data(), MeasurementRowTexts[i].size(), "%s",

@@ -46,6 +46,8 @@ class MeasurementController : public QObject {
     RecordingPanel* BuildRecording(QWidget* bar);
     // The grid's headers and row labels, when the window is first shown.
     void SetUpGrid();
+    // The texts again in the language now in force.
+    void RetranslateUi();
 
     void SetUpMeasurementRows(uint8_t channelCount);
     // A polling result: the values, a recording's row and the trend's point.
@@ -84,6 +86,8 @@ class MeasurementController : public QObject {
 
     ModuleSession& session_;
     WindowServices services_;
+    // The channel count the row labels were written for.
+    int rowChannels_ = 8;
 };
 
 }  // namespace tarvo

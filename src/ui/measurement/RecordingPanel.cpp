@@ -1,6 +1,8 @@
 #include "RecordingPanel.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -29,7 +31,8 @@ QString Duration(double seconds) {
 }
 
 QString StateText(bool recording) {
-    return recording ? QStringLiteral("记录中：") : QStringLiteral("已停止：");
+    return recording ? QCoreApplication::translate("tarvo::RecordingPanel", "记录中：")
+                     : QCoreApplication::translate("tarvo::RecordingPanel", "已停止：");
 }
 
 // `name` within `room` pixels. A long name is shortened in its middle, and
@@ -55,17 +58,11 @@ RecordingPanel::RecordingPanel(IMessages* messages, IFileDialogs* fileDialogs,
       clock_(std::move(clock)),
       recorder_(RecorderClock{clock_, {}}) {
     setObjectName(QStringLiteral("RecordingPanel"));
-    RecordBtn = new QPushButton(QStringLiteral("开始记录"), this);
+    RecordBtn = new QPushButton(this);
     RecordBtn->setObjectName(QStringLiteral("RecordBtn"));
     RecordBtn->setEnabled(false);
     RecordLabel = new QLabel(this);
     RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
-    // Room for the state and the whole proposed name with its date and
-    // time; a longer name of the user's is shortened in its middle.
-    RecordLabel->setMinimumWidth(
-        RecordLabel->fontMetrics().horizontalAdvance(
-            StateText(true) + RecordingFileName(QDateTime(QDate(2000, 12, 28), QTime(20, 8, 8)))) +
-        8);
     // The label takes the room it is given, never more: a long name is
     // shortened instead of widening the window.
     RecordLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -80,12 +77,32 @@ RecordingPanel::RecordingPanel(IMessages* messages, IFileDialogs* fileDialogs,
         Refresh();
     });
     connect(RecordBtn, &QPushButton::clicked, this, &RecordingPanel::Clicked);
+    RetranslateUi();
+}
+
+void RecordingPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void RecordingPanel::RetranslateUi() {
+    // Room for the state and the whole proposed name with its date and
+    // time; a longer name of the user's is shortened in its middle.
+    RecordLabel->setMinimumWidth(
+        RecordLabel->fontMetrics().horizontalAdvance(
+            StateText(true) + RecordingFileName(QDateTime(QDate(2000, 12, 28), QTime(20, 8, 8)))) +
+        8);
+    Refresh();
 }
 
 void RecordingPanel::Connected(const RecordingHeader& header) {
     header_ = header;
     connected_ = true;
     Refresh();
+}
+
+void RecordingPanel::Redescribe(const RecordingHeader& header) {
+    if (connected_) header_ = header;
 }
 
 void RecordingPanel::Disconnected() {
@@ -111,7 +128,7 @@ void RecordingPanel::Start() {
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString path =
         fileDialogs_->SaveFileNameAs(window(), QDir(folder).filePath(RecordingFileName(now)),
-                                     QStringLiteral("CSV文件 (*.csv);;所有文件 (*)"));
+                                     tr("CSV文件 (*.csv);;所有文件 (*)"));
     // The connection may have gone while the dialog was open.
     if (path.isEmpty() || !connected_) return;
     if (!recorder_.Start(path, header_)) {
@@ -142,7 +159,7 @@ void RecordingPanel::resizeEvent(QResizeEvent* event) {
 
 void RecordingPanel::Refresh() {
     const bool recording = recorder_.Recording();
-    RecordBtn->setText(recording ? QStringLiteral("停止记录") : QStringLiteral("开始记录"));
+    RecordBtn->setText(recording ? tr("停止记录") : tr("开始记录"));
     RecordBtn->setEnabled(recording || connected_);
     if (recorder_.Path().isEmpty()) return RecordLabel->clear();
     const QString state = StateText(recording);
@@ -150,7 +167,7 @@ void RecordingPanel::Refresh() {
     const int room = std::max(RecordLabel->width(), RecordLabel->minimumWidth()) -
                      metrics.horizontalAdvance(state);
     const QString name = ShortName(QFileInfo(recorder_.Path()).fileName(), metrics, room);
-    RecordLabel->setText(QStringLiteral("%1%2\n%3行  %4")
+    RecordLabel->setText(tr("%1%2\n%3行  %4")
                              .arg(state, name)
                              .arg(recorder_.Rows())
                              .arg(Duration(recorder_.ElapsedSeconds())));

@@ -29,6 +29,9 @@ class RecordingPanel : public QWidget {
     void Connected(const RecordingHeader& header);
     // The connection is gone (or being replaced): a recording ends.
     void Disconnected();
+    // The same module described again (its labels in another language): the
+    // next recording's header; a running recording keeps its own.
+    void Redescribe(const RecordingHeader& header);
     // One measurement message: a row while recording.
     void Take(const MeasurementMessage& message);
     const MeasurementRecorder& Recorder() const { return recorder_; }
@@ -38,8 +41,10 @@ class RecordingPanel : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void RetranslateUi();
     void Clicked();
     void Start();
     void Stop();

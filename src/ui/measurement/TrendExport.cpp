@@ -1,5 +1,6 @@
 #include "TrendExport.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,9 @@ namespace tarvo {
 std::string TrendCsv(const std::vector<ExportedCurve>& curves, double x0, double x1,
                      const QDateTime& origin) {
     std::string text = kUtf8Bom;
-    text += "时间,经过秒数";
+    // The header follows the language in force when the file is written.
+    text += CsvField(QCoreApplication::translate("TrendExport", "时间").toStdString()) + ',' +
+            CsvField(QCoreApplication::translate("TrendExport", "经过秒数").toStdString());
     for (const ExportedCurve& c : curves) text += ',' + CsvField(c.label);
     text += "\r\n";
     // Each curve's next point; the curves are merged on time.

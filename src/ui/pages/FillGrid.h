@@ -18,5 +18,8 @@ void PlaceFillRegisters(ParamGrid& grid, const std::vector<ShownRow>& rows);
 // Row `index` of the rows placed: its name, its value as the catalogue
 // shows it, and its button; gives the button.
 QPushButton* PlaceFillValue(ParamGrid& grid, int index, const ShownRow& row, float value);
+// Headers, names, option texts and buttons in the language in force; the
+// values stay.
+void RetranslateFillGrid(ParamGrid& grid);
 
 }  // namespace tarvo

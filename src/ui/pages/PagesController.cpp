@@ -39,16 +39,13 @@ bool SameModule(const ModuleInfo& a, const ModuleInfo& b) {
            a.channelCount == b.channelCount;
 }
 
-const char kReadError[] = "读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确";
-
 }  // namespace
 
 PagesController::PagesController(ModuleSession& session, WindowServices services, QWidget* window)
     : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
 
 QPushButton* PagesController::BuildPasswordButton(QWidget* bar) {
-    SetPasswordBtn =
-        Named(new QPushButton(QStringLiteral("输入密码并读取参数"), bar), "SetPasswordBtn");
+    SetPasswordBtn = Named(new QPushButton(tr("输入密码并读取参数"), bar), "SetPasswordBtn");
     connect(SetPasswordBtn, &QPushButton::clicked, this, &PagesController::SetPasswordBtnClick);
     session_.AddOperationControl(SetPasswordBtn);
     return SetPasswordBtn;
@@ -62,6 +59,16 @@ QTabWidget* PagesController::BuildTabs() {
     return PageControl1;
 }
 
+void PagesController::RetranslateUi() {
+    SetPasswordBtn->setText(tr("输入密码并读取参数"));
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        auto* page = qobject_cast<TParamPage*>(PageControl1->widget(i));
+        if (!page || !page->Grid()) continue;
+        PageControl1->setTabText(i, GroupName(uint8_t(page->Grid()->Tag())));
+        RetranslateFillGrid(*page->Grid());
+    }
+}
+
 void PagesController::SetPasswordBtnClick() {
     if (session_.Busy()) return;
     PagesReady = false;
@@ -72,28 +79,28 @@ void PagesController::SetPasswordBtnClick() {
     if (!PasswordForm) PasswordForm = new TPasswordForm(window_, services_.messages);
     if (services_.RunDialog(PasswordForm) == QDialog::Accepted) {
         // Refused codes change nothing: the pages already built stay usable.
-        if (const char* refusal = Unlock()) {
-            services_.messages->Error(window_, QString::fromUtf8(refusal));
+        if (const QString refusal = Unlock(); !refusal.isEmpty()) {
+            services_.messages->Error(window_, refusal);
             PagesReady = PageControl1->count() > 0;
         }
     }
     session_.SetPolling(true);
 }
 
-const char* PagesController::Unlock() {
+QString PagesController::Unlock() {
     int code = 0;
     if (!PasswordForm->CrossEdit1->WholeNumberIn(0, PasswordForm->CrossEdit1->Maximum(), &code))
-        return "输入错误！";
+        return tr("输入错误！");
     const int32_t previousCode = ParamAccessCode();
     ParamSetAccessCode(code);
 
     const std::vector<uint8_t> groups = PageGroups(session_.Module.channelCount);
     if (groups.empty()) {
         ParamSetAccessCode(previousCode);
-        return "访问码错误，未能打开任何参数页！";
+        return tr("访问码错误，未能打开任何参数页！");
     }
     BuildPages(groups);
-    return nullptr;
+    return {};
 }
 
 void PagesController::BuildPages(const std::vector<uint8_t>& groups) {
@@ -179,7 +186,7 @@ void PagesController::FillParamPage(QWidget* widget, std::function<void()> then)
     pendingFill_ = nullptr;
     fillRunning_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    emit ProgressShown(QStringLiteral("正在读取参数..."));
+    emit ProgressShown(tr("正在读取参数..."));
     grid->ClearCells();
     StartFill(grid, std::move(then));
 }
@@ -196,7 +203,8 @@ void PagesController::FillEnded(int32_t result, const std::function<void()>& the
     emit ProgressHidden();
     fillRunning_ = false;
     if (result == kFillTimedOut && !session_.Master->Aborted())
-        services_.messages->Error(window_, QString::fromUtf8(kReadError));
+        services_.messages->Error(
+            window_, tr("读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确"));
     if (pendingFill_) {
         QPointer<ParamGrid> next = pendingFill_;
         pendingFill_ = nullptr;
@@ -264,7 +272,7 @@ void PagesController::ParamGridButtonClick(ParamGrid* grid, int col, int row) {
     uint8_t r = 0;
     const uint8_t g = ParamFindAddress(address, &r);
     if (ParamRowReadOnly(g, r)) {
-        services_.messages->Warning(window_, QStringLiteral("此参数当前未使能，不能设置！"));
+        services_.messages->Warning(window_, tr("此参数当前未使能，不能设置！"));
         return;
     }
     if (RequestCalibration(grid, row, address)) return;
@@ -288,13 +296,13 @@ void PagesController::WriteRow(ParamGrid* grid, int row, int32_t address) {
     float value = 0.0f;
     if (ParseCellValue(address, grid->CellText(kValueColumn, row).toStdString(), &value) !=
         kCellValueOk) {
-        services_.messages->Error(window_, QStringLiteral("输入的数值无效，未写入！"));
+        services_.messages->Error(window_, tr("输入的数值无效，未写入！"));
         return;
     }
     const QPointer<ParamGrid> guarded(grid);
     RunRowWrite(session_, address, value, [this, guarded](bool written) {
         if (session_.Cancelled()) return;
-        if (!written) services_.messages->Error(window_, QStringLiteral("写入参数失败！"));
+        if (!written) services_.messages->Error(window_, tr("写入参数失败！"));
         // The page shows what the module now holds, then the decimals of
         // the live values follow a changed setting.
         auto decimals = [this] { ReadChannelDecimals(); };

@@ -45,6 +45,10 @@ class PagesController : public QObject {
     // The tabs of the pages, to be placed by the window.
     QTabWidget* BuildTabs();
 
+    // The button, the page tabs and the grids (names, headers, option
+    // texts, buttons) in the language in force; the values stay.
+    void RetranslateUi();
+
     // Asks for the access code and opens one page per group it admits.
     void SetPasswordBtnClick();
     // Reads the page in view from the module (once pages are built).
@@ -109,7 +113,8 @@ class PagesController : public QObject {
 
   private:
     // The refusal's text when the code typed opens no page.
-    const char* Unlock();
+    // Empty when the pages were built; otherwise why not.
+    QString Unlock();
     void BuildPages(const std::vector<uint8_t>& groups);
     void ClearTabs();
     void StartFill(ParamGrid* grid, std::function<void()> then);

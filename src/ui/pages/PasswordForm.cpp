@@ -1,5 +1,6 @@
 #include "PasswordForm.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +12,6 @@ namespace tarvo {
 
 TPasswordForm::TPasswordForm(QWidget* parent, IMessages* messages) : QDialog(parent) {
     setObjectName(QStringLiteral("PasswordForm"));
-    setWindowTitle(QStringLiteral("输入密码"));
     setFixedSize(252, 144);
 
     CrossEdit1 = new CrossEdit(0, 999999, this);
@@ -19,7 +19,7 @@ TPasswordForm::TPasswordForm(QWidget* parent, IMessages* messages) : QDialog(par
     CrossEdit1->SetMessages(messages);
     CrossEdit1->setText(QStringLiteral("0"));
     CrossEdit1->setMaxLength(6);
-    OKBtn = new QPushButton(QStringLiteral("确定"), this);
+    OKBtn = new QPushButton(this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
 
@@ -32,6 +32,17 @@ TPasswordForm::TPasswordForm(QWidget* parent, IMessages* messages) : QDialog(par
     layout->addLayout(buttons);
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    RetranslateUi();
+}
+
+void TPasswordForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TPasswordForm::RetranslateUi() {
+    setWindowTitle(tr("输入密码"));
+    OKBtn->setText(tr("确定"));
 }
 
 }  // namespace tarvo

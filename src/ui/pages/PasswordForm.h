@@ -16,6 +16,12 @@ class TPasswordForm : public QDialog {
 
     CrossEdit* CrossEdit1;
     QPushButton* OKBtn;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void RetranslateUi();
 };
 
 }  // namespace tarvo

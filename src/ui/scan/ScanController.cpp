@@ -1,6 +1,7 @@
 #include "ScanController.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QPointer>
@@ -20,16 +21,19 @@ namespace tarvo {
 namespace {
 
 QString SummaryText(const ScanSummary& summary) {
-    if (summary.result == kScanPortError) return QStringLiteral("此串口无法打开，未能搜索。");
-    QString text = summary.result == kScanCancelled ? QStringLiteral("搜索已取消：")
-                                                    : QStringLiteral("搜索结束：");
-    text += QStringLiteral("找到仪表%1台，其他设备%2个，共探测%3次。")
+    if (summary.result == kScanPortError)
+        return QCoreApplication::translate("tarvo::ScanController", "此串口无法打开，未能搜索。");
+    QString text = summary.result == kScanCancelled
+                       ? QCoreApplication::translate("tarvo::ScanController", "搜索已取消：")
+                       : QCoreApplication::translate("tarvo::ScanController", "搜索结束：");
+    text += QCoreApplication::translate("tarvo::ScanController",
+                                        "找到仪表%1台，其他设备%2个，共探测%3次。")
                 .arg(summary.modules)
                 .arg(summary.others)
                 .arg(summary.probes);
     for (const auto& [line, reason] : summary.skipped) {
         text +=
-            QStringLiteral("\n%1 无法设置：%2")
+            QCoreApplication::translate("tarvo::ScanController", "\n%1 无法设置：%2")
                 .arg(QString::fromStdString(ScanLineText(line)), QString::fromStdString(reason));
     }
     return text;
@@ -55,15 +59,21 @@ ScanController::ScanController(ModuleSession& session, std::function<ScanOptions
     : QObject(window), session_(session), settings_(std::move(settings)), window_(window) {}
 
 QLayout* ScanController::BuildRow() {
-    ScanBtn = Named(new QPushButton(QStringLiteral("搜索仪表")), "ScanBtn");
+    ScanBtn = Named(new QPushButton, "ScanBtn");
     connect(ScanBtn, &QPushButton::clicked, this, &ScanController::ScanBtnClick);
     session_.AddOperationControl(ScanBtn);
-    ScanAllChk = Named(new QCheckBox(QStringLiteral("搜索全部地址")), "ScanAllChk");
+    ScanAllChk = Named(new QCheckBox, "ScanAllChk");
+    RetranslateUi();
     auto* row = new QHBoxLayout;
     row->addWidget(ScanBtn);
     row->addWidget(ScanAllChk);
     row->addStretch(1);
     return row;
+}
+
+void ScanController::RetranslateUi() {
+    ScanBtn->setText(tr("搜索仪表"));
+    ScanAllChk->setText(tr("搜索全部地址"));
 }
 
 void ScanController::ScanBtnClick() {
@@ -82,7 +92,7 @@ void ScanController::ShowForm() {
         ScanForm = new TScanForm(window_);
         connect(ScanForm, &TScanForm::UseRequested, this, &ScanController::UseRequested);
     }
-    ScanForm->BeginScan(QStringLiteral("正在搜索..."));
+    ScanForm->BeginScan(tr("正在搜索..."));
     ScanForm->show();
     ScanForm->raise();
 }
@@ -96,7 +106,7 @@ void ScanController::RunScan(const ScanOptions& options) {
     ISerialPort* port = session_.Comm1.get();
     const auto before = session_.Line();
     const bool started = session_.RunOperation(
-        QStringLiteral("正在搜索仪表..."),
+        tr("正在搜索仪表..."),
         [master, port, options, summary, reopenError, form, before](IOperationContext& context) {
             *summary = ScanForModules(*master, options, context, [form](const ScanFind& find) {
                 QMetaObject::invokeMethod(
@@ -109,8 +119,7 @@ void ScanController::RunScan(const ScanOptions& options) {
             if (!form) return;
             QString text = SummaryText(*summary);
             if (!reopenError->empty())
-                text += QStringLiteral("\n串口无法按原设置重新打开：") +
-                        QString::fromStdString(*reopenError);
+                text += tr("\n串口无法按原设置重新打开：") + QString::fromStdString(*reopenError);
             form->EndScan(text);
         });
     // Without a module connected, polling of one forgotten earlier stays off.

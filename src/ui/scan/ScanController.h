@@ -29,6 +29,8 @@ class ScanController : public QObject {
     // The row of the settings page: "搜索仪表" and "搜索全部地址".
     QLayout* BuildRow();
     void ScanBtnClick();
+    // The row's texts in the language in force.
+    void RetranslateUi();
 
     // Controls, named as the objects are (objectName).
     QPushButton* ScanBtn = nullptr;

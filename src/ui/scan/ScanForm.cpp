@@ -1,5 +1,6 @@
 #include "ScanForm.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "module/ModuleLine.h"
+#include "module/ParityName.h"
 
 namespace tarvo {
 namespace {
@@ -27,20 +29,15 @@ QString ReplyHex(const std::vector<uint8_t>& reply) {
 
 TScanForm::TScanForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ScanForm");
-    setWindowTitle(QStringLiteral("搜索仪表"));
     ResultGrid = new QTableWidget(0, kColumns, this);
     ResultGrid->setObjectName("ResultGrid");
-    ResultGrid->setHorizontalHeaderLabels({QStringLiteral("地址"), QStringLiteral("通讯速率bps"),
-                                           QStringLiteral("校验方式"), QStringLiteral("停止位"),
-                                           QStringLiteral("仪表识别信息"),
-                                           QStringLiteral("固件版本"), QString()});
     ResultGrid->verticalHeader()->hide();
     ResultGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ResultGrid->horizontalHeader()->setSectionResizeMode(kIdentity, QHeaderView::Stretch);
     ResultGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     StateText = new QLabel(this);
     StateText->setObjectName("StateText");
-    CloseBtn = new QPushButton(QStringLiteral("关闭"), this);
+    CloseBtn = new QPushButton(this);
     CloseBtn->setObjectName("CloseBtn");
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::hide);
 
@@ -51,6 +48,40 @@ TScanForm::TScanForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ResultGrid, 1);
     layout->addLayout(bottom);
     resize(900, 320);
+    RetranslateUi();
+}
+
+void TScanForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TScanForm::RetranslateUi() {
+    setWindowTitle(tr("搜索仪表"));
+    ResultGrid->setHorizontalHeaderLabels({tr("地址"), tr("通讯速率bps"), tr("校验方式"),
+                                           tr("停止位"), tr("仪表识别信息"), tr("固件版本"),
+                                           QString()});
+    CloseBtn->setText(tr("关闭"));
+    for (int row = 0; row < ResultGrid->rowCount() && row < int(finds_.size()); ++row) {
+        const ScanFind& find = finds_[std::size_t(row)];
+        ResultGrid->item(row, kParity)
+            ->setText(QString::fromStdString(ParityName(find.line.parity)));
+        if (auto* use = qobject_cast<QPushButton*>(ResultGrid->cellWidget(row, kUse)))
+            use->setText(tr("使用"));
+        if (!find.module) {
+            const QString text = OtherDeviceText(find);
+            ResultGrid->item(row, kIdentity)->setText(text);
+            ResultGrid->item(row, kIdentity)->setToolTip(text);
+        }
+    }
+}
+
+QString TScanForm::OtherDeviceText(const ScanFind& find) {
+    const QString identity =
+        QString::fromUtf8(find.identity.data(), qsizetype(find.identity.size()));
+    QString text = tr("其他设备");
+    if (!identity.isEmpty()) text += tr("（%1）").arg(identity);
+    return text + tr(" 应答：") + ReplyHex(find.reply);
 }
 
 void TScanForm::BeginScan(const QString& text) {
@@ -67,23 +98,21 @@ void TScanForm::AddFind(const ScanFind& find) {
     ResultGrid->insertRow(row);
     ResultGrid->setItem(row, kAddress, Cell(QString::number(find.address)));
     ResultGrid->setItem(row, kRate, Cell(QString::number(find.line.baudRate)));
-    ResultGrid->setItem(row, kParity, Cell(QString::fromUtf8(ParityText(find.line.parity))));
+    ResultGrid->setItem(row, kParity, Cell(QString::fromStdString(ParityName(find.line.parity))));
     ResultGrid->setItem(row, kStopBits, Cell(QString::number(find.line.stopBits)));
     const QString identity =
         QString::fromUtf8(find.identity.data(), qsizetype(find.identity.size()));
     if (find.module) {
         ResultGrid->setItem(row, kIdentity, Cell(identity));
         ResultGrid->setItem(row, kFirmware, Cell(QString::number(find.firmware)));
-        auto* use = new QPushButton(QStringLiteral("使用"));
+        auto* use = new QPushButton(tr("使用"));
         use->setObjectName(QStringLiteral("UseBtn%1").arg(row));
         use->setEnabled(!scanning_);
         connect(use, &QPushButton::clicked, this, [this, row] { UseRow(row); });
         ResultGrid->setCellWidget(row, kUse, use);
         useButtons_.push_back(use);
     } else {
-        QString text = QStringLiteral("其他设备");
-        if (!identity.isEmpty()) text += QStringLiteral("（%1）").arg(identity);
-        text += QStringLiteral(" 应答：") + ReplyHex(find.reply);
+        const QString text = OtherDeviceText(find);
         QTableWidgetItem* item = Cell(text);
         item->setToolTip(text);  // a long reply is cut short in the column
         ResultGrid->setItem(row, kIdentity, item);

@@ -40,7 +40,12 @@ class TScanForm : public QDialog {
   signals:
     void UseRequested(const tarvo::ScanFind& find);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void RetranslateUi();
+    QString OtherDeviceText(const ScanFind& find);
     std::vector<ScanFind> finds_;
     std::vector<QPushButton*> useButtons_;
     bool scanning_ = false;

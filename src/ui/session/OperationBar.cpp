@@ -1,5 +1,6 @@
 #include "OperationBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -19,7 +20,7 @@ OperationBar::OperationBar(OperationRunner* runner, QWidget* parent)
     Progress->setObjectName(QStringLiteral("OperationProgress"));
     Progress->setTextVisible(false);
     Progress->setMaximumHeight(16);
-    CancelBtn = new QPushButton(QStringLiteral("取消"), this);
+    CancelBtn = new QPushButton(this);
     CancelBtn->setObjectName(QStringLiteral("OperationCancelBtn"));
 
     auto* row = new QHBoxLayout(this);
@@ -32,6 +33,16 @@ OperationBar::OperationBar(OperationRunner* runner, QWidget* parent)
     connect(runner, &OperationRunner::Progress, this, &OperationBar::OnProgress);
     connect(CancelBtn, &QPushButton::clicked, runner, &OperationRunner::Cancel);
     setVisible(runner->Busy());
+    RetranslateUi();
+}
+
+void OperationBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void OperationBar::RetranslateUi() {
+    CancelBtn->setText(tr("取消"));
 }
 
 void OperationBar::OnBusyChanged(bool busy) {

@@ -20,7 +20,11 @@ class OperationBar : public QWidget {
     QProgressBar* Progress;
     QPushButton* CancelBtn;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void RetranslateUi();
     void OnBusyChanged(bool busy);
     void OnProgress(const QString& text, int step, int steps);
 

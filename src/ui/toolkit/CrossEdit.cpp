@@ -62,7 +62,7 @@ void CrossEdit::focusOutEvent(QFocusEvent* event) {
     // field; switching to another program must not raise the message.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    if (!TextAcceptable()) messages_->Error(window(), QStringLiteral("输入错误！"));
+    if (!TextAcceptable()) messages_->Error(window(), tr("输入错误！"));
 }
 
 }  // namespace tarvo

@@ -1,7 +1,9 @@
 #include "PortChooser.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -57,16 +59,21 @@ void PortChooser::Rebuild() {
     bool listed = false;
     for (const auto& p : ports_) {
         if (!listed && p.number > number_) {
-            addItem(QStringLiteral("COM%1 (不存在)").arg(number_), number_);
+            addItem(tr("COM%1 (不存在)").arg(number_), number_);
             listed = true;
         }
         addItem(QString::fromStdString(p.label), p.number);
         listed = listed || p.number == number_;
     }
-    if (!listed) addItem(QStringLiteral("COM%1 (不存在)").arg(number_), number_);
+    if (!listed) addItem(tr("COM%1 (不存在)").arg(number_), number_);
     setCurrentIndex(findData(number_));
     if (view()) view()->setMinimumWidth(view()->sizeHintForColumn(0) + 24);
     setToolTip(currentText());
+}
+
+void PortChooser::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Rebuild();
 }
 
 void PortChooser::OnActivated(int index) {
@@ -82,7 +89,8 @@ QString PortPinningHelpText() {
     const QString home = QDir::homePath();
     if (folder.startsWith(home + QLatin1Char('/')))
         folder = QStringLiteral("~") + folder.mid(home.size());
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "PortChooser",
                "固定串口号：USB转换器每次插入后得到的 ttyUSB 序号可能不同。在端口文件夹中建立名为 "
                "comN 的链接，指向转换器在 /dev/serial/by-id/ 中的名称，该转换器便总是 COMN，"
                "设置中保存的串口号也就总能找到它。例如：\n"

@@ -30,6 +30,9 @@ class PortChooser : public QComboBox {
     // Interval of the automatic refresh; 0 turns it off.
     void SetRefreshInterval(int ms);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void Rebuild();
     void OnActivated(int index);

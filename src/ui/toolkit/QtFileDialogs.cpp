@@ -1,5 +1,6 @@
 #include "QtFileDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -7,14 +8,15 @@ namespace tarvo {
 
 QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& proposedName) {
     const QString start = QDir::home().filePath(proposedName);
-    return QFileDialog::getSaveFileName(parent, QString(), start,
-                                        QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    return QFileDialog::getSaveFileName(
+        parent, QString(), start,
+        QCoreApplication::translate("QtFileDialogs", "文本文件 (*.txt);;所有文件 (*)"));
 }
 
 QString QtFileDialogs::SaveFileNameAs(QWidget* parent, const QString& proposedName,
                                       const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(parent, QString(), QDir::home().filePath(proposedName),
-                       filter + QStringLiteral(";;所有文件 (*)"));
+                       filter + QCoreApplication::translate("QtFileDialogs", ";;所有文件 (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -23,8 +25,9 @@ QString QtFileDialogs::SaveFileNameAs(QWidget* parent, const QString& proposedNa
 }
 
 QStringList QtFileDialogs::OpenFileNames(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileNames(parent, QString(), QDir::homePath(),
-                                         filter + QStringLiteral(";;所有文件 (*)"));
+    return QFileDialog::getOpenFileNames(
+        parent, QString(), QDir::homePath(),
+        filter + QCoreApplication::translate("QtFileDialogs", ";;所有文件 (*)"));
 }
 
 IFileDialogs& DefaultFileDialogs() {

@@ -258,8 +258,13 @@ void TrendPlot::DrawAxes(QPainter& painter, const Scale& s) const {
                       TimeText(ms, stepMs), kMargin);
     }
     DrawAxisEdges(painter, a);
-    const QString unit = clockAxis_ ? QStringLiteral("时间") : QStringLiteral("秒");
+    const QString unit = clockAxis_ ? tr("时间") : tr("秒");
     painter.drawText(kMargin / 2, a.bottom() + kMargin / 2 + metrics.ascent(), unit);
+}
+
+void TrendPlot::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) update();  // the axis's unit
 }
 
 void TrendPlot::DrawCurve(QPainter& painter, const Scale& s, const TrendSeries& series) const {

@@ -1,0 +1,1867 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CaliParam</name>
+    <message>
+        <source>AD码值</source>
+        <translation>AD count</translation>
+    </message>
+</context>
+<context>
+    <name>CellValue</name>
+    <message>
+        <source> (无此选项)</source>
+        <translation> (no such option)</translation>
+    </message>
+</context>
+<context>
+    <name>CompareTexts</name>
+    <message>
+        <source>（无此参数）</source>
+        <translation>(no such parameter)</translation>
+    </message>
+    <message>
+        <source>无差异</source>
+        <translation>No differences</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigFileTexts</name>
+    <message>
+        <source>数字</source>
+        <translation>a number</translation>
+    </message>
+    <message>
+        <source>true或false</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <source>对象</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>数组</source>
+        <translation>an array</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>通讯设置：</source>
+        <translation>Line settings: </translation>
+    </message>
+    <message>
+        <source>仪表信息：</source>
+        <translation>Module: </translation>
+    </message>
+    <message>
+        <source>状态中</source>
+        <translation>in its status: </translation>
+    </message>
+    <message>
+        <source>内容不是一个JSON对象</source>
+        <translation>the content is not a JSON object</translation>
+    </message>
+    <message>
+        <source>不是TARVO-MAX参数配置文件（缺少“format”: &quot;tarvo-max-config&quot;）</source>
+        <translation>not a TARVO-MAX configuration file (&quot;format&quot;: &quot;tarvo-max-config&quot; is missing)</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>第%1个参数（地址%2）：</source>
+        <translation>parameter %1 (address %2): </translation>
+    </message>
+    <message>
+        <source>第%1个参数：</source>
+        <translation>parameter %1: </translation>
+    </message>
+    <message>
+        <source>不是有效的JSON（第%1字节处：%2）</source>
+        <translation>not valid JSON (at byte %1: %2)</translation>
+    </message>
+    <message>
+        <source>不支持的文件格式版本%1（本软件读取版本%2）</source>
+        <translation>unsupported file format version %1 (this program reads version %2)</translation>
+    </message>
+    <message>
+        <source>文件过大（%1字节）</source>
+        <translation>the file is too large (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>缺少%1</source>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>%1应为%2</source>
+        <translation>%1 should be %2</translation>
+    </message>
+    <message>
+        <source>%1应为%2到%3的整数，文件中为%4</source>
+        <translation>%1 should be a whole number from %2 to %3, the file has %4</translation>
+    </message>
+    <message>
+        <source>“parity”应为N、O或E，文件中为%1</source>
+        <translation>&quot;parity&quot; should be N, O or E, the file has %1</translation>
+    </message>
+    <message>
+        <source>参数表%1与固件版本%2不符（应为%3）</source>
+        <translation>parameter table %1 does not match firmware version %2 (should be %3)</translation>
+    </message>
+    <message>
+        <source>未知的种类%1</source>
+        <translation>unknown kind %1</translation>
+    </message>
+    <message>
+        <source>种类应为“%1”，文件中为“%2”</source>
+        <translation>the kind should be &quot;%1&quot;, the file has &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>值%1超出单精度浮点数的范围</source>
+        <translation>value %1 is beyond the range of a single-precision float</translation>
+    </message>
+    <message>
+        <source>值应为整数，文件中为%1</source>
+        <translation>the value should be a whole number, the file has %1</translation>
+    </message>
+    <message>
+        <source>值%1超出整数的范围（-2147483648到2147483647）</source>
+        <translation>value %1 is beyond the integer range (-2147483648 to 2147483647)</translation>
+    </message>
+    <message>
+        <source>此地址不在固件版本%1的参数表中</source>
+        <translation>this address is not in the parameter table of firmware version %1</translation>
+    </message>
+    <message>
+        <source>地址%1重复出现</source>
+        <translation>address %1 appears more than once</translation>
+    </message>
+    <message>
+        <source>第%1个参数不是对象</source>
+        <translation>parameter %1 is not an object</translation>
+    </message>
+    <message>
+        <source>配置文件有误：%1</source>
+        <translation>Configuration file error: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigQuestions</name>
+    <message>
+        <source>从文件恢复参数</source>
+        <translation>Restore from file</translation>
+    </message>
+    <message>
+        <source>文件“%1”已存在，是否替换？</source>
+        <translation>The file &quot;%1&quot; exists. Replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigRestoreForm</name>
+    <message>
+        <source>%1 bit/s，%2，%3位停止位，仪表地址%4</source>
+        <translation>%1 bit/s, %2, %3 stop bit(s), address %4</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectTexts</name>
+    <message>
+        <source>仪表型号与本软件不匹配</source>
+        <translation>The module model does not match this program</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误
+请检查仪表工作状态或通讯参数是否正确</source>
+        <translation>Reading the module failed.
+Check that the module is working and the line settings are right.</translation>
+    </message>
+    <message>
+        <source>仪表型号与本软件不匹配（识别文本“%1”）</source>
+        <translation>The module model does not match this program (identity &quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>仪表报告的通道数量（%1）无效，本软件支持1至8个通道！</source>
+        <translation>The module reports an invalid channel count (%1); this program supports 1 to 8 channels!</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误：%1（%2，地址%3）</source>
+        <translation>Reading the module failed: %1 (%2, address %3)</translation>
+    </message>
+</context>
+<context>
+    <name>DifferencesCsv</name>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+</context>
+<context>
+    <name>FailureTexts</name>
+    <message>
+        <source>无法打开文件：</source>
+        <translation>Cannot open the file: </translation>
+    </message>
+    <message>
+        <source>读取文件失败：</source>
+        <translation>Reading the file failed: </translation>
+    </message>
+    <message>
+        <source>无法创建文件：</source>
+        <translation>Cannot create the file: </translation>
+    </message>
+    <message>
+        <source>写入文件失败：</source>
+        <translation>Writing the file failed: </translation>
+    </message>
+    <message>
+        <source>保存文件失败：</source>
+        <translation>Saving the file failed: </translation>
+    </message>
+    <message>
+        <source>当前权限下没有可读取的参数，请先输入密码</source>
+        <translation>No parameter can be read at the current access level; enter the code first</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足或设备不可用</source>
+        <translation>disk full or device unavailable</translation>
+    </message>
+    <message>
+        <source>通讯失败：%1</source>
+        <translation>Communication failed: %1</translation>
+    </message>
+    <message>
+        <source>参数“%1”（地址%2）的值不是有效数字（%3），无法保存</source>
+        <translation>The value of parameter &quot;%1&quot; (address %2) is not a valid number (%3) and cannot be saved</translation>
+    </message>
+    <message>
+        <source>回读失败，%1</source>
+        <translation>read-back failed, %1</translation>
+    </message>
+    <message>
+        <source>回读值%1与写入值%2不同</source>
+        <translation>read back %1, differs from the %2 written</translation>
+    </message>
+</context>
+<context>
+    <name>FillGrid</name>
+    <message>
+        <source>参数名称</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>参数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>写入参数</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>开始标定</source>
+        <translation>Calibrate</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTexts</name>
+    <message>
+        <source>网关 %1 拒绝连接：该地址上没有服务在此端口等待连接，请检查端口号和网关的设置。</source>
+        <translation>Gateway %1 refused the connection: nothing listens on that port at that address. Check the port number and the gateway&apos;s settings.</translation>
+    </message>
+    <message>
+        <source>找不到主机（%1）：请检查网关的主机名或地址是否输入正确。</source>
+        <translation>Host not found (%1): check the gateway&apos;s host name or address.</translation>
+    </message>
+    <message>
+        <source>无法到达网关 %1：网络不可达，请检查网线、本机的网络设置和网关地址。</source>
+        <translation>Cannot reach gateway %1: network unreachable. Check the cable, this computer&apos;s network settings and the gateway&apos;s address.</translation>
+    </message>
+    <message>
+        <source>连接网关 %1 超时：网关没有应答，请检查网关是否上电、地址是否正确。</source>
+        <translation>Connecting to gateway %1 timed out: no answer. Check that the gateway is powered and its address is right.</translation>
+    </message>
+    <message>
+        <source>无法连接网关 %1。</source>
+        <translation>Cannot connect to gateway %1.</translation>
+    </message>
+    <message>
+        <source>请输入网关的主机名或IP地址！</source>
+        <translation>Enter the gateway&apos;s host name or IP address!</translation>
+    </message>
+    <message>
+        <source>网关的主机名或IP地址中不能有空格！</source>
+        <translation>The gateway&apos;s host name or IP address cannot contain spaces!</translation>
+    </message>
+    <message>
+        <source>网关的主机名太长！</source>
+        <translation>The gateway&apos;s host name is too long!</translation>
+    </message>
+    <message>
+        <source>TCP端口必须是1至65535之间的整数！</source>
+        <translation>The TCP port must be a whole number from 1 to 65535!</translation>
+    </message>
+    <message>
+        <source>与网关 %1 的连接已断开</source>
+        <translation>Connection to gateway %1 lost</translation>
+    </message>
+    <message>
+        <source>网关无法转发请求：网关没有通往该仪表的路径（网关异常码0x0A）</source>
+        <translation>The gateway cannot forward the request: no path to the module (gateway exception 0x0A)</translation>
+    </message>
+    <message>
+        <source>网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）</source>
+        <translation>No answer from the module behind the gateway: the request was forwarded but not answered (gateway exception 0x0B)</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementRecorder</name>
+    <message>
+        <source>测量记录_%1.csv</source>
+        <translation>measurements_%1.csv</translation>
+    </message>
+    <message>
+        <source>无法创建记录文件：%1</source>
+        <translation>Cannot create the recording file: %1</translation>
+    </message>
+    <message>
+        <source>仪表</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>通讯端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>通讯速率bps</source>
+        <translation>Baud rate bps</translation>
+    </message>
+    <message>
+        <source>校验方式</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>从站地址</source>
+        <translation>Slave address</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>经过秒数</source>
+        <translation>Elapsed s</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>通讯中断</source>
+        <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>记录文件写入失败，记录已停止：%1</source>
+        <translation>Writing the recording file failed, recording stopped: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementText</name>
+    <message>
+        <source>通道%1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>冷端CH1</source>
+        <translation>CJ CH1</translation>
+    </message>
+    <message>
+        <source>冷端CH8</source>
+        <translation>CJ CH8</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleScan</name>
+    <message>
+        <source>%1bps %2 %3位停止位</source>
+        <translation>%1 bps %2 %3 stop bit(s)</translation>
+    </message>
+</context>
+<context>
+    <name>PageOperations</name>
+    <message>
+        <source>正在读取参数...</source>
+        <translation>Reading parameters...</translation>
+    </message>
+    <message>
+        <source>正在写入参数...</source>
+        <translation>Writing parameter...</translation>
+    </message>
+    <message>
+        <source>正在读取小数点位数...</source>
+        <translation>Reading decimal places...</translation>
+    </message>
+</context>
+<context>
+    <name>Parity</name>
+    <message>
+        <source>无校验</source>
+        <translation>No parity</translation>
+    </message>
+    <message>
+        <source>奇校验</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>偶校验</source>
+        <translation>Even</translation>
+    </message>
+</context>
+<context>
+    <name>PortChooser</name>
+    <message>
+        <source>固定串口号：USB转换器每次插入后得到的 ttyUSB 序号可能不同。在端口文件夹中建立名为 comN 的链接，指向转换器在 /dev/serial/by-id/ 中的名称，该转换器便总是 COMN，设置中保存的串口号也就总能找到它。例如：
+    mkdir -p %1 &amp;&amp; cd %1
+    ln -s /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 com40</source>
+        <translation>A fixed port number: a USB converter may get another ttyUSB number each time it is plugged in. Make a link named comN in the port folder pointing to the converter&apos;s name in /dev/serial/by-id/; that converter is then always COMN, and the port number saved in the settings always finds it. For example:
+    mkdir -p %1 &amp;&amp; cd %1
+    ln -s /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 com40</translation>
+    </message>
+</context>
+<context>
+    <name>PortOpenText</name>
+    <message>
+        <source>此串口无法打开！当前用户没有使用该串口的权限。
+请让管理员把当前用户加入有权使用串口的用户组（Debian 系统为 dialout 组，例如执行 sudo usermod -aG dialout 用户名），然后注销并重新登录。</source>
+        <translation>The port cannot be opened! The current user may not use it.
+Ask an administrator to add the user to the group allowed to use serial ports (on Debian the dialout group, e.g. sudo usermod -aG dialout USERNAME), then log out and in again.</translation>
+    </message>
+    <message>
+        <source>此串口无法打开！该串口设备不存在，请检查通讯转换器是否已插好，或选择其它串口。</source>
+        <translation>The port cannot be opened! The device does not exist: check that the converter is plugged in, or choose another port.</translation>
+    </message>
+    <message>
+        <source>此串口无法打开！可能是已经在其它软件中打开。</source>
+        <translation>The port cannot be opened! Another program may be using it.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressTexts</name>
+    <message>
+        <source>正在识别仪表...</source>
+        <translation>Identifying the module...</translation>
+    </message>
+    <message>
+        <source>正在读取小数点位数...</source>
+        <translation>Reading decimal places...</translation>
+    </message>
+    <message>
+        <source>正在读取参数状态...</source>
+        <translation>Reading parameter states...</translation>
+    </message>
+    <message>
+        <source>正在读取参数值...</source>
+        <translation>Reading parameter values...</translation>
+    </message>
+    <message>
+        <source>参数读取完成</source>
+        <translation>Parameters read</translation>
+    </message>
+    <message>
+        <source>写入完成</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>正在读取参数 %1...</source>
+        <translation>Reading parameters %1...</translation>
+    </message>
+    <message>
+        <source>正在读取参数 %1：第%2/%3行</source>
+        <translation>Reading parameters %1: row %2/%3</translation>
+    </message>
+    <message>
+        <source>正在写入“%1”...</source>
+        <translation>Writing &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>正在搜索：%1 地址%2</source>
+        <translation>Searching: %1 address %2</translation>
+    </message>
+</context>
+<context>
+    <name>QtFileDialogs</name>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>;;所有文件 (*)</source>
+        <translation>;;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>QtMessages</name>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>RecordStatsTexts</name>
+    <message>
+        <source>成功</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>校验错误</source>
+        <translation>CRC error</translation>
+    </message>
+    <message>
+        <source>帧错误</source>
+        <translation>Frame error</translation>
+    </message>
+    <message>
+        <source>异常码</source>
+        <translation>Exception</translation>
+    </message>
+    <message>
+        <source>迟到丢弃</source>
+        <translation>Late, dropped</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>轮询</source>
+        <translation>polling</translation>
+    </message>
+    <message>
+        <source>前台</source>
+        <translation>foreground</translation>
+    </message>
+    <message>
+        <source>无应答时间</source>
+        <translation>no response times</translation>
+    </message>
+    <message>
+        <source>%1 p50 %2 / p95 %3 / p99 %4 / 最大 %5 ms（%6次）</source>
+        <translation>%1 p50 %2 / p95 %3 / p99 %4 / max %5 ms (%6 times)</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>USB转换器 %1 的延迟定时器为 %2 ms（高于 %3 ms）：每个应答最多多等 %2 ms。立即设为 1 ms：echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer；长期生效的 udev 规则（写入 /etc/udev/rules.d/99-usb-serial-latency.rules）：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
+        <translation>The latency timer of USB converter %1 is %2 ms (above %3 ms): each reply may wait up to %2 ms longer. To set it to 1 ms now: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; a lasting udev rule (in /etc/udev/rules.d/99-usb-serial-latency.rules): ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>RecordTexts</name>
+    <message>
+        <source>读保持寄存器</source>
+        <translation>Read holding registers</translation>
+    </message>
+    <message>
+        <source>读输入寄存器</source>
+        <translation>Read input registers</translation>
+    </message>
+    <message>
+        <source>写多个寄存器</source>
+        <translation>Write multiple registers</translation>
+    </message>
+    <message>
+        <source>写参数</source>
+        <translation>Write parameter</translation>
+    </message>
+    <message>
+        <source>读参数</source>
+        <translation>Read parameter</translation>
+    </message>
+    <message>
+        <source>功能码%1</source>
+        <translation>Function %1</translation>
+    </message>
+    <message>
+        <source>丢弃</source>
+        <translation>Discarded</translation>
+    </message>
+    <message>
+        <source>链路</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>非法功能</source>
+        <translation>Illegal function</translation>
+    </message>
+    <message>
+        <source>打开串口 %1 bps</source>
+        <translation>Port opened %1 bps</translation>
+    </message>
+    <message>
+        <source>关闭串口</source>
+        <translation>Port closed</translation>
+    </message>
+    <message>
+        <source>通讯中断</source>
+        <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>通讯恢复</source>
+        <translation>Communication back</translation>
+    </message>
+    <message>
+        <source>端口已断开</source>
+        <translation>Port gone</translation>
+    </message>
+    <message>
+        <source>端口已恢复</source>
+        <translation>Port back</translation>
+    </message>
+    <message>
+        <source>网络连接中断，正在重连</source>
+        <translation>Network connection lost, reconnecting</translation>
+    </message>
+    <message>
+        <source>网络已重连</source>
+        <translation>Network reconnected</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>校验错误</source>
+        <translation>CRC error</translation>
+    </message>
+    <message>
+        <source>帧错误</source>
+        <translation>Frame error</translation>
+    </message>
+    <message>
+        <source>异常码%1</source>
+        <translation>Exception %1</translation>
+    </message>
+    <message>
+        <source>迟到丢弃</source>
+        <translation>Late, dropped</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>错误代码%1</source>
+        <translation>Error code %1</translation>
+    </message>
+    <message>
+        <source>状态字</source>
+        <translation>status word</translation>
+    </message>
+    <message>
+        <source>密码寄存器</source>
+        <translation>Key register</translation>
+    </message>
+    <message>
+        <source>密码寄存器（状态查询）</source>
+        <translation>Key register (status query)</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Identity text</translation>
+    </message>
+    <message>
+        <source>寄存器%1</source>
+        <translation>Register %1</translation>
+    </message>
+    <message>
+        <source>%1 … %2（%3个）</source>
+        <translation>%1 … %2 (%3)</translation>
+    </message>
+    <message>
+        <source>从站%1</source>
+        <translation>Slave %1</translation>
+    </message>
+    <message>
+        <source>重试%1次</source>
+        <translation>%1 retries</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>单调时间(us)</source>
+        <translation>Monotonic (us)</translation>
+    </message>
+    <message>
+        <source>从站</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>功能</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>功能码</source>
+        <translation>Function code</translation>
+    </message>
+    <message>
+        <source>寄存器</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>应答时间(ms)</source>
+        <translation>Response (ms)</translation>
+    </message>
+    <message>
+        <source>重试次数</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>轮询</source>
+        <translation>Polling</translation>
+    </message>
+    <message>
+        <source>请求</source>
+        <translation>Request</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1；CRC %2</source>
+        <translation>%1; CRC %2</translation>
+    </message>
+    <message>
+        <source>正确</source>
+        <translation>good</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>bad</translation>
+    </message>
+    <message>
+        <source>RTU 功能码 %1 %2；CRC %3</source>
+        <translation>RTU function %1 %2; CRC %3</translation>
+    </message>
+    <message>
+        <source>；重试 %1 次</source>
+        <translation>; %1 retries</translation>
+    </message>
+    <message>
+        <source>；应答时间 %1 ms</source>
+        <translation>; response %1 ms</translation>
+    </message>
+    <message>
+        <source>；重试 %1 次；%2</source>
+        <translation>; %1 retries; %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHtml</name>
+    <message>
+        <source>隐藏</source>
+        <translation>hidden</translation>
+    </message>
+    <message>
+        <source>只读</source>
+        <translation>read-only</translation>
+    </message>
+    <message>
+        <source>可写</source>
+        <translation>writable</translation>
+    </message>
+    <message>
+        <source>仪表识别</source>
+        <translation>Module identity</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>通道数</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>通讯设置</source>
+        <translation>Line settings</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>权限等级</source>
+        <translation>Access level</translation>
+    </message>
+    <message>
+        <source>软件版本</source>
+        <translation>Software version</translation>
+    </message>
+    <message>
+        <source>（未读取测量值）</source>
+        <translation>(live values not read)</translation>
+    </message>
+    <message>
+        <source>测量点</source>
+        <translation>Measuring point</translation>
+    </message>
+    <message>
+        <source>显示值</source>
+        <translation>Shown value</translation>
+    </message>
+    <message>
+        <source>参数名称</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>参数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>调试报告</source>
+        <translation>Commissioning report</translation>
+    </message>
+    <message>
+        <source>zh-CN</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>测量值</source>
+        <translation>Live values</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>%1，%2 bit/s，%3位数据，%4，%5位停止，仪表地址%6</source>
+        <translation>%1, %2 bit/s, %3 data bits, %4, %5 stop bit(s), address %6</translation>
+    </message>
+    <message>
+        <source>%1级</source>
+        <translation>level %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>调试报告</source>
+        <translation>Commissioning report</translation>
+    </message>
+    <message>
+        <source>生成PDF失败</source>
+        <translation>Could not create the PDF</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreOutcome</name>
+    <message>
+        <source>
+仪表的通讯设置可能已改为：</source>
+        <translation>
+The module&apos;s line settings may now be: </translation>
+    </message>
+    <message>
+        <source>
+仪表的通讯设置已改为：</source>
+        <translation>
+The module&apos;s line settings are now: </translation>
+    </message>
+    <message>
+        <source>，请按新设置重新打开串口。</source>
+        <translation>. Open the port again with the new settings.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreTexts</name>
+    <message>
+        <source>已写入并校验：</source>
+        <translation>Written and verified: </translation>
+    </message>
+    <message>
+        <source>已写入（通讯参数，未回读）：</source>
+        <translation>Written (line setting, not read back): </translation>
+    </message>
+    <message>
+        <source>已写入，未回读（已取消）：</source>
+        <translation>Written, not read back (cancelled): </translation>
+    </message>
+    <message>
+        <source>已发送，未确认（已取消）：</source>
+        <translation>Sent, not confirmed (cancelled): </translation>
+    </message>
+    <message>
+        <source>失败：</source>
+        <translation>Failed: </translation>
+    </message>
+    <message>
+        <source>未写入：</source>
+        <translation>Not written: </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>此仪表无此参数（或当前权限下不可读）</source>
+        <translation>not in this module (or not readable at this access level)</translation>
+    </message>
+    <message>
+        <source>此仪表无此参数</source>
+        <translation>not in this module</translation>
+    </message>
+    <message>
+        <source>隐藏参数</source>
+        <translation>hidden parameter</translation>
+    </message>
+    <message>
+        <source>只读参数</source>
+        <translation>read-only parameter</translation>
+    </message>
+    <message>
+        <source>备份页命令</source>
+        <translation>backup page command</translation>
+    </message>
+    <message>
+        <source>标定数据（未勾选“包括标定数据”）</source>
+        <translation>calibration data (&quot;Include calibration data&quot; not ticked)</translation>
+    </message>
+    <message>
+        <source>当前权限不足</source>
+        <translation>access level too low</translation>
+    </message>
+    <message>
+        <source>共写入%1个参数。</source>
+        <translation>%1 parameter(s) written.</translation>
+    </message>
+    <message>
+        <source>此前已写入的参数：%1。</source>
+        <translation>Written before: %1.</translation>
+    </message>
+    <message>
+        <source>写入中止。%1</source>
+        <translation>Writing stopped. %1</translation>
+    </message>
+    <message>
+        <source>已取消。%1</source>
+        <translation>Cancelled. %1</translation>
+    </message>
+    <message>
+        <source>已发送但未确认的参数：%1（仪表可能已采用新值）。</source>
+        <translation>Sent but not confirmed: %1 (the module may have taken the new values).</translation>
+    </message>
+    <message>
+        <source>选项编号%1不存在（应为0到%2）</source>
+        <translation>option %1 does not exist (should be 0 to %2)</translation>
+    </message>
+    <message>
+        <source>值%1超出范围（%2到%3）</source>
+        <translation>value %1 is out of range (%2 to %3)</translation>
+    </message>
+    <message>
+        <source>文件来自另一型号的仪表（%1），不能恢复到此仪表（%2）</source>
+        <translation>The file comes from another model (%1) and cannot be restored into this module (%2)</translation>
+    </message>
+    <message>
+        <source>文件的参数表（固件版本%1）与此仪表（固件版本%2）的参数表不同，不能恢复</source>
+        <translation>The file&apos;s parameter table (firmware %1) differs from this module&apos;s (firmware %2); it cannot be restored</translation>
+    </message>
+    <message>
+        <source>文件来自%1通道的仪表，此仪表有%2个通道</source>
+        <translation>the file comes from a %1-channel module, this module has %2 channels</translation>
+    </message>
+    <message>
+        <source>文件来自固件版本%1的仪表，此仪表为固件版本%2</source>
+        <translation>the file comes from firmware %1, this module has firmware %2</translation>
+    </message>
+    <message>
+        <source>确认写入%1个参数？</source>
+        <translation>Write %1 parameter(s)?</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SystemReason</name>
+    <message>
+        <source>没有权限</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>操作不允许</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>文件或文件夹不存在</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>路径中的某一部分不是文件夹</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>只读文件系统</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>输入/输出错误</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>文件名太长</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>打开的文件太多</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>设备或资源忙</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>设备不存在或已拔出</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>没有这个设备</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>不是串口设备</source>
+        <translation>Not a serial port</translation>
+    </message>
+    <message>
+        <source>参数无效</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>资源暂时不可用</source>
+        <translation>Resource temporarily unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>TrendExport</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>经过秒数</source>
+        <translation>Elapsed s</translation>
+    </message>
+</context>
+<context>
+    <name>WindowLayout</name>
+    <message>
+        <source>TARVO-MAX测试软件 V1.0</source>
+        <translation>TARVO-MAX Test Software V1.0</translation>
+    </message>
+    <message>
+        <source>波形监测通道：  </source>
+        <translation>Waveform channel:  </translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>通讯设置</source>
+        <translation>Communication</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ConfigController</name>
+    <message>
+        <source>参数文件 (*.tarvo.json)</source>
+        <translation>Parameter files (*.tarvo.json)</translation>
+    </message>
+    <message>
+        <source>PDF文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>保存参数到文件</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>与文件比较</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>从文件恢复参数</source>
+        <translation>Restore from file</translation>
+    </message>
+    <message>
+        <source>生成调试报告</source>
+        <translation>Commissioning report</translation>
+    </message>
+    <message>
+        <source>读取仪表参数失败：</source>
+        <translation>Reading the module failed: </translation>
+    </message>
+    <message>
+        <source>参数_</source>
+        <translation>parameters_</translation>
+    </message>
+    <message>
+        <source>正在保存参数...</source>
+        <translation>Saving parameters...</translation>
+    </message>
+    <message>
+        <source>保存参数失败：</source>
+        <translation>Saving failed: </translation>
+    </message>
+    <message>
+        <source>已保存%1个参数到
+%2</source>
+        <translation>Saved %1 parameters to
+%2</translation>
+    </message>
+    <message>
+        <source>文件 </source>
+        <translation>File </translation>
+    </message>
+    <message>
+        <source>正在读取仪表参数...</source>
+        <translation>Reading the module...</translation>
+    </message>
+    <message>
+        <source>仪表中的值</source>
+        <translation>In the module</translation>
+    </message>
+    <message>
+        <source>正在恢复参数...</source>
+        <translation>Restoring parameters...</translation>
+    </message>
+    <message>
+        <source>调试报告_</source>
+        <translation>report_</translation>
+    </message>
+    <message>
+        <source>正在生成调试报告...</source>
+        <translation>Writing the commissioning report...</translation>
+    </message>
+    <message>
+        <source>保存调试报告失败：</source>
+        <translation>Saving the report failed: </translation>
+    </message>
+    <message>
+        <source>调试报告已保存：
+%1
+%2</source>
+        <translation>Report saved:
+%1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ConnectionController</name>
+    <message>
+        <source>正在连接网关...</source>
+        <translation>Connecting to the gateway...</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误：%1</source>
+        <translation>Reading the module failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::CrossEdit</name>
+    <message>
+        <source>输入错误！</source>
+        <translation>Invalid input!</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::MaintenanceController</name>
+    <message>
+        <source>通道输入类型未能恢复，请检查仪表！</source>
+        <translation>The channel&apos;s input type could not be restored. Check the module!</translation>
+    </message>
+    <message>
+        <source>写入参数失败！</source>
+        <translation>Writing the parameter failed!</translation>
+    </message>
+    <message>
+        <source>复制通道参数</source>
+        <translation>Copy channel settings</translation>
+    </message>
+    <message>
+        <source>源通道编号必须是1至%1之间的整数！</source>
+        <translation>The source channel must be a whole number from 1 to %1!</translation>
+    </message>
+    <message>
+        <source>正在复制参数...</source>
+        <translation>Copying parameters...</translation>
+    </message>
+    <message>
+        <source>正复制到通道%1...</source>
+        <translation>Copying to channel %1...</translation>
+    </message>
+    <message>
+        <source>参数复制成功</source>
+        <translation>Parameters copied</translation>
+    </message>
+    <message>
+        <source>参数复制失败</source>
+        <translation>Copying the parameters failed</translation>
+    </message>
+    <message>
+        <source>正在准备标定...</source>
+        <translation>Preparing calibration...</translation>
+    </message>
+    <message>
+        <source>正在读取AD码值...</source>
+        <translation>Reading the AD count...</translation>
+    </message>
+    <message>
+        <source>正在保存标定结果...</source>
+        <translation>Saving the calibration...</translation>
+    </message>
+    <message>
+        <source>正在结束标定...</source>
+        <translation>Ending calibration...</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::MeasurementController</name>
+    <message>
+        <source>显示波形</source>
+        <translation>Show trend</translation>
+    </message>
+    <message>
+        <source>测量通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>测量值</source>
+        <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::OperationBar</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::PagesController</name>
+    <message>
+        <source>输入密码并读取参数</source>
+        <translation>Enter code and read parameters</translation>
+    </message>
+    <message>
+        <source>输入错误！</source>
+        <translation>Invalid input!</translation>
+    </message>
+    <message>
+        <source>访问码错误，未能打开任何参数页！</source>
+        <translation>Wrong access code: no parameter page could be opened!</translation>
+    </message>
+    <message>
+        <source>正在读取参数...</source>
+        <translation>Reading parameters...</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误
+请检查仪表工作状态或通讯参数是否正确</source>
+        <translation>Error reading the module&apos;s parameters.
+Check that the module is working and the communication settings are right.</translation>
+    </message>
+    <message>
+        <source>此参数当前未使能，不能设置！</source>
+        <translation>This parameter is not enabled and cannot be set!</translation>
+    </message>
+    <message>
+        <source>输入的数值无效，未写入！</source>
+        <translation>The value entered is not valid; nothing was written!</translation>
+    </message>
+    <message>
+        <source>写入参数失败！</source>
+        <translation>Writing the parameter failed!</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::PortChooser</name>
+    <message>
+        <source>COM%1 (不存在)</source>
+        <translation>COM%1 (absent)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::RecordingPanel</name>
+    <message>
+        <source>记录中：</source>
+        <translation>Recording: </translation>
+    </message>
+    <message>
+        <source>已停止：</source>
+        <translation>Stopped: </translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv);;所有文件 (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>%1%2
+%3行  %4</source>
+        <translation>%1%2
+%3 rows  %4</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::ScanController</name>
+    <message>
+        <source>此串口无法打开，未能搜索。</source>
+        <translation>The port cannot be opened; no search was made.</translation>
+    </message>
+    <message>
+        <source>搜索已取消：</source>
+        <translation>Search cancelled: </translation>
+    </message>
+    <message>
+        <source>搜索结束：</source>
+        <translation>Search finished: </translation>
+    </message>
+    <message>
+        <source>找到仪表%1台，其他设备%2个，共探测%3次。</source>
+        <translation>%1 module(s) and %2 other device(s) found in %3 probes.</translation>
+    </message>
+    <message>
+        <source>
+%1 无法设置：%2</source>
+        <translation>
+%1 cannot be set: %2</translation>
+    </message>
+    <message>
+        <source>搜索仪表</source>
+        <translation>Find modules</translation>
+    </message>
+    <message>
+        <source>搜索全部地址</source>
+        <translation>Search all addresses</translation>
+    </message>
+    <message>
+        <source>正在搜索...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>正在搜索仪表...</source>
+        <translation>Searching for modules...</translation>
+    </message>
+    <message>
+        <source>
+串口无法按原设置重新打开：</source>
+        <translation>
+The port could not be reopened with its settings: </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TCaliForm</name>
+    <message>
+        <source>AD码值</source>
+        <translation>AD count</translation>
+    </message>
+    <message>
+        <source>测量值读取间隔(ms)  </source>
+        <translation>Reading interval (ms)  </translation>
+    </message>
+    <message>
+        <source>确认标定结果</source>
+        <translation>Accept calibration</translation>
+    </message>
+    <message>
+        <source>放弃标定结果</source>
+        <translation>Discard calibration</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TConfigCompareForm</name>
+    <message>
+        <source>参数比较</source>
+        <translation>Compare parameters</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>共%1处差异</source>
+        <translation>%1 difference(s)</translation>
+    </message>
+    <message>
+        <source>参数差异.csv</source>
+        <translation>differences.csv</translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>导出失败：</source>
+        <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>差异表已导出到 </source>
+        <translation>Differences exported to </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TConfigRestoreForm</name>
+    <message>
+        <source>从文件恢复参数</source>
+        <translation>Restore from file</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>参数地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>仪表中的值</source>
+        <translation>In the module</translation>
+    </message>
+    <message>
+        <source>文件中的值</source>
+        <translation>In the file</translation>
+    </message>
+    <message>
+        <source>处理</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>包括标定数据</source>
+        <translation>Include calibration data</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>写入（最后写入，改变通讯设置）</source>
+        <translation>Write (last: changes the line settings)</translation>
+    </message>
+    <message>
+        <source>不写入：</source>
+        <translation>Not written: </translation>
+    </message>
+    <message>
+        <source>注意：</source>
+        <translation>Note: </translation>
+    </message>
+    <message>
+        <source>将写入%1个参数，%2个不同的参数不写入。</source>
+        <translation>%1 parameter(s) will be written; %2 differing parameter(s) will not.</translation>
+    </message>
+    <message>
+        <source>写入后仪表的通讯设置将变为：</source>
+        <translation>After writing, the module&apos;s line settings will be: </translation>
+    </message>
+    <message>
+        <source>。请随后按新设置重新打开串口。</source>
+        <translation>. Then open the port again with the new settings.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TDuplicateForm</name>
+    <message>
+        <source>复制通道参数</source>
+        <translation>Copy channel settings</translation>
+    </message>
+    <message>
+        <source>通道%1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>选中/取消全部</source>
+        <translation>Select/clear all</translation>
+    </message>
+    <message>
+        <source>源通道编号：</source>
+        <translation>Source channel:</translation>
+    </message>
+    <message>
+        <source>目标通道：</source>
+        <translation>Target channels:</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>放弃</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TGraphFrm</name>
+    <message>
+        <source>显示波形</source>
+        <translation>Show trend</translation>
+    </message>
+    <message>
+        <source>滚轮缩放时间（在纵轴上或按住Ctrl：缩放数值），左键框选放大，右键拖动平移，双击或“复位”显示全部</source>
+        <translation>Wheel: zoom time (on the value axis or with Ctrl: zoom values); left drag: zoom to box; right drag: pan; double-click or &quot;Reset&quot;: show all</translation>
+    </message>
+    <message>
+        <source>横轴：</source>
+        <translation>X axis:</translation>
+    </message>
+    <message>
+        <source>经过时间(秒)</source>
+        <translation>Elapsed time (s)</translation>
+    </message>
+    <message>
+        <source>时钟时间</source>
+        <translation>Clock time</translation>
+    </message>
+    <message>
+        <source>复位</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>继续显示</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>暂停显示</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export image</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>Export data</translation>
+    </message>
+    <message>
+        <source>趋势_%1.%2</source>
+        <translation>trend_%1.%2</translation>
+    </message>
+    <message>
+        <source>PNG图片 (*.png);;所有文件 (*)</source>
+        <translation>PNG images (*.png);;All files (*)</translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv);;所有文件 (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法保存图片：%1</source>
+        <translation>Cannot save the image: %1</translation>
+    </message>
+    <message>
+        <source>无法保存数据：%1</source>
+        <translation>Cannot save the data: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TMainForm</name>
+    <message>
+        <source>请以管理员方式运行此软件，否则无法保存设置！</source>
+        <translation>Run this program as administrator, otherwise the settings cannot be saved!</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TPasswordForm</name>
+    <message>
+        <source>输入密码</source>
+        <translation>Enter code</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TScanForm</name>
+    <message>
+        <source>搜索仪表</source>
+        <translation>Find modules</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>通讯速率bps</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>校验方式</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>仪表识别信息</source>
+        <translation>Module identification</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>使用</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>其他设备</source>
+        <translation>Other device</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source> 应答：</source>
+        <translation> reply: </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TransactionModel</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>从站</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>功能</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>应答ms</source>
+        <translation>Reply ms</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TransactionView</name>
+    <message>
+        <source>只看错误</source>
+        <translation>Errors only</translation>
+    </message>
+    <message>
+        <source>全部功能</source>
+        <translation>All functions</translation>
+    </message>
+    <message>
+        <source>链路事件</source>
+        <translation>Link events</translation>
+    </message>
+    <message>
+        <source>显示轮询</source>
+        <translation>Show polling</translation>
+    </message>
+    <message>
+        <source>按参数名称筛选，如 输入1/IT</source>
+        <translation>Filter by parameter name, e.g. Input 1/IT</translation>
+    </message>
+    <message>
+        <source>只导出显示的行</source>
+        <translation>Export shown rows only</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>导出抓包(pcapng)</source>
+        <translation>Export capture (pcapng)</translation>
+    </message>
+    <message>
+        <source>（此记录的报文已被新的记录覆盖）</source>
+        <translation>(the frames of this entry were overwritten by newer entries)</translation>
+    </message>
+    <message>
+        <source>无法保存文件 %1：%2</source>
+        <translation>Cannot save file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TrendPlot</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+</context>
+</TS>
