@@ -46,6 +46,6 @@ bad=$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)
 grep -q '/usr/local' <<<"$contents" && fail "files under /usr/local"
 # Packed programs carry no debug sections (the build keeps those).
 dpkg-deb -x "$deb" "$out/root"
-file "$out/root/usr/bin/tarvo-max" | grep -q 'stripped' && ! file "$out/root/usr/bin/tarvo-max" | grep -q 'not stripped' ||
-    fail "tarvo-max is not stripped"
+kind=$(file "$out/root/usr/bin/tarvo-max")
+grep -q 'stripped' <<<"$kind" && ! grep -q 'not stripped' <<<"$kind" || fail "tarvo-max is not stripped: $kind"
 echo "package $(basename "$deb") checked: ${#want[@]} files, Depends as above"

@@ -52,9 +52,12 @@ grep -q -- '--exception-rate' "$prefix/share/man/man1/tarvo-sim.1" || fail "tarv
 # The installed programs run from the prefix; the window program answers
 # without a display and, being installed, keeps its settings in the user's
 # configuration folder.
-env -i PATH="$PATH" HOME="$prefix/home" "$prefix/bin/tarvo-max" --version | grep -qx 'tarvo-max 1.0' ||
-    fail "installed tarvo-max --version"
+# Outputs are taken whole before they are searched: with pipefail, grep -q
+# leaving at the first match would fail the pipeline by the writer's SIGPIPE.
+version=$(env -i PATH="$PATH" HOME="$prefix/home" "$prefix/bin/tarvo-max" --version)
+grep -qx 'tarvo-max 1.0' <<<"$version" || fail "installed tarvo-max --version: $version"
 help=$(env -i PATH="$PATH" HOME="$prefix/home" XDG_CONFIG_HOME="$prefix/xdg" "$prefix/bin/tarvo-max" --help)
 grep -qF "$prefix/xdg/tarvo-max/tarvo-max.ini" <<<"$help" || fail "installed copy's settings: $help"
-env -i PATH="$PATH" "$prefix/bin/tarvo-sim" --help | grep -q '^Usage: tarvo-sim' || fail "installed tarvo-sim --help"
+simHelp=$(env -i PATH="$PATH" "$prefix/bin/tarvo-sim" --help)
+grep -q '^Usage: tarvo-sim' <<<"$simHelp" || fail "installed tarvo-sim --help"
 echo "installed and checked: ${programs[*]}, $id.desktop, $id.svg, $id.metainfo.xml"
