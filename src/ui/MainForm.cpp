@@ -19,7 +19,6 @@
 #include "toolkit/StatusPanel.h"
 
 namespace tarvo {
-
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     : QWidget(parent),
       session_(std::make_unique<ModuleSession>(
@@ -137,16 +136,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) RetranslateUi();
-}
-
-void TMainForm::RetranslateUi() {
+    if (event->type() != QEvent::LanguageChange) return;
     RetranslateMainWindow(this, frame_);
-    f_.pages->RetranslateUi();
-    f_.scan->RetranslateUi();
-    f_.measurement->RetranslateUi();
-    f_.config->RetranslateUi();
-    f_.maintenance->RetranslateUi();
+    RetranslateFeatures(f_);
 }
 
 void TMainForm::RegisterSettings() {

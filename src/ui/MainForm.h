@@ -1,10 +1,9 @@
 #pragma once
 // TMainForm: the main window, a shell over the features. It creates the one
-// module session and one controller per feature, has their controls laid out
-// (WindowLayout), wires what one feature does to what the others do about it,
-// and keeps the settings file. The published handlers forward to the feature
-// that does the work; the master, Comm1 and the polling thread are the
-// session's.
+// module session and one controller per feature, has them laid out
+// (WindowLayout) and wired (WindowWiring), and keeps the settings file. The
+// published handlers forward to the features; the master, Comm1 and the
+// polling thread are the session's.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -122,7 +121,6 @@ class TMainForm : public QWidget {
     void CreateFeatures();
     void RegisterSettings();
     void SettingsWarning();
-    void RetranslateUi();
 
     WindowServices services_;
     std::unique_ptr<SettingsFile> settings_;

@@ -84,4 +84,12 @@ void WireFeatures(QObject* context, const WindowFeatures& features, const Wiring
     WirePages(context, features, hooks);
 }
 
+void RetranslateFeatures(const WindowFeatures& features) {
+    features.pages->RetranslateUi();
+    features.scan->RetranslateUi();
+    features.measurement->RetranslateUi();
+    features.config->RetranslateUi();
+    features.maintenance->RetranslateUi();
+}
+
 }  // namespace tarvo

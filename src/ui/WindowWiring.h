@@ -27,4 +27,8 @@ struct WiringHooks {
 // `context` owns the connections made to the hooks.
 void WireFeatures(QObject* context, const WindowFeatures& features, const WiringHooks& hooks);
 
+// After a change of language: every feature redraws its texts; the port,
+// polling and the pages' values are left as they are.
+void RetranslateFeatures(const WindowFeatures& features);
+
 }  // namespace tarvo
