@@ -15,6 +15,7 @@
 #include "modbus/ModbusMaster.h"
 #include "modbus/PtyPair.h"
 #include "serial/PosixSerialPort.h"
+#include "support/BenchTiming.h"
 
 namespace {
 
@@ -26,26 +27,10 @@ constexpr int kPortNumber = 201;
 constexpr uint32_t kBaud = 115200;
 constexpr uint16_t kDelayBeforeSendMs = 1;
 
-struct Figures {
-    double wallSeconds = 0;
-    double cpuSeconds = 0;
-    int failures = 0;
-};
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-struct PollingCaller : tarvo::ICaller {
-    bool IsBackground() const override { return true; }  // no panel, no log
-};
+using Figures = tarvo::test::RunFigures;
+using tarvo::test::PollingCaller;
+using tarvo::test::ThreadCpuSeconds;
+using tarvo::test::WallSeconds;
 
 bool RunOurs(int n, Figures* f, int* gapMs) {
     PtyPair pty;

@@ -29,6 +29,7 @@
 #include "modbus/PtyPair.h"
 #include "net/TcpLinkPort.h"
 #include "serial/PosixSerialPort.h"
+#include "support/BenchTiming.h"
 
 namespace {
 
@@ -37,26 +38,10 @@ using tarvo::test::PtyPair;
 
 constexpr uint32_t kBaud = 115200;
 
-struct Figures {
-    double wallSeconds = 0;
-    double cpuSeconds = 0;
-    int failures = 0;
-};
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-struct PollingCaller : tarvo::ICaller {
-    bool IsBackground() const override { return true; }  // no panel, no log
-};
+using Figures = tarvo::test::RunFigures;
+using tarvo::test::PollingCaller;
+using tarvo::test::ThreadCpuSeconds;
+using tarvo::test::WallSeconds;
 
 // Listens on 127.0.0.1; the port the system picked in `*port`.
 int Listen(int* port) {

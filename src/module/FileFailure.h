@@ -3,6 +3,8 @@
 
 #include <string>
 
+class QFileDevice;
+
 namespace tarvo {
 
 enum class FileStep {
@@ -21,5 +23,9 @@ struct FileFailure {
 
     friend bool operator==(const FileFailure&, const FileFailure&) = default;
 };
+
+// Notes in `failure` (may be null) that `step` failed on `file`, with the
+// system's reason; gives false, for the caller to return.
+bool NoteFileFailure(FileFailure* failure, FileStep step, const QFileDevice& file);
 
 }  // namespace tarvo

@@ -4,33 +4,21 @@
 #include <QSaveFile>
 
 namespace tarvo {
-namespace {
-
-bool Fail(FileFailure* failure, FileStep step, const QFileDevice& file) {
-    if (failure) {
-        failure->step = step;
-        failure->deviceFull = file.error() == QFileDevice::ResourceError;
-        failure->reason = file.errorString().toStdString();
-    }
-    return false;
-}
-
-}  // namespace
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, FileFailure* failure,
                     bool inPlaceFallback) {
     QSaveFile file(path);
     file.setDirectWriteFallback(inPlaceFallback);
-    if (!file.open(QIODevice::WriteOnly)) return Fail(failure, FileStep::Create, file);
+    if (!file.open(QIODevice::WriteOnly)) return NoteFileFailure(failure, FileStep::Create, file);
     // Qt buffers the writes: a full disk may show only at flush(), and some Qt
     // versions let commit() succeed after a failed flush, so both are checked
     // before the rename.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        Fail(failure, FileStep::Write, file);
+        NoteFileFailure(failure, FileStep::Write, file);
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) return Fail(failure, FileStep::Save, file);
+    if (!file.commit()) return NoteFileFailure(failure, FileStep::Save, file);
     return true;
 }
 

@@ -3,18 +3,6 @@
 #include <QSaveFile>
 
 namespace tarvo {
-namespace {
-
-bool Fail(FileFailure* failure, FileStep step, const QFileDevice& file) {
-    if (failure) {
-        failure->step = step;
-        failure->deviceFull = file.error() == QFileDevice::ResourceError;
-        failure->reason = file.errorString().toStdString();
-    }
-    return false;
-}
-
-}  // namespace
 
 RecordFile::RecordFile() = default;
 RecordFile::~RecordFile() = default;
@@ -24,7 +12,7 @@ bool RecordFile::Open(const QString& path, FileFailure* failure) {
     failed_ = false;
     entries_ = 0;
     if (!file_->open(QIODevice::WriteOnly)) {
-        Fail(failure, FileStep::Create, *file_);
+        NoteFileFailure(failure, FileStep::Create, *file_);
         file_.reset();
         return false;
     }
@@ -44,13 +32,13 @@ bool RecordFile::Commit(FileFailure* failure) {
     }
     // Qt buffers the writes: a full disk may show only at flush().
     if (failed_ || !file_->flush()) {
-        Fail(failure, FileStep::Write, *file_);
+        NoteFileFailure(failure, FileStep::Write, *file_);
         file_->cancelWriting();
         file_.reset();
         return false;
     }
     const bool committed = file_->commit();
-    if (!committed) Fail(failure, FileStep::Save, *file_);
+    if (!committed) NoteFileFailure(failure, FileStep::Save, *file_);
     file_.reset();
     return committed;
 }
