@@ -21,6 +21,7 @@
 #include "module/ConfigFile.h"
 #include "module/ConfigSnapshot.h"
 #include "paramdb/ParamDb.h"
+#include "support/ConfigSample.h"
 
 namespace tarvo {
 
@@ -40,40 +41,15 @@ std::string Describe(const ConfigFileError& error) {
     return ::testing::PrintToString(error.problem) + " " + error.file.reason;
 }
 
-ConfigParam Param(const char* group, const char* name, int32_t address, ParamKind kind,
-                  double value, const char* text) {
-    ConfigParam p;
-    p.group = group;
-    p.name = name;
-    p.address = address;
-    p.kind = kind;
-    p.value = value;
-    p.text = text;
-    p.decimals = kind == ParamKind::Real ? 3 : 0;
-    return p;
-}
-
-// A small file of the newer catalogue (firmware 136).
-ConfigSnapshot SmallSnapshot() {
-    ConfigSnapshot s;
-    s.toolVersion = "1.0";
-    s.savedAt = "2026-12-13T03:30:00+08:00";
-    s.line = {"COM100", {19200, Parity::Even, 1, 8}, 1};
-    s.identity = "KVT742-136";
-    s.firmware = 136;
-    s.channelCount = 8;
-    s.catalogue = "newer";
-    s.accessLevel = 4;
-    s.params = {Param("输入1", "零点修正--IA", 516, ParamKind::Real, 0.1, "0.100"),
-                Param("输入1", "输入信号类型--IT", 518, ParamKind::Enumeration, 15, "4-20mA"),
-                Param("输入1", "数字滤波常数--LB", 524, ParamKind::Integer, 10, "10"),
-                Param("通讯", "通讯波特率--BAVD", 17, ParamKind::Enumeration, 3, "19.2Kbps")};
+// The small file as a module reports it: its rate read-only at this level.
+ConfigSnapshot ModuleSnapshot() {
+    ConfigSnapshot s = SmallSnapshot();
     s.params[3].readOnly = true;
     return s;
 }
 
 TEST(ConfigFile, RoundTripKeepsEveryFieldAndRealsExactToTheFloat) {
-    const ConfigSnapshot saved = SmallSnapshot();
+    const ConfigSnapshot saved = ModuleSnapshot();
     ConfigSnapshot read;
     ConfigFileError error;
     ASSERT_EQ(ConfigFromJson(ConfigToJson(saved), &read, &error), kConfigOk) << Describe(error);
@@ -347,7 +323,7 @@ TEST(ConfigFile, RefusesBadFilesWithTheFirstProblemAndWhereItLies) {
           .expected = FieldType::Text}},
     };
     for (const BadFileCase& c : cases) {
-        QJsonObject root = QJsonDocument::fromJson(ConfigToJson(SmallSnapshot())).object();
+        QJsonObject root = QJsonDocument::fromJson(ConfigToJson(ModuleSnapshot())).object();
         c.edit(root);
         ConfigSnapshot read;
         ConfigFileError error;
@@ -359,7 +335,7 @@ TEST(ConfigFile, RefusesBadFilesWithTheFirstProblemAndWhereItLies) {
 }
 
 TEST(ConfigFile, RefusesDamagedJsonAndOtherDocuments) {
-    const QByteArray whole = ConfigToJson(SmallSnapshot());
+    const QByteArray whole = ConfigToJson(ModuleSnapshot());
     QByteArray notANumber = whole;
     notANumber.replace("\"value\": 0.1", "\"value\": NaN");
     QByteArray infinite = whole;
@@ -390,7 +366,7 @@ TEST_F(ConfigFileOnDisk, SavesWholeAndReadsBack) {
     EXPECT_TRUE(path.endsWith(".tarvo.json"));
     EXPECT_EQ(WithConfigSuffix(path), path);
     ConfigFileError error;
-    ASSERT_EQ(WriteConfigFile(path, SmallSnapshot(), &error), kConfigOk) << Describe(error);
+    ASSERT_EQ(WriteConfigFile(path, ModuleSnapshot(), &error), kConfigOk) << Describe(error);
     ConfigSnapshot read;
     ASSERT_EQ(ReadConfigFile(path, &read, &error), kConfigOk) << Describe(error);
     EXPECT_EQ(read.params.size(), 4u);
@@ -412,7 +388,7 @@ TEST_F(ConfigFileOnDisk, AFailedSaveLeavesTheOldFileAndNoTemporary) {
     small.rlim_cur = 512;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ConfigFileError error;
-    const int32_t result = WriteConfigFile(path, SmallSnapshot(), &error);
+    const int32_t result = WriteConfigFile(path, ModuleSnapshot(), &error);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
@@ -425,7 +401,7 @@ TEST_F(ConfigFileOnDisk, AFailedSaveLeavesTheOldFileAndNoTemporary) {
 
 TEST_F(ConfigFileOnDisk, SaysWhichStepOfSavingOrReadingFailedAndTheSystemsReason) {
     ConfigFileError error;
-    EXPECT_EQ(WriteConfigFile(Path("missing/a.tarvo.json"), SmallSnapshot(), &error),
+    EXPECT_EQ(WriteConfigFile(Path("missing/a.tarvo.json"), ModuleSnapshot(), &error),
               kConfigFileError);
     EXPECT_EQ(error.file.step, FileStep::Create);
     EXPECT_FALSE(error.file.reason.empty());
