@@ -4,16 +4,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "SlaveCrc.h"
 #include "serial/PortNames.h"
 #include "support/SimulatorProcess.h"
+
+extern char** environ;
 
 namespace tarvo::test {
 namespace {
@@ -102,6 +109,60 @@ TEST(SimProcess, RefusesBadOptionsWithoutLeavingALink) {
     std::string error;
     EXPECT_FALSE(sim.Start({"--channels", "many"}, &error));
     EXPECT_FALSE(std::filesystem::exists(sim.ConfigHome() + "/tarvo-max/ports/com100"));
+}
+
+// Starts tarvo-sim with SIGTERM blocked or ignored, as a runner or a shell
+// script may start it, waits for its device line, sends SIGTERM and tells
+// whether it exited with 0 within `ms`.
+bool EndsOnSigterm(bool blocked, int ms) {
+    std::vector<std::string> args = {TARVO_SIMULATOR_PATH, "--no-link", "--exit-with-parent"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t mask;
+    sigemptyset(&mask);
+    if (blocked) sigaddset(&mask, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    if (!blocked) ::sigaction(SIGTERM, &ignore, &before);  // inherited through exec
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    if (!blocked) ::sigaction(SIGTERM, &before, nullptr);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) return false;
+    // The device line comes after its handlers are in place.
+    char buffer[256];
+    pollfd p{out[0], POLLIN, 0};
+    const bool announced = ::poll(&p, 1, 10000) > 0 && ::read(out[0], buffer, sizeof buffer) > 0;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; (done = ::waitpid(pid, &status, WNOHANG)) == 0 && waited < ms;
+         waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ::close(out[0]);
+    return announced && done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SimProcess, EndsOnSigtermWhateverItWasStartedWith) {
+    EXPECT_TRUE(EndsOnSigterm(/*blocked=*/true, 5000)) << "started with SIGTERM blocked";
+    EXPECT_TRUE(EndsOnSigterm(/*blocked=*/false, 5000)) << "started with SIGTERM ignored";
 }
 
 TEST(SimRecordLine, ParsesWritesWithTheirValues) {

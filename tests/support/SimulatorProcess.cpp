@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -115,7 +116,20 @@ bool SimulatorProcess::Start(const std::vector<std::string>& arguments, std::str
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    // The simulator is stopped by SIGTERM: it must not inherit a mask or a
+    // disposition that keeps the signal from it, whatever the test runner
+    // started this process with.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, stopSignals;
+    sigemptyset(&none);
+    sigemptyset(&stopSignals);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&stopSignals, s);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &stopSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int rc = ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     outputFd_ = pipeFds[0];
@@ -171,6 +185,7 @@ bool SimulatorProcess::Stop() {
     while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (done == 0) {
+        ReportHang();
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, &status, 0);
     }
@@ -188,6 +203,28 @@ std::vector<RecordedRequest> SimulatorProcess::ReadRecord() const {
     while (std::getline(in, line))
         if (ParseRecordLine(line, &request)) requests.push_back(request);
     return requests;
+}
+
+void SimulatorProcess::ReportHang() const {
+    // What the kernel says of a simulator that outlived SIGTERM: its state,
+    // where it sleeps and its signal masks tell a hang in our code from one
+    // of the machine.
+    const std::string proc = "/proc/" + std::to_string(pid_);
+    std::string report = "tarvo-sim " + std::to_string(pid_) + " did not end on SIGTERM:";
+    std::ifstream stat(proc + "/stat");
+    std::string fields;
+    std::getline(stat, fields);
+    const size_t close = fields.rfind(')');
+    if (close != std::string::npos && close + 2 < fields.size())
+        report += " state " + fields.substr(close + 2, 1);
+    std::ifstream wchan(proc + "/wchan");
+    std::string where;
+    if (std::getline(wchan, where)) report += ", waits in " + where;
+    std::ifstream status(proc + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Sig", 0) == 0 || line.rfind("ShdPnd", 0) == 0) report += ", " + line;
+    std::fprintf(stderr, "%s\n", report.c_str());
 }
 
 void SimulatorProcess::Freeze() {

@@ -66,6 +66,8 @@ class SimulatorProcess {
     std::vector<RecordedRequest> ReadRecord() const;
 
   private:
+    // Writes the state of a simulator that did not end to stderr.
+    void ReportHang() const;
     bool ReadStartLines(std::string* error);
 
     pid_t pid_ = -1;

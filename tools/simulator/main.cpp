@@ -32,6 +32,11 @@ void InstallStopHandlers() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    // A mask inherited from whatever started it must not keep it running.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopSignals, s);
+    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
 }
 
 int Fail(const std::string& message) {
