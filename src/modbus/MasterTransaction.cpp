@@ -1,6 +1,8 @@
 // One transaction on the line: send with retries on the first reply byte,
 // then collect, check and interpret the reply; a complete reply that does
 // not answer the request is a failed try as well.
+#include <algorithm>
+
 #include "MasterTexts.h"
 #include "ModbusMaster.h"
 
@@ -224,7 +226,10 @@ int32_t TModbusMaster::CollectReply() {
             result_ = kResultTimeout;
             return 0;
         }
-        if (port_->WaitReadable(WaitSliceMs(start))) TakeReplyByte();
+        if (!port_->WaitReadable(WaitSliceMs(start))) continue;
+        // Take what has come without asking the clock between pieces.
+        while (result_ == kResultInProgress && TakeReplyBytes()) {
+        }
     }
 }
 
@@ -243,17 +248,22 @@ bool TModbusMaster::ResendAfterNonAnswer() {
     return true;
 }
 
-bool TModbusMaster::TakeReplyByte() {
-    uint8_t byte = 0;
-    if (port_->Read(&byte, 1) != 1) return false;
-    rawRx_[received_] = byte;
-    rxFrame_[received_] = byte;
-    ++received_;
+bool TModbusMaster::TakeReplyBytes() {
+    // Up to the function code first: an exception reply is shorter. Then
+    // what the reply still lacks, in one read: bytes beyond the expected
+    // length stay in the port and are dropped before the next request.
+    const size_t limit = std::min<size_t>({expectedLength_, rxCapacity_, 255});
+    const size_t want = received_ < 2 ? std::min<size_t>(2, limit) - received_ : limit - received_;
+    if (want == 0 || received_ >= limit) return false;
+    const int n = port_->Read(rawRx_.data() + received_, want);
+    if (n <= 0) return false;
+    std::copy_n(rawRx_.data() + received_, n, rxFrame_.data() + received_);
+    received_ = static_cast<uint8_t>(received_ + n);
+    // One stamp for the piece: its last byte has just arrived.
     MarkLineActivity();
     // An exception reply is address, function | 0x80, code and CRC.
     if (received_ == 2 && (rxFrame_[1] & 0x80)) expectedLength_ = 5;
-    // Bytes beyond the expected length are dropped before the next request.
-    if (received_ >= expectedLength_ || received_ >= rxCapacity_ || received_ == 255) FinishReply();
+    if (received_ >= limit) FinishReply();
     return true;
 }
 

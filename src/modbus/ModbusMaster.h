@@ -119,7 +119,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void NoteLateReply(double sentAt);
     void LogDiscarded(const uint8_t* bytes, int count);
     int32_t AwaitFirstByte(bool* matched);
-    bool TakeReplyByte();
+    // Takes what the reply still lacks from the port in one read; false when
+    // nothing came or the reply is complete.
+    bool TakeReplyBytes();
     void FinishReply();
     const float* ReadValues(int32_t function, ICaller* caller, uint8_t slave, int32_t* result,
                             uint8_t n, uint16_t start, float* dest);
