@@ -9,7 +9,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "language/AppLanguage.h"
 #include "maintenance_fixture.h"
+#include "ui/UiLanguage.h"
 #include "ui/toolkit/CrossEdit.h"
 
 namespace tarvo::test::maint {
@@ -52,6 +54,25 @@ TEST_F(MaintenanceScreenshots, DuplicationAndCalibrationDialogs) {
             });
         });
     form->CalibrateParam(4120, 4098, QStringLiteral("标定10Ω--RL"), QStringLiteral("AD码值"), 0);
+    EXPECT_TRUE(form->WaitIdle());
+}
+
+TEST_F(MaintenanceScreenshots, CalibrationDialogInEnglish) {
+    struct Restore {
+        ~Restore() { SwitchLanguage(Language::Chinese); }
+    } restore;
+    ASSERT_TRUE(SwitchLanguage(Language::English));
+    Start();
+    WhenShown(
+        cali, [this] { return cali->HasReading() && cali->RichEdit1 != nullptr; },
+        [this] {
+            QTimer::singleShot(1500, cali, [this] {
+                Save(cali, "calibration-dialog-en.png");
+                cali->AbortBtn->click();
+            });
+        });
+    form->CalibrateParam(4120, 4098, QStringLiteral("Calibrate 10 Ω--RL"),
+                         QCoreApplication::translate("tarvo::TCaliForm", "AD码值"), 0);
     EXPECT_TRUE(form->WaitIdle());
 }
 

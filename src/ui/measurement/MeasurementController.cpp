@@ -115,6 +115,7 @@ void MeasurementController::RetranslateUi() {
         if (auto* item = MeasurementGrid->item(i, 0))
             item->setText(QString::fromUtf8(MeasurementRowTexts[i - 1].data()));
     }
+    FitLabelColumn();
     Recording->Redescribe(DescribeRecording(session_));
 }
 
@@ -143,6 +144,19 @@ void MeasurementController::SetUpMeasurementRows(uint8_t channelCount) {
         }
         item->setText(QString::fromUtf8(MeasurementRowTexts[i - 1].data()));
     }
+    FitLabelColumn();
+}
+
+void MeasurementController::FitLabelColumn() {
+    // The row labels are longer in some languages ("Channel 8") than the
+    // width laid out for the shortest; they show whole.
+    constexpr int kLaidOut = 80, kPadding = 12;
+    int need = kLaidOut;
+    for (int r = 0; r < MeasurementGrid->rowCount(); ++r)
+        if (const QTableWidgetItem* item = MeasurementGrid->item(r, 0))
+            need = std::max(
+                need, MeasurementGrid->fontMetrics().horizontalAdvance(item->text()) + kPadding);
+    MeasurementGrid->setColumnWidth(0, need);
 }
 
 void MeasurementController::OnMeasurementMessage(const MeasurementMessage& message) {

@@ -81,6 +81,8 @@ class MeasurementController : public QObject {
 
   private:
     void FillMeasurementRowTexts(int channelCount);
+    // Widens the label column to its longest text.
+    void FitLabelColumn();
     void BuildGrid();
     void BuildStateLabel();
 

@@ -22,9 +22,28 @@ QString RowName(uint8_t group, uint8_t row) {
     return QString::fromUtf8(name, int(qstrnlen(name, kTextSize)));
 }
 
+// Room a cell gives its text besides the text: margins and the grid line.
+constexpr int kCellPadding = 12;
+const int kDefaultWidths[] = {200, 60, 120, 80};  // name, register, value, button
+
+// Widens `col` so that `text` shows whole: names and option texts are longer
+// in some languages than the widths laid out for them. Never narrows, so a
+// width the user dragged stays.
+void WidenToFit(ParamGrid& grid, int col, const QString& text) {
+    const int need = grid.fontMetrics().horizontalAdvance(text) + kCellPadding;
+    if (grid.columnWidth(col) < need) grid.setColumnWidth(col, need);
+}
+
+void SetNameText(ParamGrid& grid, int r, const QString& name) {
+    grid.SetCellText(kNameColumn, r, name);
+    WidenToFit(grid, kNameColumn, name);
+}
+
 void PlaceValue(ParamGrid& grid, int r, int32_t address, float value) {
     if (ParamAddressIsEnumeration(address)) {
-        grid.SetCellText(kValueColumn, r, QString::fromStdString(ParamCellText(address, value)));
+        const QString text = QString::fromStdString(ParamCellText(address, value));
+        grid.SetCellText(kValueColumn, r, text);
+        WidenToFit(grid, kValueColumn, text);
     } else if (ParamAddressKind(address) == kKindReal) {
         grid.SetCellFloat(kValueColumn, r, value);
     } else {
@@ -58,10 +77,7 @@ void LayOutFillGrid(ParamGrid& grid, uint8_t rowCount) {
     grid.SetEditing(true);
     grid.SetSizing(true);
     grid.SetDefaultFloatFormat(QStringLiteral("%0.6f"));
-    grid.setColumnWidth(kNameColumn, 200);
-    grid.setColumnWidth(kRegisterColumn, 60);
-    grid.setColumnWidth(kButtonColumn, 80);
-    grid.setColumnWidth(kValueColumn, 120);
+    for (int col = 0; col < 4; ++col) grid.setColumnWidth(col, kDefaultWidths[col]);
     SetHeaders(grid);
 }
 
@@ -72,7 +88,7 @@ void PlaceFillRegisters(ParamGrid& grid, const std::vector<ShownRow>& rows) {
 
 QPushButton* PlaceFillValue(ParamGrid& grid, int index, const ShownRow& row, float value) {
     const int r = index + 1;
-    grid.SetCellText(kNameColumn, r, RowName(uint8_t(grid.Tag()), row.row));
+    SetNameText(grid, r, RowName(uint8_t(grid.Tag()), row.row));
     PlaceValue(grid, r, row.address, value);
     // A read-only row keeps its button, so that pressing it says why nothing
     // is written.
@@ -95,14 +111,13 @@ void RetranslateFillGrid(ParamGrid& grid) {
         uint8_t row = 0;
         const uint8_t group = ParamFindAddress(address, &row);
         if (group != 0 && !grid.CellText(kNameColumn, r).isEmpty())
-            grid.SetCellText(kNameColumn, r, RowName(group, row));
+            SetNameText(grid, r, RowName(group, row));
         // An option's text, read in either language, is shown in the new one.
         float value = 0.0f;
         if (ParamAddressIsEnumeration(address) &&
             ParseCellValue(address, grid.CellText(kValueColumn, r).toStdString(), &value) ==
                 kCellValueOk)
-            grid.SetCellText(kValueColumn, r,
-                             QString::fromStdString(ParamCellText(address, value)));
+            PlaceValue(grid, r, address, value);
         if (QPushButton* button = grid.CellButton(kButtonColumn, r)) {
             const QByteArray source = button->property(kCaptionProperty).toByteArray();
             if (!source.isEmpty())
