@@ -3,14 +3,20 @@
 // connection strip and the log window in English, and a switch while polling
 // that keeps the connection, the settings page's choices, the pages and
 // their values (the simulator's record shows no request but the polling's).
+// With TARVO_SCREENSHOT_DIR set (under a real display) it also saves the
+// settings page, the strip and the log window in English:
+//   TARVO_SCREENSHOT_DIR=shots QT_QPA_PLATFORM=xcb xvfb-run -a \
+//     -s "-screen 0 1366x768x24" build/tests/e2e/language_switch_test
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -368,6 +374,31 @@ TEST_F(LanguageSwitch, ARecordingAndTheTrendGoOnThroughTheSwitchWithTheirTextsIn
     panel.RecordBtn->click();
     EXPECT_EQ(panel.RecordBtn->text(), QStringLiteral("开始记录"));
     EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(LanguageSwitch, ScreenshotsOfTheSettingsPageTheStripAndTheLogInEnglish) {
+    const QString folder = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "TARVO_SCREENSHOT_DIR not set";
+    auto save = [&](QWidget* w, const char* name) {
+        Pump(300);
+        ASSERT_TRUE(w->grab().save(QDir(folder).filePath(name)));
+    };
+    StartInEnglish({"--set", "518=23", "--exception", "1060:2"});
+    form->resize(1366, 740);
+    form->PageControl0->setCurrentIndex(1);
+    save(form.get(), "english-settings.png");
+    ASSERT_TRUE(Connect());
+    Unlock(AccessCode(0, 3));
+    ShowPage(QStringLiteral("Input 1"));
+    ShowPage(QStringLiteral("Input 2"));  // its row at 1060 is refused
+    form->PageControl0->setCurrentIndex(0);
+    save(form.get(), "english-connected.png");
+    form->CommLog().ShowCommInfoChk->setChecked(true);
+    form->CommLog().ShowCommInfoChkClick();
+    TransactionView& view = *form->CommLog().Transactions;
+    view.TakeNew();
+    view.Table->selectRow(view.Model()->rowCount() - 1);
+    save(form->CommLog().CommInfoFrm, "english-log.png");
 }
 
 }  // namespace

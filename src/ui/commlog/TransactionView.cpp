@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "TransactionExport.h"
 #include "TransactionModel.h"
@@ -97,6 +98,14 @@ void TransactionView::RetranslateUi() {
                                         ? tr("链路事件")
                                         : FunctionName(uint8_t(function)));
     }
+    // The function column as wide as the longest function's name in this
+    // language, never narrower than it was designed.
+    int functionWidth = 64;
+    for (int function : {3, 4, 16, 102, 103})
+        functionWidth =
+            std::max(functionWidth,
+                     Table->fontMetrics().horizontalAdvance(FunctionName(uint8_t(function))) + 12);
+    Table->setColumnWidth(TransactionModel::Function, functionWidth);
     PollingChk->setText(tr("显示轮询"));
     NameFilterEdit->setPlaceholderText(tr("按参数名称筛选，如 输入1/IT"));
     ShownOnlyChk->setText(tr("只导出显示的行"));
