@@ -33,7 +33,6 @@ EXEMPT_LITERALS = {
 # by one; this list only shrinks).
 PENDING = (
     "app/", "cli/", "modbus/",
-    "ui/commlog/", "ui/connection/",
 )
 
 CHINESE = re.compile("[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")

@@ -1079,6 +1079,133 @@ The module&apos;s line settings are now: </translation>
     </message>
 </context>
 <context>
+    <name>SettingsPage</name>
+    <message>
+        <source>说明：模块须采用MODBUS协议</source>
+        <translation>Note: the module must use the MODBUS protocol.</translation>
+    </message>
+    <message>
+        <source>如不确定模块的通讯参数，</source>
+        <translation>If you are unsure of the module&apos;s settings,</translation>
+    </message>
+    <message>
+        <source>则可以按住K1键重新上电</source>
+        <translation>hold down key K1 while switching it on again:</translation>
+    </message>
+    <message>
+        <source>此时采用默认通讯参数，且电源指示灯每秒闪烁1次</source>
+        <translation>it then uses the default settings, and the power LED flashes once a second.</translation>
+    </message>
+    <message>
+        <source>默认通讯参数为：</source>
+        <translation>The default settings are:</translation>
+    </message>
+    <message>
+        <source>通讯速率=19200bps</source>
+        <translation>Baud rate = 19200 bps</translation>
+    </message>
+    <message>
+        <source>通讯停止位=1</source>
+        <translation>Stop bits = 1</translation>
+    </message>
+    <message>
+        <source>通讯校验方式=偶校验</source>
+        <translation>Parity = even</translation>
+    </message>
+    <message>
+        <source>从站地址=1</source>
+        <translation>Slave address = 1</translation>
+    </message>
+    <message>
+        <source>通讯方式：  </source>
+        <translation>Connection:  </translation>
+    </message>
+    <message>
+        <source>网关主机：  </source>
+        <translation>Gateway host:  </translation>
+    </message>
+    <message>
+        <source>网关TCP端口：  </source>
+        <translation>Gateway TCP port:  </translation>
+    </message>
+    <message>
+        <source>网关串口速率bps：  </source>
+        <translation>Gateway serial baud rate:  </translation>
+    </message>
+    <message>
+        <source>通讯端口：  </source>
+        <translation>Port:  </translation>
+    </message>
+    <message>
+        <source>通讯速率bps：  </source>
+        <translation>Baud rate (bps):  </translation>
+    </message>
+    <message>
+        <source>通讯停止位数量：  </source>
+        <translation>Stop bits:  </translation>
+    </message>
+    <message>
+        <source>通讯校验方式：  </source>
+        <translation>Parity:  </translation>
+    </message>
+    <message>
+        <source>从站地址：  </source>
+        <translation>Slave address:  </translation>
+    </message>
+    <message>
+        <source>应答超时时间(ms)：  </source>
+        <translation>Response timeout (ms):  </translation>
+    </message>
+    <message>
+        <source>发送前延迟时间ms：  </source>
+        <translation>Delay before sending (ms):  </translation>
+    </message>
+    <message>
+        <source>通讯错误重试次数：  </source>
+        <translation>Retries on error:  </translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>经以太网网关连接仪表时，选择网关的工作方式：透明传输RTU帧（RTU over TCP）或 Modbus TCP</source>
+        <translation>For a module behind an Ethernet gateway, choose how the gateway works: passing RTU frames through (RTU over TCP) or Modbus TCP</translation>
+    </message>
+    <message>
+        <source>主机名或IP地址</source>
+        <translation>Host name or IP address</translation>
+    </message>
+    <message>
+        <source>网关与仪表之间串口的通讯速率，决定帧间隔</source>
+        <translation>Baud rate of the serial line between the gateway and the module; it sets the gap between frames</translation>
+    </message>
+    <message>
+        <source>使用QLINKF通讯转换器</source>
+        <translation>Use a QLINKF converter</translation>
+    </message>
+    <message>
+        <source>使用QLINKF通讯转换器，以增强通讯可靠性、降低测量噪声并可以使用1.5Mbps的通讯速率</source>
+        <translation>Use a QLINKF converter for more reliable communication, less measurement noise and rates up to 1.5 Mbps</translation>
+    </message>
+    <message>
+        <source>通讯设置</source>
+        <translation>Communication settings</translation>
+    </message>
+    <message>
+        <source>从站地址必须是1至247之间的整数！</source>
+        <translation>The slave address must be a whole number from 1 to 247!</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的整数！</source>
+        <translation>&quot;%1&quot; is not a valid whole number!</translation>
+    </message>
+    <message>
+        <source>通讯停止位数量只能是1或2！</source>
+        <translation>Stop bits can only be 1 or 2!</translation>
+    </message>
+</context>
+<context>
     <name>SystemReason</name>
     <message>
         <source>没有权限</source>
@@ -1184,6 +1311,17 @@ The module&apos;s line settings are now: </translation>
     </message>
 </context>
 <context>
+    <name>tarvo::CommLogController</name>
+    <message>
+        <source>显示通讯信息</source>
+        <translation>Show comm log</translation>
+    </message>
+    <message>
+        <source>隐藏通讯信息</source>
+        <translation>Hide comm log</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::ConfigController</name>
     <message>
         <source>参数文件 (*.tarvo.json)</source>
@@ -1277,6 +1415,34 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>读取仪表参数时发生错误：%1</source>
         <translation>Reading the module failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 · 固件%2 · %3通道 · %4 · 地址%5</source>
+        <translation>%1 · firmware %2 · %3 channels · %4 · address %5</translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation>Open port</translation>
+    </message>
+    <message>
+        <source>正在重新识别仪表...</source>
+        <translation>Identifying the module again...</translation>
+    </message>
+    <message>
+        <source>正在打开串口...</source>
+        <translation>Opening the port...</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>端口已断开</source>
+        <translation>Port disconnected</translation>
+    </message>
+    <message>
+        <source>通讯中断</source>
+        <translation>Communication lost</translation>
     </message>
 </context>
 <context>
@@ -1496,6 +1662,29 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>放弃标定结果</source>
         <translation>Discard calibration</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TCommInfoFrm</name>
+    <message>
+        <source>通讯信息</source>
+        <translation>Communication log</translation>
+    </message>
+    <message>
+        <source>清除通讯信息</source>
+        <translation>Clear log</translation>
+    </message>
+    <message>
+        <source>输出通讯信息到文件</source>
+        <translation>Save log to file</translation>
+    </message>
+    <message>
+        <source>通讯信息%1年%2月%3日 %4时%5分%6秒.txt</source>
+        <translation>Comm log %1-%2-%3 %4.%5.%6.txt</translation>
+    </message>
+    <message>
+        <source>无法保存文件 %1：%2</source>
+        <translation>Cannot save file %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1851,6 +2040,10 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>无法保存文件 %1：%2</source>
         <translation>Cannot save file %1: %2</translation>
+    </message>
+    <message>
+        <source>事务记录%1</source>
+        <translation>Transactions_%1</translation>
     </message>
 </context>
 <context>

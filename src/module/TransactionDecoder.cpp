@@ -9,6 +9,7 @@
 #include "ParamTransfer.h"
 #include "ValueConversion.h"
 #include "measurement/MeasurementText.h"
+#include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -38,6 +39,14 @@ void SplitRowName(const char* field, std::string* code, std::string* name) {
     }
     *name = full.substr(0, dashes);
     *code = full.substr(dashes + 2);
+}
+
+// "输入1/IT 输入信号类型": how a text filter finds a row.
+std::string RowLabel(const char* group, const char* row) {
+    std::string code, name;
+    SplitRowName(row, &code, &name);
+    return std::string(group, strnlen(group, kTextSize)) + "/" + code +
+           (name.empty() ? "" : " " + name);
 }
 
 // The 32-bit values of a read's reply frame (address, function, byte count,
@@ -102,10 +111,12 @@ TransactionDecoder::TransactionDecoder(int32_t firmware, uint8_t channelCount,
             if (row.address < 0 || row.address > kMaxParamAddress) continue;
             Row& slot = rows_[row.address];
             if (slot.row) continue;  // the first row with an address names it
-            std::string code, name;
-            SplitRowName(row.name, &code, &name);
-            const std::string page(groups[g].name, strnlen(groups[g].name, kTextSize));
-            slot = Row{&groups[g], &row, page + "/" + code + (name.empty() ? "" : " " + name)};
+            // Found by its name in either language, whichever is shown.
+            const char* englishGroup = EnglishCatalogueText(groups[g].name);
+            const char* englishRow = EnglishCatalogueText(row.name);
+            slot = Row{&groups[g], &row, RowLabel(groups[g].name, row.name),
+                       RowLabel(englishGroup ? englishGroup : groups[g].name,
+                                englishRow ? englishRow : row.name)};
         }
     }
 }
@@ -148,8 +159,10 @@ DecodedValue TransactionDecoder::Named(const TransactionRecord& record, int inde
         return v;
     const Row& row = rows_[v.address];
     v.meaning = statusWords ? RegisterMeaning::StatusWord : RegisterMeaning::Parameter;
-    v.page.assign(row.group->name, strnlen(row.group->name, kTextSize));
-    SplitRowName(row.row->name, &v.code, &v.name);
+    // In the language in force, as the pages name it.
+    const char* page = CatalogueText(row.group->name);
+    v.page.assign(page, strnlen(page, kTextSize));
+    SplitRowName(CatalogueText(row.row->name), &v.code, &v.name);
     return v;
 }
 
@@ -217,6 +230,10 @@ bool TransactionDecoder::Names(const TransactionRecord& record, const std::strin
     if (record.kind != RecordKind::Transaction) return false;
     for (int i = 0; i < record.count / 2; ++i) {
         if (Label(record, i).find(needle) != std::string::npos) return true;
+        const int32_t address = (record.start + 2 * i) / 2;
+        if (IsParamFunction(record.function) && address < static_cast<int32_t>(rows_.size()) &&
+            rows_[address].englishLabel.find(needle) != std::string::npos)
+            return true;
     }
     return false;
 }

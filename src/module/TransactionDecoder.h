@@ -6,8 +6,9 @@
 // stays a plain register. Returns data: the fronts word it.
 //
 // A decoder is immutable and uses no global state (not the parameter
-// index), so a window may decode on its own thread while an operation runs;
-// it is made anew when what it knows changes.
+// index) but the language in force, which names what it decodes; a window
+// may decode on its own thread while an operation runs. It is made anew
+// when what it knows of the module changes.
 
 #include <array>
 #include <cstdint>
@@ -33,10 +34,11 @@ struct DecodedValue {
     RegisterMeaning meaning = RegisterMeaning::Register;
     uint16_t reg = 0;     // first register (as the pages show a parameter's address)
     int32_t address = 0;  // the catalogue address of a parameter or status word
-    std::string page;     // "输入1"
-    std::string code;     // "IT"; the whole row name when it has no short code
-    std::string name;     // "输入信号类型"; empty when the row has no short code
-    std::string text;     // the value as shown; empty when the entry carries none
+    // Page and name in the catalogue language in force.
+    std::string page;  // "输入1"
+    std::string code;  // "IT"; the whole row name when it has no short code
+    std::string name;  // "输入信号类型"; empty when the row has no short code
+    std::string text;  // the value as shown; empty when the entry carries none
     bool hasValue = false;
 };
 
@@ -62,7 +64,8 @@ class TransactionDecoder {
     std::vector<DecodedValue> Decode(const TransactionRecord& record, bool statusWords,
                                      const std::vector<uint8_t>* reply = nullptr) const;
     // Whether a parameter or row the entry touches has `needle` (UTF-8) in
-    // its page, code or name.
+    // its page, code or name, in Chinese or in English (a parameter), or as
+    // the live values are named now (a live-value row).
     bool Names(const TransactionRecord& record, const std::string& needle) const;
 
     bool KnowsModule() const { return firmware_ > 0; }
@@ -71,7 +74,8 @@ class TransactionDecoder {
     struct Row {
         const ParamGroup* group = nullptr;
         const ParamDescriptor* row = nullptr;
-        std::string label;  // "输入1/IT 输入信号类型"
+        std::string label;         // "输入1/IT 输入信号类型"
+        std::string englishLabel;  // "Input 1/IT Input type"
     };
     DecodedValue Named(const TransactionRecord& record, int index, bool statusWords) const;
     void Describe(DecodedValue* value, float number, bool statusWords) const;

@@ -85,6 +85,8 @@ void WireFeatures(QObject* context, const WindowFeatures& features, const Wiring
 }
 
 void RetranslateFeatures(const WindowFeatures& features) {
+    features.connection->RetranslateUi();
+    features.commLog->RetranslateUi();
     features.pages->RetranslateUi();
     features.scan->RetranslateUi();
     features.measurement->RetranslateUi();

@@ -1,23 +1,42 @@
 // The window in English and the switch of language at run time: connecting,
-// unlocking, a page read and a row written with the English texts, and a
-// switch while polling that keeps the connection, the pages and their values
-// (the simulator's record shows no request but the polling's).
+// unlocking, a page read and a row written with the English texts, the
+// connection strip and the log window in English, and a switch while polling
+// that keeps the connection, the settings page's choices, the pages and
+// their values (the simulator's record shows no request but the polling's).
+// With TARVO_SCREENSHOT_DIR set (under a real display) it also saves the
+// settings page, the strip and the log window in English:
+//   TARVO_SCREENSHOT_DIR=shots QT_QPA_PLATFORM=xcb xvfb-run -a \
+//     -s "-screen 0 1366x768x24" build/tests/e2e/language_switch_test
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "connect_fixture.h"
 #include "language/AppLanguage.h"
+#include "modbus/ModbusMaster.h"
 #include "paramdb/ParamDb.h"
 #include "ui/UiLanguage.h"
+#include "ui/commlog/CommInfoForm.h"
+#include "ui/commlog/CommLogController.h"
+#include "ui/commlog/TransactionModel.h"
+#include "ui/commlog/TransactionView.h"
+#include "ui/connection/ConnectionController.h"
 #include "ui/measurement/GraphForm.h"
 #include "ui/measurement/MeasurementController.h"
 #include "ui/measurement/RecordingPanel.h"
 #include "ui/pages/PagesController.h"
+#include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/ParamGrid.h"
+#include "ui/toolkit/ToggleSwitch.h"
 
 namespace tarvo::test {
 namespace {
@@ -42,7 +61,172 @@ class LanguageSwitch : public ConnectedWindow {
         const int row = RowOfRegister(*grid, reg);
         return row > 0 ? grid->CellText(col, row) : QString();
     }
+    // The window started in English, as the settings file says.
+    void StartInEnglish(const std::vector<std::string>& simArguments) {
+        {
+            QFile ini(QString::fromStdString(options.settingsPath));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[-1]\nLanguage=en\n");
+        }
+        Start(simArguments);
+        ASSERT_EQ(CurrentLanguage(), Language::English);
+        Pump(50);
+    }
+    QString Strip() const { return form->Connection().ConnectionLabel->text(); }
+    // The settings page's label of `field`.
+    static QString LabelOf(const QWidget* field) {
+        for (const QLabel* label : field->parentWidget()->findChildren<QLabel*>())
+            if (label->buddy() == field) return label->text();
+        return {};
+    }
+    // The port openings the master's record holds since `from`.
+    int PortOpenings(uint64_t from) const {
+        std::vector<TransactionRecord> entries;
+        form->Session().Master->Record().CopySince(from, &entries, SIZE_MAX);
+        return int(std::count_if(entries.begin(), entries.end(), [](const TransactionRecord& r) {
+            return r.kind == RecordKind::LinkEvent && r.event == LinkEvent::PortOpened;
+        }));
+    }
 };
+
+// What the settings page holds, compared across a switch of language.
+struct PageChoices {
+    int port, rate, parity, link, address, timeout, retries, delay, gatewayPort, gatewayRate;
+    QString host;
+    bool qlinkf;
+    bool operator==(const PageChoices&) const = default;
+};
+
+PageChoices ChoicesOf(const ConnectionController& c) {
+    return {c.nrDeviceBox1->PortNumber(),
+            c.bpsSel->currentIndex(),
+            c.Parity->currentIndex(),
+            c.LinkKindSel->currentIndex(),
+            c.Addr->Value(),
+            c.TimeOut->Value(),
+            c.CommRetryTimesEdit->Value(),
+            c.CommDelayBeforeSendEdit->Value(),
+            c.GatewayPortEdit->Value(),
+            c.GatewayRateSel->currentIndex(),
+            c.GatewayHostEdit->text(),
+            c.QLINKFChkBox->isChecked()};
+}
+
+TEST_F(LanguageSwitch, AnEnglishWindowConnectsAndShowsALostLinkAndAPulledPortInEnglish) {
+    StartInEnglish({});
+    ConnectionController& c = form->Connection();
+    EXPECT_EQ(LabelOf(c.Addr), QStringLiteral("Slave address:  "));
+    EXPECT_EQ(LabelOf(c.Parity), QStringLiteral("Parity:  "));
+    EXPECT_EQ(LabelOf(c.GatewayHostEdit), QStringLiteral("Gateway host:  "));
+    EXPECT_EQ(c.LinkKindSel->itemText(0), QStringLiteral("Serial port"));
+    EXPECT_EQ(c.Parity->currentText(), QStringLiteral("Even"));
+    EXPECT_EQ(c.Parity->itemText(0), QStringLiteral("No parity"));
+    EXPECT_EQ(c.QLINKFChkBox->text(), QStringLiteral("Use a QLINKF converter"));
+    EXPECT_TRUE(c.Memo2->toPlainText().startsWith(QStringLiteral("Note: the module must use")));
+    EXPECT_EQ(c._OpenCommBtn->text(), QStringLiteral("Open port"));
+    EXPECT_EQ(Strip(), QStringLiteral("Not connected"));
+
+    // A field refused before anything is sent.
+    c.Addr->SetValue(0);
+    const size_t before = RecordSize();
+    c._OpenCommBtn->click();
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text,
+              QStringLiteral("The slave address must be a whole number from 1 to 247!"));
+    EXPECT_EQ(RecordSize(), before);
+    messages.calls.clear();
+    c.Addr->SetValue(1);
+
+    ASSERT_TRUE(Connect());
+    const QString connected = Strip();
+    EXPECT_TRUE(connected.contains(QStringLiteral(" · firmware ")) &&
+                connected.contains(QStringLiteral(" channels · ")) &&
+                connected.endsWith(QStringLiteral(" · address 1")))
+        << connected.toStdString();
+    sim.Freeze();
+    EXPECT_TRUE(PumpUntil([&] { return Strip() == QStringLiteral("Communication lost"); }, 5000))
+        << Strip().toStdString();
+    sim.Resume();
+    ASSERT_TRUE(PumpUntil([&] { return Strip() == connected; }, 15000));
+    ASSERT_TRUE(sim.Stop());
+    EXPECT_TRUE(PumpUntil([&] { return Strip() == QStringLiteral("Port disconnected"); }, 3000))
+        << Strip().toStdString();
+    std::string error;
+    ASSERT_TRUE(sim.Start({}, &error)) << error;
+    EXPECT_TRUE(PumpUntil([&] { return Strip() == connected; }, 15000)) << Strip().toStdString();
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(LanguageSwitch, AnEnglishWindowSaysAModuleDoesNotAnswerAndLogsTheTimeouts) {
+    StartInEnglish({"--no-answer"});
+    EXPECT_FALSE(Connect());
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text,
+              QStringLiteral("Reading the module failed.\nCheck that the module is working and "
+                             "the line settings are right."));
+    EXPECT_EQ(Strip(), QStringLiteral("Not connected"));
+    TransactionView& view = *form->CommLog().Transactions;
+    view.TakeNew();
+    view.ErrorsOnlyChk->setChecked(true);
+    ASSERT_GT(view.Model()->rowCount(), 0);
+    EXPECT_EQ(view.Model()->index(0, TransactionModel::Result).data().toString(),
+              QStringLiteral("Timeout"));
+    EXPECT_EQ(view.Model()->index(0, TransactionModel::Function).data().toString(),
+              QStringLiteral("Read parameter"));
+}
+
+TEST_F(LanguageSwitch, SwitchingWhilePollingKeepsTheLineAndThePagesChoicesAndRedrawsStripAndLog) {
+    Start({});
+    ConnectionController& c = form->Connection();
+    // A gateway's fields filled in, not chosen: they too must stay.
+    c.GatewayHostEdit->setText(QStringLiteral("gateway.local"));
+    c.GatewayPortEdit->SetValue(1502);
+    ASSERT_TRUE(Connect());
+    form->CommLog().ShowCommInfoChk->setChecked(true);  // the log window shown
+    form->CommLog().ShowCommInfoChkClick();
+    ASSERT_TRUE(form->CommLog().CommInfoFrm->isVisible());
+    const PageChoices choices = ChoicesOf(c);
+    const QString chinese = Strip();
+    const ISerialPort* port = form->Comm1.get();
+    const uint64_t recordMark = form->Session().Master->Record().NextSequence();
+    const size_t mark = RecordSize();
+
+    Choose(Language::English);
+    EXPECT_TRUE(ChoicesOf(c) == choices);
+    EXPECT_EQ(c.Parity->currentText(), QStringLiteral("Even"));
+    EXPECT_EQ(c.LinkKindSel->currentText(), QStringLiteral("Serial port"));
+    EXPECT_EQ(LabelOf(c.bpsSel), QStringLiteral("Baud rate (bps):  "));
+    EXPECT_EQ(c._OpenCommBtn->text(), QStringLiteral("Open port"));
+    EXPECT_TRUE(Strip().contains(QStringLiteral(" · firmware "))) << Strip().toStdString();
+    TCommInfoFrm& log = *form->CommLog().CommInfoFrm;
+    EXPECT_EQ(log.windowTitle(), QStringLiteral("Communication log"));
+    EXPECT_EQ(log.ClearMemoBtn->text(), QStringLiteral("Clear log"));
+    EXPECT_EQ(log.SaveMemoBtn->text(), QStringLiteral("Save log to file"));
+    EXPECT_TRUE(log.isVisible());
+    EXPECT_EQ(form->CommLog().ShowCommInfoChk->text(), QStringLiteral("Show comm log"));
+    const TransactionView& view = *form->CommLog().Transactions;
+    EXPECT_EQ(view.Model()
+                  ->headerData(TransactionModel::Time, Qt::Horizontal, Qt::DisplayRole)
+                  .toString(),
+              QStringLiteral("Time"));
+    EXPECT_EQ(view.PollingChk->text(), QStringLiteral("Show polling"));
+
+    // Polling went on; the port was not opened again, nothing else was sent.
+    EXPECT_TRUE(PumpUntil([&] { return RecordSize() > mark + 4; }, 10000));
+    EXPECT_TRUE(Foreground(mark).empty());
+    EXPECT_EQ(PortOpenings(recordMark), 0);
+    EXPECT_EQ(form->Comm1.get(), port);
+    ASSERT_TRUE(form->ReadMeasurementThread);
+    EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
+
+    Choose(Language::Chinese);
+    EXPECT_TRUE(ChoicesOf(c) == choices);
+    EXPECT_EQ(c.Parity->currentText(), QStringLiteral("偶校验"));
+    EXPECT_EQ(Strip(), chinese);
+    EXPECT_EQ(log.windowTitle(), QStringLiteral("通讯信息"));
+    EXPECT_TRUE(Foreground(mark).empty());
+    EXPECT_TRUE(messages.calls.empty());
+}
 
 TEST_F(LanguageSwitch, SwitchingWhilePollingKeepsThePortThePagesAndTheirValues) {
     Start({"--set", "518=23", "--set", "516=1.5"});
@@ -86,7 +270,7 @@ TEST_F(LanguageSwitch, SwitchingWhilePollingKeepsThePortThePagesAndTheirValues) 
     EXPECT_TRUE(Foreground(mark).empty());
 }
 
-TEST_F(LanguageSwitch, TheChoiceIsSavedAndAnEnglishWindowWritesAnOptionByItsEnglishText) {
+TEST_F(LanguageSwitch, TheChoiceIsSavedAndAnEnglishWindowWritesAndLogsAnOptionByItsEnglishText) {
     {
         QFile ini(QString::fromStdString(options.settingsPath));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -112,6 +296,20 @@ TEST_F(LanguageSwitch, TheChoiceIsSavedAndAnEnglishWindowWritesAnOptionByItsEngl
     EXPECT_TRUE(written);
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_EQ(Cell(grid, kTypeRegister, 2), QStringLiteral("Resistance"));
+
+    // The log names the write in English, and its filters find it.
+    TransactionView& view = *form->CommLog().Transactions;
+    view.TakeNew();
+    view.FunctionBox->setCurrentIndex(view.FunctionBox->findData(kWrite));
+    view.NameFilterEdit->setText(QStringLiteral("Input 1/IT"));
+    ASSERT_EQ(view.Model()->rowCount(), 1);
+    auto cell = [&](int column) { return view.Model()->index(0, column).data().toString(); };
+    EXPECT_EQ(cell(TransactionModel::Function), QStringLiteral("Write parameter"));
+    EXPECT_EQ(cell(TransactionModel::Registers), QStringLiteral("Input 1/IT Input signal type"));
+    EXPECT_EQ(cell(TransactionModel::Values), QStringLiteral("Resistance"));
+    EXPECT_EQ(cell(TransactionModel::Result), QStringLiteral("OK"));
+    view.NameFilterEdit->setText(QStringLiteral("Input 2/IT"));
+    EXPECT_EQ(view.Model()->rowCount(), 0);
 
     ASSERT_TRUE(form->SaveSettings());
     QFile ini(QString::fromStdString(options.settingsPath));
@@ -176,6 +374,31 @@ TEST_F(LanguageSwitch, ARecordingAndTheTrendGoOnThroughTheSwitchWithTheirTextsIn
     panel.RecordBtn->click();
     EXPECT_EQ(panel.RecordBtn->text(), QStringLiteral("开始记录"));
     EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(LanguageSwitch, ScreenshotsOfTheSettingsPageTheStripAndTheLogInEnglish) {
+    const QString folder = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "TARVO_SCREENSHOT_DIR not set";
+    auto save = [&](QWidget* w, const char* name) {
+        Pump(300);
+        ASSERT_TRUE(w->grab().save(QDir(folder).filePath(name)));
+    };
+    StartInEnglish({"--set", "518=23", "--exception", "1060:2"});
+    form->resize(1366, 740);
+    form->PageControl0->setCurrentIndex(1);
+    save(form.get(), "english-settings.png");
+    ASSERT_TRUE(Connect());
+    Unlock(AccessCode(0, 3));
+    ShowPage(QStringLiteral("Input 1"));
+    ShowPage(QStringLiteral("Input 2"));  // its row at 1060 is refused
+    form->PageControl0->setCurrentIndex(0);
+    save(form.get(), "english-connected.png");
+    form->CommLog().ShowCommInfoChk->setChecked(true);
+    form->CommLog().ShowCommInfoChkClick();
+    TransactionView& view = *form->CommLog().Transactions;
+    view.TakeNew();
+    view.Table->selectRow(view.Model()->rowCount() - 1);
+    save(form->CommLog().CommInfoFrm, "english-log.png");
 }
 
 }  // namespace

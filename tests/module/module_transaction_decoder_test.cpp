@@ -9,6 +9,7 @@
 #include "module/StatusQueryTracker.h"
 #include "module/TransactionDecoder.h"
 #include "module/ValueConversion.h"
+#include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -74,6 +75,43 @@ TEST(TransactionDecoder, NamesPageRowsAndShowsValuesAsThePagesDoInBothCatalogues
         EXPECT_EQ(decoded[0].text, c.text);
         EXPECT_EQ(decoded[0].text, ParamCellText(c.reg / 2, c.value)) << "as the page shows it";
         EXPECT_TRUE(decoder.Names(Read(103, c.reg, {c.value}), c.code));
+    }
+}
+
+// The catalogue language for one test, Chinese again after it.
+struct CatalogueLanguageFor {
+    explicit CatalogueLanguageFor(CatalogueLanguage language) { SetCatalogueLanguage(language); }
+    ~CatalogueLanguageFor() { SetCatalogueLanguage(CatalogueLanguage::Chinese); }
+};
+
+TEST(TransactionDecoder, ARowIsNamedInTheLanguageInForceAndFoundByEitherLanguagesName) {
+    const TransactionDecoder decoder = DecoderAfterPages(kNewer, {});
+    // 输入信号类型 of channel 1, option 23 (电阻).
+    const TransactionRecord type = Read(103, 1036, {23.0f});
+    struct Case {
+        CatalogueLanguage language;
+        const char* page;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CatalogueLanguage::Chinese, "输入1", "输入信号类型", "电阻"},
+        {CatalogueLanguage::English, "Input 1", "Input signal type", "Resistance"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        CatalogueLanguageFor language(c.language);
+        const auto decoded = decoder.Decode(type, false);
+        ASSERT_EQ(decoded.size(), 1u);
+        EXPECT_EQ(decoded[0].page, c.page);
+        EXPECT_EQ(decoded[0].code, "IT");
+        EXPECT_EQ(decoded[0].name, c.name);
+        EXPECT_EQ(decoded[0].text, c.text);
+        // A filter typed in either language goes on finding the row.
+        for (const char* needle : {"输入1/IT 输入信号", "Input 1/IT", "signal type"})
+            EXPECT_TRUE(decoder.Names(type, needle)) << needle;
+        for (const char* needle : {"输入2/IT", "Input 2/IT", "Zero offset"})
+            EXPECT_FALSE(decoder.Names(type, needle)) << needle;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QPushButton>
 
 #include "MainFormFixture.h"
+#include "language/AppLanguage.h"
 #include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/LogView.h"
 #include "ui/toolkit/ToggleSwitch.h"
@@ -24,6 +25,13 @@ TEST_F(CommInfoWindow, TheProposedFileNameCarriesTheLocalTime) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TCommInfoFrm::ProposedFileName(c.when), QString::fromUtf8(c.name));
+
+    struct Restore {
+        ~Restore() { ApplyLanguage(Language::Chinese); }
+    } restore;
+    ASSERT_TRUE(ApplyLanguage(Language::English));
+    EXPECT_EQ(TCommInfoFrm::ProposedFileName(cases[0].when),
+              QStringLiteral("Comm log 2026-03-07 09.05.02.txt"));
 }
 
 TEST_F(CommInfoWindow, SavingWritesTheLinesAsTextUnderTheChosenName) {

@@ -1,7 +1,7 @@
 // The log window's transaction view over a record the test writes: which
 // rows each filter shows, following the newest row unless the user scrolled
-// up, the view's bound, the selected row's frames, the statistics and the
-// export of the shown rows or of everything.
+// up, the view's bound, the selected row's frames, the statistics, the
+// export of the shown rows or of everything, and all of it in English.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "GuiTestSupport.h"
+#include "language/AppLanguage.h"
 #include "modbus/Modbus.h"
 #include "modbus/TransactionRing.h"
 #include "paramdb/ParamDb.h"
@@ -280,6 +281,86 @@ TEST_F(TransactionViewTest, ExportsTheShownRowsOrEverything) {
     view->ExportCsvBtn->click();
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("missing/run.csv")));
+}
+
+TEST_F(TransactionViewTest, InEnglishRowsAndControlsAreRedrawnInPlaceAndTheFiltersGoOn) {
+    Write({103, 1036, 23.0f, RecordOutcome::Ok, false});  // 输入1/IT, 电阻
+    Write({103, 1060, 0.5f, RecordOutcome::Timeout, false});
+    Write({102, 1036, 2.0f, RecordOutcome::Exception, false});
+    WriteEvent(LinkEvent::LinkLost);
+    MakeView();
+    UseModuleCatalogue();
+    view->TakeNew();
+    view->NameFilterEdit->setText(QStringLiteral("输入1/IT"));
+    ASSERT_EQ(ShownStarts(), (std::vector<int>{1036, 1036}));
+    view->Table->selectRow(0);
+    ASSERT_TRUE(
+        view->HexView->toPlainText().contains(QStringLiteral("输入1/IT 输入信号类型 = 电阻")));
+
+    struct Restore {
+        ~Restore() { ApplyLanguage(Language::Chinese); }
+    } restore;
+    ASSERT_TRUE(ApplyLanguage(Language::English));
+    QCoreApplication::processEvents();  // the windows are told by a posted event
+    using C = TransactionModel::Column;
+    const QAbstractItemModel& model = *view->Model();
+    EXPECT_EQ(model.headerData(C::Registers, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Parameter"));
+    EXPECT_EQ(model.headerData(C::Result, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Result"));
+    EXPECT_EQ(view->ErrorsOnlyChk->text(), QStringLiteral("Errors only"));
+    EXPECT_EQ(view->FunctionBox->itemText(0), QStringLiteral("All functions"));
+    EXPECT_EQ(view->FunctionBox->itemText(view->FunctionBox->findData(102)),
+              QStringLiteral("Write parameter"));
+    EXPECT_EQ(view->ExportCsvBtn->text(), QStringLiteral("Export CSV"));
+    // The rows shown and the one selected stay; their words are English.
+    ASSERT_EQ(ShownStarts(), (std::vector<int>{1036, 1036})) << "a Chinese filter still finds";
+    EXPECT_EQ(Cell(0, C::Function), QStringLiteral("Read parameter"));
+    EXPECT_EQ(Cell(0, C::Registers), QStringLiteral("Input 1/IT Input signal type"));
+    EXPECT_EQ(Cell(0, C::Values), QStringLiteral("Resistance"));
+    EXPECT_EQ(Cell(0, C::Result), QStringLiteral("OK"));
+    EXPECT_TRUE(Cell(1, C::Result).startsWith(QStringLiteral("Exception 2")))
+        << Cell(1, C::Result).toStdString();
+    EXPECT_EQ(view->Table->currentIndex().row(), 0);
+    const QString hex = view->HexView->toPlainText();
+    EXPECT_TRUE(hex.startsWith(QStringLiteral("TX:01 67 04 0C 00 02"))) << hex.toStdString();
+    EXPECT_TRUE(hex.contains(QStringLiteral("Input 1/IT Input signal type = Resistance OK")))
+        << hex.toStdString();
+    EXPECT_TRUE(view->StatsLabel->text().contains(QStringLiteral("Timeout 1")))
+        << view->StatsLabel->text().toStdString();
+
+    // The filters by English words.
+    struct Case {
+        bool errorsOnly;
+        int function;
+        const char* text;
+        std::vector<int> starts;
+    };
+    const Case cases[] = {
+        {false, 0, "Input 1/IT", {1036, 1036}},
+        {true, 0, "Input 1/IT", {1036}},
+        {false, 0, "Zero offset", {1060}},
+        {false, TransactionFilter::kLinkRows, "", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        view->ErrorsOnlyChk->setChecked(c.errorsOnly);
+        view->FunctionBox->setCurrentIndex(view->FunctionBox->findData(c.function));
+        view->NameFilterEdit->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(ShownStarts(), c.starts);
+    }
+    EXPECT_EQ(Cell(0, C::Result), QStringLiteral("Communication lost"));
+
+    // A CSV written now is headed in English.
+    fileDialogs.answer = QString::fromStdString(dir.File("english.csv"));
+    view->ExportCsvBtn->click();
+    EXPECT_TRUE(fileDialogs.proposed.back().startsWith(QStringLiteral("Transactions_")))
+        << fileDialogs.proposed.back().toStdString();
+    bool bom = false;
+    const QStringList lines = CsvLines(dir.File("english.csv"), &bom);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("No.,Time,"))) << lines[0].toStdString();
+    EXPECT_TRUE(messages.calls.empty());
 }
 
 }  // namespace

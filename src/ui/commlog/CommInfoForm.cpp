@@ -35,7 +35,6 @@ TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock
       fileDialogs_(fileDialogs ? fileDialogs : &DefaultFileDialogs()),
       clock_(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("CommInfoFrm"));
-    setWindowTitle(QStringLiteral("通讯信息"));
     setFont(TahomaFont(11));
     resize(435, 643);
 
@@ -64,17 +63,29 @@ TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock
 
     connect(ClearMemoBtn, &QPushButton::clicked, this, &TCommInfoFrm::ClearMemoBtnClick);
     connect(SaveMemoBtn, &QPushButton::clicked, this, &TCommInfoFrm::SaveMemoBtnClick);
+    RetranslateUi();
+}
+
+void TCommInfoFrm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TCommInfoFrm::RetranslateUi() {
+    setWindowTitle(tr("通讯信息"));
+    ClearMemoBtn->setText(tr("清除通讯信息"));
+    SaveMemoBtn->setText(tr("输出通讯信息到文件"));
 }
 
 QWidget* TCommInfoFrm::BuildButtonPanel() {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedHeight(67);
-    ClearMemoBtn = new QPushButton(QStringLiteral("清除通讯信息"), panel);
+    ClearMemoBtn = new QPushButton(panel);
     ClearMemoBtn->setObjectName(QStringLiteral("ClearMemoBtn"));
     ClearMemoBtn->setFont(TahomaFont(16));
     ClearMemoBtn->setGeometry(50, 14, 134, 41);
-    SaveMemoBtn = new QPushButton(QStringLiteral("输出通讯信息到文件"), panel);
+    SaveMemoBtn = new QPushButton(panel);
     SaveMemoBtn->setObjectName(QStringLiteral("SaveMemoBtn"));
     SaveMemoBtn->setFont(TahomaFont(16));
     SaveMemoBtn->setGeometry(202, 14, 175, 41);
@@ -96,8 +107,10 @@ void TCommInfoFrm::SetCloseHandler(std::function<void()> handler) {
 QString TCommInfoFrm::ProposedFileName(const QDateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
-    return QString::asprintf("通讯信息%d年%02d月%02d日 %02d时%02d分%02d秒.txt", d.year(), d.month(),
-                             d.day(), t.hour(), t.minute(), t.second());
+    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return tr("通讯信息%1年%2月%3日 %4时%5分%6秒.txt")
+        .arg(QString::number(d.year()), two(d.month()), two(d.day()), two(t.hour()),
+             two(t.minute()), two(t.second()));
 }
 
 void TCommInfoFrm::ClearMemoBtnClick() {
@@ -109,8 +122,7 @@ void TCommInfoFrm::SaveMemoBtnClick() {
     if (path.isEmpty()) return;
     QString reason;
     if (!RichEdit1->SavePlainText(path, &reason))
-        messages_->Error(this,
-                         QStringLiteral("无法保存文件 %1：%2").arg(path, SystemReasonText(reason)));
+        messages_->Error(this, tr("无法保存文件 %1：%2").arg(path, SystemReasonText(reason)));
 }
 
 void TCommInfoFrm::FormClose() {

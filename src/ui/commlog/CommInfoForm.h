@@ -32,7 +32,8 @@ class TCommInfoFrm : public QWidget {
     void SaveMemoBtnClick();
     void FormClose();
 
-    // "通讯信息2026年03月07日 09时05分02秒.txt" for that moment.
+    // "通讯信息2026年03月07日 09时05分02秒.txt" for that moment, in the
+    // language in force.
     static QString ProposedFileName(const QDateTime& when);
 
     LogView* RichEdit1;
@@ -45,8 +46,10 @@ class TCommInfoFrm : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void RetranslateUi();
     QWidget* BuildButtonPanel();
     IMessages* messages_;
     IFileDialogs* fileDialogs_;

@@ -21,9 +21,8 @@ CommLogController::CommLogController(ModuleSession& session, WindowServices serv
     : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
 
 ToggleSwitch* CommLogController::BuildSwitch(QWidget* bar) {
-    ShowCommInfoChk =
-        Named(new ToggleSwitch(QStringLiteral("显示通讯信息"), QStringLiteral("隐藏通讯信息"), bar),
-              "ShowCommInfoChk");
+    ShowCommInfoChk = Named(new ToggleSwitch(QString(), QString(), bar), "ShowCommInfoChk");
+    RetranslateUi();
     ShowCommInfoChk->setChecked(true);
     connect(ShowCommInfoChk, &ToggleSwitch::clicked, this,
             &CommLogController::ShowCommInfoChkClick);
@@ -77,6 +76,10 @@ void CommLogController::ShowCommInfoChkClick() {
         CommInfoFrm->SavedLeft = CommInfoFrm->x();
         CommInfoFrm->hide();
     }
+}
+
+void CommLogController::RetranslateUi() {
+    if (ShowCommInfoChk) ShowCommInfoChk->SetTexts(tr("显示通讯信息"), tr("隐藏通讯信息"));
 }
 
 void CommLogController::LogPortError(const std::string& reason) {

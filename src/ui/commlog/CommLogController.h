@@ -34,6 +34,9 @@ class CommLogController : public QObject {
     // the log window stays hidden until the switch's handler runs.
     void RegisterSettings(PropertyStore& store);
 
+    // The switch's texts in the language in force (the log window and its
+    // transaction view follow a change of language by themselves).
+    void RetranslateUi();
     // Shows the log window where it was last (or hides it) as the switch says.
     void ShowCommInfoChkClick();
     // The operating system's reason why a port could not be opened, in red.

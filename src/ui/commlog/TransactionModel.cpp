@@ -75,6 +75,12 @@ void TransactionModel::SetDecoder(std::shared_ptr<const TransactionDecoder> deco
     if (!shown_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
 }
 
+void TransactionModel::Retranslate() {
+    cachedRow_ = -1;
+    emit headerDataChanged(Qt::Horizontal, 0, Columns - 1);
+    if (!shown_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
+}
+
 void TransactionModel::Clear() {
     beginResetModel();
     dropped_ += entries_.size();

@@ -36,6 +36,8 @@ class TransactionModel : public QAbstractTableModel {
     void SetFilter(const TransactionFilter& filter);
     const TransactionFilter& Filter() const { return filter_; }
     void SetDecoder(std::shared_ptr<const TransactionDecoder> decoder);
+    // Every row and header drawn again in the language in force.
+    void Retranslate();
     const TransactionDecoder& Decoder() const { return *decoder_; }
     void Clear();
 

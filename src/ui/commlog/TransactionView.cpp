@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "TransactionExport.h"
 #include "TransactionModel.h"
@@ -79,20 +81,53 @@ TransactionView::TransactionView(const TransactionRing& ring, WindowServices ser
             &TransactionView::ShowSelectedHex);
     connect(timer_, &QTimer::timeout, this, &TransactionView::TakeNew);
     timer_->start(kPollMs);
+    RetranslateUi();
+}
+
+void TransactionView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TransactionView::RetranslateUi() {
+    ErrorsOnlyChk->setText(tr("只看错误"));
+    for (int i = 0; i < FunctionBox->count(); ++i) {
+        const int function = FunctionBox->itemData(i).toInt();
+        FunctionBox->setItemText(i, function == 0 ? tr("全部功能")
+                                    : function == TransactionFilter::kLinkRows
+                                        ? tr("链路事件")
+                                        : FunctionName(uint8_t(function)));
+    }
+    // The function column as wide as the longest function's name in this
+    // language, never narrower than it was designed.
+    int functionWidth = 64;
+    for (int function : {3, 4, 16, 102, 103})
+        functionWidth =
+            std::max(functionWidth,
+                     Table->fontMetrics().horizontalAdvance(FunctionName(uint8_t(function))) + 12);
+    Table->setColumnWidth(TransactionModel::Function, functionWidth);
+    PollingChk->setText(tr("显示轮询"));
+    NameFilterEdit->setPlaceholderText(tr("按参数名称筛选，如 输入1/IT"));
+    ShownOnlyChk->setText(tr("只导出显示的行"));
+    ExportCsvBtn->setText(tr("导出CSV"));
+    ExportCaptureBtn->setText(tr("导出抓包(pcapng)"));
+    // The rows keep their place and selection; only their words change. The
+    // filter is left as it is: a parameter is found by its name in either
+    // language.
+    model_->Retranslate();
+    ShowSelectedHex();
     ShowStats();
 }
 
 QWidget* TransactionView::BuildFilterBar() {
     auto* bar = new QWidget(this);
-    ErrorsOnlyChk = Named(new QCheckBox(tr("只看错误"), bar), "ErrorsOnlyChk");
+    ErrorsOnlyChk = Named(new QCheckBox(bar), "ErrorsOnlyChk");
     FunctionBox = Named(new QComboBox(bar), "FunctionBox");
-    FunctionBox->addItem(tr("全部功能"), 0);
-    for (int function : {4, 103, 102})
-        FunctionBox->addItem(FunctionName(uint8_t(function)), function);
-    FunctionBox->addItem(tr("链路事件"), TransactionFilter::kLinkRows);
-    PollingChk = Named(new QCheckBox(tr("显示轮询"), bar), "PollingChk");
+    // Named by RetranslateUi; the filter goes by the data.
+    for (int function : {0, 4, 103, 102, TransactionFilter::kLinkRows})
+        FunctionBox->addItem(QString(), function);
+    PollingChk = Named(new QCheckBox(bar), "PollingChk");
     NameFilterEdit = Named(new QLineEdit(bar), "NameFilterEdit");
-    NameFilterEdit->setPlaceholderText(tr("按参数名称筛选，如 输入1/IT"));
     NameFilterEdit->setClearButtonEnabled(true);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -109,10 +144,10 @@ QWidget* TransactionView::BuildFilterBar() {
 
 QWidget* TransactionView::BuildExportBar() {
     auto* bar = new QWidget(this);
-    ShownOnlyChk = Named(new QCheckBox(tr("只导出显示的行"), bar), "ShownOnlyChk");
+    ShownOnlyChk = Named(new QCheckBox(bar), "ShownOnlyChk");
     ShownOnlyChk->setChecked(true);
-    ExportCsvBtn = Named(new QPushButton(tr("导出CSV"), bar), "ExportCsvBtn");
-    ExportCaptureBtn = Named(new QPushButton(tr("导出抓包(pcapng)"), bar), "ExportCaptureBtn");
+    ExportCsvBtn = Named(new QPushButton(bar), "ExportCsvBtn");
+    ExportCaptureBtn = Named(new QPushButton(bar), "ExportCaptureBtn");
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(ShownOnlyChk);
@@ -199,8 +234,9 @@ void TransactionView::ExportCaptureBtnClick() {
 
 void TransactionView::Export(bool capture) {
     TakeNew();
-    const QString name = services_.Now().toString(QStringLiteral("'事务记录'yyyyMMdd_HHmmss")) +
-                         (capture ? QStringLiteral(".pcapng") : QStringLiteral(".csv"));
+    const QString name =
+        tr("事务记录%1").arg(services_.Now().toString(QStringLiteral("yyyyMMdd_HHmmss"))) +
+        (capture ? QStringLiteral(".pcapng") : QStringLiteral(".csv"));
     const QString path = services_.fileDialogs->SaveFileName(this, name);
     if (path.isEmpty()) return;
     FileFailure failure;

@@ -60,7 +60,11 @@ class TransactionView : public QWidget {
     // 1 ms: said once, in the log.
     void LatencyNote(const QString& text);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void RetranslateUi();
     QWidget* BuildFilterBar();
     QWidget* BuildExportBar();
     void ApplyFilter();

@@ -23,7 +23,7 @@ namespace {
 
 // "KVT742-134 · 固件134 · 8通道 · COM1 19200 8E1 · 地址1"
 QString ConnectedText(const ModuleLine& line, const ModuleInfo& module) {
-    return QStringLiteral("%1 · 固件%2 · %3通道 · %4 · 地址%5")
+    return ConnectionController::tr("%1 · 固件%2 · %3通道 · %4 · 地址%5")
         .arg(QString::fromStdString(IdentityText(module)))
         .arg(module.firmware)
         .arg(module.channelCount)
@@ -47,7 +47,7 @@ ConnectionController::ConnectionController(ModuleSession& session, WindowService
 }
 
 QPushButton* ConnectionController::BuildOpenButton(QWidget* bar) {
-    _OpenCommBtn = Named(new QPushButton(QStringLiteral("打开串口"), bar), "_OpenCommBtn");
+    _OpenCommBtn = Named(new QPushButton(tr("打开串口"), bar), "_OpenCommBtn");
     connect(_OpenCommBtn, &QPushButton::clicked, this, &ConnectionController::_OpenCommBtnClick);
     session_.AddOperationControl(_OpenCommBtn);
     return _OpenCommBtn;
@@ -134,9 +134,9 @@ bool ConnectionController::StartConnecting(const ModuleLine& line, bool portRetu
     std::optional<ModuleInfo> known;
     if (portReturned) known = session_.Module;
     const bool started = session_.RunOperation(
-        portReturned          ? QStringLiteral("正在重新识别仪表...")
+        portReturned          ? tr("正在重新识别仪表...")
         : IsNetworkLink(line) ? tr("正在连接网关...")
-                              : QStringLiteral("正在打开串口..."),
+                              : tr("正在打开串口..."),
         [line, out, master, caller, known](IOperationContext& context) {
             OpenAndConnect(*master, caller, line, known, context, out.get());
         },
@@ -236,23 +236,33 @@ void ConnectionController::ShowDisconnected() {
 }
 
 void ConnectionController::ShowLinkState() {
+    DrawStrip();
+    const bool connected = session_.Line().has_value();
+    emit LinkLost(connected && (watch_->PortGone() || watch_->LinkLost()));
+}
+
+void ConnectionController::DrawStrip() {
     QString text;
     QString style;
-    const bool connected = session_.Line().has_value();
-    if (!connected) {
-        text = QStringLiteral("未连接");
+    if (!session_.Line()) {
+        text = tr("未连接");
     } else if (watch_->PortGone()) {
-        text = QStringLiteral("端口已断开");
+        text = tr("端口已断开");
         style = QStringLiteral("color: red;");
     } else if (watch_->LinkLost()) {
-        text = QStringLiteral("通讯中断");
+        text = tr("通讯中断");
         style = QStringLiteral("color: red;");
     } else {
         text = ConnectedText(*session_.Line(), session_.Module);
     }
     if (ConnectionLabel->text() != text) ConnectionLabel->setText(text);
     if (ConnectionLabel->styleSheet() != style) ConnectionLabel->setStyleSheet(style);
-    emit LinkLost(connected && (watch_->PortGone() || watch_->LinkLost()));
+}
+
+void ConnectionController::RetranslateUi() {
+    SettingsPage::RetranslateUi();
+    if (_OpenCommBtn) _OpenCommBtn->setText(tr("打开串口"));
+    if (ConnectionLabel) DrawStrip();
 }
 
 void ConnectionController::TakeMeasurement(const MeasurementMessage& message) {

@@ -57,6 +57,9 @@ class ConnectionController : public QObject, public SettingsPage {
     ScanOptions ScanSettings();
     // A polling result, after the live values showed it.
     void TakeMeasurement(const MeasurementMessage& message);
+    // The page, the button and the strip in the language in force; the
+    // choices on the page and the connection stay as they are.
+    void RetranslateUi();
 
     // Controls, named as the objects are (objectName); the page's are
     // SettingsPage's.
@@ -89,6 +92,7 @@ class ConnectionController : public QObject, public SettingsPage {
     void ShowConnected(const ModuleLine& line, const ModuleInfo& info);
     void ShowDisconnected();
     void ShowLinkState();
+    void DrawStrip();
 
     ModuleSession& session_;
     WindowServices services_;

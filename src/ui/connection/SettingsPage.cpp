@@ -17,6 +17,7 @@
 
 #include "module/ModuleLine.h"
 #include "module/ModuleScan.h"
+#include "module/ParityName.h"
 #include "texts/LinkTexts.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
@@ -26,20 +27,16 @@ namespace tarvo {
 namespace {
 
 const char* const kHelpLines[] = {
-    "说明：模块须采用MODBUS协议",
-    "如不确定模块的通讯参数，",
-    "则可以按住K1键重新上电",
-    "此时采用默认通讯参数，且电源指示灯每秒闪烁1次",
-    "默认通讯参数为：",
-    "通讯速率=19200bps",
-    "通讯停止位=1",
-    "通讯校验方式=偶校验",
-    "从站地址=1",
+    QT_TRANSLATE_NOOP("SettingsPage", "说明：模块须采用MODBUS协议"),
+    QT_TRANSLATE_NOOP("SettingsPage", "如不确定模块的通讯参数，"),
+    QT_TRANSLATE_NOOP("SettingsPage", "则可以按住K1键重新上电"),
+    QT_TRANSLATE_NOOP("SettingsPage", "此时采用默认通讯参数，且电源指示灯每秒闪烁1次"),
+    QT_TRANSLATE_NOOP("SettingsPage", "默认通讯参数为："),
+    QT_TRANSLATE_NOOP("SettingsPage", "通讯速率=19200bps"),
+    QT_TRANSLATE_NOOP("SettingsPage", "通讯停止位=1"),
+    QT_TRANSLATE_NOOP("SettingsPage", "通讯校验方式=偶校验"),
+    QT_TRANSLATE_NOOP("SettingsPage", "从站地址=1"),
 };
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("SettingsPage", text);
-}
 
 bool ParseWholeNumber(const QString& text, long long* value) {
     const std::string s = text.trimmed().toStdString();
@@ -54,7 +51,7 @@ bool ParseWholeNumber(const QString& text, long long* value) {
 
 void SettingsPage::Build(IMessages* messages, PortChooser::Enumerator enumerate) {
     Setup = Named(new QWidget, "Setup");
-    auto* group = Named(new QGroupBox(QStringLiteral("通讯设置"), Setup), "RzGroupBox1");
+    auto* group = Named(new QGroupBox(Setup), "RzGroupBox1");
     group->setFont(PixelFont(15));
     group_ = group;
     BuildFields(messages, std::move(enumerate));
@@ -65,23 +62,27 @@ void SettingsPage::Build(IMessages* messages, PortChooser::Enumerator enumerate)
     form_->setHorizontalSpacing(6);
     form_->setVerticalSpacing(12);
     form_->setContentsMargins(20, 24, 20, 20);
-    form_->addRow(Tr("通讯方式：  "), LinkKindSel);
-    form_->addRow(Tr("网关主机：  "), GatewayHostEdit);
-    form_->addRow(Tr("网关TCP端口：  "), GatewayPortEdit);
-    form_->addRow(Tr("网关串口速率bps：  "), GatewayRateSel);
-    form_->addRow(QStringLiteral("通讯端口：  "), nrDeviceBox1);
-    form_->addRow(QStringLiteral("通讯速率bps：  "), bpsSel);
-    form_->addRow(QStringLiteral("通讯停止位数量：  "), Stop);
-    form_->addRow(QStringLiteral("通讯校验方式：  "), Parity);
-    form_->addRow(QStringLiteral("从站地址：  "), Addr);
-    form_->addRow(QStringLiteral("应答超时时间(ms)：  "), TimeOut);
-    form_->addRow(QStringLiteral("发送前延迟时间ms：  "), CommDelayBeforeSendEdit);
-    form_->addRow(QStringLiteral("通讯错误重试次数：  "), CommRetryTimesEdit);
+    // Labelled after, in the language in force (RetranslateUi).
+    const std::initializer_list<QWidget*> fields{LinkKindSel,
+                                                 GatewayHostEdit,
+                                                 GatewayPortEdit,
+                                                 GatewayRateSel,
+                                                 nrDeviceBox1,
+                                                 bpsSel,
+                                                 Stop,
+                                                 Parity,
+                                                 Addr,
+                                                 TimeOut,
+                                                 CommDelayBeforeSendEdit,
+                                                 CommRetryTimesEdit};
+    for (QWidget* field : fields) {
+        auto* label = new QLabel;
+        label->setBuddy(field);
+        form_->addRow(label, field);
+        field->setMinimumWidth(220);
+    }
     form_->addRow(QString(), QLINKFChkBox);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             LinkKindSel, GatewayHostEdit, GatewayPortEdit, GatewayRateSel, nrDeviceBox1, bpsSel,
-             Stop, Parity, Addr, TimeOut, CommDelayBeforeSendEdit, CommRetryTimesEdit})
-        w->setMinimumWidth(220);
+    RetranslateUi();
     ShowLinkRows();
 }
 
@@ -89,14 +90,10 @@ void SettingsPage::BuildLinkFields(IMessages* messages) {
     LinkKindSel = Named(new QComboBox, "LinkKindSel");
     // In the order of LinkKind.
     LinkKindSel->addItems(
-        {Tr("串口"), QStringLiteral("RTU over TCP"), QStringLiteral("Modbus TCP")});
-    LinkKindSel->setToolTip(
-        Tr("经以太网网关连接仪表时，选择网关的工作方式：透明传输RTU帧"
-           "（RTU over TCP）或 Modbus TCP"));
+        {QString(), QStringLiteral("RTU over TCP"), QStringLiteral("Modbus TCP")});
     QObject::connect(LinkKindSel, &QComboBox::currentIndexChanged, LinkKindSel,
                      [this] { ShowLinkRows(); });
     GatewayHostEdit = Named(new QLineEdit, "GatewayHostEdit");
-    GatewayHostEdit->setPlaceholderText(Tr("主机名或IP地址"));
     GatewayPortEdit = Named(new CrossEdit(1, 65535), "GatewayPortEdit");
     GatewayPortEdit->SetMessages(messages);
     GatewayPortEdit->SetInputLimit(5, true);
@@ -104,7 +101,6 @@ void SettingsPage::BuildLinkFields(IMessages* messages) {
     GatewayRateSel = Named(new QComboBox, "GatewayRateSel");
     for (uint32_t rate : kLineRates) GatewayRateSel->addItem(QString::number(rate));
     GatewayRateSel->setCurrentIndex(RateListIndex(kFactoryBaudRate));
-    GatewayRateSel->setToolTip(Tr("网关与仪表之间串口的通讯速率，决定帧间隔"));
 }
 
 LinkKind SettingsPage::ChosenLink() const {
@@ -138,7 +134,7 @@ void SettingsPage::BuildFields(IMessages* messages, PortChooser::Enumerator enum
     Parity->setEditable(true);
     Parity->setInsertPolicy(QComboBox::NoInsert);
     for (tarvo::Parity parity : ParityList())
-        Parity->addItem(QString::fromUtf8(ParityText(parity)));
+        Parity->addItem(QString::fromStdString(ParityName(parity)));
     Parity->setCurrentIndex(ParityListIndex(kFactoryParity));
 
     auto makeEdit = [messages](const char* name, int min, int max, int value, int maxChars,
@@ -156,9 +152,60 @@ void SettingsPage::BuildFields(IMessages* messages, PortChooser::Enumerator enum
         makeEdit("CommDelayBeforeSendEdit", 0, 100, kDefaultDelayBeforeSendMs, 3, false);
     CommRetryTimesEdit = makeEdit("CommRetryTimesEdit", 0, 10, kDefaultRetries, 2, false);
 
-    QLINKFChkBox = Named(new QCheckBox(QStringLiteral("使用QLINKF通讯转换器")), "QLINKFChkBox");
-    QLINKFChkBox->setToolTip(QStringLiteral(
-        "使用QLINKF通讯转换器，以增强通讯可靠性、降低测量噪声并可以使用1.5Mbps的通讯速率"));
+    QLINKFChkBox = Named(new QCheckBox, "QLINKFChkBox");
+}
+
+void SettingsPage::RetranslateFields() {
+    const std::pair<QWidget*, const char*> labels[] = {
+        {LinkKindSel, QT_TR_NOOP("通讯方式：  ")},
+        {GatewayHostEdit, QT_TR_NOOP("网关主机：  ")},
+        {GatewayPortEdit, QT_TR_NOOP("网关TCP端口：  ")},
+        {GatewayRateSel, QT_TR_NOOP("网关串口速率bps：  ")},
+        {nrDeviceBox1, QT_TR_NOOP("通讯端口：  ")},
+        {bpsSel, QT_TR_NOOP("通讯速率bps：  ")},
+        {Stop, QT_TR_NOOP("通讯停止位数量：  ")},
+        {Parity, QT_TR_NOOP("通讯校验方式：  ")},
+        {Addr, QT_TR_NOOP("从站地址：  ")},
+        {TimeOut, QT_TR_NOOP("应答超时时间(ms)：  ")},
+        {CommDelayBeforeSendEdit, QT_TR_NOOP("发送前延迟时间ms：  ")},
+        {CommRetryTimesEdit, QT_TR_NOOP("通讯错误重试次数：  ")},
+    };
+    for (const auto& [field, text] : labels)
+        if (auto* label = qobject_cast<QLabel*>(form_->labelForField(field)))
+            label->setText(tr(text));
+    LinkKindSel->setItemText(0, tr("串口"));
+    LinkKindSel->setToolTip(
+        tr("经以太网网关连接仪表时，选择网关的工作方式：透明传输RTU帧"
+           "（RTU over TCP）或 Modbus TCP"));
+    GatewayHostEdit->setPlaceholderText(tr("主机名或IP地址"));
+    GatewayRateSel->setToolTip(tr("网关与仪表之间串口的通讯速率，决定帧间隔"));
+    RetranslateParity();
+    QLINKFChkBox->setText(tr("使用QLINKF通讯转换器"));
+    QLINKFChkBox->setToolTip(
+        tr("使用QLINKF通讯转换器，以增强通讯可靠性、降低测量噪声并可以使用1.5Mbps的通讯速率"));
+}
+
+void SettingsPage::RetranslateParity() {
+    // Renaming the chosen item writes its new name into the field; text
+    // typed over (which chooses the default when read) is kept as typed.
+    const QString shown = Parity->currentText();
+    const bool typedOver =
+        Parity->currentIndex() < 0 || shown != Parity->itemText(Parity->currentIndex());
+    int index = 0;
+    for (tarvo::Parity parity : ParityList())
+        Parity->setItemText(index++, QString::fromStdString(ParityName(parity)));
+    if (typedOver) Parity->setEditText(shown);
+}
+
+void SettingsPage::RetranslateUi() {
+    group_->setTitle(tr("通讯设置"));
+    RetranslateFields();
+    if (Memo2) {
+        QStringList help;
+        for (const char* line : kHelpLines) help << tr(line);
+        Memo2->setPlainText(help.join(QLatin1Char('\n')));
+    }
+    if (portHelp_) portHelp_->setText(PortPinningHelpText());
 }
 
 QLabel* SettingsPage::AddRow(const QString& label, QLayout* row) {
@@ -168,17 +215,14 @@ QLabel* SettingsPage::AddRow(const QString& label, QLayout* row) {
 
 QWidget* SettingsPage::Finish() {
     Memo2 = Named(new QPlainTextEdit, "Memo2");
-    QStringList help;
-    for (const char* line : kHelpLines) help << QString::fromUtf8(line);
-    Memo2->setPlainText(help.join(QLatin1Char('\n')));
     Memo2->setReadOnly(true);
     Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo2->setEnabled(false);
     Memo2->setFont(PixelFont(15));
 
-    auto* portHelp = Named(new QLabel(PortPinningHelpText()), "PortHelpLabel");
-    portHelp->setWordWrap(true);
-    portHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    portHelp_ = Named(new QLabel, "PortHelpLabel");
+    portHelp_->setWordWrap(true);
+    portHelp_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
@@ -187,7 +231,8 @@ QWidget* SettingsPage::Finish() {
     auto* layout = new QVBoxLayout(Setup);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addLayout(columns, 1);
-    layout->addWidget(portHelp);
+    layout->addWidget(portHelp_);
+    RetranslateUi();
     return Setup;
 }
 
@@ -231,7 +276,7 @@ std::optional<ModuleLine> SettingsPage::ReadLine(IMessages& messages, QWidget* p
     // Address 0 is a broadcast that every module on the line would obey.
     int address = 0;
     if (!Addr->WholeNumberIn(1, 247, &address)) {
-        messages.Error(parent, QStringLiteral("从站地址必须是1至247之间的整数！"));
+        messages.Error(parent, tr("从站地址必须是1至247之间的整数！"));
         return std::nullopt;
     }
     line.address = uint8_t(address);
@@ -253,11 +298,11 @@ bool SettingsPage::ReadPortLine(IMessages& messages, QWidget* parent, ModuleLine
     }
     long long stopBits = 0;
     if (!ParseWholeNumber(Stop->text(), &stopBits)) {
-        messages.Error(parent, QStringLiteral("“%1”不是有效的整数！").arg(Stop->text()));
+        messages.Error(parent, tr("“%1”不是有效的整数！").arg(Stop->text()));
         return false;
     }
     if (stopBits != 1 && stopBits != 2) {
-        messages.Error(parent, QStringLiteral("通讯停止位数量只能是1或2！"));
+        messages.Error(parent, tr("通讯停止位数量只能是1或2！"));
         return false;
     }
     line->port = ComPortName(nrDeviceBox1->PortNumber());

@@ -5,6 +5,7 @@
 // line's fields (AddRow). The link kind ("串口", "RTU over TCP", "Modbus TCP")
 // chooses between the serial port's rows and the gateway's (host, TCP port,
 // the rate of the gateway's serial line).
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -14,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGroupBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -27,6 +29,8 @@ class IMessages;
 struct ScanFind;
 
 class SettingsPage {
+    Q_DECLARE_TR_FUNCTIONS(SettingsPage)
+
   public:
     // Builds the page (Setup) with the line's fields; `messages` tells of a
     // field left holding no number. Then rows may be added, and Finish lays
@@ -52,6 +56,9 @@ class SettingsPage {
     // The link kind chosen, and its rows shown, the others' hidden.
     LinkKind ChosenLink() const;
     void ShowLinkRows();
+    // The page's texts in the language in force; what is chosen and typed
+    // stays.
+    void RetranslateUi();
 
     // The page's controls, named as the objects are (objectName).
     QWidget* Setup = nullptr;
@@ -79,8 +86,11 @@ class SettingsPage {
     // The serial port's fields into `line`; false (the user told why) for
     // stop bits that cannot be.
     bool ReadPortLine(IMessages& messages, QWidget* parent, ModuleLine* line);
+    void RetranslateFields();
+    void RetranslateParity();
     QFormLayout* form_ = nullptr;
-    QWidget* group_ = nullptr;
+    QLabel* portHelp_ = nullptr;
+    QGroupBox* group_ = nullptr;
 };
 
 }  // namespace tarvo

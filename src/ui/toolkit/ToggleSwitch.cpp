@@ -23,6 +23,12 @@ void ToggleSwitch::UpdateText(bool on) {
     update();
 }
 
+void ToggleSwitch::SetTexts(const QString& onText, const QString& offText) {
+    onText_ = onText;
+    offText_ = offText;
+    UpdateText(isChecked());
+}
+
 QSize ToggleSwitch::sizeHint() const {
     const QFontMetrics fm(font());
     const int textWidth = std::max(fm.horizontalAdvance(onText_), fm.horizontalAdvance(offText_));

@@ -11,6 +11,9 @@ class ToggleSwitch : public QAbstractButton {
   public:
     ToggleSwitch(const QString& onText, const QString& offText, QWidget* parent = nullptr);
 
+    // The texts again (another language); the state stays.
+    void SetTexts(const QString& onText, const QString& offText);
+
     QSize sizeHint() const override;
 
   protected:
