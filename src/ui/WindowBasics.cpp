@@ -14,8 +14,10 @@ namespace {
 
 constexpr int kGap = 8;
 
-// Buttons by object name and their Alt+letter; Chinese captions carry the
-// letter in brackets after the text, as Chinese desktop programs do.
+// Buttons by object name and their Alt+letter. Chinese captions carry the
+// letter in brackets after the text, as Chinese desktop programs do; a Latin
+// caption marks the letter in a word that has it ("&Open port"), as English
+// ones do, and keeps the bracket only when no word has it.
 struct Mnemonic {
     const char* objectName;
     char letter;
@@ -24,13 +26,41 @@ constexpr Mnemonic kMainMnemonics[] = {
     {"_OpenCommBtn", 'O'}, {"SetPasswordBtn", 'P'}, {"DuplicateBtn", 'D'}, {"GraphBtn", 'W'}};
 constexpr Mnemonic kLogMnemonics[] = {{"ClearMemoBtn", 'C'}, {"SaveMemoBtn", 'S'}};
 
+QString WithMnemonic(const QString& text, QChar letter) {
+    if (text.contains(QLatin1Char('&'))) return text;
+    int at = -1;
+    for (int i = 0; i < text.size() && at < 0; ++i)
+        if (text[i].toUpper() == letter && (i == 0 || text[i - 1] == QLatin1Char(' '))) at = i;
+    if (at < 0) return text + QStringLiteral("(&%1)").arg(letter);
+    return text.left(at) + QLatin1Char('&') + text.mid(at);
+}
+
+// Marks a button's letter now and again after every change of language,
+// whose new caption comes without it. The button hears of the change after
+// the window that retranslates it (a parent is told before its children).
+class MnemonicKeeper : public QObject {
+  public:
+    MnemonicKeeper(QPushButton* button, char letter) : QObject(button), letter_(letter) {
+        Mark(button);
+        button->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange) Mark(static_cast<QPushButton*>(watched));
+        return false;
+    }
+
+  private:
+    void Mark(QPushButton* button) const {
+        button->setText(WithMnemonic(button->text(), QLatin1Char(letter_)));
+    }
+    char letter_;
+};
+
 template <size_t N>
 void AddMnemonics(QWidget* window, const Mnemonic (&table)[N]) {
-    for (const Mnemonic& m : table) {
-        auto* button = window->findChild<QPushButton*>(QString::fromLatin1(m.objectName));
-        if (!button || button->text().contains(QLatin1Char('&'))) continue;
-        button->setText(button->text() + QStringLiteral("(&%1)").arg(QLatin1Char(m.letter)));
-    }
+    for (const Mnemonic& m : table)
+        if (auto* button = window->findChild<QPushButton*>(QString::fromLatin1(m.objectName)))
+            new MnemonicKeeper(button, m.letter);
 }
 
 // Places the log window beside the main window the first time it is shown;

@@ -123,7 +123,7 @@ TEST_F(LanguageSwitch, AnEnglishWindowConnectsAndShowsALostLinkAndAPulledPortInE
     EXPECT_EQ(c.Parity->itemText(0), QStringLiteral("No parity"));
     EXPECT_EQ(c.QLINKFChkBox->text(), QStringLiteral("Use a QLINKF converter"));
     EXPECT_TRUE(c.Memo2->toPlainText().startsWith(QStringLiteral("Note: the module must use")));
-    EXPECT_EQ(c._OpenCommBtn->text(), QStringLiteral("Open port"));
+    EXPECT_EQ(c._OpenCommBtn->text(), QStringLiteral("&Open port"));
     EXPECT_EQ(Strip(), QStringLiteral("Not connected"));
 
     // A field refused before anything is sent.
@@ -196,12 +196,12 @@ TEST_F(LanguageSwitch, SwitchingWhilePollingKeepsTheLineAndThePagesChoicesAndRed
     EXPECT_EQ(c.Parity->currentText(), QStringLiteral("Even"));
     EXPECT_EQ(c.LinkKindSel->currentText(), QStringLiteral("Serial port"));
     EXPECT_EQ(LabelOf(c.bpsSel), QStringLiteral("Baud rate (bps):  "));
-    EXPECT_EQ(c._OpenCommBtn->text(), QStringLiteral("Open port"));
+    EXPECT_EQ(c._OpenCommBtn->text(), QStringLiteral("&Open port"));
     EXPECT_TRUE(Strip().contains(QStringLiteral(" · firmware "))) << Strip().toStdString();
     TCommInfoFrm& log = *form->CommLog().CommInfoFrm;
     EXPECT_EQ(log.windowTitle(), QStringLiteral("Communication log"));
-    EXPECT_EQ(log.ClearMemoBtn->text(), QStringLiteral("Clear log"));
-    EXPECT_EQ(log.SaveMemoBtn->text(), QStringLiteral("Save log to file"));
+    EXPECT_EQ(log.ClearMemoBtn->text(), QStringLiteral("&Clear log"));
+    EXPECT_EQ(log.SaveMemoBtn->text(), QStringLiteral("&Save log to file"));
     EXPECT_TRUE(log.isVisible());
     EXPECT_EQ(form->CommLog().ShowCommInfoChk->text(), QStringLiteral("Show comm log"));
     const TransactionView& view = *form->CommLog().Transactions;
@@ -244,7 +244,7 @@ TEST_F(LanguageSwitch, SwitchingWhilePollingKeepsThePortThePagesAndTheirValues) 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("TARVO-MAX Test Software V1.0"));
     EXPECT_EQ(form->PageControl0->tabText(0), QStringLiteral("Parameters"));
     EXPECT_EQ(form->Pages().SetPasswordBtn->text(),
-              QStringLiteral("Enter code and read parameters"));
+              QStringLiteral("Enter code and read &parameters"));
     EXPECT_TRUE(PageNames().contains(QStringLiteral("Input 1")))
         << PageNames().join(',').toStdString();
     EXPECT_EQ(grid->CellText(0, 0), QStringLiteral("Parameter"));
@@ -266,7 +266,7 @@ TEST_F(LanguageSwitch, SwitchingWhilePollingKeepsThePortThePagesAndTheirValues) 
     EXPECT_TRUE(PageNames().contains(QStringLiteral("输入1")));
     EXPECT_EQ(Cell(grid, kTypeRegister, 2), QStringLiteral("电阻"));
     EXPECT_EQ(Cell(grid, kZeroRegister, 2), zero);
-    EXPECT_EQ(form->Pages().SetPasswordBtn->text(), QStringLiteral("输入密码并读取参数"));
+    EXPECT_EQ(form->Pages().SetPasswordBtn->text(), QStringLiteral("输入密码并读取参数(&P)"));
     EXPECT_TRUE(Foreground(mark).empty());
 }
 

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "MainFormFixture.h"
+#include "language/AppLanguage.h"
+#include "ui/UiLanguage.h"
 #include "ui/WindowBasics.h"
 #include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/ToggleSwitch.h"
@@ -61,11 +63,25 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
         {f.CommLog().CommInfoFrm->ClearMemoBtn, QKeySequence("Alt+C")},
         {f.CommLog().CommInfoFrm->SaveMemoBtn, QKeySequence("Alt+S")},
     };
-    for (const auto& b : buttons) {
-        EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), b.alt)
-            << b.button->text().toStdString();
-        EXPECT_EQ(b.button->shortcut(), b.alt);
+    // The letters stay through a change of language, whose captions come
+    // without them: in brackets after Chinese, in a word of English.
+    struct Restore {
+        ~Restore() { SwitchLanguage(Language::Chinese); }
+    } restore;
+    for (Language language : {Language::Chinese, Language::English, Language::Chinese}) {
+        SwitchLanguage(language);
+        QCoreApplication::processEvents();  // the windows are told by a posted event
+        for (const auto& b : buttons) {
+            EXPECT_EQ(QKeySequence::mnemonic(b.button->text()), b.alt)
+                << b.button->text().toStdString();
+            EXPECT_EQ(b.button->shortcut(), b.alt);
+        }
     }
+    EXPECT_EQ(f.Pages().SetPasswordBtn->text(), QStringLiteral("输入密码并读取参数(&P)"));
+    SwitchLanguage(Language::English);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Connection()._OpenCommBtn->text(), QStringLiteral("&Open port"));
+    EXPECT_EQ(f.Pages().SetPasswordBtn->text(), QStringLiteral("Enter code and read &parameters"));
     // Each letter once per window, or Alt would only cycle between them.
     EXPECT_NE(QKeySequence::mnemonic(f.Connection()._OpenCommBtn->text()),
               QKeySequence::mnemonic(f.Maintenance().DuplicateBtn->text()));
