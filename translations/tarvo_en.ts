@@ -659,11 +659,11 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     </message>
     <message>
         <source>端口已断开</source>
-        <translation>Port gone</translation>
+        <translation>Port disconnected</translation>
     </message>
     <message>
         <source>端口已恢复</source>
-        <translation>Port back</translation>
+        <translation>Port reconnected</translation>
     </message>
     <message>
         <source>网络连接中断，正在重连</source>
