@@ -32,7 +32,6 @@ EXEMPT_LITERALS = {
 # Folders whose texts are not yet put through translation (being done one
 # by one; this list only shrinks).
 PENDING = (
-    "app/", "cli/", "modbus/",
     "ui/commlog/", "ui/connection/",
 )
 
