@@ -20,10 +20,11 @@ if [[ -z $LUPDATE ]]; then
 fi
 
 # Line numbers are left out of the catalogue so that moving code leaves it alone.
-# Sentence (src/texts/Sentence.h) is QCoreApplication::translate by another name.
+# Sentence (src/texts/Sentence.h) and CliText (src/cli/CliTexts.h) are
+# QCoreApplication::translate by other names.
 run_lupdate() {
     "$LUPDATE" -silent -locations none -no-ui-lines -source-language zh_CN -target-language en \
-        -tr-function-alias translate+=Sentence \
+        -tr-function-alias translate+=Sentence,translate+=CliText \
         src "$@"
 }
 

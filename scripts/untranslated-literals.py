@@ -29,12 +29,6 @@ EXEMPT_LITERALS = {
     "备份",
 }
 
-# Folders whose texts are not yet put through translation (being done one
-# by one; this list only shrinks).
-PENDING = (
-    "app/", "cli/", "modbus/",
-)
-
 CHINESE = re.compile("[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
 
 
@@ -84,8 +78,6 @@ def main():
     for path in sorted(root.rglob("*")):
         relative = path.relative_to(root)
         if path.suffix not in (".cpp", ".h") or EXEMPT_DIRS & set(relative.parts):
-            continue
-        if relative.as_posix().startswith(PENDING):
             continue
         for line, literal in literals(path.read_text(encoding="utf-8")):
             text = unescape(literal)

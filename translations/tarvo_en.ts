@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>BenchCommand</name>
+    <message>
+        <source>线路模型：请求 %1 字节 %2 ms，应答 %3 字节 %4 ms，帧间隔 %5 ms；一次读取至少 %6 ms</source>
+        <translation>Line model: request %1 bytes %2 ms, reply %3 bytes %4 ms, frame gap %5 ms; a read takes at least %6 ms</translation>
+    </message>
+    <message>
+        <source>应答时间中位数 %1 ms，其中应答字符 %2 ms，其余 %3 ms 为仪表处理和转换器延迟</source>
+        <translation>Median response time %1 ms: reply characters %2 ms, the other %3 ms module processing and converter latency</translation>
+    </message>
+    <message>
+        <source>USB转换器 ttyUSB%1 的延迟定时器：%2 ms（每个应答最多多等这么久）</source>
+        <translation>Latency timer of USB converter ttyUSB%1: %2 ms (each reply may wait up to this much longer)</translation>
+    </message>
+    <message>
+        <source>%1 次读取 %2 个测量值，失败 %3 次</source>
+        <translation>%1 reads of %2 measured values, %3 failed</translation>
+    </message>
+    <message>
+        <source>应答时间（请求最后一个字节到应答最后一个字节）：</source>
+        <translation>Response time (request&apos;s last byte to reply&apos;s last byte): </translation>
+    </message>
+</context>
+<context>
     <name>CaliParam</name>
     <message>
         <source>AD码值</source>
@@ -16,6 +39,69 @@
     </message>
 </context>
 <context>
+    <name>CliSession</name>
+    <message>
+        <source>此串口无法打开！%1 不存在</source>
+        <translation>The port cannot be opened! %1 does not exist</translation>
+    </message>
+    <message>
+        <source>仪表没有地址%1的参数</source>
+        <translation>The module has no parameter at address %1</translation>
+    </message>
+    <message>
+        <source>查询参数状态时发生错误：%1</source>
+        <translation>Querying the parameter status failed: %1</translation>
+    </message>
+    <message>
+        <source>%1（%2：%3）</source>
+        <translation>%1 (%2: %3)</translation>
+    </message>
+</context>
+<context>
+    <name>CliTexts</name>
+    <message>
+        <source>此访问级别下没有可读的参数</source>
+        <translation>No parameter can be read at this access level</translation>
+    </message>
+    <message>
+        <source>已写入并核对</source>
+        <translation>written and verified</translation>
+    </message>
+    <message>
+        <source>已写入（通讯设置已变，未读回）</source>
+        <translation>written (line settings changed, not read back)</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>用法：tarvo-max [选项]
+TARVO 740-742 八通道模拟量输入模块的配置与测试软件（串口 Modbus RTU 主站）。
+
+选项：
+  -h, --help      显示本帮助并退出
+  -v, --version   显示版本并退出
+  Qt 的选项（例如 -platform offscreen）同样可用。
+
+需要图形显示（DISPLAY 或 WAYLAND_DISPLAY）；没有显示时可用 xvfb-run 运行。
+设置文件：%1
+端口链接文件夹：%2
+</source>
+        <translation>Usage: tarvo-max [options]
+Configuration and test program for the TARVO 740-742 eight-channel analog input modules (serial Modbus RTU master).
+
+Options:
+  -h, --help      show this help and exit
+  -v, --version   show the version and exit
+  Qt&apos;s options (e.g. -platform offscreen) work as well.
+
+Needs a graphical display (DISPLAY or WAYLAND_DISPLAY); without one, run it under xvfb-run.
+Settings file: %1
+Port link folder: %2
+</translation>
+    </message>
+</context>
+<context>
     <name>CompareTexts</name>
     <message>
         <source>（无此参数）</source>
@@ -24,6 +110,13 @@
     <message>
         <source>无差异</source>
         <translation>No differences</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigCommands</name>
+    <message>
+        <source>%1 个参数已保存到 %2</source>
+        <translation>%1 parameters saved to %2</translation>
     </message>
 </context>
 <context>
@@ -278,6 +371,25 @@ Check that the module is working and the line settings are right.</translation>
     </message>
 </context>
 <context>
+    <name>HelpText</name>
+    <message>
+        <source>
+PARAM names one parameter: its address as the pages show it (&quot;参数地址&quot;,
+e.g. 1036), page and row as &quot;PAGE/ROW&quot; (输入1/IT, 输入1/输入信号类型), or a row
+name or short code alone (the part after &quot;--&quot;) when only one page has it.
+VALUE is in natural units as the page shows it, or an option&apos;s text
+(e.g. 输入1/IT=---K).
+</source>
+        <translation>
+PARAM names one parameter: its address as the pages show it (&quot;Address&quot;,
+e.g. 1036), page and row as &quot;PAGE/ROW&quot; (Input 1/IT, Input 1/Input signal type),
+or a row name or short code alone (the part after &quot;--&quot;) when only one page has
+it; the Chinese names are understood as well. VALUE is in natural units as the
+page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
+</translation>
+    </message>
+</context>
+<context>
     <name>LinkTexts</name>
     <message>
         <source>网关 %1 拒绝连接：该地址上没有服务在此端口等待连接，请检查端口号和网关的设置。</source>
@@ -326,6 +438,65 @@ Check that the module is working and the line settings are right.</translation>
     <message>
         <source>网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）</source>
         <translation>No answer from the module behind the gateway: the request was forwarded but not answered (gateway exception 0x0B)</translation>
+    </message>
+</context>
+<context>
+    <name>MasterTexts</name>
+    <message>
+        <source>等待总线空闲</source>
+        <translation>Waiting for idle bus</translation>
+    </message>
+    <message>
+        <source>开始发送</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>第%1次重试</source>
+        <translation>Retry %1</translation>
+    </message>
+    <message>
+        <source>等待应答</source>
+        <translation>Waiting for reply</translation>
+    </message>
+    <message>
+        <source>寄存器地址错误</source>
+        <translation>Illegal register address</translation>
+    </message>
+    <message>
+        <source>寄存器数量错误</source>
+        <translation>Illegal register count</translation>
+    </message>
+    <message>
+        <source>仪表操作错误</source>
+        <translation>Module could not perform the operation</translation>
+    </message>
+    <message>
+        <source>仪表应答格式错误</source>
+        <translation>Bad reply format</translation>
+    </message>
+    <message>
+        <source>仪表应答校验错误。请尝试改用双绞线、在通讯网络最远端A-B间加120Ω平衡电阻或改用QLINKF/QLINKS通讯转换器。</source>
+        <translation>CRC error in the reply. Try twisted-pair cable, a 120 Ω termination resistor across A-B at the far end of the bus, or a QLINKF/QLINKS converter.</translation>
+    </message>
+    <message>
+        <source>仪表应答超时</source>
+        <translation>Reply timeout</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>已取消（请求已发出，未等到应答）</source>
+        <translation>Cancelled (request sent, no reply awaited)</translation>
+    </message>
+    <message>
+        <source>仪表应答错误，错误代码 = %1</source>
+        <translation>Reply error, error code = %1</translation>
+    </message>
+    <message>
+        <source>RX(丢弃):</source>
+        <translation>RX(discarded):</translation>
     </message>
 </context>
 <context>
@@ -538,6 +709,25 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>信息</source>
         <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>ReadCommand</name>
+    <message>
+        <source>%1 需要更高的访问级别（当前级别%2）</source>
+        <translation>%1 needs a higher access level (current level %2)</translation>
+    </message>
+    <message>
+        <source>写入访问密码时发生错误：%1</source>
+        <translation>Writing the access code failed: %1</translation>
+    </message>
+    <message>
+        <source>正在读取参数...</source>
+        <translation>Reading parameters...</translation>
+    </message>
+    <message>
+        <source>读取%1时发生错误：%2</source>
+        <translation>Reading %1 failed: %2</translation>
     </message>
 </context>
 <context>
@@ -839,6 +1029,13 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     </message>
 </context>
 <context>
+    <name>ReportCommand</name>
+    <message>
+        <source>调试报告已保存到 %1</source>
+        <translation>Commissioning report saved to %1</translation>
+    </message>
+</context>
+<context>
     <name>ReportHtml</name>
     <message>
         <source>隐藏</source>
@@ -942,6 +1139,41 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>生成PDF失败</source>
         <translation>Could not create the PDF</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreCommand</name>
+    <message>
+        <source>地址%1，%2 bit/s，8%3%4</source>
+        <translation>address %1, %2 bit/s, 8%3%4</translation>
+    </message>
+    <message>
+        <source>写入	%1	%2	%3 -&gt; %4</source>
+        <translation>write	%1	%2	%3 -&gt; %4</translation>
+    </message>
+    <message>
+        <source>跳过	%1	%2	%3</source>
+        <translation>skip	%1	%2	%3</translation>
+    </message>
+    <message>
+        <source>写入后的通讯设置：</source>
+        <translation>Line settings after writing: </translation>
+    </message>
+    <message>
+        <source>警告：</source>
+        <translation>Warning: </translation>
+    </message>
+    <message>
+        <source>没有需要写入的参数</source>
+        <translation>No parameter needs writing</translation>
+    </message>
+    <message>
+        <source>未恢复：未确认，没有写入任何参数</source>
+        <translation>Not restored: not confirmed, nothing written</translation>
+    </message>
+    <message>
+        <source>恢复未完成（见上）</source>
+        <translation>Restore not completed (see above)</translation>
     </message>
 </context>
 <context>
@@ -1076,6 +1308,40 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>（%1）</source>
         <translation> (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>RunCommand</name>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>访问密码不正确：它不对应任何访问级别</source>
+        <translation>Wrong access code: it grants no access level</translation>
+    </message>
+</context>
+<context>
+    <name>ScanCommand</name>
+    <message>
+        <source>地址%1	%2</source>
+        <translation>address %1	%2</translation>
+    </message>
+    <message>
+        <source>仪表	%1	%2	%3</source>
+        <translation>module	%1	%2	%3</translation>
+    </message>
+    <message>
+        <source>其他设备	%1	%2</source>
+        <translation>other device	%1	%2</translation>
+    </message>
+    <message>
+        <source>跳过 %1：%2</source>
+        <translation>Skipped %1: %2</translation>
+    </message>
+    <message>
+        <source>未找到仪表（%1次探测）</source>
+        <translation>No module found (%1 probes)</translation>
     </message>
 </context>
 <context>
@@ -1308,6 +1574,37 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>通讯设置</source>
         <translation>Communication</translation>
+    </message>
+</context>
+<context>
+    <name>WriteCommand</name>
+    <message>
+        <source>%1 需要更高的访问级别（当前级别%2）</source>
+        <translation>%1 needs a higher access level (current level %2)</translation>
+    </message>
+    <message>
+        <source>%1 是只读参数</source>
+        <translation>%1 is read-only</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已取消（已写入：%1）</source>
+        <translation>Cancelled (written: %1)</translation>
+    </message>
+    <message>
+        <source>已取消（已写入：%1；已发送，未确认：%2）</source>
+        <translation>Cancelled (written: %1; sent, not confirmed: %2)</translation>
+    </message>
+    <message>
+        <source>写入%1失败：%2（已写入：%3）</source>
+        <translation>Writing %1 failed: %2 (written: %3)</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -7,15 +8,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language/AppLanguage.h"
 #include "serial/PortNames.h"
 #include "ui/SettingsLocation.h"
 
 namespace tarvo {
 namespace {
 
-void PrintHelp() {
+// In the environment's language (the window's first-start rule): the
+// settings file's choice is not read before the window starts.
+void PrintHelp(int argc, char** argv) {
+    // The catalogue is looked for beside the program, which an application
+    // object knows; no display is needed for it.
+    QCoreApplication app(argc, argv);
+    ApplyLanguage(LanguageFromEnvironment());
     const QString text =
-        QStringLiteral(
+        QCoreApplication::translate(
+            "CommandLine",
             "用法：tarvo-max [选项]\n"
             "TARVO 740-742 八通道模拟量输入模块的配置与测试软件（串口 Modbus RTU 主站）。\n"
             "\n"
@@ -75,7 +84,7 @@ std::optional<int> RunInformationOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
-            PrintHelp();
+            PrintHelp(argc, argv);
             return 0;
         }
         if (!std::strcmp(a, "--version") || !std::strcmp(a, "-v")) {

@@ -1,10 +1,10 @@
 // bench: N reads of the live values, their response times as percentiles,
 // and what the line itself costs (the wire-time model), so a technician sees
 // how much a USB converter's latency adds.
-#include <QCoreApplication>
 #include <QJsonObject>
 
 #include "CliSession.h"
+#include "CliTexts.h"
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
@@ -15,10 +15,6 @@
 
 namespace tarvo::cli {
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("BenchCommand", text);
-}
 
 QString Ms(double ms) {
     return QString::number(ms, 'f', 1);
@@ -36,17 +32,21 @@ RecordStats ReadsSince(TModbusMaster& master, uint64_t from) {
 
 void PrintModel(const WireTime& wire, const RecordStats& stats, const ConverterLatency& latency) {
     const double p50 = stats.PercentileMs(RecordClass::Foreground, 50);
-    PrintOut(Tr("线路模型：请求 %1 字节 %2 ms，应答 %3 字节 %4 ms，帧间隔 %5 ms；"
-                "一次读取至少 %6 ms")
+    PrintOut(CliText("BenchCommand",
+                     "线路模型：请求 %1 字节 %2 ms，应答 %3 字节 %4 ms，帧间隔 %5 ms；"
+                     "一次读取至少 %6 ms")
                  .arg(wire.requestBytes)
                  .arg(Ms(wire.requestMs))
                  .arg(wire.replyBytes)
                  .arg(Ms(wire.replyMs), Ms(wire.gapMs), Ms(wire.TotalMs())));
     if (p50 >= 0)
-        PrintOut(Tr("应答时间中位数 %1 ms，其中应答字符 %2 ms，其余 %3 ms 为仪表处理和转换器延迟")
-                     .arg(Ms(p50), Ms(wire.replyMs), Ms(std::max(0.0, p50 - wire.replyMs))));
+        PrintOut(
+            CliText("BenchCommand",
+                    "应答时间中位数 %1 ms，其中应答字符 %2 ms，其余 %3 ms 为仪表处理和转换器延迟")
+                .arg(Ms(p50), Ms(wire.replyMs), Ms(std::max(0.0, p50 - wire.replyMs))));
     if (latency.timerMs >= 0)
-        PrintOut(Tr("USB转换器 ttyUSB%1 的延迟定时器：%2 ms（每个应答最多多等这么久）")
+        PrintOut(CliText("BenchCommand",
+                         "USB转换器 ttyUSB%1 的延迟定时器：%2 ms（每个应答最多多等这么久）")
                      .arg(latency.usbTty)
                      .arg(latency.timerMs));
 }
@@ -86,8 +86,11 @@ int RunBench(const CliRequest& request, SignalContext& context) {
                               {"latencyTimerMs", latency.timerMs}});
         return kExitDone;
     }
-    PrintOut(Tr("%1 次读取 %2 个测量值，失败 %3 次").arg(request.count).arg(values).arg(failed));
-    PrintOut(Tr("应答时间（请求最后一个字节到应答最后一个字节）：") +
+    PrintOut(CliText("BenchCommand", "%1 次读取 %2 个测量值，失败 %3 次")
+                 .arg(request.count)
+                 .arg(values)
+                 .arg(failed));
+    PrintOut(CliText("BenchCommand", "应答时间（请求最后一个字节到应答最后一个字节）：") +
              PercentilesText(stats, RecordClass::Foreground));
     PrintModel(wire, stats, latency);
     return kExitDone;

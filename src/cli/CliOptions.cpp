@@ -35,6 +35,8 @@ const QCommandLineOption kCsv("csv", "", "file");
 const QCommandLineOption kRecord("record", "", "file");
 const QCommandLineOption kCapture("capture", "", "file");
 const QCommandLineOption kCount("count", "", "n");
+// Taken before the rest (LanguageOption); known here so that it is accepted.
+const QCommandLineOption kLang("lang", "", "language");
 
 bool WholeNumber(const QString& text, long long low, long long high, long long* value) {
     bool ok = false;
@@ -219,6 +221,23 @@ bool CheckCode(const CliRequest& request, QString* error) {
 
 }  // namespace
 
+std::optional<Language> LanguageOption(const QStringList& arguments, QString* error) {
+    std::optional<QString> word;
+    const QString prefix = QStringLiteral("--lang=");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--")) break;
+        if (a == QLatin1String("--lang") && i + 1 < arguments.size())
+            word = arguments[++i];
+        else if (a.startsWith(prefix))
+            word = a.mid(prefix.size());
+    }
+    if (!word) return std::nullopt;
+    const std::optional<Language> language = ParseLanguageCode(*word);
+    if (!language) *error = QStringLiteral("--lang: \"%1\" is not en or zh").arg(*word);
+    return language;
+}
+
 ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& environmentCode,
                               CliRequest* request, QString* error) {
     QCommandLineParser parser;
@@ -245,7 +264,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kCsv,
                        kRecord,
                        kCapture,
-                       kCount});
+                       kCount,
+                       kLang});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return ParseOutcome::UsageError;

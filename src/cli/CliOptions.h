@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
+#include "language/Language.h"
 #include "module/ModuleLine.h"
 
 namespace tarvo::cli {
@@ -43,6 +45,12 @@ enum class ParseOutcome { Run, Help, Version, UsageError };
 // (null when unset). On UsageError `error` says what is wrong.
 ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& environmentCode,
                               CliRequest* request, QString* error);
+
+// The language asked for by --lang en|zh (its last value), nothing when
+// the option is not given. A value other than en or zh: nothing, with the
+// reason in `error`. Read before the rest of the command line, whose
+// messages are in this language.
+std::optional<Language> LanguageOption(const QStringList& arguments, QString* error);
 
 // The --help text (also the source of the man page).
 QString HelpText();

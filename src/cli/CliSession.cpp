@@ -1,6 +1,7 @@
 #include "CliSession.h"
 
 #include "CliRecorder.h"
+#include "CliTexts.h"
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
 #include "module/LineMaster.h"
@@ -43,7 +44,7 @@ void CliSession::UpdateRecordNames() {
 int CliSession::ResolvePort(QString* message) {
     device_ = QString::fromStdString(LineDevice(request_.line));
     if (!device_.isEmpty()) return kExitDone;
-    *message = QStringLiteral("此串口无法打开！%1 不存在").arg(PortName());
+    *message = CliText("CliSession", "此串口无法打开！%1 不存在").arg(PortName());
     return kExitModule;
 }
 
@@ -78,8 +79,9 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
     for (int32_t address : addresses) {
         const int32_t queried = QueryAndStoreParamStatus(*master_, this, Slave(), address);
         if (queried == 1) continue;
-        *message = queried == 0 ? QStringLiteral("仪表没有地址%1的参数").arg(2 * address)
-                                : QStringLiteral("查询参数状态时发生错误：%1").arg(LineError());
+        *message = queried == 0
+                       ? CliText("CliSession", "仪表没有地址%1的参数").arg(2 * address)
+                       : CliText("CliSession", "查询参数状态时发生错误：%1").arg(LineError());
         return kExitModule;
     }
     UpdateRecordNames();
@@ -87,7 +89,7 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
 }
 
 QString CliSession::PortOpenMessage(const std::string& systemReason) const {
-    return QStringLiteral("%1（%2：%3）")
+    return CliText("CliSession", "%1（%2：%3）")
         .arg(QString::fromStdString(LinkOpenFailureText(request_.line, systemReason)), PortName(),
              QString::fromStdString(systemReason));
 }

@@ -9,6 +9,11 @@
 
 namespace tarvo::cli {
 
+// The translation of `text`: QCoreApplication::translate by another name,
+// which lupdate is told of (scripts/check-translations.sh); the context and
+// the text are written as literals.
+QString CliText(const char* context, const char* text);
+
 // Why reading the module's configuration or live values failed (a restore
 // says it as the window does: ReadFailureText).
 QString ReadFailureMessage(const ReadFailure& failure);

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "CliTexts.h"
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
@@ -61,7 +62,9 @@ int RunSave(const CliRequest& request, SignalContext& context) {
     if (request.json)
         PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
     else
-        PrintOut(QStringLiteral("%1 个参数已保存到 %2").arg(run.Module().params.size()).arg(path));
+        PrintOut(CliText("ConfigCommands", "%1 个参数已保存到 %2")
+                     .arg(run.Module().params.size())
+                     .arg(path));
     return kExitDone;
 }
 

@@ -42,6 +42,10 @@ Output:
                        per transaction, polling included)
       --capture FILE   the transaction record as a pcapng capture that
                        Wireshark and tshark decode as Modbus/UDP
+      --lang LANG      en or zh: the language of texts and messages; without it
+                       English when LANGUAGE, LC_ALL, LC_MESSAGES or LANG (the
+                       first set) begins with "en", Chinese otherwise. --json
+                       output is the same in both (the catalogue's Chinese names)
   -h, --help           this text
       --version        the program's version
 )";
@@ -50,13 +54,17 @@ const char kCommands[] = R"(
 Commands:
 )";
 
-const char kParams[] = R"(
-PARAM names one parameter: its address as the pages show it ("参数地址",
-e.g. 1036), page and row as "PAGE/ROW" (输入1/IT, 输入1/输入信号类型), or a row
-name or short code alone (the part after "--") when only one page has it.
-VALUE is in natural units as the page shows it, or an option's text
-(e.g. 输入1/IT=K型热电偶).
-)";
+// With the pages' own names in its examples, which differ by language.
+QString ParamsText() {
+    return QCoreApplication::translate(
+        "HelpText",
+        "\n"
+        "PARAM names one parameter: its address as the pages show it (\"参数地址\",\n"
+        "e.g. 1036), page and row as \"PAGE/ROW\" (输入1/IT, 输入1/输入信号类型), or a row\n"
+        "name or short code alone (the part after \"--\") when only one page has it.\n"
+        "VALUE is in natural units as the page shows it, or an option's text\n"
+        "(e.g. 输入1/IT=---K).\n");
+}
 
 const char kExit[] = R"(
 Exit codes:
@@ -83,7 +91,7 @@ QString HelpText() {
     for (const CommandInfo& info : Commands()) {
         text += CommandLine(info.synopsis, info.description);
     }
-    text += QString::fromUtf8(kParams);
+    text += ParamsText();
     text += QString::fromUtf8(kExit);
     return text;
 }

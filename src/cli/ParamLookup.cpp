@@ -1,9 +1,11 @@
 #include "ParamLookup.h"
 
 #include <QStringList>
+#include <cstring>
 #include <vector>
 
 #include "module/CellValue.h"
+#include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo::cli {
@@ -13,9 +15,32 @@ namespace {
 constexpr int32_t kOlderFirmware = kNewCatalogueVersion - 1;
 constexpr int32_t kNewerFirmware = kNewCatalogueVersion;
 
+QString FieldText(const char* field) {
+    return QString::fromUtf8(field, qsizetype(strnlen(field, kTextSize))).trimmed();
+}
+
+// The row's name in the language in force.
 QString RowName(uint8_t group, uint8_t row) {
     const ParamDescriptor* descriptor = ParamRowDescriptor(group, row);
-    return descriptor ? QString::fromUtf8(descriptor->name).trimmed() : QString();
+    return descriptor ? FieldText(CatalogueText(descriptor->name)) : QString();
+}
+
+// A catalogue text in Chinese and in English (the Chinese again when the
+// English table has nothing for it).
+QStringList BothLanguages(const char* chinese) {
+    const char* english = EnglishCatalogueText(chinese);
+    return {FieldText(chinese), FieldText(english != nullptr ? english : chinese)};
+}
+
+QStringList RowNames(uint8_t group, uint8_t row) {
+    const ParamDescriptor* descriptor = ParamRowDescriptor(group, row);
+    return descriptor ? BothLanguages(descriptor->name) : QStringList();
+}
+
+QStringList GroupNames(uint8_t group) {
+    char name[kTextSize + 1] = {};
+    ParamGroupSourceName(group, name, kTextSize);
+    return BothLanguages(name);
 }
 
 // A row answers to its full name, the part before "--" and the short code
@@ -72,9 +97,13 @@ FindResult FindParam(const QString& text, ParamRef* ref, QString* error) {
     const QString rowWord = slash >= 0 ? word.mid(slash + 1).trimmed() : word;
     std::vector<ParamRef> found;
     for (uint8_t group : CataloguePageGroups()) {
-        if (slash >= 0 && GroupName(group) != page) continue;
+        // A page and a row answer to their names in either language, so that
+        // a script runs the same whatever the language.
+        if (slash >= 0 && !GroupNames(group).contains(page)) continue;
         for (uint8_t row = 0; row < ParamGroupRowCount(group); ++row) {
-            if (RowAnswersTo(RowName(group, row), rowWord)) found.push_back(RefAt(group, row));
+            const QStringList names = RowNames(group, row);
+            if (RowAnswersTo(names[0], rowWord) || RowAnswersTo(names[1], rowWord))
+                found.push_back(RefAt(group, row));
         }
     }
     if (found.size() == 1) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliSession.h"
+#include "CliTexts.h"
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
@@ -29,7 +30,7 @@ int ResolveAll(const QStringList& names, std::vector<ParamRef>* refs, QString* m
         if (found == FindResult::Missing) return kExitModule;
         if (!ParamGroupAccessible(ref.group) ||
             ParamRowLevel(ref.group, ref.row) > ParamAccessLevel()) {
-            *message = QStringLiteral("%1 需要更高的访问级别（当前级别%2）")
+            *message = CliText("ReadCommand", "%1 需要更高的访问级别（当前级别%2）")
                            .arg(ParamLabel(ref))
                            .arg(ParamAccessLevel());
             return kExitModule;
@@ -68,19 +69,20 @@ int RunRead(const CliRequest& request, SignalContext& context) {
     if (WriteKey(session.Master(), &session, session.Slave(), request.code) < 0) {
         if (context.Cancelled()) return Fail(request, kExitCancelled, {});
         return Fail(request, kExitModule,
-                    QStringLiteral("写入访问密码时发生错误：%1").arg(session.LineError()));
+                    CliText("ReadCommand", "写入访问密码时发生错误：%1").arg(session.LineError()));
     }
     QJsonArray results;
     for (size_t i = 0; i < refs.size(); ++i) {
         const ParamRef& ref = refs[i];
         if (context.Cancelled()) return Fail(request, kExitCancelled, {});
-        context.Report("正在读取参数...", int(i + 1), int(refs.size()));
+        context.Report(CliText("ReadCommand", "正在读取参数...").toStdString(), int(i + 1),
+                       int(refs.size()));
         float value = 0.0f;
         if (ReadParam(session.Master(), &session, session.Slave(), ref.address, &value) < 0) {
             if (context.Cancelled()) return Fail(request, kExitCancelled, {});
-            return Fail(
-                request, kExitModule,
-                QStringLiteral("读取%1时发生错误：%2").arg(ParamLabel(ref), session.LineError()));
+            return Fail(request, kExitModule,
+                        CliText("ReadCommand", "读取%1时发生错误：%2")
+                            .arg(ParamLabel(ref), session.LineError()));
         }
         const QString text = QString::fromStdString(ParamCellText(ref.address, value));
         if (request.json) {

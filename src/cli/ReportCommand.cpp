@@ -31,7 +31,7 @@ int RunReport(const CliRequest& request, SignalContext& context) {
     if (request.json)
         PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
     else
-        PrintOut(QStringLiteral("调试报告已保存到 %1").arg(path));
+        PrintOut(CliText("ReportCommand", "调试报告已保存到 %1").arg(path));
     return kExitDone;
 }
 

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <cstdio>
 
+#include "CliTexts.h"
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
@@ -26,7 +27,7 @@ QString Label(const ConfigParam& param) {
 }
 
 QString NewLineText(const ModuleLine& line) {
-    return QStringLiteral("地址%1，%2 bit/s，8%3%4")
+    return CliText("RestoreCommand", "地址%1，%2 bit/s，8%3%4")
         .arg(line.address)
         .arg(line.format.baudRate)
         .arg(QChar(ParityLetter(line.format.parity)))
@@ -35,17 +36,17 @@ QString NewLineText(const ModuleLine& line) {
 
 void PrintPlan(const RestorePlan& plan) {
     for (const RestoreWrite& write : plan.writes)
-        PrintOut(QStringLiteral("写入\t%1\t%2\t%3 -> %4")
+        PrintOut(CliText("RestoreCommand", "写入\t%1\t%2\t%3 -> %4")
                      .arg(Label(write.param))
                      .arg(2 * write.param.address)
                      .arg(Q(write.moduleText), Q(write.param.text)));
     for (const RestoreSkip& skip : plan.skipped)
-        PrintOut(QStringLiteral("跳过\t%1\t%2\t%3")
+        PrintOut(CliText("RestoreCommand", "跳过\t%1\t%2\t%3")
                      .arg(Label(skip.param))
                      .arg(2 * skip.param.address)
                      .arg(Q(SkipReasonText(skip.reason))));
     if (plan.lineChanges)
-        PrintOut(QStringLiteral("写入后的通讯设置：") + NewLineText(plan.newLine));
+        PrintOut(CliText("RestoreCommand", "写入后的通讯设置：") + NewLineText(plan.newLine));
 }
 
 QJsonObject PlanJson(const RestorePlan& plan) {
@@ -129,7 +130,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     }
     if (prepared != kConfigOk) return FailConfig(request, prepared, Q(ReadFailureText(failure)));
     for (const RestoreWarning& warning : plan.warnings)
-        PrintErr(QStringLiteral("警告：") + Q(RestoreWarningText(warning)));
+        PrintErr(CliText("RestoreCommand", "警告：") + Q(RestoreWarningText(warning)));
 
     QJsonObject result = PlanJson(plan);
     if (!request.json) PrintPlan(plan);
@@ -138,12 +139,13 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
             result.insert("dryRun", request.dryRun);
             PrintJson(result);
         } else if (plan.writes.empty()) {
-            PrintOut(QStringLiteral("没有需要写入的参数"));
+            PrintOut(CliText("RestoreCommand", "没有需要写入的参数"));
         }
         return kExitDone;
     }
     if (!request.yes && !Confirmed(plan))
-        return Fail(request, kExitDeclined, QStringLiteral("未恢复：未确认，没有写入任何参数"));
+        return Fail(request, kExitDeclined,
+                    CliText("RestoreCommand", "未恢复：未确认，没有写入任何参数"));
 
     const RestoreReport report = ExecuteRestore(run.Link(), plan, context);
     if (request.json) {
@@ -160,7 +162,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         PrintOut(Q(RestoreReportText(report)));
     }
     if (report.result == kConfigOk) return kExitDone;
-    return FailConfig(request, report.result, QStringLiteral("恢复未完成（见上）"));
+    return FailConfig(request, report.result, CliText("RestoreCommand", "恢复未完成（见上）"));
 }
 
 }  // namespace tarvo::cli

@@ -4,6 +4,7 @@
 
 #include "CliRecorder.h"
 #include "CliSession.h"
+#include "CliTexts.h"
 #include "CommandTable.h"
 #include "Commands.h"
 #include "Console.h"
@@ -14,7 +15,7 @@ namespace tarvo::cli {
 
 int Fail(const CliRequest& request, int exitCode, const QString& message, QJsonObject partial) {
     const QString text =
-        message.isEmpty() && exitCode == kExitCancelled ? QStringLiteral("已取消") : message;
+        message.isEmpty() && exitCode == kExitCancelled ? CliText("RunCommand", "已取消") : message;
     PrintErr(QStringLiteral("tarvo-cli: ") + text);
     if (request.json) {
         partial.insert("error", text);
@@ -64,7 +65,8 @@ int Dispatch(const CliRequest& request, SignalContext& context) {
     // The access code is judged against the deployment's codes here, so a
     // mistyped code never reaches the module's key register.
     if (info->needsCode && !AccessCodeKnown(request.code)) {
-        return Fail(request, kExitModule, QStringLiteral("访问密码不正确：它不对应任何访问级别"));
+        return Fail(request, kExitModule,
+                    CliText("RunCommand", "访问密码不正确：它不对应任何访问级别"));
     }
     return info->run(request, context);
 }

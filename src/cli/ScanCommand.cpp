@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "CliSession.h"
+#include "CliTexts.h"
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
@@ -50,19 +51,19 @@ int RunScan(const CliRequest& request, SignalContext& context) {
                 finds.append(FindJson(find));
                 return;
             }
-            const QString where = QStringLiteral("地址%1\t%2")
+            const QString where = CliText("ScanCommand", "地址%1\t%2")
                                       .arg(find.address)
                                       .arg(QString::fromStdString(ScanLineText(find.line)));
             if (find.module)
-                PrintOut(QStringLiteral("仪表\t%1\t%2\t%3")
+                PrintOut(CliText("ScanCommand", "仪表\t%1\t%2\t%3")
                              .arg(where, QString::fromStdString(find.identity))
                              .arg(find.firmware));
             else
-                PrintOut(QStringLiteral("其他设备\t%1\t%2").arg(where, Hex(find.reply)));
+                PrintOut(CliText("ScanCommand", "其他设备\t%1\t%2").arg(where, Hex(find.reply)));
         });
     for (const auto& [line, reason] : summary.skipped)
         PrintErr(
-            QStringLiteral("跳过 %1：%2")
+            CliText("ScanCommand", "跳过 %1：%2")
                 .arg(QString::fromStdString(ScanLineText(line)), QString::fromStdString(reason)));
     const QJsonObject result{{"found", finds}, {"probes", summary.probes}};
     if (summary.result == kScanCancelled) return Fail(request, kExitCancelled, {}, result);
@@ -73,7 +74,7 @@ int RunScan(const CliRequest& request, SignalContext& context) {
     // A script asks "is there a module?": none found is a failure it can test.
     if (summary.modules == 0)
         return Fail(request, kExitModule,
-                    QStringLiteral("未找到仪表（%1次探测）").arg(summary.probes), result);
+                    CliText("ScanCommand", "未找到仪表（%1次探测）").arg(summary.probes), result);
     if (request.json) PrintJson(result);
     return kExitDone;
 }

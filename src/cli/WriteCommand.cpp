@@ -45,13 +45,13 @@ int PlanWrites(const QStringList& arguments, std::vector<PlannedWrite>* writes, 
         if (found == FindResult::Missing) return kExitModule;
         if (!ParamGroupAccessible(write.ref.group) ||
             ParamRowLevel(write.ref.group, write.ref.row) > ParamAccessLevel()) {
-            *message = QStringLiteral("%1 需要更高的访问级别（当前级别%2）")
+            *message = CliText("WriteCommand", "%1 需要更高的访问级别（当前级别%2）")
                            .arg(ParamLabel(write.ref))
                            .arg(ParamAccessLevel());
             return kExitModule;
         }
         if (ParamRowReadOnly(write.ref.group, write.ref.row)) {
-            *message = QStringLiteral("%1 是只读参数").arg(ParamLabel(write.ref));
+            *message = CliText("WriteCommand", "%1 是只读参数").arg(ParamLabel(write.ref));
             return kExitModule;
         }
         if (ParseCellValue(write.ref.address, write.text.toStdString(), &write.value) !=
@@ -66,15 +66,16 @@ int PlanWrites(const QStringList& arguments, std::vector<PlannedWrite>* writes, 
 }
 
 QString NameList(const QStringList& names) {
-    return names.isEmpty() ? QStringLiteral("无") : names.join(QStringLiteral("、"));
+    return names.isEmpty() ? CliText("WriteCommand", "无")
+                           : names.join(CliText("WriteCommand", "、"));
 }
 
 // What a cancel leaves: the writes the module confirmed, and the one that
 // went out unanswered (the module may hold its value).
 QString CancelledText(const QStringList& done, const QString& sent) {
-    QString text = QStringLiteral("已取消（已写入：%1").arg(NameList(done));
-    if (!sent.isEmpty()) text += QStringLiteral("；已发送，未确认：%1").arg(sent);
-    return text + QStringLiteral("）");
+    if (sent.isEmpty()) return CliText("WriteCommand", "已取消（已写入：%1）").arg(NameList(done));
+    return CliText("WriteCommand", "已取消（已写入：%1；已发送，未确认：%2）")
+        .arg(NameList(done), sent);
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
         if (!WriteTookEffect(outcome)) {
             return Fail(
                 request, kExitModule,
-                QStringLiteral("写入%1失败：%2（已写入：%3）")
+                CliText("WriteCommand", "写入%1失败：%2（已写入：%3）")
                     .arg(ParamLabel(write.ref), QString::fromStdString(WriteFailureText(outcome)),
                          NameList(done)));
         }

@@ -7,6 +7,7 @@
 #include "Console.h"
 #include "ExitCodes.h"
 #include "SignalContext.h"
+#include "language/AppLanguage.h"
 
 int main(int argc, char* argv[]) {
     using namespace tarvo::cli;
@@ -14,8 +15,17 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tarvo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
 
-    CliRequest request;
     QString error;
+    const std::optional<tarvo::Language> language =
+        LanguageOption(QCoreApplication::arguments(), &error);
+    // Without --lang the environment decides, as for the window's first start.
+    tarvo::ApplyLanguage(language.value_or(tarvo::LanguageFromEnvironment()));
+    if (!error.isEmpty()) {
+        PrintErr(QStringLiteral("tarvo-cli: ") + error);
+        PrintErr(QStringLiteral("Try 'tarvo-cli --help'."));
+        return kExitUsage;
+    }
+    CliRequest request;
     switch (ParseCommandLine(QCoreApplication::arguments(), qEnvironmentVariable("TARVO_CODE"),
                              &request, &error)) {
         case ParseOutcome::Help:
@@ -31,6 +41,10 @@ int main(int argc, char* argv[]) {
         case ParseOutcome::Run:
             break;
     }
+    // JSON is read by scripts: its values (page, row and option names,
+    // messages) are the catalogue's own Chinese whatever the language, so
+    // that the same command gives the same document.
+    if (request.json) tarvo::ApplyLanguage(tarvo::Language::Chinese);
     SignalContext context(request.verbose);
     return RunCommand(request, context);
 }

@@ -34,7 +34,7 @@ void TModbusMaster::LogReply() {
 
 void TModbusMaster::LogDiscarded(const uint8_t* bytes, int count) {
     if (!log_) return;
-    logText_.assign("RX(丢弃):");
+    logText_.assign(DiscardedTag());
     AppendHex(&logText_, bytes, count);
     AppendLogLine(logText_, kFuchsia);
 }
@@ -55,8 +55,10 @@ void TModbusMaster::ShowStatus(Colour colour) {
     if (panel_) panel_->ShowStatus(statusText_, colour);
 }
 
-void TModbusMaster::ShowStatusText(const std::string& text, Colour colour) {
-    statusText_ = text;
+void TModbusMaster::ShowStatusText(MasterStatus status, Colour colour) {
+    // Without a panel the text is not made: nobody would read it.
+    if (!panel_) return;
+    statusText_ = MasterStatusText(status, tries_);
     ShowStatus(colour);
 }
 

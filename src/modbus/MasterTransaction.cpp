@@ -47,9 +47,9 @@ int32_t TModbusMaster::SendAttempts() {
         if (targetAddress_ == 0 || retries == 0) break;
         if (!background) {
             if (tries_ == 0)
-                ShowStatusText(kTextStartSend, Colour::ButtonFace());
+                ShowStatusText(MasterStatus::StartSend, Colour::ButtonFace());
             else
-                ShowStatusText(RetryText(tries_), kRed);
+                ShowStatusText(MasterStatus::Retry, kRed);
         }
         bool matched = false;
         const uint32_t attemptStart = clock_->TickMs();
@@ -65,14 +65,15 @@ int32_t TModbusMaster::SendAttempts() {
     }
     if (!background) {
         LogRequest();
-        ShowStatusText(targetAddress_ != 0 ? kTextWaitReply : "", Colour::ButtonFace());
+        ShowStatusText(targetAddress_ != 0 ? MasterStatus::WaitReply : MasterStatus::Clear,
+                       Colour::ButtonFace());
     }
     return 0;
 }
 
 int32_t TModbusMaster::WaitBusIdle(bool background) {
     // The converter asserts DSR while nobody else drives the RS-485 pair.
-    if (!background) ShowStatusText(kTextWaitBusIdle, kYellow);
+    if (!background) ShowStatusText(MasterStatus::WaitBusIdle, kYellow);
     const uint32_t start = clock_->TickMs();
     for (;;) {
         if (Stopping()) {
@@ -207,7 +208,7 @@ int32_t TModbusMaster::ReceiveReply() {
         LogReply();
         LogPortDiscards();
         LogResult();
-        ShowStatusText("", Colour::ButtonFace());
+        ShowStatusText(MasterStatus::Clear, Colour::ButtonFace());
     }
     state_ = kStateIdle;
     return result_;

@@ -11,6 +11,7 @@
 
 #include "MasterLock.h"
 #include "MasterSinks.h"
+#include "MasterTexts.h"
 #include "Modbus.h"
 #include "RegisterAccess.h"
 #include "TransactionRing.h"
@@ -69,7 +70,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void RecordLinkEvent(LinkEvent event, int32_t baudRate = 0, int16_t latencyMs = kNoTime,
                          int16_t usbTty = -1);
 
-    // Read access for tests and diagnostics.
+    // Read access for tests and diagnostics (the text last shown on the panel).
     const std::string& StatusText() const { return statusText_; }
     uint8_t Tries() const { return tries_; }
     uint8_t RetryCount() const { return retryCount_; }
@@ -95,7 +96,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     int32_t StopResult() const;
     bool Deadline(uint32_t startTick) const;
     int WaitSliceMs(uint32_t startTick) const;
-    void ShowStatusText(const std::string& text, Colour colour);
+    void ShowStatusText(MasterStatus status, Colour colour);
     void AppendLogLine(const std::string& text, Colour colour);
     void WaitLineSilence();
     void MarkLineActivity();

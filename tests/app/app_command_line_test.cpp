@@ -1,6 +1,6 @@
 // tarvo-max started as a user would from a terminal: --help and --version
-// answer without a display, and a missing or unreachable display is one
-// clear line and exit code 1, never Qt's abort.
+// answer without a display (the help in the environment's language), and a missing or unreachable
+// display is one clear line and exit code 1, never Qt's abort.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -52,6 +52,9 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
         {{"-h"}, {}, QStringLiteral("用法：tarvo-max")},
         // Never touches the display, even one that is set but unreachable.
         {{"--help"}, {"DISPLAY=:987"}, QStringLiteral("用法：tarvo-max")},
+        // In the environment's language, as the window on its first start.
+        {{"--help"}, {"LANG=en_US.UTF-8"}, QStringLiteral("Usage: tarvo-max [options]\n")},
+        {{"--help"}, {"LANG=zh_CN.UTF-8"}, QStringLiteral("用法：tarvo-max")},
         {{"-platform", "xcb", "--version"}, {}, "tarvo-max 1.0\n"},
     };
     for (const auto& c : cases) {

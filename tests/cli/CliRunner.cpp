@@ -17,6 +17,10 @@ QProcessEnvironment CliEnvironment(const std::string& configHome, const QString&
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(configHome));
     environment.remove(QStringLiteral("TARVO_CODE"));
+    // Chinese, whatever language the machine running the tests speaks.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     if (!code.isNull()) environment.insert(QStringLiteral("TARVO_CODE"), code);
     return environment;
 }

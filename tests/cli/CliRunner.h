@@ -26,7 +26,8 @@ struct CliResult {
 QString CliPath();
 
 // An environment whose XDG_CONFIG_HOME is `configHome` (COM100 is then the
-// simulator) and without TARVO_CODE unless given.
+// simulator), without TARVO_CODE unless given, and whose locale asks for
+// Chinese.
 QProcessEnvironment CliEnvironment(const std::string& configHome, const QString& code = {});
 
 // Runs in the child between fork and exec, e.g. to set a resource limit.

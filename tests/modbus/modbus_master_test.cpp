@@ -1,9 +1,12 @@
 // The master's transaction on a scripted line: retries and their status
 // texts, time-outs, stray bytes, exception and overlong replies, abort, a
-// closed port, the bus-idle wait and the log.
+// closed port, the bus-idle wait and the log; the texts in English.
 #include <gmock/gmock.h>
 
+#include <QCoreApplication>
+
 #include "MasterFixture.h"
+#include "language/AppLanguage.h"
 #include "modbus/MasterTexts.h"
 
 namespace tarvo::test {
@@ -439,6 +442,58 @@ TEST_F(MasterTest, LogTargetCanBeSwitchedAndRemoved) {
     ASSERT_EQ(Write(&window), 1);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(other.lines.size(), 2u);
+}
+
+// The panel's and the log's texts with the English catalogue in force; the
+// hex after "TX:"/"RX:" is the same in both languages.
+class EnglishMasterTest : public MasterTest {
+  protected:
+    void SetUp() override {
+        MasterTest::SetUp();
+        ASSERT_TRUE(ApplyLanguage(Language::English));
+    }
+    void TearDown() override { ApplyLanguage(Language::Chinese); }
+    // Any Chinese character left in UTF-8 text (lead bytes of U+3000..U+9FFF
+    // and the full-width forms).
+    static bool HasChinese(const std::string& text) {
+        for (unsigned char c : text)
+            if (c >= 0xE3 && c <= 0xEF) return true;
+        return false;
+    }
+    int argc = 1;
+    char name[12] = "modbus_test";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+TEST_F(EnglishMasterTest, StatusRetriesAndTimeOut) {
+    master.SetRetryCount(2);
+    master.SetBusIdleWait(true);
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, kResultTimeout);
+    EXPECT_THAT(panel.Captions(),
+                ElementsAre("Waiting for idle bus", "Sending", "Waiting for idle bus", "Retry 1",
+                            "Waiting for idle bus", "Retry 2", ""));
+    EXPECT_EQ(panel.shown[3].colour, kRed);
+    EXPECT_THAT(log.Texts(), ElementsAre("RX:", "Reply timeout"));
+}
+
+TEST_F(EnglishMasterTest, DiscardedBytesAndFailedResults) {
+    port.Script({WithCrc("01 E6 02"), 2});  // an exception of another function: sent again
+    port.Script({kReadReply, 2});
+    int32_t r = -1;
+    ASSERT_NE(ReadParam(&window, &r), nullptr) << r;
+    EXPECT_THAT(log.Texts(), ElementsAre("TX:" + LogHex(kReadRequest),
+                                         "RX(discarded):" + LogHex(WithCrc("01 E6 02")),
+                                         "TX:" + LogHex(kReadRequest), "RX:" + LogHex(kReadReply)));
+    EXPECT_THAT(panel.Captions(), ::testing::Contains("Retry 1"));
+    for (int32_t code : std::initializer_list<int32_t>{2, 3, 4, 14, 15, 16, kResultCancelled,
+                                                       kResultCancelledUnanswered, 12}) {
+        const std::string text = ResultText(code);
+        EXPECT_FALSE(text.empty() || HasChinese(text)) << code << ": " << text;
+    }
+    EXPECT_EQ(ResultText(-12), "Reply error, error code = -12");
 }
 
 }  // namespace
