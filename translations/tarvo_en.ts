@@ -503,7 +503,7 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     <name>MeasurementRecorder</name>
     <message>
         <source>测量记录_%1.csv</source>
-        <translation>measurements_%1.csv</translation>
+        <translation>log_%1.csv</translation>
     </message>
     <message>
         <source>无法创建记录文件：%1</source>

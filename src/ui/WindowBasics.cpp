@@ -16,8 +16,8 @@ constexpr int kGap = 8;
 
 // Buttons by object name and their Alt+letter. Chinese captions carry the
 // letter in brackets after the text, as Chinese desktop programs do; a Latin
-// caption marks the letter in a word that has it ("&Open port"), as English
-// ones do, and keeps the bracket only when no word has it.
+// caption marks the letter in a word that has it ("&Open port", "Sho&w
+// trend"), as English ones do, and keeps the bracket only when none has it.
 struct Mnemonic {
     const char* objectName;
     char letter;
@@ -28,9 +28,12 @@ constexpr Mnemonic kLogMnemonics[] = {{"ClearMemoBtn", 'C'}, {"SaveMemoBtn", 'S'
 
 QString WithMnemonic(const QString& text, QChar letter) {
     if (text.contains(QLatin1Char('&'))) return text;
+    // A word that begins with the letter, else any word that has it.
     int at = -1;
     for (int i = 0; i < text.size() && at < 0; ++i)
         if (text[i].toUpper() == letter && (i == 0 || text[i - 1] == QLatin1Char(' '))) at = i;
+    for (int i = 0; i < text.size() && at < 0; ++i)
+        if (text[i].toUpper() == letter) at = i;
     if (at < 0) return text + QStringLiteral("(&%1)").arg(letter);
     return text.left(at) + QLatin1Char('&') + text.mid(at);
 }

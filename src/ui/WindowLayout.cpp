@@ -56,7 +56,8 @@ QWidget* BuildBottomBar(QWidget* window, const WindowFeatures& f, StatusPanel** 
     }
     ToggleSwitch* logSwitch = f.commLog->BuildSwitch(bar);
     auto* panel = Named(new StatusPanel(QStringLiteral("----------"), bar), "StatePanel");
-    panel->setMinimumWidth(200);
+    // Wide enough for the master's status ("第3次重试", "Retry 3").
+    panel->setMinimumWidth(140);
     panel->setMinimumHeight(40);
     *statePanel = panel;
 

@@ -150,7 +150,8 @@ TEST_F(CalibratePoint, InEnglishTheDialogsSpeakEnglishAndAConfirmedStepStoresThe
     } restore;
     ASSERT_TRUE(SwitchLanguage(Language::English));
     QCoreApplication::processEvents();  // the windows are told by a posted event
-    EXPECT_EQ(form->Maintenance().DuplicateBtn->text(), QStringLiteral("Copy channel settings"));
+    EXPECT_EQ(form->Maintenance().DuplicateBtn->text(),
+              QStringLiteral("Copy channel settings(&D)"));
     EXPECT_EQ(duplicate->windowTitle(), QStringLiteral("Copy channel settings"));
     EXPECT_EQ(duplicate->DestListBox->item(7)->text(), QStringLiteral("Channel 8"));
     EXPECT_EQ(duplicate->OKBtn->text(), QStringLiteral("OK"));

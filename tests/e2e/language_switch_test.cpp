@@ -339,7 +339,7 @@ TEST_F(LanguageSwitch, ARecordingAndTheTrendGoOnThroughTheSwitchWithTheirTextsIn
     EXPECT_EQ(live.MeasurementGrid->item(0, 0)->text(), QStringLiteral("Channel"));
     EXPECT_EQ(live.MeasurementGrid->item(0, 1)->text(), QStringLiteral("Value"));
     EXPECT_EQ(live.MeasurementGrid->item(1, 0)->text(), QStringLiteral("Channel 1"));
-    EXPECT_EQ(live.GraphBtn->text(), QStringLiteral("Show trend"));
+    EXPECT_EQ(live.GraphBtn->text(), QStringLiteral("Sho&w trend"));
     EXPECT_EQ(live.GraphFrm->windowTitle(), QStringLiteral("Show trend"));
     EXPECT_EQ(live.GraphFrm->ResetBtn->text(), QStringLiteral("Reset"));
 

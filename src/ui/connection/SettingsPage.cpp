@@ -60,8 +60,10 @@ void SettingsPage::Build(IMessages* messages, PortChooser::Enumerator enumerate)
     form_ = new QFormLayout(group);
     form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form_->setHorizontalSpacing(6);
-    form_->setVerticalSpacing(12);
-    form_->setContentsMargins(20, 24, 20, 20);
+    // Spaced so that the page, the bar and the strip fit the height of a
+    // 1366x768 screen.
+    form_->setVerticalSpacing(6);
+    form_->setContentsMargins(20, 16, 20, 10);
     // Labelled after, in the language in force (RetranslateUi).
     const std::initializer_list<QWidget*> fields{LinkKindSel,
                                                  GatewayHostEdit,
