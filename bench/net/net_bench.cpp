@@ -216,11 +216,15 @@ void Ratio(const char* what, const Figures& a, const Figures& b) {
 int main(int argc, char** argv) {
     int n = argc > 1 ? std::atoi(argv[1]) : 5000;
     const std::string only = argc > 2 ? argv[2] : "";
+    // "modbus-tcp" runs the two Modbus TCP clients only, alternately: long
+    // runs of them take seconds, where the serial paths would take minutes.
+    const bool pair = only == "modbus-tcp";
     const bool all = only.empty();
-    if (n <= 0 || !(all || only == "ours-mbap" || only == "libmodbus" || only == "ours-rtu" ||
-                    only == "ours-pty")) {
-        std::fprintf(stderr, "usage: %s [transactions] [ours-mbap|libmodbus|ours-rtu|ours-pty]\n",
-                     argv[0]);
+    if (n <= 0 || !(all || pair || only == "ours-mbap" || only == "libmodbus" ||
+                    only == "ours-rtu" || only == "ours-pty")) {
+        std::fprintf(
+            stderr, "usage: %s [transactions] [modbus-tcp|ours-mbap|libmodbus|ours-rtu|ours-pty]\n",
+            argv[0]);
         return 2;
     }
     // Alternating rounds, so that a change of load falls on every side alike.
@@ -229,22 +233,22 @@ int main(int argc, char** argv) {
     Figures mbap, lib, rtu, pty;
     int rtuGap = 0, ptyGap = 0;
     for (int round = 0; round < kRounds; ++round) {
-        if ((all || only == "ours-mbap") && !OursMbap(perRound, &mbap)) return 1;
-        if ((all || only == "libmodbus") && !LibmodbusMbap(perRound, &lib)) return 1;
+        if ((all || pair || only == "ours-mbap") && !OursMbap(perRound, &mbap)) return 1;
+        if ((all || pair || only == "libmodbus") && !LibmodbusMbap(perRound, &lib)) return 1;
         if ((all || only == "ours-rtu") && !OursRtuTcp(perRound, &rtu, &rtuGap)) return 1;
         if ((all || only == "ours-pty") && !OursPty(perRound, &pty, &ptyGap)) return 1;
     }
     n = perRound * kRounds;
     std::printf("%d one-value reads (function 4) over loopback TCP and a pty\n", n);
-    if (all || only == "ours-mbap") Print("modbus-tcp", n, mbap);
-    if (all || only == "libmodbus") Print("libmodbus", n, lib);
+    if (all || pair || only == "ours-mbap") Print("modbus-tcp", n, mbap);
+    if (all || pair || only == "libmodbus") Print("libmodbus", n, lib);
     if (all || only == "ours-rtu")
         std::printf("(rtu-tcp and pty: %u bit/s, %d / %d ms silent interval)\n", kBaud, rtuGap,
                     ptyGap);
     if (all || only == "ours-rtu") Print("rtu-tcp", n, rtu);
     if (all || only == "ours-pty") Print("serial-pty", n, pty);
+    if (all || pair) Ratio("modbus-tcp/libmodbus", mbap, lib);
     if (all) {
-        Ratio("modbus-tcp/libmodbus", mbap, lib);
         Ratio("rtu-tcp/serial-pty", rtu, pty);
     }
     return mbap.failures + lib.failures + rtu.failures + pty.failures == 0 ? 0 : 1;

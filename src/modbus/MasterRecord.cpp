@@ -36,6 +36,14 @@ int64_t TModbusMaster::WallMicrosAt(double seconds) {
     return wall - (Micros(clock_->NowSeconds()) - Micros(seconds));
 }
 
+int64_t TModbusMaster::TransactionWallMicrosAt(double seconds) {
+    if (seconds < wallOffsetAt_ || seconds - wallOffsetAt_ >= 1.0) {
+        wallOffsetAt_ = seconds;
+        wallOffsetMicros_ = WallMicrosAt(seconds) - Micros(seconds);
+    }
+    return Micros(seconds) + wallOffsetMicros_;
+}
+
 void TModbusMaster::RecordValues(TransactionRecord* r) const {
     const int pairs = r->count / 2;
     if (IsPairWrite(r->function) && sends_ > 0) {
@@ -63,7 +71,7 @@ void TModbusMaster::RecordExchange(int32_t function, uint16_t start, uint16_t co
     r.retries = sends_ > 0 ? static_cast<uint8_t>(sends_ - 1) : 0;
     const double at = sends_ > 0 ? firstSendAt_ : startedAt;
     r.monoMicros = Micros(at);
-    r.wallMicros = WallMicrosAt(at);
+    r.wallMicros = TransactionWallMicrosAt(at);
     if (sends_ > 0) r.sendOffsetMicros = static_cast<int32_t>(Micros(lastSendAt_ - firstSendAt_));
     if (replyComplete_ && sends_ > 0)
         r.responseMicros = static_cast<int32_t>(Micros(replyAt_ - lastSendAt_));
@@ -85,7 +93,7 @@ void TModbusMaster::RecordDiscarded(const uint8_t* bytes, int count, int32_t fau
     r.background = Background();
     const double now = clock_->NowSeconds();
     r.monoMicros = Micros(now);
-    r.wallMicros = WallMicrosAt(now);
+    r.wallMicros = TransactionWallMicrosAt(now);
     record_.Write(r, nullptr, 0, bytes, static_cast<size_t>(count));
 }
 

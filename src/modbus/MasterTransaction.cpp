@@ -120,9 +120,9 @@ int32_t TModbusMaster::HandOver() {
     const int32_t put = PutFrameOnLine(start);
     sending_ = 0;
     ++sends_;
-    lastSendAt_ = clock_->NowSeconds();
+    // The request's end is the line's last activity.
+    lastSendAt_ = lastLineActivity_ = clock_->NowSeconds();
     if (tries_ == 0) firstSendAt_ = lastSendAt_;
-    MarkLineActivity();
     return put;
 }
 
@@ -154,17 +154,17 @@ int32_t TModbusMaster::PutFrameOnLine(uint32_t startTick) {
 
 int32_t TModbusMaster::AwaitFirstByte(bool* matched) {
     const uint32_t start = clock_->TickMs();
-    for (;;) {
+    for (uint32_t now = start;; now = clock_->TickMs()) {
         if (Stopping()) {
             state_ = kStateIdle;
             return -1;
         }
         // ReceiveReply reports the closed port.
         if (!port_->Active()) return -1;
-        if (Deadline(start)) return 0;
+        if (Deadline(start, now)) return 0;
         uint8_t byte = 0;
         // Waiting first and reading once keeps a reply to two system calls.
-        if (port_->WaitReadable(WaitSliceMs(start)) && port_->Read(&byte, 1) == 1) {
+        if (port_->WaitReadable(WaitSliceMs(start, now)) && port_->Read(&byte, 1) == 1) {
             rawRx_[0] = byte;
             rxFrame_[0] = byte;
             received_ = 1;
@@ -216,21 +216,23 @@ int32_t TModbusMaster::ReceiveReply() {
 
 int32_t TModbusMaster::CollectReply() {
     const uint32_t start = clock_->TickMs();
-    for (;;) {
+    for (uint32_t now = start;;) {
         if (!port_->Active() || Stopping()) {
             state_ = kStateIdle;
             result_ = port_->Active() ? StopResult() : kResultAborted;
             return -1;
         }
         if (result_ != kResultInProgress) return 0;  // complete, or left by SendRequest
-        if (Deadline(start)) {
+        if (Deadline(start, now)) {
             result_ = kResultTimeout;
             return 0;
         }
-        if (!port_->WaitReadable(WaitSliceMs(start))) continue;
-        // Take what has come without asking the clock between pieces.
-        while (result_ == kResultInProgress && TakeReplyBytes()) {
-        }
+        // Take what has come without asking the clock between pieces; a
+        // reply that came whole costs no reading of it.
+        if (port_->WaitReadable(WaitSliceMs(start, now)))
+            while (result_ == kResultInProgress && TakeReplyBytes()) {
+            }
+        if (result_ == kResultInProgress) now = clock_->TickMs();
     }
 }
 

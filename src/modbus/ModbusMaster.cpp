@@ -76,12 +76,20 @@ bool TModbusMaster::Background() const {
 }
 
 bool TModbusMaster::Deadline(uint32_t startTick) const {
-    // Unsigned difference survives the tick's wrap-around.
-    return static_cast<int64_t>(clock_->TickMs() - startTick) > timeoutMs_.load();
+    return Deadline(startTick, clock_->TickMs());
 }
 
 int TModbusMaster::WaitSliceMs(uint32_t startTick) const {
-    const int64_t left = timeoutMs_.load() - static_cast<int64_t>(clock_->TickMs() - startTick);
+    return WaitSliceMs(startTick, clock_->TickMs());
+}
+
+bool TModbusMaster::Deadline(uint32_t startTick, uint32_t nowTick) const {
+    // Unsigned difference survives the tick's wrap-around.
+    return static_cast<int64_t>(nowTick - startTick) > timeoutMs_.load();
+}
+
+int TModbusMaster::WaitSliceMs(uint32_t startTick, uint32_t nowTick) const {
+    const int64_t left = timeoutMs_.load() - static_cast<int64_t>(nowTick - startTick);
     return static_cast<int>(std::clamp<int64_t>(left + 1, 1, kWaitSliceMs));
 }
 

@@ -90,12 +90,19 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void RecordValues(TransactionRecord* record) const;
     // The wall-clock time of the master's monotonic `seconds`, µs since 1970.
     int64_t WallMicrosAt(double seconds);
+    // The same for a transaction's own stamps (one thread at a time): the
+    // offset between the clocks is taken again once a second, not twice a
+    // transaction, so that a step of the wall clock still shows within it.
+    int64_t TransactionWallMicrosAt(double seconds);
     bool Background() const;
     bool Stopping() const;
     // The result of a transaction ended by Stopping().
     int32_t StopResult() const;
     bool Deadline(uint32_t startTick) const;
     int WaitSliceMs(uint32_t startTick) const;
+    // The same at a tick already read: a wait loop reads the clock once a turn.
+    bool Deadline(uint32_t startTick, uint32_t nowTick) const;
+    int WaitSliceMs(uint32_t startTick, uint32_t nowTick) const;
     void ShowStatusText(MasterStatus status, Colour colour);
     void AppendLogLine(const std::string& text, Colour colour);
     void WaitLineSilence();
@@ -147,14 +154,16 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // A request went unanswered (time-out, re-send): its reply may still
     // arrive, so the silence demanded is its time-out plus lateSeconds_.
     bool replyDue_ = false;
-    uint8_t dueAddress_ = 0;    // the slave whose reply is due
-    double lateSeconds_ = 0;    // longest lateness of a reply seen since the last clean one
-    double firstSendAt_ = 0;    // seconds, first attempt of the current transaction
-    double lastSendAt_ = 0;     // seconds, the latest request put on the line
-    bool outputStuck_ = false;  // a request did not leave within the time-out
-    bool requestSent_ = false;  // the port took bytes of the current transaction's request
-    uint8_t replyLength_ = 0;   // the expected length of the request's reply, for a re-send
-    std::string logText_;       // reused, so logging allocates nothing per line
+    uint8_t dueAddress_ = 0;        // the slave whose reply is due
+    double lateSeconds_ = 0;        // longest lateness of a reply seen since the last clean one
+    double firstSendAt_ = 0;        // seconds, first attempt of the current transaction
+    double lastSendAt_ = 0;         // seconds, the latest request put on the line
+    double wallOffsetAt_ = -1e9;    // seconds, when the offset below was taken
+    int64_t wallOffsetMicros_ = 0;  // wall clock less monotonic clock, µs
+    bool outputStuck_ = false;      // a request did not leave within the time-out
+    bool requestSent_ = false;      // the port took bytes of the current transaction's request
+    uint8_t replyLength_ = 0;       // the expected length of the request's reply, for a re-send
+    std::string logText_;           // reused, so logging allocates nothing per line
     // The time-out the request whose reply is due was given: that reply is
     // late against it, not against whatever time-out the next request runs
     // with (a scan's short probes, then polling at the settings' time-out).

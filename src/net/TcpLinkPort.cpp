@@ -192,14 +192,19 @@ int TcpLinkPort::Read(uint8_t* buffer, size_t length) {
 }
 
 bool TcpLinkPort::WaitReadable(int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    while (Ready() == 0 && Active()) {
+    // Bytes already taken in need no wait and no clock.
+    if (Ready() > 0) return true;
+    const int whole = std::max(timeoutMs, 0);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(whole);
+    for (int wait = whole; Ready() == 0 && Active(); wait = MillisLeft(deadline)) {
         pollfd p{fd_, POLLIN, 0};
-        const int n = ::poll(&p, 1, MillisLeft(deadline));
+        const int n = ::poll(&p, 1, wait);
         if (n < 0 && errno != EINTR) return false;
         // Readable also at EOF or a reset, which Receive turns into a drop.
         if (n > 0) Receive();
-        if (Ready() == 0 && MillisLeft(deadline) == 0) return false;
+        if (Ready() > 0) break;
+        // Woken with nothing for us (a stale frame taken away, half a header).
+        if (MillisLeft(deadline) == 0) return false;
     }
     return Ready() > 0;
 }
