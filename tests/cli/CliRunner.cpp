@@ -101,4 +101,17 @@ std::vector<RecordedRequest> WritesOf(const std::vector<RecordedRequest>& record
     return writes;
 }
 
+SimulatorProcess* OneModuleSuite::sim_ = nullptr;
+
+void OneModuleSuite::SetUpTestSuite() {
+    sim_ = new SimulatorProcess;
+    std::string error;
+    ASSERT_TRUE(sim_->Start({}, &error)) << error;
+}
+
+void OneModuleSuite::TearDownTestSuite() {
+    delete sim_;
+    sim_ = nullptr;
+}
+
 }  // namespace tarvo::test

@@ -2,6 +2,8 @@
 // Runs tarvo-cli as a child process with the simulated module's port folder,
 // and collects its exit code, output and run time.
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QStringList>
 #include <functional>
@@ -48,6 +50,15 @@ CliResult WaitCli(QProcess& process);
 QString ReadLines(QProcess& process, int lines, int timeoutMs);
 // Sends `signal`, waits for the end and collects the rest of the output.
 CliResult StopCli(QProcess& process, int signal, QString alreadyRead);
+
+// One simulated module for a whole suite whose tests leave it as they find
+// it: starting one for each test would take most of their time.
+class OneModuleSuite : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    static SimulatorProcess* sim_;
+};
 
 // The writes (function 102) among the recorded requests.
 std::vector<RecordedRequest> WritesOf(const std::vector<RecordedRequest>& record);

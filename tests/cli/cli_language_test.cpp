@@ -22,27 +22,15 @@ bool HasChinese(const QString& text) {
     return text.contains(chinese);
 }
 
-class CliLanguage : public ::testing::Test {
+class CliLanguage : public OneModuleSuite {
   protected:
-    static void SetUpTestSuite() {
-        sim_ = new SimulatorProcess;
-        std::string error;
-        ASSERT_TRUE(sim_->Start({}, &error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete sim_;
-        sim_ = nullptr;
-    }
     // The simulator's line and the access code, with LANG set to `lang`.
     static QProcessEnvironment Environment(const QString& lang) {
         QProcessEnvironment environment = CliEnvironment(sim_->ConfigHome(), "4004");
         environment.insert(QStringLiteral("LANG"), lang);
         return environment;
     }
-    static SimulatorProcess* sim_;
 };
-
-SimulatorProcess* CliLanguage::sim_ = nullptr;
 
 // A parameter's Chinese and English names, and a module address nobody
 // answers at (the master's time-out text).

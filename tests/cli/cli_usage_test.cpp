@@ -11,21 +11,7 @@
 namespace tarvo::test {
 namespace {
 
-class CliUsage : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        sim_ = new SimulatorProcess;
-        std::string error;
-        ASSERT_TRUE(sim_->Start({}, &error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete sim_;
-        sim_ = nullptr;
-    }
-    static SimulatorProcess* sim_;
-};
-
-SimulatorProcess* CliUsage::sim_ = nullptr;
+class CliUsage : public OneModuleSuite {};
 
 struct UsageCase {
     const char* why;
