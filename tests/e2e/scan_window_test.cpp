@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "connect_fixture.h"
+#include "language/AppLanguage.h"
+#include "ui/UiLanguage.h"
 #include "ui/scan/ScanForm.h"
 #include "ui/session/OperationRunner.h"
 #include "ui/toolkit/CrossEdit.h"
@@ -76,6 +78,35 @@ TEST_F(ScanWindow, AModuleAtAddressSevenAnd38400IsFoundAndUsed) {
     ASSERT_TRUE(form->ReadMeasurementThread);
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
     EXPECT_EQ(form->Session().Module.slave, 7);
+}
+
+TEST_F(ScanWindow, InEnglishTheFindIsListedAndUsedWithEnglishTexts) {
+    struct Restore {
+        ~Restore() { SwitchLanguage(Language::Chinese); }
+    } restore;
+    StartModule({"--line", "38400,8O1", "--address", "7"});
+    ASSERT_TRUE(SwitchLanguage(Language::English));
+    Pump(50);  // the windows are told by a posted event
+    EXPECT_EQ(form->Scan().ScanBtn->text(), QStringLiteral("Find modules"));
+    form->Connection().Addr->SetValue(7);
+    Scan();
+    ASSERT_TRUE(form->WaitIdle());
+    Pump();
+    ASSERT_EQ(Results()->FindCount(), 1);
+    EXPECT_EQ(Cell(0, TScanForm::kParity), QStringLiteral("Odd"));
+    EXPECT_TRUE(Results()->StateText->text().startsWith(QStringLiteral("Search finished: ")))
+        << Results()->StateText->text().toStdString();
+    auto* use = qobject_cast<QPushButton*>(Results()->ResultGrid->cellWidget(0, TScanForm::kUse));
+    ASSERT_NE(use, nullptr);
+    EXPECT_EQ(use->text(), QStringLiteral("Use"));
+    use->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(form->Connection().Parity->currentText(), QStringLiteral("Odd"));
+    EXPECT_EQ(form->Connection().bpsSel->currentText(), QStringLiteral("38400"));
+    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_EQ(form->Session().Module.slave, 7);
+    ASSERT_TRUE(form->ReadMeasurementThread);
+    EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
 }
 
 TEST_F(ScanWindow, AModuleBeyondAddressOneIsFoundOnlyWithEveryAddress) {
