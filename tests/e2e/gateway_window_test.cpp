@@ -24,6 +24,7 @@
 #include <QThread>
 
 #include "connect_fixture.h"
+#include "modbus/ModbusMaster.h"
 #include "net/TcpConnect.h"
 #include "paramdb/ParamDb.h"
 #include "support/UnresolvableHost.h"
@@ -125,6 +126,7 @@ class GatewayWindow : public ConnectedWindow {
     void DropAndComeBack(const std::function<void()>& stop, const std::function<void()>& restart,
                          bool freshRecord) {
         const QString connected = Strip();
+        const uint64_t recordMark = form->Session().Master->Record().NextSequence();
         stop();
         ASSERT_TRUE(PumpUntil([&] { return Strip() == QStringLiteral("通讯中断"); }, 5000))
             << Strip().toStdString();
@@ -145,6 +147,16 @@ class GatewayWindow : public ConnectedWindow {
         ASSERT_FALSE(after.empty()) << "the module is identified again";
         for (const RecordedRequest& r : after) EXPECT_NE(r.fn, kWrite);
         EXPECT_FALSE(PageNames().isEmpty()) << "the same module keeps its pages";
+        // The record tells the drop and the new connection, once each.
+        std::vector<TransactionRecord> entries;
+        form->Session().Master->Record().CopySince(recordMark, &entries, SIZE_MAX);
+        std::vector<LinkEvent> events;
+        for (const TransactionRecord& r : entries)
+            if (r.kind == RecordKind::LinkEvent && r.event != LinkEvent::PortOpened &&
+                r.event != LinkEvent::PortClosed)
+                events.push_back(r.event);
+        EXPECT_EQ(events,
+                  (std::vector<LinkEvent>{LinkEvent::Reconnecting, LinkEvent::Reconnected}));
     }
 
     ScriptedFileDialogs files;

@@ -206,6 +206,8 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     // Not yet usable (the device node may appear before it opens, the module
     // may still be starting): the next check tries again, polling rests.
     if (!out.opened || out.connected != kConnectOk) return;
+    // A gateway's connection made again, after the record's "reconnecting".
+    if (IsNetworkLink(line)) session_.Master->RecordLinkEvent(LinkEvent::Reconnected);
     session_.SetPolling(true);
     const ModuleInfo& info = out.info;
     const bool same =
