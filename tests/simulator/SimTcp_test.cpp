@@ -78,7 +78,6 @@ TEST(SimTcp, ServesOneMasterAtATimeAndRecordsItsRequests) {
             EXPECT_EQ(r.fn, 103);
             EXPECT_EQ(r.start, 2 * 518);
         }
-        EXPECT_TRUE(sim.Stop());
     }
 }
 

@@ -225,6 +225,13 @@ void SimulatorProcess::ReportHang() const {
     while (std::getline(status, line))
         if (line.rfind("Sig", 0) == 0 || line.rfind("ShdPnd", 0) == 0) report += ", " + line;
     std::fprintf(stderr, "%s\n", report.c_str());
+    std::fflush(stderr);
+    // Where it runs, when a debugger is at hand: a simulator seen running
+    // (state R) with its stop signal handled must be somewhere we can name.
+    const std::string backtrace =
+        "command -v gdb >/dev/null && timeout 20 gdb -batch -nx -p " + std::to_string(pid_) +
+        " -ex 'thread apply all bt' </dev/null 2>/dev/null | grep '^#' >&2";
+    if (std::system(backtrace.c_str()) != 0) std::fprintf(stderr, "(no backtrace)\n");
 }
 
 void SimulatorProcess::Freeze() {
