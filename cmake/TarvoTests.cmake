@@ -27,6 +27,9 @@ function(tarvo_test_dir)
         add_executable(${name} ${src})
         target_link_libraries(${name} PRIVATE ${common} GTest::gtest_main)
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+        # Tests run the English texts too: a test built alone (the thread
+        # sanitizer's stage builds only its tests) needs the catalogue built.
+        add_dependencies(${name} tarvo_translations)
         set(env "")
         if(T_GUI)
             set(env "QT_QPA_PLATFORM=offscreen")
