@@ -60,6 +60,7 @@ TEST(CliGateway, IdentifiesAndSavesThroughEitherKindOfGateway) {
         const QJsonObject line =
             QJsonDocument::fromJson(written.readAll()).object()["line"].toObject();
         EXPECT_EQ(line["port"].toString(), c.scheme + gateway) << "the file names the gateway";
+        EXPECT_TRUE(sim.Stop());
     }
 }
 
@@ -101,7 +102,7 @@ TEST(CliGateway, AConnectionLostWhileMonitoringEndsTheRunNamingTheGateway) {
                         CliEnvironment(sim.ConfigHome()));
     const QString first = ReadLines(*cli, 3, 20000);  // the header and two rows
     ASSERT_GE(first.count('\n'), 3) << first.toStdString();
-    sim.Stop();  // the gateway goes away: its connection ends
+    EXPECT_TRUE(sim.Stop());  // the gateway goes away: its connection ends
     const CliResult result = WaitCli(*cli);
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(gateway)) << result.err.toStdString();

@@ -263,7 +263,7 @@ TEST_F(ConfigWindow, ARateCancelledAfterItWentOutSaysTheLineMayHaveChanged) {
     EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("\n仪表的通讯设置已改为：")));
     form->close();
     form.reset();
-    sim.Stop();
+    ASSERT_TRUE(sim.Stop());
 
     // The module falls silent at the rate's write: "取消" while its answer is awaited.
     StartWithoutPolling({"--silent-after", std::to_string(rateWrite)}, saved);

@@ -53,7 +53,7 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     const QJsonObject before = Save("before.tarvo.json")["module"].toObject();
     ASSERT_EQ(before["firmware"].toInt(), 136);
 
-    sim.Stop();
+    ASSERT_TRUE(sim.Stop());
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == QStringLiteral("端口已断开"); }, 5000));
     std::string error;
     ASSERT_TRUE(sim.Start({"--firmware", "134", "--channels", "6"}, &error)) << error;

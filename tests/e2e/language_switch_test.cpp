@@ -148,7 +148,7 @@ TEST_F(LanguageSwitch, AnEnglishWindowConnectsAndShowsALostLinkAndAPulledPortInE
         << Strip().toStdString();
     sim.Resume();
     ASSERT_TRUE(PumpUntil([&] { return Strip() == connected; }, 15000));
-    sim.Stop();
+    ASSERT_TRUE(sim.Stop());
     EXPECT_TRUE(PumpUntil([&] { return Strip() == QStringLiteral("Port disconnected"); }, 3000))
         << Strip().toStdString();
     std::string error;

@@ -156,7 +156,7 @@ TEST_F(OperationsWindow, APortBackWithTheSameModuleKeepsThePages) {
     Unlock(AccessCode(0, 3));
     const QStringList pages = PageNames();
     const QString connected = ConnectionText();
-    sim.Stop();
+    ASSERT_TRUE(sim.Stop());
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == QStringLiteral("端口已断开"); }, 3000));
     EXPECT_EQ(ConnectionPixels(), 14);
 
@@ -179,7 +179,7 @@ TEST_F(OperationsWindow, APortBackWithOtherFirmwareAsksForTheCodeAgain) {
     Start({});
     ASSERT_TRUE(Connect());
     Unlock(AccessCode(0, 3));
-    sim.Stop();
+    ASSERT_TRUE(sim.Stop());
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == QStringLiteral("端口已断开"); }, 3000));
     std::string error;
     ASSERT_TRUE(sim.Start({"--firmware", "134", "--channels", "6"}, &error)) << error;

@@ -75,7 +75,7 @@ TEST_F(Recording, WritesTheModuleTheLineAndEveryValueAsTheGridShowsIt) {
 
     // A lost link: the rows go on, empty, marked.
     const int64_t before = Panel().Recorder().Rows();
-    sim.Stop();
+    ASSERT_TRUE(sim.Stop());
     ASSERT_TRUE(WaitForRows(before + 2, 8000));
     Panel().RecordBtn->click();
     EXPECT_EQ(Panel().RecordBtn->text(), QStringLiteral("开始记录"));

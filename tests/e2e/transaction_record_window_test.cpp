@@ -47,7 +47,7 @@ TEST_F(TransactionRecordWindow, TheLinksEventsInOrderThroughSilenceAndAPulledPor
     sim.Resume();
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == connected; }, 15000));
 
-    sim.Stop();
+    ASSERT_TRUE(sim.Stop());
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText() == QStringLiteral("端口已断开"); }, 3000));
     std::string error;
     ASSERT_TRUE(sim.Start({}, &error)) << error;

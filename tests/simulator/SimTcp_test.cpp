@@ -78,6 +78,7 @@ TEST(SimTcp, ServesOneMasterAtATimeAndRecordsItsRequests) {
             EXPECT_EQ(r.fn, 103);
             EXPECT_EQ(r.start, 2 * 518);
         }
+        EXPECT_TRUE(sim.Stop());
     }
 }
 

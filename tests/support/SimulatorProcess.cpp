@@ -178,7 +178,13 @@ void SimulatorProcess::ExportConfigHome() const {
 bool SimulatorProcess::Stop() {
     if (pid_ <= 0) return false;
     ::kill(pid_, SIGTERM);
-    ::kill(pid_, SIGCONT);  // a frozen simulator ends too
+    // A frozen simulator ends too. Only a frozen one is sent SIGCONT: it
+    // discards a pending stop signal, and the leak checker of a sanitizer
+    // build stops the exiting process with one to look at it; losing that
+    // stop left the simulator spinning for ever (seen: state R, traced by
+    // its own checker, 30 s after SIGTERM).
+    if (frozen_) ::kill(pid_, SIGCONT);
+    frozen_ = false;
     int status = 0;
     pid_t done = 0;
     const auto deadline = Clock::now() + kStopLimit;
@@ -236,10 +242,12 @@ void SimulatorProcess::ReportHang() const {
 
 void SimulatorProcess::Freeze() {
     if (pid_ > 0) ::kill(pid_, SIGSTOP);
+    frozen_ = pid_ > 0;
 }
 
 void SimulatorProcess::Resume() {
     if (pid_ > 0) ::kill(pid_, SIGCONT);
+    frozen_ = false;
 }
 
 }  // namespace tarvo::test

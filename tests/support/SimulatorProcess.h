@@ -71,6 +71,7 @@ class SimulatorProcess {
     bool ReadStartLines(std::string* error);
 
     pid_t pid_ = -1;
+    bool frozen_ = false;  // stopped by Freeze and not resumed
     int outputFd_ = -1;
     std::string configHome_;
     std::string recordPath_;
