@@ -1,10 +1,12 @@
 #pragma once
-// The parameter database: a plain module of functions over one global state
-// (active catalogue, address index, status bytes, access code). Failures come
-// back as neutral results and a last-error value, never as exceptions.
+// The parameter database: a plain module of functions over the catalogue
+// index in view (ParamIndex.h: a module's catalogue, address index, status
+// bytes and access code). Failures come back as neutral results and a
+// last-error value, never as exceptions.
 
 #include <cstdint>
 
+#include "ParamIndex.h"
 #include "ParamTypes.h"
 
 namespace tarvo {
@@ -31,6 +33,8 @@ const ParamGroup* CatalogueForVersion(int32_t version, uint8_t* groupCount);
 int32_t AccessCode(int table, int index);  // table 0 or 1, index 0..3; -1 outside
 int32_t StatusQueryKey();                  // code 3 of the second table
 
+// Builds the index in view anew for `firmwareVersion`'s catalogue; its
+// access code stays.
 int32_t ParamBuildIndex(int32_t firmwareVersion);
 // Builds the index over any catalogue (fixtures in tests).
 int32_t ParamBuildIndexFrom(const ParamGroup* groups, uint8_t groupCount);

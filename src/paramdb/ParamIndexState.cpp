@@ -1,12 +1,45 @@
 #include "ParamIndexState.h"
 
+#include <atomic>
+
 #include "ParamDb.h"
 
 namespace tarvo {
 
-ParamIndex& ActiveIndex() {
+namespace {
+
+ParamIndex& OwnIndex() {
     static ParamIndex index;
     return index;
+}
+
+// Set by the window's thread while no module work runs, read by the worker
+// that then runs it: atomic, so a view switched meanwhile is never torn.
+std::atomic<ParamIndex*> g_shown{nullptr};
+thread_local ParamIndex* t_scoped = nullptr;
+
+}  // namespace
+
+ParamIndexScope::ParamIndexScope(ParamIndex& index) : previous_(t_scoped) {
+    t_scoped = &index;
+}
+
+ParamIndexScope::~ParamIndexScope() {
+    t_scoped = previous_;
+}
+
+void ParamShowIndex(ParamIndex* index) {
+    g_shown.store(index);
+}
+
+ParamIndex& ParamIndexInView() {
+    if (t_scoped != nullptr) return *t_scoped;
+    ParamIndex* shown = g_shown.load();
+    return shown != nullptr ? *shown : OwnIndex();
+}
+
+ParamIndex& ActiveIndex() {
+    return ParamIndexInView();
 }
 
 uint8_t RowCountOf(const ParamGroup& group) {
