@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     CountingSink sink;
     tarvo::PollIdleEvent idle;
     tarvo::TReadMeasurementThread thread(&idle, &sink);
-    thread.ConfigurePolling(tarvo::PollSettings{&master, tarvo::kPollPeriodMs, 1, 10});
+    thread.ConfigurePolling(tarvo::PollSettings{&master, tarvo::kPollPeriodMs, {{1, 10}}});
 
     const double cpu0 = CpuSeconds();
     const auto t0 = Clock::now();

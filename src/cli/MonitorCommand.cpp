@@ -114,8 +114,7 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
     PollSettings settings;
     settings.Master = &session.Master();
     settings.PollInterval = kPollPeriodMs;
-    settings.SlaveAddress = session.Slave();
-    settings.ValueCount = uint8_t(labels.size());
+    settings.Targets = {{session.Slave(), uint8_t(labels.size())}};
     thread.ConfigurePolling(settings);
     QElapsedTimer clock;
     clock.start();

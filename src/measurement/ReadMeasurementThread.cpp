@@ -11,7 +11,9 @@ namespace tarvo {
 namespace {
 
 // However long a cycle took, the bus gets this much quiet time for the
-// foreground operations before the next read.
+// foreground operations before the next read of a single module. A line of
+// modules is read round after round as fast as it answers: foreground work
+// pauses it between two reads instead.
 constexpr std::chrono::milliseconds kMinimumPause{50};
 
 void NameThisThread() {
@@ -42,10 +44,11 @@ void TReadMeasurementThread::Start() {
 void TReadMeasurementThread::ConfigurePolling(const PollSettings& settings) {
     std::lock_guard lock(HandOverLock);
     Master = settings.Master;
-    SlaveAddress = settings.SlaveAddress;
+    Targets = settings.Targets;
     // A module claiming more than 8 channels must not push reads past the
     // buffer or rows past the grid's tables.
-    ValueCount = std::min<uint8_t>(settings.ValueCount, kMeasurementCapacity);
+    for (PollTarget& target : Targets)
+        target.valueCount = std::min<uint8_t>(target.valueCount, kMeasurementCapacity);
     PollInterval.store(settings.PollInterval);
 }
 
@@ -94,53 +97,66 @@ void TReadMeasurementThread::Execute() {
     using Clock = std::chrono::steady_clock;
     while (!TerminationRequested()) {
         const auto t0 = Clock::now();
-        bool run = false;
+        IRegisterAccess* master;
         {
-            std::lock_guard lock(cycleMutex_);
-            run = inCycle_ = pollingEnabled_.load();
+            std::lock_guard lock(HandOverLock);
+            master = Master;
+            roundTargets_ = Targets;
         }
-        if (run) {
+        if (pollingEnabled_.load() && master != nullptr && !roundTargets_.empty()) {
             idleEvent_->Reset();
-            RunCycle();
-            idleEvent_->Set();
-            {
-                std::lock_guard lock(cycleMutex_);
-                inCycle_ = false;
+            ++round_;
+            for (const PollTarget& target : roundTargets_) {
+                if (!BeginRead()) break;
+                ReadTarget(master, target);
+                EndRead();
             }
-            cycleEnded_.notify_all();
+            idleEvent_->Set();
         }
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
         const auto wait = std::chrono::milliseconds(PollInterval.load()) - elapsed;
-        SleepUnlessTerminated(std::max(wait, kMinimumPause));
+        const auto least = roundTargets_.size() > 1 ? std::chrono::milliseconds(0) : kMinimumPause;
+        SleepUnlessTerminated(std::max(wait, least));
     }
 }
 
-void TReadMeasurementThread::RunCycle() {
-    IRegisterAccess* master;
-    uint8_t slave;
-    uint8_t count;
-    {
-        std::lock_guard lock(HandOverLock);
-        master = Master;
-        slave = SlaveAddress;
-        count = ValueCount;
-    }
-    if (master == nullptr || count == 0) return;  // not configured yet
+bool TReadMeasurementThread::BeginRead() {
+    std::lock_guard lock(cycleMutex_);
+    // Checked under the lock: a read either began before PausePolling (and
+    // is waited for) or sees the flag and does not begin.
+    return inCycle_ = pollingEnabled_.load();
+}
 
+void TReadMeasurementThread::EndRead() {
+    {
+        std::lock_guard lock(cycleMutex_);
+        inCycle_ = false;
+    }
+    cycleEnded_.notify_all();
+}
+
+TReadMeasurementThread::LastValues& TReadMeasurementThread::LastOf(uint8_t slave) {
+    for (LastValues& last : last_)
+        if (last.slave == slave) return last;
+    last_.push_back(LastValues{slave, {}});
+    return last_.back();
+}
+
+void TReadMeasurementThread::ReadTarget(IRegisterAccess* master, const PollTarget& target) {
+    if (target.valueCount == 0) return;  // its channels not known yet
+    LastValues& last = LastOf(target.slave);
     // The master copies the reply into our buffer while it still holds its
     // lock, so a foreground transaction cannot overwrite the values first.
-    const float* read = master->ReadInputValues(this, slave, nullptr, count, 0, readBuffer_);
-    if (read != nullptr) {
-        std::copy_n(readBuffer_, count, MeasurementValues);
-        ValuesValid = 1;
-    } else {
-        ValuesValid = 0;
-    }
+    const float* read =
+        master->ReadInputValues(this, target.slave, nullptr, target.valueCount, 0, readBuffer_);
+    if (read != nullptr) std::copy_n(readBuffer_, target.valueCount, last.values);
 
     MeasurementMessage message;
-    message.values.assign(MeasurementValues, MeasurementValues + count);
-    message.valid = ValuesValid;
+    message.slave = target.slave;
+    message.values.assign(last.values, last.values + target.valueCount);
+    message.valid = read != nullptr ? 1 : 0;
+    message.round = round_;
     if (sink_ != nullptr) sink_->PostMeasurement(std::move(message));
 }
 

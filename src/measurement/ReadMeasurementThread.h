@@ -1,8 +1,11 @@
 #pragma once
-// The background thread that reads every channel's live value each period and
-// hands each result to an IMeasurementSink (the window's posts it to the GUI
-// thread). Foreground work pauses it between cycles; the master's lock keeps
-// its transactions and theirs apart.
+// The background thread that reads the live values of the modules of a line
+// in turn, one round per period, and hands each module's result to an
+// IMeasurementSink (the window's posts it to the GUI thread). One module is
+// read every period as the window's grid wants it; several are read one
+// after the other, the round as long as the line takes. Foreground work
+// pauses it between two reads; the master's lock keeps its transactions and
+// theirs apart.
 
 #include <atomic>
 #include <chrono>
@@ -22,17 +25,26 @@ namespace tarvo {
 // line's monitor alike.
 constexpr uint16_t kPollPeriodMs = 100;
 
-struct PollSettings {
-    IRegisterAccess* Master = nullptr;
-    uint16_t PollInterval = kPollPeriodMs;  // ms
-    uint8_t SlaveAddress = 1;
-    uint8_t ValueCount = 0;  // ChannelCount + 2
+// A module to read: its slave address and how many values (its channels
+// and the two cold junctions).
+struct PollTarget {
+    uint8_t slave = 1;
+    uint8_t valueCount = 0;  // ChannelCount + 2
+    friend bool operator==(const PollTarget&, const PollTarget&) = default;
 };
 
-// One cycle's result; owns its values and carries their count.
+struct PollSettings {
+    IRegisterAccess* Master = nullptr;
+    uint16_t PollInterval = kPollPeriodMs;  // ms, from the start of one round to the next
+    std::vector<PollTarget> Targets;        // read in this order each round
+};
+
+// One module's result of a round; owns its values and carries their count.
 struct MeasurementMessage {
+    uint8_t slave = 0;
     std::vector<float> values;
     uint32_t valid = 0;
+    uint64_t round = 0;  // 1, 2, ...: the round the values were read in
 };
 
 // Receives each cycle's result on the polling thread; the GUI implements it by
@@ -56,9 +68,10 @@ class TReadMeasurementThread : public ICaller {
     void SetPollInterval(uint16_t ms);
     void SetPollingEnabled(bool enabled);
     bool PollingEnabled() const;
-    // Stops polling and waits (at most `timeoutMs`) until the cycle under way,
-    // if any, has ended: afterwards the thread touches neither the master nor
-    // its port until polling is enabled again. False when the wait ran out.
+    // Stops polling and waits (at most `timeoutMs`) until the read under way,
+    // if any, has ended (the rest of its round is left out): afterwards the
+    // thread touches neither the master nor its port until polling is
+    // enabled again. False when the wait ran out.
     bool PausePolling(int timeoutMs);
     // Orderly stop: asks the loop to end at its next check and joins it.
     void Terminate();
@@ -67,7 +80,11 @@ class TReadMeasurementThread : public ICaller {
 
   private:
     void Execute();
-    void RunCycle();
+    // A read of one target begins only while polling is enabled; PausePolling
+    // waits for the end of the one under way.
+    bool BeginRead();
+    void EndRead();
+    void ReadTarget(IRegisterAccess* master, const PollTarget& target);
     // Returns early when termination is requested, so Terminate never waits a
     // whole period.
     void SleepUnlessTerminated(std::chrono::milliseconds duration);
@@ -77,24 +94,31 @@ class TReadMeasurementThread : public ICaller {
     IMeasurementSink* sink_;
 
     // Guards the settings below: ConfigurePolling writes them on the GUI
-    // thread, and each cycle takes them together, so the count a message
+    // thread, and each round takes them together, so the count a message
     // carries always belongs to the values read for it.
     std::mutex HandOverLock;
     IRegisterAccess* Master = nullptr;
-    uint8_t SlaveAddress = 1;
-    uint8_t ValueCount = 0;
+    std::vector<PollTarget> Targets;
 
     std::atomic<uint16_t> PollInterval{kPollPeriodMs};
     std::atomic<bool> pollingEnabled_{true};
 
     // Touched by the polling thread only.
-    uint32_t ValuesValid = 0;
-    float MeasurementValues[kMeasurementCapacity] = {};
+    std::vector<PollTarget> roundTargets_;  // this round's, taken under HandOverLock
+    uint64_t round_ = 0;
+    // Each module's last values read, which a failed read's message carries
+    // (marked not valid) as it always has.
+    struct LastValues {
+        uint8_t slave = 0;
+        float values[kMeasurementCapacity] = {};
+    };
+    std::vector<LastValues> last_;
+    LastValues& LastOf(uint8_t slave);
     // The master writes here; a failed read may leave it half written, which
-    // must not reach MeasurementValues.
+    // must not reach a message.
     float readBuffer_[kMeasurementCapacity] = {};
 
-    // Whether a cycle is under way; PausePolling waits on it.
+    // Whether a read is under way; PausePolling waits on it.
     std::mutex cycleMutex_;
     std::condition_variable cycleEnded_;
     bool inCycle_ = false;

@@ -61,7 +61,7 @@ TEST_F(ConnectedWindow, IdentifiesEitherFirmwareAndReadsChannelCountAndDecimals)
         for (int ch = 0; ch < c.channels; ++ch)
             EXPECT_EQ(requests[c.identityReads + 1 + ch].start,
                       2 * InputChannelAddress(519, uint8_t(ch)));
-        EXPECT_EQ(form->Session().PollSettings.ValueCount, c.channels + 2);
+        EXPECT_EQ(form->Session().PollSettings.Targets.at(0).valueCount, c.channels + 2);
 
         form->close();
         form.reset();

@@ -48,7 +48,8 @@ class FakeMaster : public IRegisterAccess {
         }
         std::this_thread::sleep_for(delay);
         std::unique_lock lock(mutex_);
-        for (int i = 0; i < n; ++i) dest[i] = fail ? -1.0f : value_ + i;
+        const float base = value_ + (valuesTellSlave_ ? 100.0f * slave : 0.0f);
+        for (int i = 0; i < n; ++i) dest[i] = fail ? -1.0f : base + i;
         call.ended = Clock::now();
         calls_.push_back(call);
         inRead_ = false;
@@ -68,6 +69,12 @@ class FakeMaster : public IRegisterAccess {
     void SetValue(float value) {
         std::lock_guard lock(mutex_);
         value_ = value;
+    }
+    // Each read answers 100 * slave + value_ + i: whose reply a value came
+    // from shows in it.
+    void SetValuesTellSlave() {
+        std::lock_guard lock(mutex_);
+        valuesTellSlave_ = true;
     }
     // Scripts the next reads: true succeeds, false fails; then they succeed.
     void Script(std::initializer_list<bool> outcomes) {
@@ -97,6 +104,7 @@ class FakeMaster : public IRegisterAccess {
     std::condition_variable changed_;
     milliseconds delay_{0};
     float value_ = 1.0f;
+    bool valuesTellSlave_ = false;
     std::deque<bool> outcomes_;
     bool gateOpen_ = true;
     bool inRead_ = false;
@@ -135,8 +143,7 @@ class PollingTest : public ::testing::Test {
         PollSettings settings;
         settings.Master = &master;
         settings.PollInterval = interval;
-        settings.SlaveAddress = slave;
-        settings.ValueCount = valueCount;
+        settings.Targets = {{slave, valueCount}};
         thread.ConfigurePolling(settings);
     }
 
@@ -200,6 +207,57 @@ TEST_F(PollingTest, ReconfiguringChangesCountAndSlaveFromTheNextCycle) {
     for (auto m = firstNew; m != messages.end(); ++m) EXPECT_EQ(m->values.size(), 6u);
     for (const ReadCall& call : master.Calls()) EXPECT_TRUE(call.n == 10 || call.slave == 9);
     EXPECT_EQ(master.Calls().back().slave, 9);
+}
+
+// --- Several modules on one line -------------------------------------------
+
+TEST_F(PollingTest, ReadsEachModuleInTurnAndTellsWhoseValuesEachMessageHolds) {
+    master.SetValuesTellSlave();
+    master.Script({true, false, true});  // the second module's first read fails
+    PollSettings settings;
+    settings.Master = &master;
+    settings.Targets = {{3, 10}, {5, 4}, {9, 6}};
+    thread.ConfigurePolling(settings);
+    thread.Start();
+    ASSERT_TRUE(sink.WaitForCount(6));
+    const auto messages = sink.Messages();
+    const uint8_t order[] = {3, 5, 9, 3, 5, 9};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const MeasurementMessage& m = messages[i];
+        EXPECT_EQ(m.slave, order[i]);
+        EXPECT_EQ(m.round, i / 3 + 1);
+        EXPECT_EQ(master.Calls()[i].slave, order[i]);
+        EXPECT_EQ(m.values.size(), master.Calls()[i].n);
+        if (m.valid == 0) continue;
+        // Only ever this module's values: 100 * slave + 1 + i.
+        for (size_t v = 0; v < m.values.size(); ++v)
+            EXPECT_EQ(m.values[v], 100.0f * m.slave + 1.0f + float(v));
+    }
+    // A failed read carries the module's own last values, never another's.
+    EXPECT_EQ(messages[1].valid, 0u);
+    EXPECT_EQ(messages[1].values, std::vector<float>(4, 0.0f));
+    EXPECT_EQ(messages[4].valid, 1u);
+}
+
+TEST_F(PollingTest, APauseEndsTheRoundAfterTheReadUnderWay) {
+    PollSettings settings;
+    settings.Master = &master;
+    settings.Targets = {{1, 10}, {2, 10}, {3, 10}};
+    thread.ConfigurePolling(settings);
+    master.CloseGate();
+    thread.Start();
+    ASSERT_TRUE(master.WaitUntilInRead());  // module 1's read holds the line
+    auto pause = std::async(std::launch::async, [&] { return thread.PausePolling(10000); });
+    EXPECT_EQ(pause.wait_for(milliseconds(100)), std::future_status::timeout);
+    master.OpenGate();
+    ASSERT_EQ(pause.wait_for(kPatience), std::future_status::ready);
+    EXPECT_TRUE(pause.get());
+    std::this_thread::sleep_for(milliseconds(300));
+    // Modules 2 and 3 wait for the next round: the foreground work did not.
+    ASSERT_EQ(master.Calls().size(), 1u);
+    EXPECT_EQ(sink.Count(), 1u);
+    EXPECT_TRUE(idle.IsSet());
 }
 
 TEST_F(PollingTest, PausedThreadPostsNothingAndResumes) {

@@ -106,7 +106,7 @@ TEST_F(MeasurementPosterTest, PollingThreadResultsReachTheReceiver) {
     ScriptedMaster master;
     PollIdleEvent idle;
     TReadMeasurementThread thread(&idle, &poster);
-    thread.ConfigurePolling(PollSettings{&master, 100, 1, 10});
+    thread.ConfigurePolling(PollSettings{&master, 100, {{1, 10}}});
     thread.Start();
     ASSERT_TRUE(idle.Wait(5000));
     thread.Terminate();

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     PollIdleEvent idle;
     PollCounter counter(kChannels + 2);
     TReadMeasurementThread poller(&idle, &counter);
-    poller.ConfigurePolling(PollSettings{&access, kPollPeriodMs, kSlave, kChannels + 2});
+    poller.ConfigurePolling(PollSettings{&access, kPollPeriodMs, {{kSlave, kChannels + 2}}});
     poller.SetPollInterval(kPollPeriodMs);
 
     const long rssStart = ResidentKb();

@@ -216,7 +216,8 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     // judgement of a file) must name the one that answers now.
     ShowConnected(line, info);
     if (session_.ReadMeasurementThread) {
-        session_.PollSettings.ValueCount = uint8_t(session_.Module.channelCount + 2);
+        session_.PollSettings.Targets = {
+            {session_.Module.slave, uint8_t(session_.Module.channelCount + 2)}};
         session_.ReadMeasurementThread->ConfigurePolling(session_.PollSettings);
     }
     // Another module, or other firmware: its pages and access level are not

@@ -117,8 +117,7 @@ void ModuleSession::KeepUsableNext(QWidget* control) {
 void ModuleSession::StartPolling(uint8_t slave, uint8_t valueCount) {
     PollSettings.Master = Master.get();
     PollSettings.PollInterval = kPollPeriodMs;
-    PollSettings.SlaveAddress = slave;
-    PollSettings.ValueCount = valueCount;
+    PollSettings.Targets = {{slave, valueCount}};
     if (!ReadMeasurementThread) {
         ReadMeasurementThread =
             std::make_unique<TReadMeasurementThread>(&PollIdleEvent, MeasurementSink.get());
