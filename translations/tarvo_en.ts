@@ -254,13 +254,6 @@ Port link folder: %2
     </message>
 </context>
 <context>
-    <name>ConfigRestoreForm</name>
-    <message>
-        <source>%1 bit/s，%2，%3位停止位，仪表地址%4</source>
-        <translation>%1 bit/s, %2, %3 stop bit(s), address %4</translation>
-    </message>
-</context>
-<context>
     <name>ConnectTexts</name>
     <message>
         <source>仪表型号与本软件不匹配</source>
@@ -387,6 +380,25 @@ or a row name or short code alone (the part after &quot;--&quot;) when only one 
 it; the Chinese names are understood as well. VALUE is in natural units as the
 page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
 </translation>
+    </message>
+</context>
+<context>
+    <name>LineTexts</name>
+    <message>
+        <source>%1bps %2 %3位停止位</source>
+        <translation>%1 bps %2 %3 stop bit(s)</translation>
+    </message>
+    <message>
+        <source>%1 bit/s，%2，%3位停止位，仪表地址%4</source>
+        <translation>%1 bit/s, %2, %3 stop bit(s), address %4</translation>
+    </message>
+    <message>
+        <source>%1，%2 bit/s，%3位数据，%4，%5位停止，仪表地址%6</source>
+        <translation>%1, %2 bit/s, %3 data bits, %4, %5 stop bit(s), address %6</translation>
+    </message>
+    <message>
+        <source>%1 · 固件%2 · %3通道 · %4 · 地址%5</source>
+        <translation>%1 · firmware %2 · %3 channels · %4 · address %5</translation>
     </message>
 </context>
 <context>
@@ -575,13 +587,6 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     <message>
         <source>冷端CH8</source>
         <translation>CJ CH8</translation>
-    </message>
-</context>
-<context>
-    <name>ModuleScan</name>
-    <message>
-        <source>%1bps %2 %3位停止位</source>
-        <translation>%1 bps %2 %3 stop bit(s)</translation>
     </message>
 </context>
 <context>
@@ -1122,10 +1127,6 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <translation>Parameters</translation>
     </message>
     <message>
-        <source>%1，%2 bit/s，%3位数据，%4，%5位停止，仪表地址%6</source>
-        <translation>%1, %2 bit/s, %3 data bits, %4, %5 stop bit(s), address %6</translation>
-    </message>
-    <message>
         <source>%1级</source>
         <translation>level %1</translation>
     </message>
@@ -1143,10 +1144,6 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
 </context>
 <context>
     <name>RestoreCommand</name>
-    <message>
-        <source>地址%1，%2 bit/s，8%3%4</source>
-        <translation>address %1, %2 bit/s, 8%3%4</translation>
-    </message>
     <message>
         <source>写入	%1	%2	%3 -&gt; %4</source>
         <translation>write	%1	%2	%3 -&gt; %4</translation>
@@ -1712,10 +1709,6 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>读取仪表参数时发生错误：%1</source>
         <translation>Reading the module failed: %1</translation>
-    </message>
-    <message>
-        <source>%1 · 固件%2 · %3通道 · %4 · 地址%5</source>
-        <translation>%1 · firmware %2 · %3 channels · %4 · address %5</translation>
     </message>
     <message>
         <source>打开串口</source>

@@ -80,7 +80,7 @@ class Bench : public tarvo::ICaller {
         line_.format.baudRate = kBaudRate;
         line_.retries = 0;
         line_.delayBeforeSendMs = 0;
-        if (tarvo::OpenModuleLine(*master_, line_) != 1) {
+        if (tarvo::OpenBusLine(*master_, line_) != 1) {
             std::fprintf(stderr, "open: %s\n", master_->LastPortError().c_str());
             return false;
         }
@@ -117,7 +117,7 @@ class Bench : public tarvo::ICaller {
     tarvo::PosixSerialPort port_;
     std::unique_ptr<tarvo::TModbusMaster> master_ =
         tarvo::MakeModuleMaster(&port_, nullptr, nullptr);
-    tarvo::ModuleLine line_;  // 8E1 at the rate above, address 1
+    tarvo::BusLine line_;  // 8E1 at the rate above, address 1
     tarvo::ModuleInfo info_;
     tarvo::RunReadMemory memory_;
 };

@@ -16,6 +16,7 @@
 #include "module/LineMaster.h"
 #include "module/ModuleScan.h"
 #include "serial/PosixSerialPort.h"
+#include "texts/LineTexts.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
         for (int r = 0; r < rounds; ++r) {
             const Timed t = TimeScan(*master, options, last, 1);
             std::printf("last line (%s), address 1: found after %.3f s, %d probes (goal 3 s)\n",
-                        tarvo::ScanLineText(last).c_str(), t.seconds, t.probes);
+                        tarvo::LineFormatSentence(last).c_str(), t.seconds, t.probes);
         }
     }
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         std::printf(
             "sweep of %s, addresses 1-247: found at 247 after %.3f s, %d probes "
             "(goal 15 s)\n",
-            tarvo::ScanLineText(line).c_str(), t.seconds, t.probes);
+            tarvo::LineFormatSentence(line).c_str(), t.seconds, t.probes);
     }
     return 0;
 }

@@ -65,7 +65,7 @@ bool NumberOption(const QCommandLineParser& parser, const QCommandLineOption& op
 }
 
 // --tcp or --modbus-tcp HOST:PORT: the gateway, checked before anything is tried.
-bool ParseGateway(const QCommandLineParser& parser, ModuleLine* line, QString* error) {
+bool ParseGateway(const QCommandLineParser& parser, BusLine* line, QString* error) {
     const QCommandLineOption& option = parser.isSet(kTcp) ? kTcp : kModbusTcp;
     const QString text = parser.value(option);
     const EndpointProblem problem = ParseHostPort(text.toStdString(), &line->host, &line->tcpPort);
@@ -80,7 +80,7 @@ bool ParseGateway(const QCommandLineParser& parser, ModuleLine* line, QString* e
 }
 
 // The port, or a gateway.
-bool ParseLink(const QCommandLineParser& parser, ModuleLine* line, QString* error) {
+bool ParseLink(const QCommandLineParser& parser, BusLine* line, QString* error) {
     const int given =
         int(parser.isSet(kPort)) + int(parser.isSet(kTcp)) + int(parser.isSet(kModbusTcp));
     if (given > 1) {
@@ -107,7 +107,7 @@ bool ParseLink(const QCommandLineParser& parser, ModuleLine* line, QString* erro
     return true;
 }
 
-bool ParseLine(const QCommandLineParser& parser, ModuleLine* line, QString* error) {
+bool ParseLine(const QCommandLineParser& parser, BusLine* line, uint8_t* address, QString* error) {
     if (!ParseLink(parser, line, error)) return false;
     // Over a gateway: the rate of its serial line, which times the frames.
     if (!NumberOption(parser, kBaud, 300, 4000000, &line->format.baudRate, error)) return false;
@@ -118,7 +118,7 @@ bool ParseLine(const QCommandLineParser& parser, ModuleLine* line, QString* erro
         return false;
     }
     if (!NumberOption(parser, kStop, 1, 2, &line->format.stopBits, error)) return false;
-    return NumberOption(parser, kAddress, 1, 247, &line->address, error) &&
+    return NumberOption(parser, kAddress, 1, 247, address, error) &&
            NumberOption(parser, kTimeout, 10, 10000, &line->timeoutMs, error) &&
            NumberOption(parser, kRetries, 0, 10, &line->retries, error);
 }
@@ -276,7 +276,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->json = parser.isSet(kJson);
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
-        !ParseLine(parser, &request->line, error) ||
+        !ParseLine(parser, &request->line, &request->address, error) ||
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error))
         return ParseOutcome::UsageError;
     return ParseOutcome::Run;

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "language/Language.h"
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 
 namespace tarvo::cli {
 
@@ -17,8 +17,9 @@ class CliRecorder;
 struct CliRequest {
     // The port as given (COMn or a device path); the rest defaults to the
     // module's factory settings and the window's time-out and retries.
-    ModuleLine line;
-    bool hasCode = false;  // --code or TARVO_CODE
+    BusLine line;
+    uint8_t address = kFactoryAddress;  // the module's on the line
+    bool hasCode = false;               // --code or TARVO_CODE
     int32_t code = 0;
     bool json = false;
     bool verbose = false;

@@ -50,7 +50,7 @@ int CliSession::ResolvePort(QString* message) {
 
 int CliSession::Open(QString* message) {
     if (const int resolved = ResolvePort(message); resolved != kExitDone) return resolved;
-    if (OpenModuleLine(*master_, request_.line) < 0) {
+    if (OpenBusLine(*master_, request_.line) < 0) {
         *message = PortOpenMessage(master_->LastPortError());
         return kExitModule;
     }

@@ -39,7 +39,7 @@ class CliSession final : public ICaller {
 
     TModbusMaster& Master() { return *master_; }
     const ModuleInfo& Info() const { return info_; }
-    uint8_t Slave() const { return request_.line.address; }
+    uint8_t Slave() const { return request_.address; }
     // The device path (after ResolvePort); a COMn link resolved.
     const QString& Device() const { return device_; }
     // The port as the user typed it, which messages name: a COM number
@@ -51,7 +51,7 @@ class CliSession final : public ICaller {
     // module reports): kExitDone, or kExitModule with the reason.
     int QueryStatuses(const std::vector<int32_t>& addresses, QString* message);
     // The line as given, which a configuration file records.
-    const ModuleLine& Line() const { return request_.line; }
+    const BusLine& Line() const { return request_.line; }
     // What the first transaction that failed since `sequence` met; the
     // master's last result when the record holds none.
     QString FirstFailureSince(uint64_t sequence) const;

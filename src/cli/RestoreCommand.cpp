@@ -13,6 +13,7 @@
 #include "ExitCodes.h"
 #include "module/ConfigRestore.h"
 #include "texts/FailureTexts.h"
+#include "texts/LineTexts.h"
 #include "texts/RestoreTexts.h"
 
 namespace tarvo::cli {
@@ -24,14 +25,6 @@ QString Q(const std::string& text) {
 
 QString Label(const ConfigParam& param) {
     return Q(param.group) + '/' + Q(param.name);
-}
-
-QString NewLineText(const ModuleLine& line) {
-    return CliText("RestoreCommand", "地址%1，%2 bit/s，8%3%4")
-        .arg(line.address)
-        .arg(line.format.baudRate)
-        .arg(QChar(ParityLetter(line.format.parity)))
-        .arg(line.format.stopBits);
 }
 
 void PrintPlan(const RestorePlan& plan) {
@@ -46,7 +39,8 @@ void PrintPlan(const RestorePlan& plan) {
                      .arg(2 * skip.param.address)
                      .arg(Q(SkipReasonText(skip.reason))));
     if (plan.lineChanges)
-        PrintOut(CliText("RestoreCommand", "写入后的通讯设置：") + NewLineText(plan.newLine));
+        PrintOut(CliText("RestoreCommand", "写入后的通讯设置：") +
+                 Q(ModuleSettingsSentence(plan.newLine.format, plan.newAddress)));
 }
 
 QJsonObject PlanJson(const RestorePlan& plan) {
@@ -69,9 +63,9 @@ QJsonObject PlanJson(const RestorePlan& plan) {
         warnings.append(Q(RestoreWarningText(warning)));
     QJsonObject o{{"writes", writes}, {"skipped", skipped}, {"warnings", warnings}};
     if (plan.lineChanges) {
-        const ModuleLine& line = plan.newLine;
+        const BusLine& line = plan.newLine;
         o.insert("newLine",
-                 QJsonObject{{"address", line.address},
+                 QJsonObject{{"address", plan.newAddress},
                              {"baud", qint64(line.format.baudRate)},
                              {"parity", QString(QChar(ParityLetter(line.format.parity)))},
                              {"stop", line.format.stopBits}});

@@ -9,6 +9,7 @@
 #include "Console.h"
 #include "ExitCodes.h"
 #include "module/ModuleScan.h"
+#include "texts/LineTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -41,7 +42,7 @@ int RunScan(const CliRequest& request, SignalContext& context) {
     QString message;
     if (const int code = session.ResolvePort(&message); code != kExitDone)
         return Fail(request, code, message);
-    ScanOptions options = LineScanOptions(request.line);
+    ScanOptions options = LineScanOptions(request.line, request.address);
     options.allAddresses = request.allAddresses;
     options.caller = &session;
     QJsonArray finds;
@@ -53,7 +54,7 @@ int RunScan(const CliRequest& request, SignalContext& context) {
             }
             const QString where = CliText("ScanCommand", "地址%1\t%2")
                                       .arg(find.address)
-                                      .arg(QString::fromStdString(ScanLineText(find.line)));
+                                      .arg(QString::fromStdString(LineFormatSentence(find.line)));
             if (find.module)
                 PrintOut(CliText("ScanCommand", "仪表\t%1\t%2\t%3")
                              .arg(where, QString::fromStdString(find.identity))
@@ -62,9 +63,9 @@ int RunScan(const CliRequest& request, SignalContext& context) {
                 PrintOut(CliText("ScanCommand", "其他设备\t%1\t%2").arg(where, Hex(find.reply)));
         });
     for (const auto& [line, reason] : summary.skipped)
-        PrintErr(
-            CliText("ScanCommand", "跳过 %1：%2")
-                .arg(QString::fromStdString(ScanLineText(line)), QString::fromStdString(reason)));
+        PrintErr(CliText("ScanCommand", "跳过 %1：%2")
+                     .arg(QString::fromStdString(LineFormatSentence(line)),
+                          QString::fromStdString(reason)));
     const QJsonObject result{{"found", finds}, {"probes", summary.probes}};
     if (summary.result == kScanCancelled) return Fail(request, kExitCancelled, {}, result);
     if (summary.result == kScanPortError) {

@@ -28,13 +28,15 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QJsonObject LineToJson(const ModuleLine& line) {
+// The module's address is kept with the line it answered on, as files
+// always held it.
+QJsonObject LineToJson(const BusLine& line, uint8_t address) {
     return QJsonObject{{"port", Q(LinkName(line))},
                        {"baudRate", double(line.format.baudRate)},
                        {"dataBits", line.format.dataBits},
                        {"parity", QString(QChar(ParityLetter(line.format.parity)))},
                        {"stopBits", line.format.stopBits},
-                       {"slaveAddress", line.address}};
+                       {"slaveAddress", address}};
 }
 
 QJsonObject ParamToJson(const ConfigParam& param) {
@@ -49,7 +51,7 @@ QJsonObject ParamToJson(const ConfigParam& param) {
                                               {"decimals", param.decimals}}}};
 }
 
-bool ReadLine(const QJsonObject& object, ModuleLine* line, FileProblem* problem) {
+bool ReadLine(const QJsonObject& object, BusLine* line, uint8_t* address, FileProblem* problem) {
     JsonFieldReader reader(object, ProblemPlace(FileSection::Line));
     SetLinkName(reader.String("port"), line);
     line->format.baudRate = static_cast<uint32_t>(reader.Whole("baudRate", 1, 10000000));
@@ -58,7 +60,7 @@ bool ReadLine(const QJsonObject& object, ModuleLine* line, FileProblem* problem)
     if (reader.Ok() && (parity.size() != 1 || !ParityFromLetter(parity[0], &line->format.parity)))
         reader.Fail(FileProblemKind::BadParity, [&](FileProblem& p) { p.found = parity; });
     line->format.stopBits = static_cast<uint8_t>(reader.Whole("stopBits", 1, 2));
-    line->address = static_cast<uint8_t>(reader.Whole("slaveAddress", 0, 255));
+    *address = static_cast<uint8_t>(reader.Whole("slaveAddress", 0, 255));
     *problem = reader.Problem();
     return reader.Ok();
 }
@@ -196,7 +198,7 @@ QByteArray ConfigToJson(const ConfigSnapshot& snapshot) {
                            {"formatVersion", snapshot.formatVersion},
                            {"toolVersion", Q(snapshot.toolVersion)},
                            {"savedAt", Q(snapshot.savedAt)},
-                           {"line", LineToJson(snapshot.line)},
+                           {"line", LineToJson(snapshot.line, snapshot.address)},
                            {"module", QJsonObject{{"identity", Q(snapshot.identity)},
                                                   {"firmware", snapshot.firmware},
                                                   {"channels", snapshot.channelCount},
@@ -235,7 +237,7 @@ int32_t ConfigFromJson(const QByteArray& json, ConfigSnapshot* snapshot, ConfigF
     if (!root.Ok()) return Bad(error, root.Problem());
 
     FileProblem problem;
-    if (!ReadLine(line, &snapshot->line, &problem)) return Bad(error, problem);
+    if (!ReadLine(line, &snapshot->line, &snapshot->address, &problem)) return Bad(error, problem);
     if (!ReadModule(module, snapshot, &problem)) return Bad(error, problem);
 
     std::set<int32_t> seen;

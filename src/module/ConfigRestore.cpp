@@ -60,11 +60,11 @@ bool SkipReasonOf(const ConfigParam& file, const ConfigParam& module, const Rest
     return false;
 }
 
-void ApplyLineChange(const ConfigParam& param, ModuleLine* line) {
+void ApplyLineChange(const ConfigParam& param, BusLine* line, uint8_t* address) {
     const int32_t option = static_cast<int32_t>(param.value);
     switch (param.address) {
         case kSlaveAddressRow:
-            line->address = static_cast<uint8_t>(option);
+            *address = static_cast<uint8_t>(option);
             break;
         case kBaudRateRow:
             if (option >= 0 && option < int32_t(std::size(kBaudRates)))
@@ -131,18 +131,19 @@ RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module
     }
 
     plan.newLine = module.line;
+    plan.newAddress = module.address;
     for (int32_t address : kLinkRowsInOrder) {
         for (const RestoreWrite& write : linkWrites) {
             if (write.param.address != address) continue;
             plan.writes.push_back(write);
-            ApplyLineChange(write.param, &plan.newLine);
+            ApplyLineChange(write.param, &plan.newLine, &plan.newAddress);
             plan.lineChanges = true;
         }
     }
     return plan;
 }
 
-int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ModuleLine& line,
+int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const BusLine& line,
                        const ConfigSnapshot& file, const RestoreOptions& options,
                        const SnapshotOptions& read, IOperationContext& context, RestorePlan* plan,
                        ReadFailure* failure) {

@@ -96,7 +96,8 @@ struct RestorePlan {
     std::vector<RestoreWrite> writes;      // in the order they will be sent
     std::vector<RestoreSkip> skipped;      // differing, but not to be written
     bool lineChanges = false;
-    ModuleLine newLine;  // the line settings after the writes, when lineChanges
+    BusLine newLine;         // the line settings after the writes, when lineChanges
+    uint8_t newAddress = 0;  // the module's address after them
 
     bool Refused() const { return refusal.kind != RefusalKind::None; }
 };
@@ -120,7 +121,7 @@ RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module
 // refuses a foreign file before anything is sent (kConfigRefused, the
 // refusal in the plan), else reads the module (ReadConfigSnapshot with
 // `read`) and plans. kConfigOk, or the read's result with its `failure`.
-int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const ModuleLine& line,
+int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const BusLine& line,
                        const ConfigSnapshot& file, const RestoreOptions& options,
                        const SnapshotOptions& read, IOperationContext& context, RestorePlan* plan,
                        ReadFailure* failure);

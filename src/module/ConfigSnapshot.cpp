@@ -138,13 +138,14 @@ std::string NowIsoWithOffset() {
     return text.toStdString();
 }
 
-int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, const ModuleLine& line,
+int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, const BusLine& line,
                            const SnapshotOptions& options, IOperationContext& context,
                            ConfigSnapshot* snapshot, ReadFailure* failure) {
     *snapshot = ConfigSnapshot{};
     snapshot->toolVersion = ToolVersion();
     snapshot->savedAt = NowIsoWithOffset();
     snapshot->line = line;
+    snapshot->address = module.slave;
     snapshot->identity = IdentityText(module);
     snapshot->firmware = module.firmware;
     snapshot->channelCount = module.channelCount;

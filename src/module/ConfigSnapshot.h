@@ -30,7 +30,7 @@ struct SnapshotOptions {
 // kConfigReadFailed when a transaction failed or a value is no number (the
 // snapshot is then incomplete and must not be saved); kConfigCancelled.
 // `failure` (may be null) says why it failed.
-int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, const ModuleLine& line,
+int32_t ReadConfigSnapshot(const ModuleLink& link, const ModuleInfo& module, const BusLine& line,
                            const SnapshotOptions& options, IOperationContext& context,
                            ConfigSnapshot* snapshot, ReadFailure* failure);
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "modbus/RegisterAccess.h"
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 
 namespace tarvo {
 
@@ -47,7 +47,8 @@ struct ConfigSnapshot {
     int formatVersion = kConfigFormatVersion;
     std::string toolVersion;
     std::string savedAt;   // ISO 8601 with offset
-    ModuleLine line;       // the line the module was reached on
+    BusLine line;          // the line the module was reached on
+    uint8_t address = 0;   // its slave address there
     std::string identity;  // the module's identity text
     int32_t firmware = 0;
     uint8_t channelCount = 0;

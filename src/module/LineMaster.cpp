@@ -24,7 +24,7 @@ std::string LineDevice(const std::string& port) {
     return IsComPortName(port, &number) ? PortDevicePath(number) : port;
 }
 
-std::string LineDevice(const ModuleLine& line) {
+std::string LineDevice(const BusLine& line) {
     return IsNetworkLink(line) ? LinkName(line) : LineDevice(line.port);
 }
 
@@ -64,7 +64,7 @@ int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineF
     return OpenOnDevice(master, LineDevice(port), format, delayBeforeSendMs);
 }
 
-int32_t OpenModuleLine(TModbusMaster& master, const ModuleLine& line) {
+int32_t OpenBusLine(TModbusMaster& master, const BusLine& line) {
     const uint16_t timeout = uint16_t(master.Timeout());
     master.SetTimeout(line.timeoutMs);
     const int32_t opened =

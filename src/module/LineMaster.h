@@ -7,7 +7,7 @@
 #include <string>
 
 #include "modbus/ModbusMaster.h"
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 #include "serial/SerialPort.h"
 
 namespace tarvo {
@@ -29,7 +29,7 @@ std::unique_ptr<TModbusMaster> MakeModuleMaster(ISerialPort* port, IStatusPanel*
 std::string LineDevice(const std::string& port);
 // The device `line` opens: its port's, or a network link's device string
 // (which LinkPort connects).
-std::string LineDevice(const ModuleLine& line);
+std::string LineDevice(const BusLine& line);
 
 // The port layer's settings for `format` on `device`.
 SerialSettings LineSerialSettings(const LineFormat& format, const std::string& device);
@@ -44,6 +44,6 @@ int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineF
 // made within the line's time-out), then sets the retries and the bus-idle
 // wait, and lets the line settle. 1, or negative with the reason in
 // master.LastPortError() (the master's timing untouched).
-int32_t OpenModuleLine(TModbusMaster& master, const ModuleLine& line);
+int32_t OpenBusLine(TModbusMaster& master, const BusLine& line);
 
 }  // namespace tarvo

@@ -1,6 +1,5 @@
 #include "ModuleScan.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -154,10 +153,10 @@ std::vector<LineFormat> ScanOrder() {
     return lines;
 }
 
-ScanOptions LineScanOptions(const ModuleLine& line) {
+ScanOptions LineScanOptions(const BusLine& line, uint8_t settingsAddress) {
     ScanOptions options;
     options.port = LinkName(line);
-    options.settingsAddress = line.address;
+    options.settingsAddress = settingsAddress;
     options.delayBeforeSendMs = line.delayBeforeSendMs;
     if (IsNetworkLink(line)) {
         options.lines = {line.format};
@@ -170,14 +169,6 @@ int ProbeTimeoutMs(const LineFormat& line, int marginMs) {
     const double wireMs = kIdentityReplyBytes * CharacterBits(LineSerialSettings(line, {})) *
                           1000.0 / std::max<uint32_t>(line.baudRate, 1);
     return static_cast<int>(std::ceil(wireMs)) + std::max(marginMs, 0);
-}
-
-std::string ScanLineText(const LineFormat& line) {
-    return QCoreApplication::translate("ModuleScan", "%1bps %2 %3位停止位")
-        .arg(line.baudRate)
-        .arg(QString::fromStdString(ParityName(line.parity)))
-        .arg(line.stopBits)
-        .toStdString();
 }
 
 ScanSummary ScanForModules(TModbusMaster& master, const ScanOptions& options,

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "modbus/ModbusMaster.h"
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 #include "module/OperationContext.h"
 
 namespace tarvo {
@@ -70,10 +70,11 @@ struct ScanSummary {
     std::vector<std::pair<LineFormat, std::string>> skipped;
 };
 
-// The scan of `line`'s port, from its address and delay before send. A
-// network link's gateway fixes its serial line: only its rate is tried (the
-// address sweep remains), with the gateway's margin.
-ScanOptions LineScanOptions(const ModuleLine& line);
+// The scan of `line`'s port, from the address of the settings and the
+// line's delay before send. A network link's gateway fixes its serial line:
+// only its rate is tried (the address sweep remains), with the gateway's
+// margin.
+ScanOptions LineScanOptions(const BusLine& line, uint8_t settingsAddress);
 
 // The lines in the order they are tried: rates of the table in order, each
 // with even, no and odd parity (the module's default first), one stop bit.
@@ -81,9 +82,6 @@ std::vector<LineFormat> ScanOrder();
 
 // Milliseconds a probe waits for the identity reply at `line`.
 int ProbeTimeoutMs(const LineFormat& line, int marginMs);
-
-// e.g. "38400bps 偶校验 1位停止位".
-std::string ScanLineText(const LineFormat& line);
 
 // Runs the scan through `master` (its port is reopened at each line and left
 // at the last; its time-out and retry count are restored at the end).

@@ -19,7 +19,7 @@ std::string PortName(const std::string& port) {
 
 }  // namespace
 
-RecordingHeader DescribeRecording(const ModuleInfo& module, const ModuleLine& line) {
+RecordingHeader DescribeRecording(const ModuleInfo& module, const BusLine& line) {
     RecordingHeader header;
     header.identity = IdentityText(module);
     header.firmware = module.firmware;
@@ -27,7 +27,7 @@ RecordingHeader DescribeRecording(const ModuleInfo& module, const ModuleLine& li
     header.baudRate = line.format.baudRate;
     header.parity = ParityName(line.format.parity);
     header.stopBits = line.format.stopBits;
-    header.slave = line.address;
+    header.slave = module.slave;
     header.labels = MeasurementRowLabels(module.channelCount);
     const size_t count = std::min(header.labels.size(), module.decimals.size());
     header.decimals.assign(module.decimals.begin(), module.decimals.begin() + count);

@@ -4,14 +4,14 @@
 // `monitor --csv` write the same one.
 
 #include "measurement/MeasurementRecorder.h"
+#include "module/BusLine.h"
 #include "module/ModuleConnection.h"
-#include "module/ModuleLine.h"
 
 namespace tarvo {
 
 // One label and its decimals per value of a message: the module's channels,
 // then both cold junctions. A "COMn" port is written in upper case, a device
 // path as it is.
-RecordingHeader DescribeRecording(const ModuleInfo& module, const ModuleLine& line);
+RecordingHeader DescribeRecording(const ModuleInfo& module, const BusLine& line);
 
 }  // namespace tarvo

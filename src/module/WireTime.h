@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 
 namespace tarvo {
 

@@ -50,6 +50,8 @@ class ParamIndexScope {
 // The process's view: `index` (not owned; it must outlive the view), or
 // null for the process's own index.
 void ParamShowIndex(ParamIndex* index);
+// The process's view; null when none is set.
+ParamIndex* ParamShownIndex();
 // The index the catalogue functions answer for on this thread now.
 ParamIndex& ParamIndexInView();
 

@@ -32,6 +32,10 @@ void ParamShowIndex(ParamIndex* index) {
     g_shown.store(index);
 }
 
+ParamIndex* ParamShownIndex() {
+    return g_shown.load();
+}
+
 ParamIndex& ParamIndexInView() {
     if (t_scoped != nullptr) return *t_scoped;
     ParamIndex* shown = g_shown.load();

@@ -32,7 +32,7 @@ bool SaysUnknownHost(const std::string& reason) {
 
 }  // namespace
 
-std::string LinkOpenFailureText(const ModuleLine& line, const std::string& systemReason) {
+std::string LinkOpenFailureText(const BusLine& line, const std::string& systemReason) {
     if (!IsNetworkLink(line)) return PortOpenFailureText(systemReason);
     const std::string where = HostPortText(line.host, line.tcpPort);
     if (SaysErrno(systemReason, {ECANCELED})) return {};
@@ -74,7 +74,7 @@ std::string EndpointProblemText(EndpointProblem problem) {
     return {};
 }
 
-std::string LinkLostText(const ModuleLine& line) {
+std::string LinkLostText(const BusLine& line) {
     return Filled(Sentence("LinkTexts", "与网关 %1 的连接已断开"),
                   {HostPortText(line.host, line.tcpPort)});
 }

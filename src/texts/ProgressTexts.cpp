@@ -1,5 +1,6 @@
 #include "ProgressTexts.h"
 
+#include "LineTexts.h"
 #include "Sentence.h"
 
 namespace tarvo {
@@ -27,7 +28,7 @@ std::string ProgressText(const OperationProgress& p) {
             return Sentence("ProgressTexts", "写入完成");
         case ProgressStep::Probing:
             return Filled(Sentence("ProgressTexts", "正在搜索：%1 地址%2"),
-                          {ScanLineText(p.line), std::to_string(p.address)});
+                          {LineFormatSentence(p.line), std::to_string(p.address)});
     }
     return {};
 }

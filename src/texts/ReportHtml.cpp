@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "LineTexts.h"
 #include "Sentence.h"
 #include "module/ParityName.h"
 
@@ -22,13 +23,6 @@ std::string Row(std::initializer_list<std::string> cells, const char* tag = "td"
     return row + "</tr>\n";
 }
 
-std::string ReportLineText(const ModuleLine& line) {
-    const LineFormat& f = line.format;
-    return Filled(Sentence("ReportHtml", "%1，%2 bit/s，%3位数据，%4，%5位停止，仪表地址%6"),
-                  {LinkName(line), std::to_string(f.baudRate), std::to_string(f.dataBits),
-                   ParityName(f.parity), std::to_string(f.stopBits), std::to_string(line.address)});
-}
-
 std::string StatusText(const ConfigParam& param) {
     if (param.hidden) return Sentence("ReportHtml", "隐藏");
     if (param.readOnly) return Sentence("ReportHtml", "只读");
@@ -40,7 +34,7 @@ std::string ModuleTable(const ConfigSnapshot& s) {
     html += Row({Sentence("ReportHtml", "仪表识别"), s.identity});
     html += Row({Sentence("ReportHtml", "固件版本"), std::to_string(s.firmware)});
     html += Row({Sentence("ReportHtml", "通道数"), std::to_string(s.channelCount)});
-    html += Row({Sentence("ReportHtml", "通讯设置"), ReportLineText(s.line)});
+    html += Row({Sentence("ReportHtml", "通讯设置"), ModuleLineSentence(s.line, s.address)});
     html += Row({Sentence("ReportHtml", "日期"), s.savedAt});
     html += Row({Sentence("ReportHtml", "权限等级"), AccessLevelText(s.accessLevel)});
     html += Row({Sentence("ReportHtml", "软件版本"), "TARVO-MAX " + s.toolVersion});

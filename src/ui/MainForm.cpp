@@ -21,7 +21,7 @@
 namespace tarvo {
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     : QWidget(parent),
-      session_(std::make_unique<ModuleSession>(
+      session_(std::make_unique<LineSession>(
           options.makePort ? options.makePort() : std::make_unique<LinkPort>(), nullptr, nullptr)),
       Comm1(session_->Comm1),
       Master(session_->Master),
@@ -42,9 +42,9 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     session_->Sinks()->SetPanel(StatePanel);
     // The link watch sees a result after the live values showed it: values
     // of a link gone quiet are greyed as they come.
-    connect(session_.get(), &ModuleSession::MeasurementArrived, f_.measurement,
+    connect(session_.get(), &LineSession::MeasurementArrived, f_.measurement,
             &MeasurementController::OnMeasurementMessage);
-    connect(session_.get(), &ModuleSession::MeasurementArrived, f_.connection,
+    connect(session_.get(), &LineSession::MeasurementArrived, f_.connection,
             &ConnectionController::TakeMeasurement);
     WiringHooks hooks;
     hooks.connecting = [this] {

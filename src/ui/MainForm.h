@@ -19,7 +19,7 @@
 #include "measurement/MeasurementController.h"
 #include "pages/PagesController.h"
 #include "scan/ScanController.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 #include "session/WindowServices.h"
 
 class QTabWidget;
@@ -86,7 +86,7 @@ class TMainForm : public QWidget {
 
     // The connection to the module (port, master, operations, polling, the
     // module and line connected), and the features.
-    ModuleSession& Session() const { return *session_; }
+    LineSession& Session() const { return *session_; }
     ConnectionController& Connection() const { return *f_.connection; }
     ScanController& Scan() const { return *f_.scan; }
     CommLogController& CommLog() const { return *f_.commLog; }
@@ -97,7 +97,7 @@ class TMainForm : public QWidget {
     LanguageChoice& LanguageSetting() const { return *f_.language; }
 
   private:
-    std::unique_ptr<ModuleSession> session_;
+    std::unique_ptr<LineSession> session_;
 
   public:
     // Shared with the other windows for the whole run: the session's own.

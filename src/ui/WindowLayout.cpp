@@ -18,7 +18,7 @@
 #include "measurement/RecordingPanel.h"
 #include "pages/PagesController.h"
 #include "scan/ScanController.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 #include "session/OperationBar.h"
 #include "toolkit/StatusPanel.h"
 #include "toolkit/ToggleSwitch.h"
@@ -89,7 +89,7 @@ QStatusBar* BuildStrip(QWidget* window, const WindowFeatures& f, OperationRunner
 
 }  // namespace
 
-WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
+WindowFrame LayOutMainWindow(QWidget* window, LineSession& session,
                              const WindowFeatures& features) {
     window->resize(904, 659);
     window->setFont(PixelFont(14));

@@ -15,7 +15,7 @@ class ConfigController;
 class ConnectionController;
 class MaintenanceController;
 class MeasurementController;
-class ModuleSession;
+class LineSession;
 class PagesController;
 class ScanController;
 class StatusPanel;
@@ -39,8 +39,7 @@ struct WindowFrame {
     QLabel* GraphRowLabel;
 };
 
-WindowFrame LayOutMainWindow(QWidget* window, ModuleSession& session,
-                             const WindowFeatures& features);
+WindowFrame LayOutMainWindow(QWidget* window, LineSession& session, const WindowFeatures& features);
 // The texts of the frame in the language in force.
 void RetranslateMainWindow(QWidget* window, const WindowFrame& frame);
 

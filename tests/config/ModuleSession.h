@@ -21,7 +21,7 @@ class ModuleSession {
     bool Start(const std::vector<std::string>& arguments, std::string* error);
 
     ModuleLink Link() { return ModuleLink{master, &window, 1, accessCode}; }
-    ModuleLine Line() const { return ModuleLine{"COM100", {19200, Parity::Even, 1, 8}, 1}; }
+    BusLine Line() const { return BusLine{"COM100", {19200, Parity::Even, 1, 8}}; }
     // Requests recorded since the last Mark().
     std::vector<RecordedRequest> Since() const;
     void Mark() { mark_ = sim.ReadRecord().size(); }

@@ -131,10 +131,10 @@ void SaveAndReadBack(int32_t firmware, const Edge& edge, const QString& path) {
     }
     ConfigSnapshot saved;
     NullOperationContext context;
-    ASSERT_EQ(ReadConfigSnapshot(ModuleLink{module, nullptr, 1, module.AccessCodeNow()},
-                                 module.Info(), {"COM100", {19200, Parity::Even, 1, 8}, 1}, {},
-                                 context, &saved, nullptr),
-              kConfigOk);
+    ASSERT_EQ(
+        ReadConfigSnapshot(ModuleLink{module, nullptr, 1, module.AccessCodeNow()}, module.Info(),
+                           {"COM100", {19200, Parity::Even, 1, 8}}, {}, context, &saved, nullptr),
+        kConfigOk);
     ASSERT_GT(saved.params.size(), 150u);  // every page of eight channels
     ConfigFileError error;
     ASSERT_EQ(WriteConfigFile(path, saved, &error), kConfigOk) << Describe(error);

@@ -200,7 +200,7 @@ TEST_F(ConfigModuleTest, RestoreWritesOnlyDifferingWritableParametersLinkRowsLas
     EXPECT_EQ(plan.writes.size(), 4u);
     EXPECT_TRUE(plan.lineChanges);
     EXPECT_EQ(plan.newLine.format.baudRate, 19200u);
-    EXPECT_EQ(plan.newLine.address, 5);
+    EXPECT_EQ(plan.newAddress, 5);
     // 4096 calibration without the tick, 8177 a backup command, 8181 the
     // firmware version (read-only and a command-page row).
     std::map<int32_t, SkipKind> reasons;

@@ -16,7 +16,7 @@ namespace {
 
 TEST_F(ConnectedWindow, ChannelCountIsZeroAndSlaveAddressesOutside1To247SendNothing) {
     Start({});
-    EXPECT_EQ(form->Session().Module.channelCount, 0);
+    EXPECT_EQ(form->Session().Module().channelCount, 0);
     for (const char* text : {"0", "x", "", "-1", "248", "255", "1.5"}) {
         SCOPED_TRACE(text);
         messages.calls.clear();
@@ -28,7 +28,7 @@ TEST_F(ConnectedWindow, ChannelCountIsZeroAndSlaveAddressesOutside1To247SendNoth
     }
     EXPECT_EQ(RecordSize(), 0u);
     EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
-    EXPECT_EQ(form->Session().Module.channelCount, 0);
+    EXPECT_EQ(form->Session().Module().channelCount, 0);
 }
 
 TEST_F(ConnectedWindow, AThreeDigitAddressCanBeTypedAndConnects) {
@@ -38,7 +38,7 @@ TEST_F(ConnectedWindow, AThreeDigitAddressCanBeTypedAndConnects) {
     EXPECT_EQ(form->Connection().Addr->text(), QStringLiteral("247"));
     ASSERT_TRUE(Connect());
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_EQ(form->Session().Module.slave, 247);
+    EXPECT_EQ(form->Session().Module().slave, 247);
 }
 
 TEST_F(ConnectedWindow, AFailedConnectionClearsThePagesAndNothingReachesTheOldAddressAgain) {
@@ -57,7 +57,7 @@ TEST_F(ConnectedWindow, AFailedConnectionClearsThePagesAndNothingReachesTheOldAd
     EXPECT_TRUE(PageNames().isEmpty());
     EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
     EXPECT_FALSE(form->Maintenance().DuplicateBtn->isEnabled());
-    EXPECT_EQ(form->Session().Module.channelCount, 0);
+    EXPECT_EQ(form->Session().Module().channelCount, 0);
     // The module at address 1 hears nothing of the attempt (the simulator
     // records only requests to its own address) and is not polled any more.
     const size_t after = RecordSize();
@@ -123,7 +123,7 @@ TEST_F(ConnectedWindow, MeasurementsQueuedBeforeAReconnectionAreNeverShown) {
     Start({"--channels", "6"});
     ASSERT_TRUE(Connect());
     // A result of the earlier connection still on its way to the window.
-    form->Session().MeasurementSink->PostMeasurement({std::vector<float>(10, 12345.0f), 1});
+    form->Session().MeasurementSink->PostMeasurement({1, std::vector<float>(10, 12345.0f), 1});
     ASSERT_TRUE(Connect());
     for (int r = 1; r < form->Measurement().MeasurementGrid->rowCount(); ++r)
         EXPECT_FALSE(MeasurementCell(r, 1).contains(QStringLiteral("12345"))) << r;

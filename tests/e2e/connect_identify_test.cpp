@@ -42,8 +42,8 @@ TEST_F(ConnectedWindow, IdentifiesEitherFirmwareAndReadsChannelCountAndDecimals)
         Start(c.args);
         ASSERT_TRUE(Connect());
         EXPECT_TRUE(messages.calls.empty());
-        EXPECT_EQ(form->Session().Module.firmware, c.version);
-        EXPECT_EQ(form->Session().Module.channelCount, c.channels);
+        EXPECT_EQ(form->Session().Module().firmware, c.version);
+        EXPECT_EQ(form->Session().Module().channelCount, c.channels);
         EXPECT_EQ(ParamGroupCount(), c.groups);
         EXPECT_EQ(ParamAccessCode(), 0);
         EXPECT_EQ(form->PageControl0->currentIndex(), 0);
@@ -137,7 +137,7 @@ TEST_F(ConnectedWindow, ReportsSilenceAWrongModelAndBadChannelCounts) {
         // Nothing may be unlocked or copied on a module that was not accepted.
         EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
         EXPECT_FALSE(form->Maintenance().DuplicateBtn->isEnabled());
-        EXPECT_EQ(form->Session().Module.channelCount, 0);
+        EXPECT_EQ(form->Session().Module().channelCount, 0);
         form->close();
         form.reset();
         sim.Stop();

@@ -62,9 +62,9 @@ TEST_F(ConnectedModule, APortBackWithAnotherModuleIsTheModuleOfFilesAndRestores)
     ASSERT_GT(form->Pages().PageControl1->count(), 0);
     messages.calls.clear();
 
-    EXPECT_EQ(form->Session().Module.firmware, 134);
+    EXPECT_EQ(form->Session().Module().firmware, 134);
     EXPECT_TRUE(
-        QString::fromLatin1(reinterpret_cast<const char*>(form->Session().Module.identity.data()))
+        QString::fromLatin1(reinterpret_cast<const char*>(form->Session().Module().identity.data()))
             .startsWith("KVT742-134"));
     const QJsonObject after = Save("after.tarvo.json")["module"].toObject();
     EXPECT_EQ(after["firmware"].toInt(), 134);

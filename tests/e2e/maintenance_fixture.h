@@ -112,8 +112,8 @@ class MaintenanceFixture : public ::testing::Test {
         form->SetWindows({cali, nullptr, duplicate, nullptr});
         ASSERT_EQ(form->Master->OpenPort(SimulatorProcess::kPortNumber, 19200, 1, 8, 0, 2), 1);
         form->Master->SetTimeout(1000);
-        form->Session().Module.slave = 1;
-        form->Session().Module.channelCount = channels;
+        form->Session().Module().slave = 1;
+        form->Session().Module().channelCount = channels;
         ParamBuildIndex(136);
         // Level 4 of the first table: the second table's last code is also the
         // status query key, which would turn the next read into a status word.
@@ -123,8 +123,8 @@ class MaintenanceFixture : public ::testing::Test {
     }
 
     void StartPolling() {
-        form->Session().PollSettings = {form->Master.get(), 100, 1,
-                                        uint8_t(form->Session().Module.channelCount + 2)};
+        form->Session().PollSettings = {
+            form->Master.get(), 100, {{1, uint8_t(form->Session().Module().channelCount + 2)}}};
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
             &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
         form->ReadMeasurementThread->ConfigurePolling(form->Session().PollSettings);

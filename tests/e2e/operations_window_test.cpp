@@ -186,7 +186,7 @@ TEST_F(OperationsWindow, APortBackWithOtherFirmwareAsksForTheCodeAgain) {
     ASSERT_TRUE(PumpUntil([&] { return ConnectionText().startsWith("KVT742-134"); }, 15000));
     EXPECT_TRUE(form->WaitIdle());
     EXPECT_EQ(dialogRuns, 2);  // the code asked again, the pages built anew
-    EXPECT_EQ(form->Session().Module.channelCount, 6);
+    EXPECT_EQ(form->Session().Module().channelCount, 6);
     EXPECT_EQ(form->Measurement().MeasurementGrid->rowCount(), 6 + 3);
     EXPECT_GT(form->Pages().PageControl1->count(), 0);
 }

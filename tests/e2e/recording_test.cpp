@@ -52,7 +52,7 @@ TEST_F(Recording, WritesTheModuleTheLineAndEveryValueAsTheGridShowsIt) {
     EXPECT_FALSE(Panel().RecordBtn->isEnabled()) << "nothing to record before connecting";
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(Panel().RecordBtn->isEnabled());
-    ASSERT_EQ(form->Session().Module.decimals[0], 3);
+    ASSERT_EQ(form->Session().Module().decimals[0], 3);
 
     Panel().RecordBtn->click();
     ASSERT_EQ(dialogs.proposed.size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(Recording, WritesTheModuleTheLineAndEveryValueAsTheGridShowsIt) {
     // Each value with its channel's places; numbers only where there are values.
     auto number = [&](int row) {
         return QRegularExpression(
-            QStringLiteral("^-?\\d+\\.\\d{%1}$").arg(form->Session().Module.decimals[row]));
+            QStringLiteral("^-?\\d+\\.\\d{%1}$").arg(form->Session().Module().decimals[row]));
     };
     double lastElapsed = -1;
     int lost = 0;

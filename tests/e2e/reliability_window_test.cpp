@@ -69,7 +69,7 @@ TEST_F(WindowReliability, AChannelCountTooLargeForgetsTheModuleAndPollsNothing) 
         EXPECT_TRUE(messages.calls[0].text.contains(QString::fromUtf8(count)));
         // The identity block and CHANS; no decimals read for a count refused.
         EXPECT_EQ(ForegroundOf(other).size(), 2u);
-        EXPECT_EQ(form->Session().Module.channelCount, 0);
+        EXPECT_EQ(form->Session().Module().channelCount, 0);
         EXPECT_FALSE(form->Pages().SetPasswordBtn->isEnabled());
         EXPECT_EQ(form->ReadMeasurementThread.get(), thread);
         EXPECT_EQ(form->Measurement().MeasurementGrid->rowCount(), 9);
@@ -113,7 +113,7 @@ TEST_F(WindowReliability, IdentityTextsWithoutAVersionAfterTheLastHyphenAreAMism
         } else {
             EXPECT_TRUE(connected);
             EXPECT_TRUE(messages.calls.empty());
-            EXPECT_EQ(form->Session().Module.firmware, c.version);
+            EXPECT_EQ(form->Session().Module().firmware, c.version);
             ASSERT_GT(requests.size(), size_t(c.blocks));
             EXPECT_EQ(requests[c.blocks].start, 16366);  // CHANS of the newer catalogue
         }

@@ -74,10 +74,10 @@ TEST_F(ScanWindow, AModuleAtAddressSevenAnd38400IsFoundAndUsed) {
     EXPECT_EQ(form->Connection().Stop->text(), "1");
     EXPECT_EQ(form->Connection().Addr->Value(), 7);
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_EQ(form->Session().Module.firmware, 134);
+    EXPECT_EQ(form->Session().Module().firmware, 134);
     ASSERT_TRUE(form->ReadMeasurementThread);
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
-    EXPECT_EQ(form->Session().Module.slave, 7);
+    EXPECT_EQ(form->Session().Module().slave, 7);
 }
 
 TEST_F(ScanWindow, InEnglishTheFindIsListedAndUsedWithEnglishTexts) {
@@ -104,7 +104,7 @@ TEST_F(ScanWindow, InEnglishTheFindIsListedAndUsedWithEnglishTexts) {
     EXPECT_EQ(form->Connection().Parity->currentText(), QStringLiteral("Odd"));
     EXPECT_EQ(form->Connection().bpsSel->currentText(), QStringLiteral("38400"));
     EXPECT_TRUE(messages.calls.empty());
-    EXPECT_EQ(form->Session().Module.slave, 7);
+    EXPECT_EQ(form->Session().Module().slave, 7);
     ASSERT_TRUE(form->ReadMeasurementThread);
     EXPECT_TRUE(form->ReadMeasurementThread->PollingEnabled());
 }

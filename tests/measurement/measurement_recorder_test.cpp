@@ -31,7 +31,7 @@ RecordingHeader TwoChannelHeader() {
 }
 
 MeasurementMessage Message(std::vector<float> values, bool valid = true) {
-    return MeasurementMessage{std::move(values), valid ? 1u : 0u};
+    return MeasurementMessage{1, std::move(values), valid ? 1u : 0u};
 }
 
 std::string ReadFile(const QString& path) {

@@ -45,7 +45,7 @@ TEST(ReconnectWhilePolling, ThePortChangesHandsOnlyBetweenCycles) {
     PollIdleEvent idle;
     CountingSink sink;
     TReadMeasurementThread thread(&idle, &sink);
-    thread.ConfigurePolling({&master, 10, 1, 10});
+    thread.ConfigurePolling({&master, 10, {{1, 10}}});
     thread.Start();
 
     for (int round = 0; round < 25; ++round) {
@@ -54,7 +54,7 @@ TEST(ReconnectWhilePolling, ThePortChangesHandsOnlyBetweenCycles) {
         ASSERT_EQ(master.OpenPort(kPort, 19200, 0, 8, 0, 2), 1) << round;
         master.SetTimeout(1000);
         master.SetRetryCount(1);
-        thread.ConfigurePolling({&master, 10, 1, 10});
+        thread.ConfigurePolling({&master, 10, {{1, 10}}});
         const int before = sink.valid;
         thread.SetPollingEnabled(true);
         // Polling reads real values through the new descriptor.

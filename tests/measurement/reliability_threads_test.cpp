@@ -121,7 +121,7 @@ TEST(ReliabilityThreads, PollingBesideForegroundWorkKeepsEveryValueApart) {
     PollIdleEvent idle;
     CheckingSink sink;
     TReadMeasurementThread poller(&idle, &sink);
-    poller.ConfigurePolling({&master, 5, 1, 10});
+    poller.ConfigurePolling({&master, 5, {{1, 10}}});
     poller.Start();
 
     ICaller window;
@@ -146,7 +146,7 @@ TEST(ReliabilityThreads, PollingBesideForegroundWorkKeepsEveryValueApart) {
         poller.SetPollingEnabled(true);
         // A later connection: another channel count, new master settings,
         // while the thread runs.
-        poller.ConfigurePolling({&master, 5, 1, uint8_t(round % 3 == 0 ? 8 : 10)});
+        poller.ConfigurePolling({&master, 5, {{1, uint8_t(round % 3 == 0 ? 8 : 10)}}});
         poller.SetPollInterval(uint16_t(3 + round % 4));
         master.SetTimeout(uint16_t(200 + round % 50));
         master.SetRetryCount(uint8_t(round % 4));
@@ -167,7 +167,7 @@ TEST(ReliabilityThreads, AbortEndsBothThreadsTransactionsAtOnce) {
     PollIdleEvent idle;
     CheckingSink sink;
     TReadMeasurementThread poller(&idle, &sink);
-    poller.ConfigurePolling({&master, 5, 1, 10});
+    poller.ConfigurePolling({&master, 5, {{1, 10}}});
     poller.Start();
     std::this_thread::sleep_for(50ms);
     const long before = sink.messages_.load();

@@ -83,14 +83,13 @@ TEST_F(LineMasterTest, ComNamesGoThroughThePortNumberingAndPathsAsTheyAre) {
 }
 
 TEST_F(LineMasterTest, OpeningALineSetsThePortFormatThenTheMastersTiming) {
-    const ModuleLine line{.port = "/dev/ttyUSB3",
-                          .format = {38400, Parity::Odd, 2},
-                          .address = 9,
-                          .timeoutMs = 2500,
-                          .retries = 2,
-                          .delayBeforeSendMs = 20,
-                          .busIdleWait = true};
-    ASSERT_EQ(OpenModuleLine(*master_, line), 1);
+    const BusLine line{.port = "/dev/ttyUSB3",
+                       .format = {38400, Parity::Odd, 2},
+                       .timeoutMs = 2500,
+                       .retries = 2,
+                       .delayBeforeSendMs = 20,
+                       .busIdleWait = true};
+    ASSERT_EQ(OpenBusLine(*master_, line), 1);
     const SerialSettings& s = port_.Settings();
     EXPECT_EQ(s.device, "/dev/ttyUSB3");
     EXPECT_EQ(s.baudRate, 38400u);
@@ -106,10 +105,10 @@ TEST_F(LineMasterTest, OpeningALineSetsThePortFormatThenTheMastersTiming) {
 TEST_F(LineMasterTest, APortThatWillNotOpenLeavesTheMastersTimingAndSaysWhy) {
     port_.refuse = "Permission denied";
     const int32_t before = master_->Timeout();
-    ModuleLine line;
+    BusLine line;
     line.port = "/dev/ttyS0";
     line.timeoutMs = 3000;
-    EXPECT_LT(OpenModuleLine(*master_, line), 0);
+    EXPECT_LT(OpenBusLine(*master_, line), 0);
     EXPECT_EQ(master_->LastPortError(), "Permission denied");
     EXPECT_EQ(master_->Timeout(), before);
     EXPECT_EQ(port_.opens, 1);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ModuleLine.h"
+#include "BusLine.h"
 #include "RecordingDescription.h"
 
 namespace tarvo {
@@ -82,10 +82,9 @@ TEST(LineRates, TheSettingsPageListInOrderWithTheFactoryRateAsFallBack) {
 }
 
 TEST(ModuleLineDefaults, TheModulesFactoryLineAndTheSettingsPagesTiming) {
-    const ModuleLine line;
+    const BusLine line;
     EXPECT_EQ(line.port, "");
     EXPECT_EQ(line.format, (LineFormat{19200, Parity::Even, 1, 8}));
-    EXPECT_EQ(line.address, 1);
     EXPECT_EQ(line.timeoutMs, 1000);
     EXPECT_EQ(line.retries, 5);
     EXPECT_EQ(line.delayBeforeSendMs, 1);
@@ -95,7 +94,7 @@ TEST(ModuleLineDefaults, TheModulesFactoryLineAndTheSettingsPagesTiming) {
 
 TEST(ModuleLineText, RateDataBitsParityLetterAndStopBitsAfterThePort) {
     struct Case {
-        ModuleLine line;
+        BusLine line;
         const char* text;
     } cases[] = {
         {{.port = "COM100", .format = {19200, Parity::Even, 1}}, "COM100 19200 8E1"},
@@ -147,8 +146,9 @@ ModuleInfo Module(const char* identity, uint8_t channels) {
 }
 
 TEST(DescribeRecording, TheModuleAndTheLineItWasConnectedOn) {
-    const ModuleInfo module = Module("KVT742-8AI-136", 3);
-    ModuleLine line{.port = "com5", .format = {38400, Parity::Odd, 2}, .address = 17};
+    ModuleInfo module = Module("KVT742-8AI-136", 3);
+    module.slave = 17;  // the module's address, never the line's
+    BusLine line{.port = "com5", .format = {38400, Parity::Odd, 2}};
     RecordingHeader header = DescribeRecording(module, line);
     EXPECT_EQ(header.identity, "KVT742-8AI-136");
     EXPECT_EQ(header.firmware, 136);

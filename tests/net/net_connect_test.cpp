@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 #include "net/TcpConnect.h"
 #include "texts/LinkTexts.h"
 
@@ -59,7 +59,7 @@ class UnansweringGateway {
 
 TEST(ConnectTcpTest, AnUnansweredConnectionEndsAtItsTimeOutOrAtACancel) {
     UnansweringGateway gateway;
-    ModuleLine line;
+    BusLine line;
     line.link = LinkKind::RtuTcp;
     line.host = "127.0.0.1";
     line.tcpPort = gateway.Port();

@@ -2,7 +2,7 @@
 // and a line's link name, which files and messages carry.
 #include <gtest/gtest.h>
 
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 #include "net/NetEndpoint.h"
 
 namespace tarvo {
@@ -68,14 +68,14 @@ TEST(NetworkDevice, NamesGoBothWaysAndOnlyGatewaysAreNetworkLinks) {
 }
 
 TEST(LinkName, ALineIsNamedAndReadBackWhateverItsLink) {
-    ModuleLine serial;
+    BusLine serial;
     serial.port = "/dev/ttyUSB0";
-    ModuleLine rtu;
+    BusLine rtu;
     rtu.link = LinkKind::RtuTcp;
     rtu.host = "127.0.0.1";
     rtu.tcpPort = 4001;
     rtu.format.baudRate = 9600;
-    ModuleLine mbap = rtu;
+    BusLine mbap = rtu;
     mbap.link = LinkKind::ModbusTcp;
     mbap.tcpPort = 502;
 
@@ -86,8 +86,8 @@ TEST(LinkName, ALineIsNamedAndReadBackWhateverItsLink) {
     EXPECT_EQ(LineText(rtu), "tcp://127.0.0.1:4001 RTU 9600");
     EXPECT_EQ(LineText(mbap), "tcp://127.0.0.1:502 Modbus TCP");
     EXPECT_EQ(LineText(serial), "/dev/ttyUSB0 19200 8E1");
-    for (const ModuleLine& line : {serial, rtu, mbap}) {
-        ModuleLine back;
+    for (const BusLine& line : {serial, rtu, mbap}) {
+        BusLine back;
         back.format = line.format;
         SetLinkName(LinkName(line), &back);
         EXPECT_EQ(back, line) << LinkName(line);

@@ -83,7 +83,7 @@ class FaultProxyTest : public ::testing::TestWithParam<LinkKind> {
 
     test::SimulatorProcess sim;
     test::FaultProxy proxy;
-    ModuleLine line;
+    BusLine line;
     TcpLinkPort port;
     DiscardCounter log;
     test::WindowCaller caller;
@@ -96,9 +96,9 @@ TEST_P(FaultProxyTest, NoReplyIsCreditedToAnotherRequestAndEveryStaleOneIsLogged
     {
         TcpLinkPort direct;
         auto plain = MakeModuleMaster(&direct, nullptr, nullptr);
-        ModuleLine straight = line;
+        BusLine straight = line;
         straight.tcpPort = uint16_t(sim.TcpPort());
-        ASSERT_EQ(OpenModuleLine(*plain, straight), 1);
+        ASSERT_EQ(OpenBusLine(*plain, straight), 1);
         for (const auto& [address, value] : kPresets) {
             float read = 0;
             int32_t result = -1;
@@ -107,14 +107,14 @@ TEST_P(FaultProxyTest, NoReplyIsCreditedToAnotherRequestAndEveryStaleOneIsLogged
             holds[address] = read;
         }
     }
-    ASSERT_EQ(OpenModuleLine(*master, line), 1);
+    ASSERT_EQ(OpenBusLine(*master, line), 1);
     int answered = 0, wrong = 0, reconnects = 0;
     auto next = holds.begin();
     for (int i = 0; i < kTransactions; ++i, ++next) {
         if (next == holds.end()) next = holds.begin();
         if (!port.Active()) {
             ASSERT_TRUE(port.Dropped());
-            ASSERT_EQ(OpenModuleLine(*master, line), 1) << master->LastPortError();
+            ASSERT_EQ(OpenBusLine(*master, line), 1) << master->LastPortError();
             ++reconnects;
         }
         int32_t result = -1;

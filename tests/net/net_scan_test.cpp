@@ -35,14 +35,13 @@ TEST(GatewayScan, AGatewaysExceptionForAnEmptyAddressIsNoFind) {
                     g.Send(RtuToMbap(rtu.data(), rtu.size(), MbapTransactionId(r.data())));
                 }
             });
-        ModuleLine line;
+        BusLine line;
         line.link = LinkKind::ModbusTcp;
         line.host = "127.0.0.1";
         line.tcpPort = uint16_t(gateway.Port());
-        line.address = 5;
         TcpLinkPort port;
         auto master = MakeModuleMaster(&port, nullptr, nullptr);
-        ScanOptions options = LineScanOptions(line);
+        ScanOptions options = LineScanOptions(line, 5);
         QuietContext context;
         std::vector<ScanFind> finds;
         const ScanSummary summary = ScanForModules(*master, options, context,

@@ -40,8 +40,8 @@ uint16_t IdOf(const std::vector<uint8_t>& request) {
 }
 
 struct LinkFixture : ::testing::Test {
-    ModuleLine Line(LinkKind kind, int port) {
-        ModuleLine line;
+    BusLine Line(LinkKind kind, int port) {
+        BusLine line;
         line.link = kind;
         line.host = "127.0.0.1";
         line.tcpPort = uint16_t(port);
@@ -80,7 +80,7 @@ TEST_F(LinkFixture, ModbusTcpThrowsAwayRepliesOfOtherTransactionsAndRepeats) {
         g.Send(answer);
         g.Receive(12);
     });
-    ASSERT_EQ(OpenModuleLine(*master, Line(LinkKind::ModbusTcp, gateway.Port())), 1);
+    ASSERT_EQ(OpenBusLine(*master, Line(LinkKind::ModbusTcp, gateway.Port())), 1);
     int32_t result = -1;
     EXPECT_EQ(ReadOne(&result), 25.0f);
     EXPECT_EQ(result, kResultOk);
@@ -100,9 +100,9 @@ TEST_F(LinkFixture, AGatewaysExceptionsAreResultsOfTheirOwnAndNotResent) {
                 for (std::vector<uint8_t> r; !(r = g.Receive(12)).empty(); ++requests)
                     g.Send(Mbap(IdOf(r), "01 E7 " + code));
             });
-            ModuleLine line = Line(LinkKind::ModbusTcp, gateway.Port());
+            BusLine line = Line(LinkKind::ModbusTcp, gateway.Port());
             line.retries = 3;
-            ASSERT_EQ(OpenModuleLine(*master, line), 1);
+            ASSERT_EQ(OpenBusLine(*master, line), 1);
             master->SetResultWording(LineResultText);
             int32_t result = -1;
             ReadOne(&result);
@@ -123,9 +123,9 @@ TEST_F(LinkFixture, RtuOverTcpReassemblesAReplyOfOneByteSegments) {
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
     });
-    ModuleLine line = Line(LinkKind::RtuTcp, gateway.Port());
+    BusLine line = Line(LinkKind::RtuTcp, gateway.Port());
     line.format.baudRate = 9600;
-    ASSERT_EQ(OpenModuleLine(*master, line), 1);
+    ASSERT_EQ(OpenBusLine(*master, line), 1);
     // Timed by the gateway's serial line: 3.5 characters at 9600 bit/s and
     // 1 ms, as the engine counts them (at 115200 it would be 1 ms).
     EXPECT_EQ(master->InterFrameGapMs(), 4);
@@ -137,9 +137,9 @@ TEST_F(LinkFixture, RtuOverTcpReassemblesAReplyOfOneByteSegments) {
 
 TEST_F(LinkFixture, ModbusTcpKeepsNoSilenceBetweenFrames) {
     LoopbackGateway gateway([](LoopbackGateway& g) { g.Receive(1); });
-    ModuleLine line = Line(LinkKind::ModbusTcp, gateway.Port());
+    BusLine line = Line(LinkKind::ModbusTcp, gateway.Port());
     line.format.baudRate = 9600;
-    ASSERT_EQ(OpenModuleLine(*master, line), 1);
+    ASSERT_EQ(OpenBusLine(*master, line), 1);
     EXPECT_EQ(master->InterFrameGapMs(), 0);
     port.Close();
 }
@@ -151,7 +151,7 @@ TEST_F(LinkFixture, AGatewayThatHangsUpClosesThePortAsDropped) {
             g.Send({kReply.begin(), kReply.begin() + 3});  // mid-frame
             g.Close(reset);
         });
-        ASSERT_EQ(OpenModuleLine(*master, Line(LinkKind::RtuTcp, gateway.Port())), 1);
+        ASSERT_EQ(OpenBusLine(*master, Line(LinkKind::RtuTcp, gateway.Port())), 1);
         int32_t result = -1;
         ReadOne(&result);
         EXPECT_NE(result, kResultOk);
@@ -165,22 +165,22 @@ TEST_F(LinkFixture, AGatewayThatHangsUpClosesThePortAsDropped) {
 
 TEST_F(LinkFixture, ConnectingFailsWithTheSystemsReasonNamingHostAndPort) {
     const int unused = test::UnusedLoopbackPort();
-    EXPECT_LT(OpenModuleLine(*master, Line(LinkKind::RtuTcp, unused)), 0);
+    EXPECT_LT(OpenBusLine(*master, Line(LinkKind::RtuTcp, unused)), 0);
     const std::string where = "127.0.0.1:" + std::to_string(unused);
     EXPECT_EQ(master->LastPortError(), where + ": " + std::strerror(ECONNREFUSED));
     EXPECT_FALSE(port.Active());
     EXPECT_FALSE(port.Dropped());
 
-    ModuleLine unknown = Line(LinkKind::ModbusTcp, 502);
+    BusLine unknown = Line(LinkKind::ModbusTcp, 502);
     unknown.host = test::kUnresolvableHost;
-    EXPECT_LT(OpenModuleLine(*master, unknown), 0);
+    EXPECT_LT(OpenBusLine(*master, unknown), 0);
     EXPECT_EQ(master->LastPortError(),
               test::kUnresolvableHost + ":502: " + gai_strerror(EAI_NONAME));
 }
 
 TEST_F(LinkFixture, AFailedConnectionLeavesTheMastersTimeoutAsItWas) {
     master->SetTimeout(1234);
-    EXPECT_LT(OpenModuleLine(*master, Line(LinkKind::RtuTcp, test::UnusedLoopbackPort())), 0);
+    EXPECT_LT(OpenBusLine(*master, Line(LinkKind::RtuTcp, test::UnusedLoopbackPort())), 0);
     EXPECT_EQ(master->Timeout(), 1234);
 }
 

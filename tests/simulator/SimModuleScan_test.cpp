@@ -78,7 +78,6 @@ TEST(ModuleScanOrder, TriesEveryRateWithEvenNoAndOddParityAndOneStopBit) {
     EXPECT_EQ(ProbeTimeoutMs({9600, Parity::Even, 1}, 15), 25 + 15);
     EXPECT_EQ(ProbeTimeoutMs({19200, Parity::None, 1}, 0), 11);
     EXPECT_EQ(ProbeTimeoutMs({500000, Parity::Odd, 1}, 15), 1 + 15);
-    EXPECT_EQ(ScanLineText({38400, Parity::Even, 1}), "38400bps 偶校验 1位停止位");
 }
 
 TEST_F(SimModuleScanTest, FindsTheModuleAtItsLineAndTheSettingsAddressAndConnectsThere) {

@@ -43,7 +43,7 @@ TEST(SimTcp, ServesOneMasterAtATimeAndRecordsItsRequests) {
         if (c.link == LinkKind::ModbusTcp) args.push_back("--modbus-tcp");
         std::string error;
         ASSERT_TRUE(sim.Start(args, &error)) << error;
-        ModuleLine line;
+        BusLine line;
         line.link = c.link;
         line.host = c.bind;
         line.tcpPort = uint16_t(sim.TcpPort());
@@ -57,7 +57,7 @@ TEST(SimTcp, ServesOneMasterAtATimeAndRecordsItsRequests) {
             master->ReadParamValues(&caller, 1, &result, 1, uint16_t(2 * 518), &value);
             return result == kResultOk ? value : NAN;
         };
-        ASSERT_EQ(OpenModuleLine(*master, line), 1) << master->LastPortError();
+        ASSERT_EQ(OpenBusLine(*master, line), 1) << master->LastPortError();
         EXPECT_EQ(read(), 26.0f);
 
         const int second = ConnectTcp(c.bind, line.tcpPort, 2000, {}, &error);
@@ -68,7 +68,7 @@ TEST(SimTcp, ServesOneMasterAtATimeAndRecordsItsRequests) {
 
         // A master that connects anew (after a drop) is served again.
         port.Close();
-        ASSERT_EQ(OpenModuleLine(*master, line), 1) << master->LastPortError();
+        ASSERT_EQ(OpenBusLine(*master, line), 1) << master->LastPortError();
         EXPECT_EQ(read(), 26.0f);
 
         const std::vector<RecordedRequest> record = sim.ReadRecord();

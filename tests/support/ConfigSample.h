@@ -23,7 +23,8 @@ inline ConfigSnapshot SmallSnapshot() {
     ConfigSnapshot s;
     s.toolVersion = "1.0";
     s.savedAt = "2026-12-13T03:30:00+08:00";
-    s.line = {"COM100", {19200, Parity::Even, 1, 8}, 1};
+    s.line = {"COM100", {19200, Parity::Even, 1, 8}};
+    s.address = 1;
     s.identity = "KVT742-136";
     s.firmware = 136;
     s.channelCount = 8;

@@ -11,6 +11,7 @@
 #include "module/ParityName.h"
 #include "texts/CompareTexts.h"
 #include "texts/ConfigFileTexts.h"
+#include "texts/LineTexts.h"
 #include "texts/ProgressTexts.h"
 #include "texts/ReportHtml.h"
 #include "texts/RestoreTexts.h"
@@ -70,12 +71,13 @@ TEST_F(EnglishTexts, FileProblemsRestoresProgressAndTheReportSpeakEnglish) {
 
 TEST_F(EnglishTexts, ParitiesAScanLineAndAMissingOptionFollowTheLanguage) {
     EXPECT_EQ(ParityName(Parity::Even), "Even");
-    EXPECT_EQ(ScanLineText(LineFormat{38400, Parity::None, 2, 8}),
+    EXPECT_EQ(LineFormatSentence(LineFormat{38400, Parity::None, 2, 8}),
               "38400 bps No parity 2 stop bit(s)");
     EXPECT_EQ(NoOptionSuffix(), " (no such option)");
     ApplyLanguage(Language::Chinese);
     EXPECT_EQ(ParityName(Parity::Even), "偶校验");
-    EXPECT_EQ(ScanLineText(LineFormat{38400, Parity::None, 2, 8}), "38400bps 无校验 2位停止位");
+    EXPECT_EQ(LineFormatSentence(LineFormat{38400, Parity::None, 2, 8}),
+              "38400bps 无校验 2位停止位");
     EXPECT_EQ(NoOptionSuffix(), " (无此选项)");
 }
 

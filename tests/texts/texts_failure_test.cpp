@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "modbus/Modbus.h"
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 #include "texts/CompareTexts.h"
 #include "texts/FailureTexts.h"
 #include "texts/ProgressTexts.h"

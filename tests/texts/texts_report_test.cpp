@@ -11,7 +11,8 @@ TEST(CommissioningReport, HoldsTheModuleTheLineEveryPageAndTheLiveValuesEscaped)
     ConfigSnapshot s;
     s.toolVersion = "1.0";
     s.savedAt = "2026-12-13T03:30:00+08:00";
-    s.line = {"COM100", {19200, Parity::Even, 1, 8}, 7};
+    s.line = {"COM100", {19200, Parity::Even, 1, 8}};
+    s.address = 7;
     s.identity = "KVT742<b>-136";
     s.firmware = 136;
     s.channelCount = 6;

@@ -28,7 +28,7 @@ class MeasurementDisplay : public test::MainFormFixture {
 };
 
 MeasurementMessage Values(std::vector<float> values, uint32_t valid = 1) {
-    return MeasurementMessage{std::move(values), valid};
+    return MeasurementMessage{1, std::move(values), valid};
 }
 
 TEST_F(MeasurementDisplay, MessagesAreDroppedWithoutAThreadOrWhilePaused) {
@@ -58,7 +58,7 @@ TEST_F(MeasurementDisplay, EachRowShowsItsValueWithItsDecimalsAndTheSpecialTexts
     CreateThread();
     form->SetUpMeasurementRows(8);
     ASSERT_EQ(form->Measurement().MeasurementGrid->rowCount(), 11);
-    form->Session().Module.decimals = {0, 2, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1};
+    form->Session().Module().decimals = {0, 2, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1};
     form->OnMeasurementMessage(
         Values({23.6f, 1.005f, -99999.0f, 99999.0f, -88888.0f, 99998.5f, 0, 0, 23.64f, -5}));
     const char* expected[] = {"24",        "1.00", "-OL", "+OL",  "------",

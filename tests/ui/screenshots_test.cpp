@@ -35,9 +35,11 @@ TEST_F(Screenshots, MainWindowPagesAndLogWindow) {
     f.ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
         &f.Session().PollIdleEvent, f.Session().MeasurementSink.get());
     f.SetUpMeasurementRows(8);
-    f.Session().Module.decimals = {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+    f.Session().Module().decimals = {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
     f.OnMeasurementMessage(MeasurementMessage{
-        {23.6f, 100.25f, 4.017f, -88888.0f, 99999.0f, -99999.0f, 512.3f, 0.0f, 24.1f, 23.9f}, 1});
+        1,
+        {23.6f, 100.25f, 4.017f, -88888.0f, 99999.0f, -99999.0f, 512.3f, 0.0f, 24.1f, 23.9f},
+        1});
     f.PageControl0->setCurrentIndex(0);
     Save(&f, "main-params.png");
 

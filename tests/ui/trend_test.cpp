@@ -74,7 +74,7 @@ TEST(TrendSeries, APointCostsLessThanEightBytes) {
 // --- Curves from messages ----------------------------------------------------
 
 MeasurementMessage Message(std::vector<float> values, bool valid = true) {
-    return MeasurementMessage{std::move(values), valid ? 1u : 0u};
+    return MeasurementMessage{1, std::move(values), valid ? 1u : 0u};
 }
 
 // The points of a curve as text: "t=v" or "t=gap".

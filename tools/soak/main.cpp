@@ -89,14 +89,13 @@ int main(int argc, char** argv) {
     PosixSerialPort port;
     TransactionStats stats;
     const auto master = MakeModuleMaster(&port, nullptr, nullptr);
-    ModuleLine line;
+    BusLine line;
     line.port = ComPortName(test::SimulatorProcess::kPortNumber);
     line.format.parity = Parity::None;
-    line.address = kSlave;
     line.timeoutMs = static_cast<uint16_t>(options.timeoutMs);
     line.retries = static_cast<uint8_t>(options.retries);
     line.delayBeforeSendMs = 0;
-    if (OpenModuleLine(*master, line) != 1) return Fail("port: " + master->LastPortError());
+    if (OpenBusLine(*master, line) != 1) return Fail("port: " + master->LastPortError());
     CountingAccess access(master.get(), &stats);
 
     // A transaction takes at most (retries + 1) first-byte waits, and a

@@ -6,8 +6,8 @@
 #include "TransactionView.h"
 #include "modbus/ModbusMaster.h"
 #include "module/TransactionDecoder.h"
+#include "session/LineSession.h"
 #include "session/MasterSinkRelay.h"
-#include "session/ModuleSession.h"
 #include "toolkit/LogView.h"
 #include "toolkit/PropertyStore.h"
 #include "toolkit/SettingValues.h"
@@ -16,8 +16,7 @@
 
 namespace tarvo {
 
-CommLogController::CommLogController(ModuleSession& session, WindowServices services,
-                                     QWidget* window)
+CommLogController::CommLogController(LineSession& session, WindowServices services, QWidget* window)
     : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
 
 ToggleSwitch* CommLogController::BuildSwitch(QWidget* bar) {
@@ -41,7 +40,7 @@ void CommLogController::BuildLogWindow() {
     });
     // After an operation's `finished` has run (it may have connected a
     // module), unless it started the next one.
-    connect(&session_, &ModuleSession::BusyChanged, this, [this](bool busy) {
+    connect(&session_, &LineSession::BusyChanged, this, [this](bool busy) {
         if (!busy) QTimer::singleShot(0, this, [this] { UpdateDecoder(); });
     });
 }
@@ -49,7 +48,7 @@ void CommLogController::BuildLogWindow() {
 void CommLogController::UpdateDecoder() {
     // The parameter index belongs to the operation while one runs.
     if (session_.Busy()) return;
-    const ModuleInfo& module = session_.Module;
+    const ModuleInfo& module = session_.Module();
     if (!session_.Line() || module.firmware <= 0) {
         Transactions->SetDecoder(std::make_shared<const TransactionDecoder>());
         return;

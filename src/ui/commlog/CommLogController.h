@@ -13,7 +13,7 @@ class QWidget;
 
 namespace tarvo {
 
-class ModuleSession;
+class LineSession;
 class PropertyStore;
 class TCommInfoFrm;
 class ToggleSwitch;
@@ -23,7 +23,7 @@ class CommLogController : public QObject {
     Q_OBJECT
   public:
     // The log window is a window of its own over `window`.
-    CommLogController(ModuleSession& session, WindowServices services, QWidget* window);
+    CommLogController(LineSession& session, WindowServices services, QWidget* window);
 
     // The switch, a child of `bar`, created where the bar's keyboard order
     // wants it.
@@ -53,7 +53,7 @@ class CommLogController : public QObject {
     TransactionView* Transactions = nullptr;
 
   private:
-    ModuleSession& session_;
+    LineSession& session_;
     WindowServices services_;
     QWidget* window_;
 };

@@ -19,7 +19,7 @@
 #include "module/ConfigRestore.h"
 #include "module/OperationAccess.h"
 #include "module/WholeFile.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 #include "texts/ConfigFileTexts.h"
 #include "texts/FailureTexts.h"
 #include "texts/ReportHtml.h"
@@ -41,7 +41,7 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-ConfigController::ConfigController(ModuleSession& session, WindowServices services, QWidget* window)
+ConfigController::ConfigController(LineSession& session, WindowServices services, QWidget* window)
     : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
 
 QWidget* ConfigController::BuildConfigBar() {
@@ -80,16 +80,16 @@ void ConfigController::EnableConfigButtons(bool enabled) {
         b->setEnabled(enabled);
 }
 
-ModuleLine ConfigController::CurrentLine() const {
+BusLine ConfigController::CurrentLine() const {
     // The line the module was connected on, not what the settings page shows
     // now: it may have been edited since.
-    return session_.Line().value_or(ModuleLine{});
+    return session_.Line().value_or(BusLine{});
 }
 
 RunReadMemory& ConfigController::ConfigReadMemory() {
     // Runs refused by one module say nothing about the next one connected.
     const std::string module =
-        IdentityText(session_.Module) + "/" + std::to_string(session_.Module.slave);
+        IdentityText(session_.Module()) + "/" + std::to_string(session_.Module().slave);
     if (module != configSession_) {
         configReadMemory_.Clear();
         configSession_ = module;
@@ -102,8 +102,8 @@ RunReadMemory& ConfigController::ConfigReadMemory() {
 void ConfigController::ReadConfigThen(const QString& title, bool live,
                                       std::function<void(ConfigReadResult&)> then) {
     auto result = std::make_shared<ConfigReadResult>();
-    const ModuleInfo info = session_.Module;
-    const ModuleLine line = CurrentLine();
+    const ModuleInfo info = session_.Module();
+    const BusLine line = CurrentLine();
     RunReadMemory* memory = &ConfigReadMemory();
     const int32_t code = session_.AccessCode();
     TModbusMaster* master = session_.Master.get();
@@ -128,7 +128,7 @@ void ConfigController::ReadConfigThen(const QString& title, bool live,
 
 void ConfigController::SaveConfigBtnClick() {
     const QString proposed = tr("参数_") +
-                             FileStem(Q(IdentityText(session_.Module)), services_.Now()) +
+                             FileStem(Q(IdentityText(session_.Module())), services_.Now()) +
                              QString::fromLatin1(kConfigFileSuffix);
     const QString chosen = services_.fileDialogs->SaveFileNameAs(
         window_, proposed, tr(kConfigFilter), QString::fromLatin1(kConfigFileSuffix + 1));
@@ -187,7 +187,7 @@ void ConfigController::RestoreConfigBtnClick() {
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
-    const ModuleInfo info = session_.Module;
+    const ModuleInfo info = session_.Module();
     if (const RestoreRefusal refusal = RestoreRefusalOf(*file, info);
         refusal.kind != RefusalKind::None) {
         services_.messages->Error(window_, Q(RestoreRefusalText(refusal)));
@@ -216,7 +216,7 @@ void ConfigController::ShowRestorePlan(const ConfigSnapshot& file, const ConfigS
 
 void ConfigController::RunRestore(const RestorePlan& plan) {
     auto result = std::make_shared<RestoreReport>();
-    const uint8_t slave = session_.Module.slave;
+    const uint8_t slave = session_.Module().slave;
     const int32_t code = session_.AccessCode();
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
@@ -238,7 +238,7 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
 
 void ConfigController::ReportBtnClick() {
     const QString proposed = tr("调试报告_") +
-                             FileStem(Q(IdentityText(session_.Module)), services_.Now()) +
+                             FileStem(Q(IdentityText(session_.Module())), services_.Now()) +
                              QStringLiteral(".pdf");
     const QString chosen = services_.fileDialogs->SaveFileNameAs(window_, proposed, tr(kPdfFilter),
                                                                  QStringLiteral("pdf"));

@@ -20,7 +20,7 @@ class QWidget;
 
 namespace tarvo {
 
-class ModuleSession;
+class LineSession;
 struct ConfigReadResult;
 struct RestorePlan;
 
@@ -28,7 +28,7 @@ class ConfigController : public QObject {
     Q_OBJECT
   public:
     // Dialogs and message boxes open over `window`.
-    ConfigController(ModuleSession& session, WindowServices services, QWidget* window);
+    ConfigController(LineSession& session, WindowServices services, QWidget* window);
 
     // The row of the four buttons (disabled until the pages are unlocked),
     // to be placed by the window; the buttons rest while an operation runs.
@@ -53,7 +53,7 @@ class ConfigController : public QObject {
     void ModuleValuesChanged();
 
   private:
-    ModuleLine CurrentLine() const;
+    BusLine CurrentLine() const;
     RunReadMemory& ConfigReadMemory();
     void ReadConfigThen(const QString& title, bool live,
                         std::function<void(ConfigReadResult&)> then);
@@ -65,7 +65,7 @@ class ConfigController : public QObject {
     void RunRestore(const RestorePlan& plan);
     void WriteReport(const QString& path, const ConfigReadResult& read);
 
-    ModuleSession& session_;
+    LineSession& session_;
     WindowServices services_;
     QWidget* window_;
     // Runs the module refused, kept while the same module is connected.

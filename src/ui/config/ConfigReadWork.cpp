@@ -2,7 +2,7 @@
 
 namespace tarvo {
 
-void ReadModuleConfig(const ModuleLink& link, const ModuleInfo& info, const ModuleLine& line,
+void ReadModuleConfig(const ModuleLink& link, const ModuleInfo& info, const BusLine& line,
                       RunReadMemory* memory, bool live, IOperationContext& context,
                       ConfigReadResult* result) {
     result->code = ReadConfigSnapshot(link, info, line, {ReadMode::Runs, memory}, context,

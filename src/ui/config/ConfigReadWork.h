@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "module/BusLine.h"
 #include "module/ConfigSnapshot.h"
 #include "module/LiveValues.h"
-#include "module/ModuleLine.h"
 #include "module/ReadFailure.h"
 
 namespace tarvo {
@@ -23,7 +23,7 @@ struct ConfigReadResult {
 // the first time-out: a module may let a run read time out and still answer
 // one-value reads. A silent module still costs only two time-outs (the run,
 // then its first value).
-void ReadModuleConfig(const ModuleLink& link, const ModuleInfo& info, const ModuleLine& line,
+void ReadModuleConfig(const ModuleLink& link, const ModuleInfo& info, const BusLine& line,
                       RunReadMemory* memory, bool live, IOperationContext& context,
                       ConfigReadResult* result);
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "module/ParityName.h"
+#include "texts/LineTexts.h"
 #include "texts/RestoreTexts.h"
 
 namespace tarvo {
@@ -37,14 +38,6 @@ void SetRow(QTableWidget* table, int r, const ConfigParam& param, const std::str
 }
 
 }  // namespace
-
-QString LineSettingsText(const ModuleLine& line) {
-    return QCoreApplication::translate("ConfigRestoreForm", "%1 bit/s，%2，%3位停止位，仪表地址%4")
-        .arg(line.format.baudRate)
-        .arg(QString::fromStdString(ParityName(line.format.parity)))
-        .arg(line.format.stopBits)
-        .arg(line.address);
-}
 
 TConfigRestoreForm::TConfigRestoreForm(Planner planner, Confirm confirm, QWidget* parent)
     : QDialog(parent), planner_(std::move(planner)), confirm_(std::move(confirm)) {
@@ -97,7 +90,9 @@ void TConfigRestoreForm::Replan() {
                  .arg(plan_.writes.size())
                  .arg(plan_.skipped.size());
     if (plan_.lineChanges) {
-        notes << tr("写入后仪表的通讯设置将变为：") + LineSettingsText(plan_.newLine) +
+        notes << tr("写入后仪表的通讯设置将变为：") +
+                     QString::fromStdString(
+                         ModuleSettingsSentence(plan_.newLine.format, plan_.newAddress)) +
                      tr("。请随后按新设置重新打开串口。");
     }
     note_->setText(notes.join(QLatin1Char('\n')));

@@ -48,7 +48,4 @@ class TConfigRestoreForm : public QDialog {
     QPushButton* writeBtn_;
 };
 
-// "19200 bit/s，偶校验，1位停止位，仪表地址5".
-QString LineSettingsText(const ModuleLine& line);
-
 }  // namespace tarvo

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "ConfigRestoreForm.h"
+#include "texts/LineTexts.h"
 #include "texts/RestoreTexts.h"
 
 namespace tarvo {
@@ -27,7 +28,8 @@ QString RestoreOutcomeText(const RestorePlan& plan, const RestoreReport& report)
     else if (report.Count(WriteState::Written) > 0)
         changed = QCoreApplication::translate("RestoreOutcome", "\n仪表的通讯设置已改为：");
     if (changed.isEmpty()) return text;
-    return text + changed + LineSettingsText(plan.newLine) +
+    return text + changed +
+           QString::fromStdString(ModuleSettingsSentence(plan.newLine.format, plan.newAddress)) +
            QCoreApplication::translate("RestoreOutcome", "，请按新设置重新打开串口。");
 }
 

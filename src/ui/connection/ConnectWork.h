@@ -6,7 +6,7 @@
 
 #include "module/ModuleConnection.h"
 #include "module/OperationContext.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 
 namespace tarvo {
 
@@ -21,10 +21,11 @@ struct ConnectOutcome {
     ModuleInfo info;
 };
 
-// With `known` (the port came back after it disappeared) the identity is
-// read first: the same module (identity and firmware) is taken as it was,
-// without reading it again.
-void OpenAndConnect(TModbusMaster& master, ICaller* caller, const ModuleLine& line,
+// Opens `line` and connects the module at `address`. With `known` (the
+// port came back after it disappeared) its identity and channel count are
+// read first: the same module (SameModule) is taken as it was, its
+// decimals not read again.
+void OpenAndConnect(TModbusMaster& master, ICaller* caller, const BusLine& line, uint8_t address,
                     const std::optional<ModuleInfo>& known, IOperationContext& context,
                     ConnectOutcome* out);
 

@@ -10,30 +10,19 @@
 #include "ConnectionWatch.h"
 #include "SettingsKeys.h"
 #include "modbus/ModbusMaster.h"
+#include "module/BusModule.h"
 #include "module/Identity.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 #include "texts/ConnectTexts.h"
+#include "texts/LineTexts.h"
 #include "texts/LinkTexts.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
-namespace {
 
-// "KVT742-134 · 固件134 · 8通道 · COM1 19200 8E1 · 地址1"
-QString ConnectedText(const ModuleLine& line, const ModuleInfo& module) {
-    return ConnectionController::tr("%1 · 固件%2 · %3通道 · %4 · 地址%5")
-        .arg(QString::fromStdString(IdentityText(module)))
-        .arg(module.firmware)
-        .arg(module.channelCount)
-        .arg(QString::fromStdString(LineText(line)))
-        .arg(line.address);
-}
-
-}  // namespace
-
-ConnectionController::ConnectionController(ModuleSession& session, WindowServices services,
+ConnectionController::ConnectionController(LineSession& session, WindowServices services,
                                            PortChooser::Enumerator enumeratePorts, QWidget* window)
     : QObject(window),
       session_(session),
@@ -43,7 +32,7 @@ ConnectionController::ConnectionController(ModuleSession& session, WindowService
     Build(services_.messages, std::move(enumeratePorts));
     connect(watch_, &ConnectionWatch::Changed, this, &ConnectionController::ShowLinkState);
     connect(watch_, &ConnectionWatch::PortBack, this,
-            [this] { StartConnecting(*session_.Line(), true); });
+            [this] { StartConnecting(*session_.Line(), session_.Module().slave, true); });
 }
 
 QPushButton* ConnectionController::BuildOpenButton(QWidget* bar) {
@@ -83,11 +72,12 @@ void ConnectionController::_OpenCommBtnClick() {
     // arrives (queued before) starts nothing.
     if (session_.Busy()) return;
     emit OpenRequested();
-    const std::optional<ModuleLine> line = ReadLine(*services_.messages, window_);
+    uint8_t address = kFactoryAddress;
+    const std::optional<BusLine> line = ReadLine(*services_.messages, window_, &address);
     if (!line) return;
-    session_.Module.slave = line->address;
+    session_.Module().slave = address;
     emit Connecting();
-    StartConnecting(*line, false);
+    StartConnecting(*line, address, false);
 }
 
 void ConnectionController::UseScanFind(const ScanFind& find) {
@@ -99,14 +89,13 @@ ScanOptions ConnectionController::ScanSettings() {
     if (ChosenLink() != LinkKind::Serial) {
         // Over a gateway only its rate is tried; the host and port are
         // checked when the scan opens the link.
-        ModuleLine line;
+        BusLine line;
         line.link = ChosenLink();
         line.host = GatewayHostEdit->text().trimmed().toStdString();
         line.tcpPort = uint16_t(GatewayPortEdit->Value());
         line.format.baudRate = RateOfListIndex(GatewayRateSel->currentIndex());
-        line.address = uint8_t(Addr->Value());
         line.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
-        return LineScanOptions(line);
+        return LineScanOptions(line, uint8_t(Addr->Value()));
     }
     nrDeviceBox1->Refresh();
     ScanOptions options;
@@ -116,13 +105,8 @@ ScanOptions ConnectionController::ScanSettings() {
     return options;
 }
 
-int32_t ConnectionController::IdentifyModule(uint8_t slaveAddress, const char* modelCode) {
-    session_.Module.identity.fill(0);
-    return tarvo::IdentifyModule(*session_.Master, &session_, slaveAddress, modelCode,
-                                 session_.Module.identity.data());
-}
-
-bool ConnectionController::StartConnecting(const ModuleLine& line, bool portReturned) {
+bool ConnectionController::StartConnecting(const BusLine& line, uint8_t address,
+                                           bool portReturned) {
     // The port is closed and opened again by the worker, once the polling
     // cycle under way has ended (RunOperation pauses polling first); the
     // polling thread gets the line back configured, or not at all.
@@ -132,13 +116,13 @@ bool ConnectionController::StartConnecting(const ModuleLine& line, bool portRetu
     // A port that came back is read from only: when the same module answers,
     // its pages, access code and row states stay as they are.
     std::optional<ModuleInfo> known;
-    if (portReturned) known = session_.Module;
+    if (portReturned) known = session_.Module();
     const bool started = session_.RunOperation(
         portReturned          ? tr("正在重新识别仪表...")
         : IsNetworkLink(line) ? tr("正在连接网关...")
                               : tr("正在打开串口..."),
-        [line, out, master, caller, known](IOperationContext& context) {
-            OpenAndConnect(*master, caller, line, known, context, out.get());
+        [line, address, out, master, caller, known](IOperationContext& context) {
+            OpenAndConnect(*master, caller, line, address, known, context, out.get());
         },
         [this, line, out, portReturned] {
             if (portReturned)
@@ -152,7 +136,7 @@ bool ConnectionController::StartConnecting(const ModuleLine& line, bool portRetu
     return started;
 }
 
-void ConnectionController::FinishConnecting(const ModuleLine& line, const ConnectOutcome& out) {
+void ConnectionController::FinishConnecting(const BusLine& line, const ConnectOutcome& out) {
     session_.HoldPolling(false);
     session_.PurgeMeasurementMessages();
     ShowDisconnected();
@@ -173,14 +157,14 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
             services_.messages->Error(window_, text);
     };
     const ModuleInfo& info = out.info;
-    session_.Module.firmware = info.firmware;
-    session_.Module.identity = info.identity;
+    session_.Module().firmware = info.firmware;
+    session_.Module().identity = info.identity;
     // A cancel says nothing. The row tables hold eight channels and the cold
     // junctions; a count that does not fit, or none at all, is no module this
     // tool can show.
     if (out.connected != kConnectOk) return fail(ConnectFailureText(out));
     session_.SetPolling(true);
-    session_.StartPolling(line.address, uint8_t(info.channelCount + 2));
+    session_.StartPolling(info.slave, uint8_t(info.channelCount + 2));
     ShowConnected(line, info);
     emit ModuleConnected();
 }
@@ -197,11 +181,11 @@ QString ConnectionController::ConnectFailureText(const ConnectOutcome& out) cons
 void ConnectionController::Forget() {
     // The channels and what was measured belong to the module that was
     // identified; the other features drop what they hold of it.
-    session_.Module.channelCount = 0;
+    session_.Module().channelCount = 0;
     emit ModuleForgotten();
 }
 
-void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOutcome& out) {
+void ConnectionController::FinishReturn(const BusLine& line, const ConnectOutcome& out) {
     session_.HoldPolling(false);
     // Not yet usable (the device node may appear before it opens, the module
     // may still be starting): the next check tries again, polling rests.
@@ -210,14 +194,13 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     if (IsNetworkLink(line)) session_.Master->RecordLinkEvent(LinkEvent::Reconnected);
     session_.SetPolling(true);
     const ModuleInfo& info = out.info;
-    const bool same =
-        info.identity == session_.Module.identity && info.firmware == session_.Module.firmware;
+    const bool same = SameModule(info, session_.Module());
     // Everything that names the module (files, recordings, the restore's
     // judgement of a file) must name the one that answers now.
     ShowConnected(line, info);
     if (session_.ReadMeasurementThread) {
         session_.PollSettings.Targets = {
-            {session_.Module.slave, uint8_t(session_.Module.channelCount + 2)}};
+            {session_.Module().slave, uint8_t(session_.Module().channelCount + 2)}};
         session_.ReadMeasurementThread->ConfigurePolling(session_.PollSettings);
     }
     // Another module, or other firmware: its pages and access level are not
@@ -225,9 +208,9 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     emit ModuleReturned(same);
 }
 
-void ConnectionController::ShowConnected(const ModuleLine& line, const ModuleInfo& info) {
+void ConnectionController::ShowConnected(const BusLine& line, const ModuleInfo& info) {
     session_.SetLine(line);
-    session_.Module = info;
+    session_.Module() = info;
     watch_->Begin(line.timeoutMs);
     ShowLinkState();
 }
@@ -256,7 +239,7 @@ void ConnectionController::DrawStrip() {
         text = tr("通讯中断");
         style = QStringLiteral("color: red;");
     } else {
-        text = ConnectedText(*session_.Line(), session_.Module);
+        text = QString::fromStdString(ConnectedSentence(*session_.Line(), session_.Module()));
     }
     if (ConnectionLabel->text() != text) ConnectionLabel->setText(text);
     if (ConnectionLabel->styleSheet() != style) ConnectionLabel->setStyleSheet(style);

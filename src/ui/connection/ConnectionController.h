@@ -21,7 +21,7 @@ class QWidget;
 namespace tarvo {
 
 class ConnectionWatch;
-class ModuleSession;
+class LineSession;
 class PropertyStore;
 struct ConnectOutcome;
 struct MeasurementMessage;
@@ -31,7 +31,7 @@ class ConnectionController : public QObject, public SettingsPage {
   public:
     // Builds the settings page's fields (see SettingsPage for the rest of
     // the page). Dialogs and message boxes open over `window`.
-    ConnectionController(ModuleSession& session, WindowServices services,
+    ConnectionController(LineSession& session, WindowServices services,
                          PortChooser::Enumerator enumeratePorts, QWidget* window);
 
     // "打开串口", a child of `bar`, created where the bar's keyboard order
@@ -48,7 +48,6 @@ class ConnectionController : public QObject, public SettingsPage {
     // "打开串口": the settings checked and saved, the port opened on the
     // line, the module identified; polling starts when it was.
     void _OpenCommBtnClick();
-    int32_t IdentifyModule(uint8_t slaveAddress, const char* modelCode);
     // "使用" on a module a scan found: its line and address into the fields,
     // then connected as "打开串口" does.
     void UseScanFind(const ScanFind& find);
@@ -84,17 +83,17 @@ class ConnectionController : public QObject, public SettingsPage {
     void PortError(const std::string& reason);
 
   private:
-    bool StartConnecting(const ModuleLine& line, bool portReturned);
+    bool StartConnecting(const BusLine& line, uint8_t address, bool portReturned);
     void Forget();
-    void FinishConnecting(const ModuleLine& line, const ConnectOutcome& out);
-    void FinishReturn(const ModuleLine& line, const ConnectOutcome& out);
+    void FinishConnecting(const BusLine& line, const ConnectOutcome& out);
+    void FinishReturn(const BusLine& line, const ConnectOutcome& out);
     QString ConnectFailureText(const ConnectOutcome& out) const;
-    void ShowConnected(const ModuleLine& line, const ModuleInfo& info);
+    void ShowConnected(const BusLine& line, const ModuleInfo& info);
     void ShowDisconnected();
     void ShowLinkState();
     void DrawStrip();
 
-    ModuleSession& session_;
+    LineSession& session_;
     WindowServices services_;
     QWidget* window_;
     ConnectionWatch* watch_;

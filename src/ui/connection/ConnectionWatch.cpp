@@ -6,7 +6,7 @@
 
 #include "modbus/ModbusMaster.h"
 #include "module/LineMaster.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 
 namespace tarvo {
 namespace {
@@ -24,7 +24,7 @@ bool PortPresent(const std::string& port) {
 
 }  // namespace
 
-ConnectionWatch::ConnectionWatch(ModuleSession& session, QObject* parent)
+ConnectionWatch::ConnectionWatch(LineSession& session, QObject* parent)
     : QObject(parent), session_(session), timer_(new QTimer(this)) {
     timer_->setInterval(kWatchIntervalMs);
     connect(timer_, &QTimer::timeout, this, &ConnectionWatch::Look);

@@ -17,13 +17,13 @@ class QTimer;
 
 namespace tarvo {
 
-class ModuleSession;
+class LineSession;
 struct MeasurementMessage;
 
 class ConnectionWatch : public QObject {
     Q_OBJECT
   public:
-    explicit ConnectionWatch(ModuleSession& session, QObject* parent = nullptr);
+    explicit ConnectionWatch(LineSession& session, QObject* parent = nullptr);
 
     // Starts looking at the port and the link regularly.
     void Start();
@@ -52,7 +52,7 @@ class ConnectionWatch : public QObject {
     // Writes a change of the link into the master's record.
     void Note(LinkEvent event);
 
-    ModuleSession& session_;
+    LineSession& session_;
     QTimer* timer_;
     LinkWatch link_;
     bool portGone_ = false;

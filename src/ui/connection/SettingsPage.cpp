@@ -15,7 +15,7 @@
 #include <charconv>
 #include <iterator>
 
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 #include "module/ModuleScan.h"
 #include "module/ParityName.h"
 #include "texts/LinkTexts.h"
@@ -251,7 +251,7 @@ void SettingsPage::DefaultRateIfNone() {
     if (bpsSel->currentIndex() < 0) bpsSel->setCurrentIndex(RateListIndex(kFactoryBaudRate));
 }
 
-bool SettingsPage::ReadGateway(IMessages& messages, QWidget* parent, ModuleLine* line) {
+bool SettingsPage::ReadGateway(IMessages& messages, QWidget* parent, BusLine* line) {
     // Blanks around a pasted address are no part of it; one inside is.
     line->host = GatewayHostEdit->text().trimmed().toStdString();
     EndpointProblem problem = CheckHost(line->host);
@@ -267,28 +267,29 @@ bool SettingsPage::ReadGateway(IMessages& messages, QWidget* parent, ModuleLine*
     return true;
 }
 
-std::optional<ModuleLine> SettingsPage::ReadLine(IMessages& messages, QWidget* parent) {
+std::optional<BusLine> SettingsPage::ReadLine(IMessages& messages, QWidget* parent,
+                                              uint8_t* address) {
     nrDeviceBox1->Refresh();
-    ModuleLine line;
+    BusLine line;
     line.link = ChosenLink();
     // A gateway fixes its serial line: the port's fields do not apply to it.
     if (IsNetworkLink(line) ? !ReadGateway(messages, parent, &line)
                             : !ReadPortLine(messages, parent, &line))
         return std::nullopt;
     // Address 0 is a broadcast that every module on the line would obey.
-    int address = 0;
-    if (!Addr->WholeNumberIn(1, 247, &address)) {
+    int slave = 0;
+    if (!Addr->WholeNumberIn(1, 247, &slave)) {
         messages.Error(parent, tr("从站地址必须是1至247之间的整数！"));
         return std::nullopt;
     }
-    line.address = uint8_t(address);
+    *address = uint8_t(slave);
     line.timeoutMs = uint16_t(TimeOut->Value());
     line.retries = uint8_t(CommRetryTimesEdit->Value());
     line.delayBeforeSendMs = uint16_t(CommDelayBeforeSendEdit->Value());
     return line;
 }
 
-bool SettingsPage::ReadPortLine(IMessages& messages, QWidget* parent, ModuleLine* line) {
+bool SettingsPage::ReadPortLine(IMessages& messages, QWidget* parent, BusLine* line) {
     // A rate the list does not hold is the module's default.
     line->format.baudRate = RateOfListIndex(bpsSel->currentIndex());
     // Typed-over text selects nothing; the module's default is used and shown.

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 #include "toolkit/PortChooser.h"
 
 class QCheckBox;
@@ -46,10 +46,11 @@ class SettingsPage {
     // chooses one.
     void ListRates();
     void DefaultRateIfNone();
-    // The line as the fields give it, the port list read again first; none
-    // (the user told why) when the stop bits or the address are not valid.
-    // Parity typed over is set back to the module's default and used so.
-    std::optional<ModuleLine> ReadLine(IMessages& messages, QWidget* parent);
+    // The line as the fields give it, the port list read again first, and
+    // the module's address into `address`; none (the user told why) when the
+    // stop bits or the address are not valid. Parity typed over is set back
+    // to the module's default and used so.
+    std::optional<BusLine> ReadLine(IMessages& messages, QWidget* parent, uint8_t* address);
     // A module a scan found: its line and address into the fields. False,
     // nothing changed, for a line the fields cannot show.
     bool ShowFind(const ScanFind& find);
@@ -82,10 +83,10 @@ class SettingsPage {
     void BuildLinkFields(IMessages* messages);
     // The gateway's fields into `line`; false (the user told why) for a
     // host or port that cannot be.
-    bool ReadGateway(IMessages& messages, QWidget* parent, ModuleLine* line);
+    bool ReadGateway(IMessages& messages, QWidget* parent, BusLine* line);
     // The serial port's fields into `line`; false (the user told why) for
     // stop bits that cannot be.
-    bool ReadPortLine(IMessages& messages, QWidget* parent, ModuleLine* line);
+    bool ReadPortLine(IMessages& messages, QWidget* parent, BusLine* line);
     void RetranslateFields();
     void RetranslateParity();
     QFormLayout* form_ = nullptr;

@@ -10,8 +10,8 @@
 #include "modbus/ModbusMaster.h"
 #include "module/OperationAccess.h"
 #include "paramdb/ParamDb.h"
+#include "session/LineSession.h"
 #include "session/MasterSinkRelay.h"
-#include "session/ModuleSession.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
@@ -40,7 +40,7 @@ int CountTargets(const CopyRequest& request) {
 
 }  // namespace
 
-MaintenanceController::MaintenanceController(ModuleSession& session, WindowServices services,
+MaintenanceController::MaintenanceController(LineSession& session, WindowServices services,
                                              QWidget* window)
     : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
 
@@ -63,11 +63,11 @@ void MaintenanceController::DuplicateBtnClick() {
 std::optional<CopyRequest> MaintenanceController::AskCopy() {
     TDuplicateForm* form = DuplicateForm;
     if (form == nullptr) return std::nullopt;
-    form->PrepareForChannels(session_.Module.channelCount);
+    form->PrepareForChannels(session_.Module().channelCount);
     if (form->exec() != QDialog::Accepted) return std::nullopt;
     // The field's own range is that of the largest module; this module's
     // channel count decides, and a channel it lacks is never read.
-    const uint8_t channels = session_.Module.channelCount;
+    const uint8_t channels = session_.Module().channelCount;
     int source = 0;
     if (!form->SourceEdit->WholeNumberIn(1, channels, &source)) {
         services_.messages->Error(window_, tr("源通道编号必须是1至%1之间的整数！").arg(channels));
@@ -82,7 +82,7 @@ void MaintenanceController::RunCopy(const CopyRequest& request) {
     emit ProgressShown(tr("正在复制参数..."));
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
-    const uint8_t slave = session_.Module.slave;
+    const uint8_t slave = session_.Module().slave;
     auto outcome = std::make_shared<CopyOutcome>();
     session_.RunOperation(
         tr("正在复制参数..."),
@@ -126,7 +126,7 @@ void MaintenanceController::CalibrateParam(uint16_t address, uint16_t adAddress,
     // Polling stays paused from the set-up to the restore: the channel
     // measures the reference meanwhile, not its own signal.
     session_.HoldPolling(true);
-    auto run = std::make_shared<CaliRun>(*session_.Master, &session_, session_.Module.slave,
+    auto run = std::make_shared<CaliRun>(*session_.Master, &session_, session_.Module().slave,
                                          ParamAccessCode(), session_.Runner());
     session_.RunOperation(
         tr("正在准备标定..."),

@@ -20,7 +20,7 @@ class QWidget;
 
 namespace tarvo {
 
-class ModuleSession;
+class LineSession;
 class TCaliForm;
 class TDuplicateForm;
 struct CaliOutcome;
@@ -30,7 +30,7 @@ class MaintenanceController : public QObject {
     Q_OBJECT
   public:
     // Dialogs and message boxes open over `window`.
-    MaintenanceController(ModuleSession& session, WindowServices services, QWidget* window);
+    MaintenanceController(LineSession& session, WindowServices services, QWidget* window);
 
     // "复制通道参数", a child of `bar`, created where the bar's keyboard order
     // wants it.
@@ -68,7 +68,7 @@ class MaintenanceController : public QObject {
     void SayCaliFailure(const CaliOutcome& outcome);
     void ReleasePolling();
 
-    ModuleSession& session_;
+    LineSession& session_;
     WindowServices services_;
     QWidget* window_;
 };

@@ -13,7 +13,7 @@
 #include "RecordingDescription.h"
 #include "RecordingPanel.h"
 #include "measurement/MeasurementText.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 #include "session/OperationRunner.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/WidgetSetup.h"
@@ -31,11 +31,11 @@ QTableWidgetItem* LabelItem(const QString& text = {}) {
 
 }  // namespace
 
-MeasurementController::MeasurementController(ModuleSession& session, WindowServices services,
+MeasurementController::MeasurementController(LineSession& session, WindowServices services,
                                              QObject* parent)
     : QObject(parent), session_(session), services_(std::move(services)) {
     FillMeasurementRowTexts(8);
-    for (int i = 8; i < kMeasurementRowCapacity; ++i) session_.Module.decimals[i] = 1;
+    for (int i = 8; i < kMeasurementRowCapacity; ++i) session_.Module().decimals[i] = 1;
     // The label beside the live values says what the operation does too.
     connect(session_.Runner(), &OperationRunner::Progress, this, [this](const QString& text) {
         if (!StateLabel->isHidden()) StateLabel->setText(text);
@@ -161,7 +161,7 @@ void MeasurementController::FitLabelColumn() {
 
 void MeasurementController::OnMeasurementMessage(const MeasurementMessage& message) {
     if (!session_.PollingEnabled()) return;
-    const auto& decimals = session_.Module.decimals;
+    const auto& decimals = session_.Module().decimals;
     // A message posted before a reconnection may hold fewer values than the
     // grid now has rows; never read past either.
     // Row 0 holds the headers; a grid not yet laid out has no value rows.
@@ -195,14 +195,14 @@ void MeasurementController::GraphBtnClick() {
 }
 
 void MeasurementController::ModuleConnected() {
-    SetUpMeasurementRows(session_.Module.channelCount);
+    SetUpMeasurementRows(session_.Module().channelCount);
     // The header names the line now connected.
     Recording->Connected(DescribeRecording(session_));
 }
 
 void MeasurementController::ModuleReturned(bool sameModule) {
     if (sameModule) return;
-    SetUpMeasurementRows(session_.Module.channelCount);
+    SetUpMeasurementRows(session_.Module().channelCount);
     // A recording describes one module: the one before ends with the port
     // loss, the next one is headed with this one.
     Recording->Disconnected();

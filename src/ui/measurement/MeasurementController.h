@@ -21,7 +21,7 @@ class QWidget;
 namespace tarvo {
 
 class CrossEdit;
-class ModuleSession;
+class LineSession;
 class RecordingPanel;
 class TGraphFrm;
 struct MeasurementMessage;
@@ -35,7 +35,7 @@ class MeasurementController : public QObject {
     Q_OBJECT
   public:
     // Labels rows for eight channels until a module says otherwise.
-    MeasurementController(ModuleSession& session, WindowServices services, QObject* parent);
+    MeasurementController(LineSession& session, WindowServices services, QObject* parent);
 
     // The panel of the live values (grid and state label), to be placed by
     // the window.
@@ -86,7 +86,7 @@ class MeasurementController : public QObject {
     void BuildGrid();
     void BuildStateLabel();
 
-    ModuleSession& session_;
+    LineSession& session_;
     WindowServices services_;
     // The channel count the row labels were written for.
     int rowChannels_ = 8;

@@ -4,10 +4,10 @@
 
 namespace tarvo {
 
-class ModuleSession;
+class LineSession;
 
 // The session's module and the line it was connected on (not the settings
 // page, which may have been edited since).
-RecordingHeader DescribeRecording(const ModuleSession& session);
+RecordingHeader DescribeRecording(const LineSession& session);
 
 }  // namespace tarvo

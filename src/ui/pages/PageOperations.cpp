@@ -8,17 +8,17 @@
 #include "module/OperationAccess.h"
 #include "module/ParamTransfer.h"
 #include "paramdb/ParamDb.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 
 namespace tarvo {
 
-bool RunPageFill(ModuleSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
+bool RunPageFill(LineSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
                  std::function<void(int32_t result)> finished) {
     auto result = std::make_shared<int32_t>(kFillCancelled);
     const int32_t code = ParamAccessCode();
     TModbusMaster* master = session.Master.get();
     ICaller* caller = &session;
-    const uint8_t slave = session.Module.slave;
+    const uint8_t slave = session.Module().slave;
     return session.RunOperation(
         QCoreApplication::translate("PageOperations", "正在读取参数..."),
         [=](IOperationContext& context) {
@@ -27,11 +27,11 @@ bool RunPageFill(ModuleSession& session, uint8_t group, std::shared_ptr<IPageFil
         [result, finished = std::move(finished)] { finished(*result); });
 }
 
-bool RunRowWrite(ModuleSession& session, int32_t address, float value,
+bool RunRowWrite(LineSession& session, int32_t address, float value,
                  std::function<void(bool written)> finished) {
     TModbusMaster* master = session.Master.get();
     ICaller* caller = &session;
-    const uint8_t slave = session.Module.slave;
+    const uint8_t slave = session.Module().slave;
     const int32_t code = ParamAccessCode();
     auto written = std::make_shared<bool>(false);
     return session.RunOperation(
@@ -44,13 +44,13 @@ bool RunRowWrite(ModuleSession& session, int32_t address, float value,
         [written, finished = std::move(finished)] { finished(*written); });
 }
 
-bool RunDecimalsRead(ModuleSession& session) {
+bool RunDecimalsRead(LineSession& session) {
     TModbusMaster* master = session.Master.get();
     ICaller* caller = &session;
-    const uint8_t slave = session.Module.slave;
-    const uint8_t channels = session.Module.channelCount;
-    using Decimals = decltype(session.Module.decimals);
-    auto decimals = std::make_shared<Decimals>(session.Module.decimals);
+    const uint8_t slave = session.Module().slave;
+    const uint8_t channels = session.Module().channelCount;
+    using Decimals = decltype(session.Module().decimals);
+    auto decimals = std::make_shared<Decimals>(session.Module().decimals);
     auto result = std::make_shared<int32_t>(-1);
     return session.RunOperation(
         QCoreApplication::translate("PageOperations", "正在读取小数点位数..."),
@@ -59,7 +59,7 @@ bool RunDecimalsRead(ModuleSession& session) {
             *result = ReadChannelDecimals(access, caller, slave, channels, decimals->data());
         },
         [&session, decimals, result] {
-            if (*result >= 0) session.Module.decimals = *decimals;
+            if (*result >= 0) session.Module().decimals = *decimals;
         });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The module work of the parameter pages, each as one operation of the
-// session (see ModuleSession.h): what runs on the worker with the access
+// session (see LineSession.h): what runs on the worker with the access
 // code of the moment, and what it hands back to the window's thread. Each
 // gives false, and runs nothing, while another operation runs.
 #include <cstdint>
@@ -11,18 +11,18 @@
 
 namespace tarvo {
 
-class ModuleSession;
+class LineSession;
 
 // Reads page `group` into `sink`; `finished` gets FillPage's result
 // (kFillCancelled when it was cancelled before it began).
-bool RunPageFill(ModuleSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
+bool RunPageFill(LineSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
                  std::function<void(int32_t result)> finished);
 // Writes the access code to the key register, then `value` to parameter
 // `address`; `finished` gets whether both were written.
-bool RunRowWrite(ModuleSession& session, int32_t address, float value,
+bool RunRowWrite(LineSession& session, int32_t address, float value,
                  std::function<void(bool written)> finished);
 // Reads the channels' decimals into the session's module record, which the
 // live values are shown with.
-bool RunDecimalsRead(ModuleSession& session);
+bool RunDecimalsRead(LineSession& session);
 
 }  // namespace tarvo

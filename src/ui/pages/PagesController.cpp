@@ -14,13 +14,14 @@
 #include "ParamPage.h"
 #include "PasswordForm.h"
 #include "modbus/ModbusMaster.h"
+#include "module/BusModule.h"
 #include "module/CaliParam.h"
 #include "module/CellValue.h"
 #include "module/PageFill.h"
 #include "module/PageGroups.h"
 #include "module/ParamStatus.h"
 #include "paramdb/ParamDb.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
@@ -34,14 +35,9 @@ QString GroupName(uint8_t group) {
     return QString::fromUtf8(name);
 }
 
-bool SameModule(const ModuleInfo& a, const ModuleInfo& b) {
-    return a.slave == b.slave && a.identity == b.identity && a.firmware == b.firmware &&
-           a.channelCount == b.channelCount;
-}
-
 }  // namespace
 
-PagesController::PagesController(ModuleSession& session, WindowServices services, QWidget* window)
+PagesController::PagesController(LineSession& session, WindowServices services, QWidget* window)
     : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
 
 QPushButton* PagesController::BuildPasswordButton(QWidget* bar) {
@@ -94,7 +90,7 @@ QString PagesController::Unlock() {
     const int32_t previousCode = ParamAccessCode();
     ParamSetAccessCode(code);
 
-    const std::vector<uint8_t> groups = PageGroups(session_.Module.channelCount);
+    const std::vector<uint8_t> groups = PageGroups(session_.Module().channelCount);
     if (groups.empty()) {
         ParamSetAccessCode(previousCode);
         return tr("访问码错误，未能打开任何参数页！");
@@ -132,7 +128,7 @@ void PagesController::ClearTabs() {
 void PagesController::RememberUnlocked() {
     unlocked_.reset();
     if (session_.Line() && PagesReady)
-        unlocked_ = UnlockedModule{session_.Module, ParamAccessCode()};
+        unlocked_ = UnlockedModule{session_.Module(), ParamAccessCode()};
 }
 
 void PagesController::ModuleConnected() {
@@ -142,7 +138,7 @@ void PagesController::ModuleConnected() {
     // pages with the code that opened them; pages of any other module are
     // not this one's and go, with what needs them, until it is unlocked.
     const std::optional<UnlockedModule> unlocked = std::exchange(unlocked_, std::nullopt);
-    if (unlocked && SameModule(unlocked->module, session_.Module) && PageControl1->count() > 0) {
+    if (unlocked && SameModule(unlocked->module, session_.Module()) && PageControl1->count() > 0) {
         ParamSetAccessCode(unlocked->code);
         PagesReady = true;
         return;
@@ -324,11 +320,11 @@ int32_t PagesController::ReadChannelDecimals() {
 }
 
 uint8_t PagesController::CountParamRows(uint8_t group) {
-    return tarvo::CountParamRows(*session_.Master, &session_, session_.Module.slave, group);
+    return tarvo::CountParamRows(*session_.Master, &session_, session_.Module().slave, group);
 }
 
 int32_t PagesController::QueryParamStatus(uint16_t address, int32_t* status) {
-    return tarvo::QueryParamStatus(*session_.Master, &session_, session_.Module.slave, address,
+    return tarvo::QueryParamStatus(*session_.Master, &session_, session_.Module().slave, address,
                                    status);
 }
 

@@ -29,7 +29,7 @@ class QWidget;
 
 namespace tarvo {
 
-class ModuleSession;
+class LineSession;
 class TPasswordForm;
 struct ShownRow;
 
@@ -37,7 +37,7 @@ class PagesController : public QObject {
     Q_OBJECT
   public:
     // Dialogs and message boxes open over `window`.
-    PagesController(ModuleSession& session, WindowServices services, QWidget* window);
+    PagesController(LineSession& session, WindowServices services, QWidget* window);
 
     // "输入密码并读取参数", a child of `bar`, created where the bar's keyboard
     // order wants it.
@@ -123,7 +123,7 @@ class PagesController : public QObject {
     bool RequestCalibration(ParamGrid* grid, int row, int32_t address);
     void WriteRow(ParamGrid* grid, int row, int32_t address);
 
-    ModuleSession& session_;
+    LineSession& session_;
     WindowServices services_;
     QWidget* window_;
     bool fillRunning_ = false;

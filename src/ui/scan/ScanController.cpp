@@ -14,7 +14,8 @@
 #include "module/LineMaster.h"
 #include "module/ModuleScan.h"
 #include "serial/SerialPort.h"
-#include "session/ModuleSession.h"
+#include "session/LineSession.h"
+#include "texts/LineTexts.h"
 #include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
@@ -32,9 +33,9 @@ QString SummaryText(const ScanSummary& summary) {
                 .arg(summary.others)
                 .arg(summary.probes);
     for (const auto& [line, reason] : summary.skipped) {
-        text +=
-            QCoreApplication::translate("tarvo::ScanController", "\n%1 无法设置：%2")
-                .arg(QString::fromStdString(ScanLineText(line)), QString::fromStdString(reason));
+        text += QCoreApplication::translate("tarvo::ScanController", "\n%1 无法设置：%2")
+                    .arg(QString::fromStdString(LineFormatSentence(line)),
+                         QString::fromStdString(reason));
     }
     return text;
 }
@@ -43,18 +44,18 @@ QString SummaryText(const ScanSummary& summary) {
 // before is polled on its own line again; with none, the port is let go.
 // The system's reason when that line cannot be opened again.
 std::string RestoreLine(TModbusMaster& master, ISerialPort& port,
-                        const std::optional<ModuleLine>& before) {
+                        const std::optional<BusLine>& before) {
     if (!before) {
         port.Close();
         return {};
     }
-    if (OpenModuleLine(master, *before) < 0) return master.LastPortError();
+    if (OpenBusLine(master, *before) < 0) return master.LastPortError();
     return {};
 }
 
 }  // namespace
 
-ScanController::ScanController(ModuleSession& session, std::function<ScanOptions()> settings,
+ScanController::ScanController(LineSession& session, std::function<ScanOptions()> settings,
                                QWidget* window)
     : QObject(window), session_(session), settings_(std::move(settings)), window_(window) {}
 

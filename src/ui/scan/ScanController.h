@@ -16,7 +16,7 @@ class QWidget;
 
 namespace tarvo {
 
-class ModuleSession;
+class LineSession;
 class TScanForm;
 
 class ScanController : public QObject {
@@ -24,7 +24,7 @@ class ScanController : public QObject {
   public:
     // `settings` gives the port, address and delay of the settings page.
     // The list of finds opens over `window`.
-    ScanController(ModuleSession& session, std::function<ScanOptions()> settings, QWidget* window);
+    ScanController(LineSession& session, std::function<ScanOptions()> settings, QWidget* window);
 
     // The row of the settings page: "搜索仪表" and "搜索全部地址".
     QLayout* BuildRow();
@@ -48,7 +48,7 @@ class ScanController : public QObject {
     void ShowForm();
     void RunScan(const ScanOptions& options);
 
-    ModuleSession& session_;
+    LineSession& session_;
     std::function<ScanOptions()> settings_;
     QWidget* window_;
 };

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 #include "module/ParityName.h"
 
 namespace tarvo {

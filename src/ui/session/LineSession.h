@@ -1,10 +1,12 @@
 #pragma once
-// ModuleSession: the one connection to a module that every part of the
-// window works through. It owns the port and the master, the operation
-// runner that runs module work off the window's thread, the polling thread
-// and its hand-over, and the one record of the module connected and of the
-// line it was connected on. Nothing else keeps a copy of the module or the
-// line: whoever needs them reads them here.
+// LineSession: the window's one line, which every part of the window works
+// through. It owns the port and the master, the operation runner that runs
+// module work off the window's thread, the polling thread and its
+// hand-over, the line connected and the modules on it, one of them in view:
+// the one the pages, files, maintenance and live values work on, whose
+// catalogue index the catalogue functions answer for on the window's
+// thread and in its operations. Nothing else keeps a copy of a module or
+// the line: whoever needs them reads them here.
 //
 // Module work runs as an operation:
 //   session.RunOperation(QStringLiteral("正在保存配置..."),
@@ -25,8 +27,9 @@
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "modbus/MasterSinks.h"
+#include "module/BusLine.h"
+#include "module/BusModule.h"
 #include "module/ModuleConnection.h"
-#include "module/ModuleLine.h"
 #include "module/OperationContext.h"
 
 class QWidget;
@@ -40,14 +43,14 @@ class OperationControls;
 class OperationRunner;
 class TModbusMaster;
 
-class ModuleSession : public QObject, public ICaller {
+class LineSession : public QObject, public ICaller {
     Q_OBJECT
   public:
     // `panel` and `log` show the master's status and frames (either may be
     // null); they must outlive the session.
-    ModuleSession(std::unique_ptr<ISerialPort> port, IStatusPanel* panel, ILogSink* log,
-                  QObject* parent = nullptr);
-    ~ModuleSession() override;
+    LineSession(std::unique_ptr<ISerialPort> port, IStatusPanel* panel, ILogSink* log,
+                QObject* parent = nullptr);
+    ~LineSession() override;
 
     // The port, the master and the polling thread, shared with the other
     // windows for the whole run.
@@ -59,14 +62,18 @@ class ModuleSession : public QObject, public ICaller {
     tarvo::PollSettings PollSettings;
     MasterSinkRelay* Sinks() const { return sinks_; }
 
-    // The module connected: identity, firmware, channels and decimals, and
-    // its slave address. Before a connection the channels count 0.
-    ModuleInfo Module;
-    // The line it was connected on; none while no module is connected.
-    const std::optional<ModuleLine>& Line() const { return line_; }
-    void SetLine(const ModuleLine& line) { line_ = line; }
+    // The module in view: its identity, firmware, channels and decimals, its
+    // slave address and its catalogue index. Before a connection the
+    // channels count 0.
+    BusModule& InView() { return *inView_; }
+    const BusModule& InView() const { return *inView_; }
+    ModuleInfo& Module() { return inView_->info; }
+    const ModuleInfo& Module() const { return inView_->info; }
+    // The line connected; none while no module is connected.
+    const std::optional<BusLine>& Line() const { return line_; }
+    void SetLine(const BusLine& line) { line_ = line; }
     void ClearLine() { line_.reset(); }
-    // The access code the pages were unlocked with (the parameter index's).
+    // The access code the module in view was unlocked with (its index's).
     int32_t AccessCode() const;
 
     // Operations (see the head of this file).
@@ -111,7 +118,8 @@ class ModuleSession : public QObject, public ICaller {
     MasterSinkRelay* sinks_;
     OperationRunner* runner_;
     OperationControls* controls_;
-    std::optional<ModuleLine> line_;
+    std::optional<BusLine> line_;
+    std::unique_ptr<BusModule> inView_;
     bool holdPolling_ = false;
 };
 

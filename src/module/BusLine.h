@@ -1,12 +1,14 @@
 #pragma once
-// The line a module is reached on: which port, how characters go on the wire
-// (rate, data bits, parity, stop bits) and how the master talks on it (slave
-// address, time-out, retries, delay before send, bus-idle wait). One type for
-// the window, the command line, the scan, configuration files, the report
-// and recordings. The port is a name as the user gave it ("COM100" or a
-// device path), not a number. A line may also reach the module through an
-// Ethernet gateway (the link kind): then host and TCP port name the gateway,
-// and the format's rate is that of the gateway's serial line.
+// The line modules are reached on, apart from the modules on it: which port,
+// how characters go on the wire (rate, data bits, parity, stop bits) and how
+// the master talks on it (time-out, retries, delay before send, bus-idle
+// wait). A module's address is the module's (BusModule.h): one line carries
+// up to 247 of them. One type for the window, the command line, the scans,
+// configuration files, the report and recordings. The port is a name as the
+// user gave it ("COM100" or a device path), not a number. A line may also
+// reach its modules through an Ethernet gateway (the link kind): then host
+// and TCP port name the gateway, and the format's rate is that of the
+// gateway's serial line.
 
 #include <array>
 #include <cstdint>
@@ -47,10 +49,9 @@ struct LineFormat {
     friend bool operator==(const LineFormat&, const LineFormat&) = default;
 };
 
-struct ModuleLine {
+struct BusLine {
     std::string port;  // a serial link's "COM100" or device path
     LineFormat format;
-    uint8_t address = kFactoryAddress;
     uint16_t timeoutMs = kDefaultTimeoutMs;
     uint8_t retries = kDefaultRetries;
     uint16_t delayBeforeSendMs = kDefaultDelayBeforeSendMs;
@@ -58,7 +59,7 @@ struct ModuleLine {
     LinkKind link = LinkKind::Serial;
     std::string host{};  // a network link's gateway: a name or an address
     uint16_t tcpPort = kDefaultModbusTcpPort;
-    friend bool operator==(const ModuleLine&, const ModuleLine&) = default;
+    friend bool operator==(const BusLine&, const BusLine&) = default;
 };
 
 // The place of `rate` in the rate list; -1 when the list lacks it.
@@ -81,17 +82,17 @@ bool IsComPortName(const std::string& port, int* number);
 std::string LineFormatText(const LineFormat& format);
 // "COM100 19200 8E1", as the connection strip shows it; a network link's
 // "tcp://192.0.2.10:4001 RTU 19200" or "tcp://192.0.2.10:502 Modbus TCP".
-std::string LineText(const ModuleLine& line);
+std::string LineText(const BusLine& line);
 
-constexpr bool IsNetworkLink(const ModuleLine& line) {
+constexpr bool IsNetworkLink(const BusLine& line) {
     return line.link != LinkKind::Serial;
 }
 // What names the link in files, recordings and messages: the port of a
 // serial link, "tcp://HOST:PORT" (RTU over TCP) or "modbus-tcp://HOST:PORT".
-std::string LinkName(const ModuleLine& line);
+std::string LinkName(const BusLine& line);
 // Back from a link name: the kind, host and TCP port of a network link's,
 // the port of anything else.
-void SetLinkName(const std::string& name, ModuleLine* line);
+void SetLinkName(const std::string& name, BusLine* line);
 // "rtu-tcp", "modbus-tcp", "serial": the command line's JSON.
 const char* LinkKindWord(LinkKind kind);
 

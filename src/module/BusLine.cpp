@@ -1,4 +1,4 @@
-#include "ModuleLine.h"
+#include "BusLine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,7 +42,7 @@ std::string LineFormatText(const LineFormat& format) {
            ParityLetter(format.parity) + std::to_string(format.stopBits);
 }
 
-std::string LineText(const ModuleLine& line) {
+std::string LineText(const BusLine& line) {
     const std::string where = "tcp://" + HostPortText(line.host, line.tcpPort);
     switch (line.link) {
         case LinkKind::RtuTcp:
@@ -55,14 +55,14 @@ std::string LineText(const ModuleLine& line) {
     return line.port + ' ' + LineFormatText(line.format);
 }
 
-std::string LinkName(const ModuleLine& line) {
+std::string LinkName(const BusLine& line) {
     if (!IsNetworkLink(line)) return line.port;
     const NetFraming framing =
         line.link == LinkKind::ModbusTcp ? NetFraming::Mbap : NetFraming::Rtu;
     return EndpointDevice({framing, line.host, line.tcpPort});
 }
 
-void SetLinkName(const std::string& name, ModuleLine* line) {
+void SetLinkName(const std::string& name, BusLine* line) {
     NetEndpoint endpoint;
     if (!ParseEndpointDevice(name, &endpoint)) {
         line->link = LinkKind::Serial;

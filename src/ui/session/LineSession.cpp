@@ -1,4 +1,4 @@
-#include "ModuleSession.h"
+#include "LineSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,9 +36,10 @@ void PausePollingUnlessCancelled(TReadMeasurementThread& poller, const IOperatio
 
 }  // namespace
 
-ModuleSession::ModuleSession(std::unique_ptr<ISerialPort> port, IStatusPanel* panel, ILogSink* log,
-                             QObject* parent)
-    : QObject(parent), Comm1(std::move(port)) {
+LineSession::LineSession(std::unique_ptr<ISerialPort> port, IStatusPanel* panel, ILogSink* log,
+                         QObject* parent)
+    : QObject(parent), Comm1(std::move(port)), inView_(std::make_unique<BusModule>()) {
+    ParamShowIndex(&inView_->catalogue);
     sinks_ = new MasterSinkRelay(panel, log, this);
     Master = MakeModuleMaster(Comm1.get(), sinks_, sinks_);
     Master->SetResultWording(LineResultText);
@@ -55,21 +56,22 @@ ModuleSession::ModuleSession(std::unique_ptr<ISerialPort> port, IStatusPanel* pa
     });
 }
 
-ModuleSession::~ModuleSession() {
+LineSession::~LineSession() {
     // An operation still running ends (cancelled) before what it uses goes.
     delete runner_;
     runner_ = nullptr;
     // The thread reads through the master; it must be gone before the master.
     if (ReadMeasurementThread) ReadMeasurementThread->Terminate();
     ReadMeasurementThread.reset();
+    if (ParamShownIndex() == &inView_->catalogue) ParamShowIndex(nullptr);
 }
 
-int32_t ModuleSession::AccessCode() const {
-    return ParamAccessCode();
+int32_t LineSession::AccessCode() const {
+    return inView_->catalogue.accessCode;
 }
 
-bool ModuleSession::RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
-                                 std::function<void()> finished) {
+bool LineSession::RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
+                               std::function<void()> finished) {
     if (!runner_ || !work) return false;
     TReadMeasurementThread* poller = ReadMeasurementThread.get();
     return runner_->Start(
@@ -90,31 +92,31 @@ bool ModuleSession::RunOperation(const QString& title, std::function<void(IOpera
         });
 }
 
-bool ModuleSession::Busy() const {
+bool LineSession::Busy() const {
     return runner_ && runner_->Busy();
 }
 
-bool ModuleSession::Cancelled() const {
+bool LineSession::Cancelled() const {
     return runner_ && runner_->Cancelled();
 }
 
-void ModuleSession::Cancel() {
+void LineSession::Cancel() {
     if (runner_) runner_->Cancel();
 }
 
-bool ModuleSession::WaitIdle(int timeoutMs) {
+bool LineSession::WaitIdle(int timeoutMs) {
     return !runner_ || runner_->WaitIdle(timeoutMs);
 }
 
-void ModuleSession::AddOperationControl(QWidget* control) {
+void LineSession::AddOperationControl(QWidget* control) {
     controls_->Add(control);
 }
 
-void ModuleSession::KeepUsableNext(QWidget* control) {
+void LineSession::KeepUsableNext(QWidget* control) {
     controls_->KeepUsableNext(control);
 }
 
-void ModuleSession::StartPolling(uint8_t slave, uint8_t valueCount) {
+void LineSession::StartPolling(uint8_t slave, uint8_t valueCount) {
     PollSettings.Master = Master.get();
     PollSettings.PollInterval = kPollPeriodMs;
     PollSettings.Targets = {{slave, valueCount}};
@@ -131,7 +133,7 @@ void ModuleSession::StartPolling(uint8_t slave, uint8_t valueCount) {
     }
 }
 
-void ModuleSession::SetPolling(bool resume) {
+void LineSession::SetPolling(bool resume) {
     if (!ReadMeasurementThread) return;
     if (resume) {
         // An operation under way, or a calibration point being taken, owns
@@ -147,16 +149,16 @@ void ModuleSession::SetPolling(bool resume) {
     (void)PollIdleEvent.Wait(1000);
 }
 
-bool ModuleSession::PollingEnabled() const {
+bool LineSession::PollingEnabled() const {
     return ReadMeasurementThread && ReadMeasurementThread->PollingEnabled();
 }
 
-void ModuleSession::PurgeMeasurementMessages() {
+void LineSession::PurgeMeasurementMessages() {
     // Removed posted events are deleted, and their values with them.
     QCoreApplication::removePostedEvents(this, MeasurementEvent::EventType());
 }
 
-void ModuleSession::Shutdown() {
+void LineSession::Shutdown() {
     // Whatever runs ends now; nothing it would still report is shown.
     Master->SetAbort(true);
     if (runner_) {
@@ -166,7 +168,7 @@ void ModuleSession::Shutdown() {
     SetPolling(false);
 }
 
-bool ModuleSession::event(QEvent* event) {
+bool LineSession::event(QEvent* event) {
     if (event->type() == MeasurementEvent::EventType()) {
         emit MeasurementArrived(static_cast<MeasurementEvent*>(event)->Message());
         return true;
