@@ -275,21 +275,25 @@ TEST(SimLineOptions, BuildALineAndRefuseWhatOnlyOneModuleOrOnlyALineTakes) {
 
 TEST(SimLineCommands, ChangeTheLineAndSayWhatTheyDid) {
     ModuleBus bus;
-    LineCommands commands(&bus, {}, kFactory);
+    LineCommands commands(&bus, {}, Line("9600,8N1"));
     struct Step {
         const char* command;
         const char* answer;
     };
     for (const Step& s : {
-             Step{"add 5", "module 1 address 5 19200,8E1 answering KVT742-136 A5 #1\nok\n"},
+             Step{"add 5,line=19200:8E1",
+                  "module 1 address 5 19200,8E1 answering KVT742-136 A5 #1\nok\n"},
              Step{"add 6,firmware=134",
-                  "module 2 address 6 19200,8E1 answering KVT742-134 A6 #2\nok\n"},
+                  "module 2 address 6 9600,8N1 answering KVT742-134 A6 #2\nok\n"},
              Step{"silent 5", "module 1 address 5 19200,8E1 silent KVT742-136 A5 #1\nok\n"},
              Step{"back #1", "module 1 address 5 19200,8E1 answering KVT742-136 A5 #1\nok\n"},
              Step{"replace 6,channels=4",
-                  "module 3 address 6 19200,8E1 answering KVT742-136 A6 #3\nok\n"},
+                  "module 3 address 6 9600,8N1 answering KVT742-136 A6 #3\nok\n"},
              Step{"remove 5", "module 1 address 5 19200,8E1 answering KVT742-136 A5 #1\nok\n"},
-             Step{"list", "module 3 address 6 19200,8E1 answering KVT742-136 A6 #3\nok\n"},
+             Step{"add", "module 4 address 1 19200,8E1 answering KVT742-136 A1 #4\nok\n"},
+             Step{"list",
+                  "module 3 address 6 9600,8N1 answering KVT742-136 A6 #3\n"
+                  "module 4 address 1 19200,8E1 answering KVT742-136 A1 #4\nok\n"},
              Step{"silent 5",
                   "error: no module at \"5\" (an address, or #N for module number N)\n"},
              Step{"replace 7",
@@ -300,12 +304,12 @@ TEST(SimLineCommands, ChangeTheLineAndSayWhatTheyDid) {
              Step{"bogus",
                   "error: unknown command \"bogus\" (silent, back, remove, add, replace, list)\n"},
              Step{"silent", "error: \"silent\" needs an address or #N\n"},
-             Step{"add", "error: \"add\" needs a module (as --module)\n"},
+             Step{"replace", "error: \"replace\" needs a module (as --module)\n"},
              Step{"list 5", "error: \"list\" takes no argument\n"},
          }) {
         EXPECT_EQ(commands.Run(s.command), s.answer) << s.command;
     }
-    ASSERT_EQ(bus.Modules().size(), 1u);
+    ASSERT_EQ(bus.Modules().size(), 2u);
     EXPECT_EQ(bus.Modules().front()->Module().Config().channelCount, 4);
 }
 

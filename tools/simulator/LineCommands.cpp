@@ -1,6 +1,8 @@
 #include "LineCommands.h"
 
 #include "ModuleSpec.h"
+#include "SimulatedLine.h"
+#include "module/ModuleLine.h"
 
 namespace tarvo::sim {
 namespace {
@@ -40,6 +42,7 @@ std::string LineCommands::Run(const std::string& command) {
                                       {"add", &LineCommands::Add, kModule},
                                       {"replace", &LineCommands::Replace, kModule}};
     if (verb == "list") return rest.empty() ? List() : Error("\"list\" takes no argument");
+    if (verb == "add" && rest.empty()) return AddFromFactory();
     for (const Verb& v : kVerbs) {
         if (verb != v.name) continue;
         if (rest.empty()) return Error("\"" + verb + "\" needs " + v.argument);
@@ -78,6 +81,14 @@ std::string LineCommands::Add(const std::string& spec) {
     LineModuleSpec parsed;
     std::string error;
     if (!ParseModuleSpec(spec, defaults_, defaultLine_, &parsed, &error)) return Error(error);
+    return Described(bus_->Add(parsed)) + kOk;
+}
+
+std::string LineCommands::AddFromFactory() {
+    LineModuleSpec parsed;
+    std::string error;
+    const std::string address = std::to_string(kFactoryAddress);
+    if (!ParseModuleSpec(address, defaults_, FactoryLine(), &parsed, &error)) return Error(error);
     return Described(bus_->Add(parsed)) + kOk;
 }
 

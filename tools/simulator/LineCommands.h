@@ -5,6 +5,8 @@
 //   back TARGET        ... answer again, holding what they held
 //   remove TARGET      ... are taken off the line
 //   add SPEC           a module joins (SPEC as for --module)
+//   add                a module fresh from the factory joins: address 1,
+//                      19200 8E1, whatever the line's settings
 //   replace SPEC       the modules at SPEC's address give way to that one
 //   list               every module on the line
 // TARGET is an address (every module there) or #N (module number N). The
@@ -32,6 +34,7 @@ class LineCommands {
     std::string SetSilent(const std::string& target, bool silent);
     std::string Remove(const std::string& target);
     std::string Add(const std::string& spec);
+    std::string AddFromFactory();
     std::string Replace(const std::string& spec);
     std::string List() const;
 

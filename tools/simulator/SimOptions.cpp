@@ -7,7 +7,6 @@
 
 #include "ModuleSpec.h"
 #include "OptionValues.h"
-#include "module/ModuleLine.h"
 
 namespace tarvo::sim {
 namespace {
@@ -173,11 +172,7 @@ bool CheckLine(const std::set<std::string>& given, SimOptions* o, std::string* e
 }  // namespace
 
 SerialSettings SimOptions::LineSettings() const {
-    if (line.settings) return *line.settings;
-    SerialSettings factory;
-    factory.baudRate = kFactoryBaudRate;
-    factory.parityCode = ParityPortCode(kFactoryParity);
-    return factory;
+    return line.settings ? *line.settings : FactoryLine();
 }
 
 bool ParseOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
@@ -329,6 +324,8 @@ A line of several modules (on the pty or behind --tcp):
                          back TARGET     answer again, holding what it held
                          remove TARGET   taken off the line
                          add SPEC        a module joins (SPEC as --module)
+                         add             a module fresh from the factory
+                                         joins: address 1, 19200,8E1
                          replace SPEC    the modules at SPEC's address give
                                          way to a new one
                          list            every module on the line

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "module/ModuleLine.h"
 #include "module/Parity.h"
 #include "serial/LineSettings.h"
 
@@ -44,6 +45,13 @@ std::string LineSpecText(const SerialSettings& settings) {
     ParityFromPortCode(settings.parityCode, &parity);
     return std::to_string(settings.baudRate) + ",8" + ParityLetter(parity) +
            (TwoStopBits(settings) ? "2" : "1");
+}
+
+SerialSettings FactoryLine() {
+    SerialSettings factory;
+    factory.baudRate = kFactoryBaudRate;
+    factory.parityCode = ParityPortCode(kFactoryParity);
+    return factory;
 }
 
 bool SameLineFormat(const SerialSettings& own, const SerialSettings& sent) {
