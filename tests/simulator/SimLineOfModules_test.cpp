@@ -206,6 +206,7 @@ TEST_F(SimLineOfModules, EightModulesAnswerAtTheirAddressesOnlyWithValuesThatTel
         for (int c = 1; c <= p.channels; ++c)
             EXPECT_EQ(std::lround(values[size_t(c - 1)]), p.address * 100 + c) << p.address;
     }
+    EXPECT_TRUE(sim.Stop()) << "a line ends as cleanly as one module";
 }
 
 TEST_F(SimLineOfModules, AModuleFallsSilentComesBackIsReplacedRemovedAndAdded) {
@@ -238,6 +239,7 @@ TEST_F(SimLineOfModules, AModuleFallsSilentComesBackIsReplacedRemovedAndAdded) {
     EXPECT_EQ(answer, "module 2 address 2 19200,8E1 answering " + Identity(136, 2, 2) +
                           "\nmodule 4 address 3 19200,8E1 answering " + Identity(134, 3, 4) +
                           "\nmodule 5 address 1 19200,8E1 answering Spare KVT742-135\nok\n");
+    EXPECT_TRUE(sim.Stop());
 }
 
 TEST_F(SimLineOfModules, TwoModulesAtOneAddressFailEveryReplyWhileTheirNeighboursAnswer) {
