@@ -127,6 +127,26 @@ TEST_F(AssemblerTest, SkipsNoiseInFrontAndSplitsBackToBackFrames) {
     EXPECT_FALSE(assembler.Next(0, &frame));
 }
 
+TEST_F(AssemblerTest, KeepsEveryRequestOfAReadWhenTheMasterSentThemWithoutWaiting) {
+    // A server reads up to 512 bytes at once: 64 requests of 8 bytes, then
+    // a cut one whose rest comes with the next read.
+    std::vector<uint8_t> burst;
+    for (int address = 1; address <= 65; ++address) {
+        std::vector<uint8_t> request{uint8_t(address), 0x67, 0x5F, 0x00, 0x00, 0x08};
+        AppendCrc(&request);
+        burst.insert(burst.end(), request.begin(), request.end());
+    }
+    assembler.Feed(burst.data(), 515, 0);
+    for (int address = 1; address <= 64; ++address) {
+        ASSERT_TRUE(assembler.Next(0, &frame)) << address;
+        EXPECT_EQ(frame[0], address);
+    }
+    EXPECT_FALSE(assembler.Next(0, &frame));
+    assembler.Feed(burst.data() + 515, burst.size() - 515, 1);
+    ASSERT_TRUE(assembler.Next(1, &frame));
+    EXPECT_EQ(frame[0], 65);
+}
+
 TEST_F(AssemblerTest, EndsAnUnknownLayoutAtTheSilenceAndDropsStaleHalves) {
     Feed("01 2B 0E 01 00", 0);
     EXPECT_FALSE(assembler.Next(5, &frame));

@@ -3,17 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
+#include "SimPortExchange.h"
 #include "SimulatedLine.h"
 #include "SlaveCrc.h"
-#include "serial/PosixSerialPort.h"
 #include "support/SimulatorProcess.h"
 
 namespace tarvo::test {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Identity block 0 of slave 1: four values, a 21-byte reply.
 const std::vector<uint8_t> kIdentityRead = {0x01, 0x67, 0x5F, 0x00, 0x00, 0x08};
@@ -27,34 +23,12 @@ SerialSettings Line(uint32_t baud, uint8_t parity, uint8_t stop = 0) {
     return s;
 }
 
-struct Exchanged {
-    std::vector<uint8_t> reply;
-    double seconds = 0;  // from the request to the last byte
-};
-
-// Opens the simulator's pty at `line`, sends `request` and collects the reply
-// until `waitMs` pass without a byte.
-Exchanged Exchange(const std::string& device, SerialSettings line, std::vector<uint8_t> request,
-                   int waitMs) {
-    PosixSerialPort port;
-    line.device = device;
-    std::string error;
-    Exchanged out;
-    if (!port.Open(line, &error)) {
-        ADD_FAILURE() << error;
-        return out;
-    }
+// Sends `request` with its CRC on the simulator's pty at `line` and collects
+// the reply until `waitMs` pass without a byte.
+Heard Exchange(const std::string& device, const SerialSettings& line, std::vector<uint8_t> request,
+               int waitMs) {
     sim::AppendCrc(&request);
-    const auto start = Clock::now();
-    port.SendData(request.data(), request.size());
-    auto last = start;
-    while (port.WaitReadable(waitMs)) {
-        uint8_t byte = 0;
-        while (port.ReadyForRead() > 0 && port.Read(&byte, 1) == 1) out.reply.push_back(byte);
-        last = Clock::now();
-    }
-    out.seconds = std::chrono::duration<double>(last - start).count();
-    return out;
+    return ExchangeOnPort(device, line, request, waitMs);
 }
 
 TEST(SimLine, ParsesLineSpecificationsAndCountsBitsPerByte) {
@@ -95,7 +69,7 @@ TEST(SimLine, AModuleSetToALineAnswersOnlyAPortSetToTheSame) {
                           Case{Line(38400, 2), false}, Case{Line(38400, 1, 2), false},
                           Case{Line(38400, 1), true}, Case{Line(57600, 1), false}}) {
         const auto got = Exchange(sim.DevicePath(), c.line, kIdentityRead, 150);
-        EXPECT_EQ(got.reply.size(), c.answered ? kIdentityReplyBytes : 0u)
+        EXPECT_EQ(got.bytes.size(), c.answered ? kIdentityReplyBytes : 0u)
             << c.line.baudRate << " parity " << int(c.line.parityCode) << " stop "
             << int(c.line.stopBitsCode);
     }
@@ -107,8 +81,8 @@ TEST(SimLine, EvenParityAndNoParityAreToldApartOnAPty) {
     SimulatorProcess sim;
     std::string error;
     ASSERT_TRUE(sim.Start({"--line", "19200,8N1"}, &error)) << error;
-    EXPECT_TRUE(Exchange(sim.DevicePath(), Line(19200, 2), kIdentityRead, 150).reply.empty());
-    EXPECT_EQ(Exchange(sim.DevicePath(), Line(19200, 0), kIdentityRead, 150).reply.size(),
+    EXPECT_TRUE(Exchange(sim.DevicePath(), Line(19200, 2), kIdentityRead, 150).bytes.empty());
+    EXPECT_EQ(Exchange(sim.DevicePath(), Line(19200, 0), kIdentityRead, 150).bytes.size(),
               kIdentityReplyBytes);
 }
 
@@ -119,8 +93,8 @@ TEST(SimLine, APacedReplyTakesAtLeastItsWireTime) {
     // 21 bytes of 11 bits at 9600 bit/s: 24 ms; unpaced a pty delivers them
     // in well under a millisecond.
     const auto got = Exchange(sim.DevicePath(), Line(9600, 2), kIdentityRead, 100);
-    ASSERT_EQ(got.reply.size(), kIdentityReplyBytes);
-    EXPECT_TRUE(sim::CrcMatches(got.reply.data(), got.reply.size()));
+    ASSERT_EQ(got.bytes.size(), kIdentityReplyBytes);
+    EXPECT_TRUE(sim::CrcMatches(got.bytes.data(), got.bytes.size()));
     EXPECT_GE(got.seconds, kIdentityReplyBytes * 11 / 9600.0);
 }
 

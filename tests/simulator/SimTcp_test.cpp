@@ -82,5 +82,32 @@ TEST(SimTcp, ServesOneMasterAtATimeAndRecordsItsRequests) {
     }
 }
 
+TEST(SimTcp, AModbusTcpGatewayPassesOnNoReplyThatFailsItsCrc) {
+    // Every second reply leaves the module with a spoilt CRC: the gateway
+    // checks it and sends nothing, so the master waits in vain instead of
+    // taking the spoilt reply's values as good.
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--tcp", "0", "--modbus-tcp", "--bad-crc-every", "2", "--set", "518=26"},
+                          &error))
+        << error;
+    ModuleLine line;
+    line.link = LinkKind::ModbusTcp;
+    line.host = "127.0.0.1";
+    line.tcpPort = uint16_t(sim.TcpPort());
+    line.timeoutMs = 300;
+    line.retries = 0;
+    TcpLinkPort port;
+    auto master = MakeModuleMaster(&port, nullptr, nullptr);
+    ASSERT_EQ(OpenModuleLine(*master, line), 1) << master->LastPortError();
+    WindowCaller caller;
+    for (int32_t expected : {kResultOk, kResultTimeout, kResultOk, kResultTimeout}) {
+        float value = NAN;
+        int32_t result = -1;
+        master->ReadParamValues(&caller, 1, &result, 1, uint16_t(2 * 518), &value);
+        EXPECT_EQ(result, expected);
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::test

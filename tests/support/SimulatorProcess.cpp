@@ -1,6 +1,8 @@
 #include "SimulatorProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,11 +52,13 @@ bool NumberOf(const std::string& line, const char* key, double* out) {
     return end != text;
 }
 
-std::vector<double> ValuesOf(const std::string& line) {
+// The numbers of the array after "key": in a flat JSON line; NaN for null.
+std::vector<double> ArrayOf(const std::string& line, const char* key) {
     std::vector<double> values;
-    const size_t open = line.find("\"values\":[");
+    const std::string tag = std::string("\"") + key + "\":[";
+    const size_t open = line.find(tag);
     if (open == std::string::npos) return values;
-    const char* text = line.c_str() + open + 10;
+    const char* text = line.c_str() + open + tag.size();
     while (*text && *text != ']') {
         char* end = nullptr;
         if (std::strncmp(text, "null", 4) == 0) {
@@ -69,6 +73,22 @@ std::vector<double> ValuesOf(const std::string& line) {
     return values;
 }
 
+// Writes all of `text` to a pipe; false when the reader has gone, without
+// the SIGPIPE that would end the test.
+bool WriteToPipe(int fd, const std::string& text) {
+    sigset_t pipeSignal, before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (!written && errno == EPIPE) {
+        const timespec none{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return written;
+}
+
 }  // namespace
 
 bool ParseRecordLine(const std::string& line, RecordedRequest* r) {
@@ -76,9 +96,20 @@ bool ParseRecordLine(const std::string& line, RecordedRequest* r) {
     if (!NumberOf(line, "t", &t) || !NumberOf(line, "addr", &addr) || !NumberOf(line, "fn", &fn) ||
         !NumberOf(line, "start", &start) || !NumberOf(line, "count", &count))
         return false;
-    *r = RecordedRequest{t, int(addr), int(fn), int(start), int(count)};
+    *r = RecordedRequest{};
+    r->t = t;
+    r->addr = int(addr);
+    r->fn = int(fn);
+    r->start = int(start);
+    r->count = int(count);
     r->hasValue = NumberOf(line, "value", &r->value);
-    r->values = ValuesOf(line);
+    r->values = ArrayOf(line, "values");
+    for (double module : ArrayOf(line, "modules")) r->modules.push_back(int(module));
+    const size_t at = line.find("\"line\":\"");
+    if (at != std::string::npos) {
+        const size_t from = at + 8;
+        r->line = line.substr(from, line.find('"', from) - from);
+    }
     return true;
 }
 
@@ -106,16 +137,27 @@ bool SimulatorProcess::Start(const std::vector<std::string>& arguments, std::str
                                      recordPath_,
                                      "--exit-with-parent"};
     args.insert(args.end(), arguments.begin(), arguments.end());
+    bool line = false, controlled = false;
+    for (const std::string& a : arguments) {
+        line |= a == "--module" || a.rfind("--module=", 0) == 0 || a == "--no-modules";
+        controlled |= a == "--control" || a.rfind("--control=", 0) == 0;
+    }
+    if (line && !controlled) args.insert(args.end(), {"--control", "-"});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return Fail(std::strerror(errno), error);
+    int pipeFds[2], inputFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Fail(std::strerror(errno), error);
+    if (::pipe2(inputFds, O_CLOEXEC) != 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return Fail(std::strerror(errno), error);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_adddup2(&actions, inputFds[0], STDIN_FILENO);
     // The simulator is stopped by SIGTERM: it must not inherit a mask or a
     // disposition that keeps the signal from it, whatever the test runner
     // started this process with.
@@ -132,7 +174,10 @@ bool SimulatorProcess::Start(const std::vector<std::string>& arguments, std::str
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
+    ::close(inputFds[0]);
     outputFd_ = pipeFds[0];
+    inputFd_ = inputFds[1];
+    output_.clear();
     if (rc != 0) {
         pid_ = -1;
         return Fail(std::string("cannot start ") + argv[0] + ": " + std::strerror(rc), error);
@@ -146,29 +191,50 @@ bool SimulatorProcess::ReadStartLines(std::string* error) {
     devicePath_.clear();
     linkPath_.clear();
     tcpPort_ = 0;
-    std::string output;
     const auto deadline = Clock::now() + kStartLimit;
-    while (linkPath_.empty() && tcpPort_ == 0 && Clock::now() < deadline) {
-        pollfd p{outputFd_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        char buffer[256];
-        const ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
-        if (n <= 0) break;  // the simulator ended: its stderr says why
-        output.append(buffer, static_cast<size_t>(n));
-        size_t eol;
-        while ((eol = output.find('\n')) != std::string::npos) {
-            const std::string line = output.substr(0, eol);
-            output.erase(0, eol + 1);
-            if (line.rfind("device ", 0) == 0) devicePath_ = line.substr(7);
-            if (line.rfind("link ", 0) == 0) linkPath_ = line.substr(5);
-            // "tcp 127.0.0.1:PORT" (or "[::1]:PORT"): served over TCP.
-            if (line.rfind("tcp ", 0) == 0)
-                tcpPort_ = std::atoi(line.c_str() + line.rfind(':') + 1);
-        }
+    std::string line;
+    // The simulator ending (its stderr says why) ends the wait.
+    while (linkPath_.empty() && tcpPort_ == 0 && ReadLine(deadline - Clock::now(), &line)) {
+        if (line.rfind("device ", 0) == 0) devicePath_ = line.substr(7);
+        if (line.rfind("link ", 0) == 0) linkPath_ = line.substr(5);
+        // "tcp 127.0.0.1:PORT" (or "[::1]:PORT"): served over TCP.
+        if (line.rfind("tcp ", 0) == 0) tcpPort_ = std::atoi(line.c_str() + line.rfind(':') + 1);
     }
     if ((!linkPath_.empty() && !devicePath_.empty()) || tcpPort_ > 0) return true;
     Stop();
     return Fail("the simulator did not report its device", error);
+}
+
+bool SimulatorProcess::ReadLine(Clock::duration limit, std::string* line) {
+    const auto deadline = Clock::now() + limit;
+    size_t eol;
+    while ((eol = output_.find('\n')) == std::string::npos) {
+        if (outputFd_ < 0 || Clock::now() >= deadline) return false;
+        pollfd p{outputFd_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = ::read(outputFd_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        output_.append(buffer, static_cast<size_t>(n));
+    }
+    *line = output_.substr(0, eol);
+    output_.erase(0, eol + 1);
+    return true;
+}
+
+bool SimulatorProcess::Command(const std::string& command, std::string* answer) {
+    if (answer) answer->clear();
+    if (inputFd_ < 0 || !WriteToPipe(inputFd_, command + "\n")) return false;
+    // A command takes effect between requests; 30 s only catches a hang.
+    const auto deadline = Clock::now() + kStartLimit;
+    std::string line;
+    while (ReadLine(deadline - Clock::now(), &line)) {
+        if (answer) *answer += line + "\n";
+        if (line == "ok") return true;
+        if (line.rfind("error:", 0) == 0) return false;
+    }
+    if (answer) *answer += "(no answer from the simulator)\n";
+    return false;
 }
 
 void SimulatorProcess::ExportConfigHome() const {
@@ -197,7 +263,8 @@ bool SimulatorProcess::Stop() {
     }
     pid_ = -1;
     if (outputFd_ >= 0) ::close(outputFd_);
-    outputFd_ = -1;
+    if (inputFd_ >= 0) ::close(inputFd_);
+    outputFd_ = inputFd_ = -1;
     return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

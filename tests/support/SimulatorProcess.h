@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct RecordedRequest {
     bool hasValue = false;  // a write: `value` holds its first value
     double value = 0;
     std::vector<double> values;  // all written values when more than one
+    // On a line of several modules: the settings it was sent at ("19200,8E1")
+    // and the numbers of the modules that took it.
+    std::string line;
+    std::vector<int> modules;
 };
 
 class SimulatorProcess {
@@ -35,8 +40,10 @@ class SimulatorProcess {
 
     // Starts tarvo-sim with `arguments` (module and fault options) plus its
     // link folder, port number and record file, and waits for it to report
-    // its device (at most 30 s, a hang detector). False, with the reason in
-    // `error`, on failure.
+    // its device (at most 30 s, a hang detector). A line (--module or
+    // --no-modules among the arguments) takes its commands on standard input
+    // (--control -) unless the arguments name another channel. False, with
+    // the reason in `error`, on failure.
     bool Start(const std::vector<std::string>& arguments, std::string* error = nullptr);
 
     // Sends SIGTERM and waits for the end (at most 30 s, a hang detector;
@@ -60,6 +67,12 @@ class SimulatorProcess {
     // number kPortNumber opens the simulator.
     void ExportConfigHome() const;
 
+    // A line's command ("silent 5", "replace 3,firmware=134", "list"; see
+    // tarvo-sim --help), answered once the simulator has it in force. True
+    // for "ok"; `answer` gets every line of the answer, the last one "ok" or
+    // "error: REASON".
+    bool Command(const std::string& command, std::string* answer = nullptr);
+
     // Every request the simulator has taken so far, in order. A request is
     // recorded before its reply is sent, so all requests of a finished
     // transaction are there.
@@ -69,10 +82,15 @@ class SimulatorProcess {
     // Writes the state of a simulator that did not end to stderr.
     void ReportHang() const;
     bool ReadStartLines(std::string* error);
+    // The next line of the simulator's output, waiting up to `limit`; false
+    // when it ended or said nothing.
+    bool ReadLine(std::chrono::steady_clock::duration limit, std::string* line);
 
     pid_t pid_ = -1;
     bool frozen_ = false;  // stopped by Freeze and not resumed
     int outputFd_ = -1;
+    int inputFd_ = -1;    // the simulator's standard input
+    std::string output_;  // read from it, not yet a whole line
     std::string configHome_;
     std::string recordPath_;
     std::string devicePath_;

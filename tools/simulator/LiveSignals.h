@@ -24,12 +24,21 @@ class LiveSignals {
 
     // Channel `index` (from 0) at `seconds` since the module started.
     float Channel(int index, double seconds) const;
-    // Cold junction 0 (CH1) or 1 (CH8), in degrees Celsius.
-    float ColdJunction(int index, double seconds) const;
-    // Raw AD count of channel `index`.
-    float AdValue(int index, double seconds) const;
+    // The same channel of a module on a line, telling where it came from:
+    // channel c (from 1) of the module at `address` reads address x 100 + c,
+    // plus 0.01 x (its `number` on the line modulo 40: modules sharing an
+    // address differ in every value), plus a motion of at most +-0.1, so the
+    // value rounds to address x 100 + c. Markers as Channel.
+    float AddressedChannel(int index, double seconds, int address, int number) const;
+    // Cold junction 0 (CH1) or 1 (CH8), in degrees Celsius, `offset` added.
+    float ColdJunction(int index, double seconds, double offset = 0) const;
+    // Raw AD count of channel `index`, `offset` added.
+    float AdValue(int index, double seconds, double offset = 0) const;
 
   private:
+    // The marker of a channel switched off or out of range; 0 when none.
+    float Marker(int index) const;
+
     ChannelStates states_;
 };
 

@@ -81,4 +81,8 @@ ParameterCell* ParameterStore::FindByNameEnd(const char* suffix) {
     return nullptr;
 }
 
+const ParameterCell* ParameterStore::FindByNameEnd(const char* suffix) const {
+    return const_cast<ParameterStore*>(this)->FindByNameEnd(suffix);
+}
+
 }  // namespace tarvo::sim

@@ -33,6 +33,7 @@ class ParameterStore {
     const ParameterCell* Find(int32_t address) const;
     // The first cell whose row name ends with `suffix` (e.g. "CHANS"); null if none.
     ParameterCell* FindByNameEnd(const char* suffix);
+    const ParameterCell* FindByNameEnd(const char* suffix) const;
 
     size_t Size() const { return cells_.size(); }
     const std::map<int32_t, ParameterCell>& Cells() const { return cells_; }

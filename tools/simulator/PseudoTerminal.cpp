@@ -1,6 +1,7 @@
 #include "PseudoTerminal.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,6 +45,12 @@ bool PseudoTerminal::Open(std::string* error) {
     if (flags < 0 || ::fcntl(masterFd_, F_SETFL, flags | O_NONBLOCK) != 0)
         return Fail("fcntl", error);
     return true;
+}
+
+void PseudoTerminal::DropUnread() {
+    int unread = 0;
+    if (keepOpenFd_ >= 0 && ::ioctl(keepOpenFd_, FIONREAD, &unread) == 0 && unread > 0)
+        ::tcflush(keepOpenFd_, TCIFLUSH);
 }
 
 }  // namespace tarvo::sim

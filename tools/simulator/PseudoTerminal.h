@@ -20,6 +20,9 @@ class PseudoTerminal {
     const std::string& DevicePath() const { return devicePath_; }
     // Non-blocking descriptor of the module's end.
     int Fd() const { return masterFd_; }
+    // Throws away the bytes sent to the tool that it has not read (its port
+    // closed: a real line keeps none of them for it).
+    void DropUnread();
 
   private:
     int masterFd_ = -1;

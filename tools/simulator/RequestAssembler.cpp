@@ -6,8 +6,10 @@
 namespace tarvo::sim {
 namespace {
 
-// An RTU frame is at most 256 bytes; more without a frame is noise.
-constexpr size_t kMaxPending = 256;
+// What is kept while no frame is found: a server's read (512 bytes, maybe
+// several requests a master sent without waiting) plus a request cut at its
+// end (an RTU frame is at most 256 bytes). Anything older is noise.
+constexpr size_t kMaxPending = 1024;
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "SimulatedLine.h"
+
 namespace tarvo::sim {
 namespace {
 
@@ -46,10 +48,27 @@ std::string RequestRecorder::Line(const SlaveRequest& request, double seconds) {
     return line + "}";
 }
 
+std::string RequestRecorder::Line(const SlaveRequest& request, double seconds,
+                                  const SerialSettings& sent, const std::vector<int>& modules) {
+    std::string line = Line(request, seconds);
+    line.pop_back();  // the closing brace
+    line += ",\"line\":\"" + LineSpecText(sent) + "\",\"modules\":[";
+    for (size_t i = 0; i < modules.size(); ++i) line += (i ? "," : "") + std::to_string(modules[i]);
+    return line + "]}";
+}
+
 void RequestRecorder::Record(const SlaveRequest& request, double seconds) {
+    Write(Line(request, seconds));
+}
+
+void RequestRecorder::Record(const SlaveRequest& request, double seconds,
+                             const SerialSettings& sent, const std::vector<int>& modules) {
+    Write(Line(request, seconds, sent, modules));
+}
+
+void RequestRecorder::Write(const std::string& line) {
     if (!file_) return;
-    const std::string line = Line(request, seconds) + "\n";
-    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fputs((line + "\n").c_str(), file_);
     std::fflush(file_);
 }
 

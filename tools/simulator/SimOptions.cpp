@@ -1,74 +1,15 @@
 #include "SimOptions.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <map>
-#include <sstream>
+#include <set>
+#include <utility>
 
-#include "ParameterStore.h"
+#include "ModuleSpec.h"
+#include "OptionValues.h"
 
 namespace tarvo::sim {
 namespace {
-
-bool ParseInt(const std::string& text, long low, long high, long* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
-    *out = value;
-    return true;
-}
-
-bool ParseChannelList(const std::string& text, std::set<int>* out) {
-    std::stringstream stream(text);
-    std::string item;
-    while (std::getline(stream, item, ',')) {
-        long channel = 0;
-        if (!ParseInt(item, 1, 255, &channel)) return false;
-        out->insert(static_cast<int>(channel));
-    }
-    return !out->empty();
-}
-
-// "REG:CODE", e.g. 16366:2.
-bool ParseException(const std::string& text, FaultOptions* faults) {
-    const size_t colon = text.find(':');
-    long reg = 0, code = 0;
-    if (colon == std::string::npos || !ParseInt(text.substr(0, colon), 0, 65535, &reg) ||
-        !ParseInt(text.substr(colon + 1), 1, 255, &code))
-        return false;
-    faults->exceptionRegister = static_cast<int>(reg);
-    faults->exceptionCode = static_cast<uint8_t>(code);
-    return true;
-}
-
-bool ParsePercent(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !(value >= 0 && value <= 100)) return false;
-    *out = value;
-    return true;
-}
-
-// "ADDR=VALUE", e.g. 17=9: parameter address and the value it holds.
-bool ParsePreset(const std::string& text, ModuleConfig* module) {
-    const size_t eq = text.find('=');
-    long address = 0;
-    if (eq == std::string::npos || !ParseInt(text.substr(0, eq), 1, 65535, &address)) return false;
-    const std::string number = text.substr(eq + 1);
-    if (number.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(number.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
-    module->presetValues.emplace_back(static_cast<int32_t>(address), value);
-    return true;
-}
 
 using ValueHandler = std::function<bool(const std::string&, SimOptions*)>;
 
@@ -79,12 +20,7 @@ ValueHandler PercentInto(double FaultOptions::*field) {
 }
 
 ValueHandler IntInto(long low, long high, std::function<void(SimOptions*, long)> set) {
-    return [=](const std::string& text, SimOptions* o) {
-        long value = 0;
-        if (!ParseInt(text, low, high, &value)) return false;
-        set(o, value);
-        return true;
-    };
+    return IntSetter<SimOptions>(low, high, std::move(set));
 }
 
 const std::map<std::string, ValueHandler>& ValueOptions() {
@@ -108,11 +44,11 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
          }},
         {"--set", [](const std::string& t, SimOptions* o) { return ParsePreset(t, &o->module); }},
         {"--off", [](const std::string& t,
-                     SimOptions* o) { return ParseChannelList(t, &o->module.channels.off); }},
+                     SimOptions* o) { return ParseChannelList(t, ',', &o->module.channels.off); }},
         {"--over", [](const std::string& t,
-                      SimOptions* o) { return ParseChannelList(t, &o->module.channels.over); }},
+                      SimOptions* o) { return ParseChannelList(t, ',', &o->module.channels.over); }},
         {"--under", [](const std::string& t,
-                       SimOptions* o) { return ParseChannelList(t, &o->module.channels.under); }},
+                       SimOptions* o) { return ParseChannelList(t, ',', &o->module.channels.under); }},
         {"--invalid-status",
          IntInto(0, 65534,
                  [](SimOptions* o, long v) { o->module.invalidStatusRegister = int(v); })},
@@ -155,6 +91,18 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
              return !t.empty();
          }},
         {"--silence-ms", IntInto(1, 1000, [](SimOptions* o, long v) { o->silenceMs = int(v); })},
+        {"--module",
+         [](const std::string& t, SimOptions* o) {
+             o->moduleTexts.push_back(t);
+             return true;
+         }},
+        {"--foreign-master",
+         IntInto(5, 600000, [](SimOptions* o, long v) { o->foreignMasterMs = int(v); })},
+        {"--control",
+         [](const std::string& t, SimOptions* o) {
+             o->controlPath = t;
+             return !t.empty();
+         }},
     };
     return options;
 }
@@ -174,14 +122,61 @@ bool ApplyFlag(const std::string& name, SimOptions* o) {
         o->faults.noAnswer = true;
     else if (name == "--stray-byte")
         o->faults.strayByte = true;
+    else if (name == "--no-modules")
+        o->noModules = true;
     else
         return false;
     return true;
 }
 
+// The one module's own options, which a line's modules take as keys.
+constexpr const char* kOneModuleOptions[] = {"--address",  "--firmware", "--channels",
+                                             "--identity", "--set",      "--off",
+                                             "--over",     "--under",    "--invalid-status"};
+
+bool Refuse(const std::string& message, std::string* error) {
+    *error = message;
+    return false;
+}
+
+// A line's modules parsed, and what only a line or only one module takes.
+bool CheckLine(const std::set<std::string>& given, SimOptions* o, std::string* error) {
+    const bool line = !o->moduleTexts.empty() || o->noModules;
+    if (!o->moduleTexts.empty() && o->noModules)
+        return Refuse("--module and --no-modules exclude each other", error);
+    if (!line && o->foreignMasterMs > 0)
+        return Refuse("--foreign-master needs a line: --module or --no-modules", error);
+    if (!line && !o->controlPath.empty())
+        return Refuse("--control needs a line: --module or --no-modules", error);
+    if (o->foreignMasterMs > 0 && o->modbusTcp)
+        return Refuse("--foreign-master: a Modbus TCP gateway passes on no other master's frames",
+                      error);
+    if (!line) return true;
+    for (const char* option : kOneModuleOptions)
+        if (given.count(option))
+            return Refuse(std::string(option) +
+                              " is for the one module; give a line's module its keys in --module",
+                          error);
+    const LineModuleSpec defaults{ModuleConfig{}, o->faults, false};
+    for (const std::string& text : o->moduleTexts) {
+        LineModuleSpec spec;
+        if (!ParseModuleSpec(text, defaults, o->LineSettings(), &spec, error)) {
+            *error = "--module " + *error;
+            return false;
+        }
+        o->lineModules.push_back(spec);
+    }
+    return true;
+}
+
 }  // namespace
 
+SerialSettings SimOptions::LineSettings() const {
+    return line.settings ? *line.settings : FactoryLine();
+}
+
 bool ParseOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
         std::string value;
@@ -209,29 +204,25 @@ bool ParseOptions(int argc, const char* const* argv, SimOptions* options, std::s
             *error = "bad value for " + name + ": \"" + value + "\" (see --help)";
             return false;
         }
+        given.insert(name);
     }
     if (options->modbusTcp && options->tcpPort < 0) {
         *error = "--modbus-tcp needs --tcp PORT";
         return false;
     }
     // Only now is the firmware version, and with it the catalogue, known.
-    const ParameterStore store(options->module.firmwareVersion);
-    for (const auto& preset : options->module.presetValues) {
-        if (!store.Find(preset.first)) {
-            *error = "--set: no parameter at address " + std::to_string(preset.first) +
-                     " in the catalogue of firmware " +
-                     std::to_string(options->module.firmwareVersion);
-            return false;
-        }
-    }
-    return true;
+    if (const std::string missing = MissingPreset(options->module); !missing.empty())
+        return Refuse("--set: " + missing, error);
+    return CheckLine(given, options, error);
 }
 
 std::string UsageText() {
     return R"(Usage: tarvo-sim [options]
+       tarvo-sim --module ADDRESS[,KEY=VALUE...] ... [options]
 
-Serves one simulated TARVO 740-742 module as a Modbus RTU slave on a
-pseudo-terminal. Prints two lines on start:
+Serves one simulated TARVO 740-742 module, or a line of several (--module),
+as Modbus RTU slaves on a pseudo-terminal. Prints on start:
+  module <number> address <a> <line> answering <identity>   (a line's modules)
   device <pty path>
   link <link path>          (only when a link was made)
 and serves until SIGINT or SIGTERM, then removes its link.
@@ -242,9 +233,10 @@ Port:
   --link-folder DIR    folder of the link (default: the tool's port folder,
                        $XDG_CONFIG_HOME/tarvo-max/ports or ~/.config/tarvo-max/ports)
   --no-link            make no link; use the printed device path
-  --line RATE,8PS      the module's line settings, e.g. 38400,8E1: parity N, E
-                       or O, stop bits 1 or 2; it hears only requests sent
-                       with the tool's port set to them (default: any);
+  --line RATE,8PS      the module's line settings, e.g. 38400,8E1: parity N,
+                       E or O, stop bits 1 or 2; it hears only requests sent
+                       with the tool's port set to them (default: any; for
+                       a line of modules see below);
                        a pty drops the parity bit, so parity is told by
                        the input parity check the tool sets with it
   --pace               send each reply byte after its wire time at the rate
@@ -306,6 +298,59 @@ Other:
                        {"t":s,"addr":a,"fn":f,"start":r,"count":n[,"value":v]}
   --silence-ms MS      gap that ends a frame of unknown layout (default 10)
   --help               this text
+
+A line of several modules (on the pty or behind --tcp):
+  --module ADDRESS[,KEY=VALUE...]
+                       a module at slave address ADDRESS (1-247); repeat
+                       for each module. Modules are numbered 1, 2, ... in
+                       their order (a module added later takes the next
+                       number). Each has its own parameters, access level,
+                       live values and faults. Keys:
+)" + ModuleSpecKeys() +
+           R"(  --no-modules         a line with no module at all (an empty line, or one
+                       with only another master on it)
+  --line RATE,8PS      the line's settings: what its modules start with
+                       (default: the factory 19200,8E1), the serial side of
+                       the gateway with --tcp, and the other master's
+  --foreign-master MS  another master on the line: every MS milliseconds it
+                       reads input registers 0-15 of the next module in
+                       turn (address 1 on a line without one), at the
+                       line's settings, and that module replies; the tool
+                       hears both (with --tcp only as RTU frames)
+  --control PATH       take commands from PATH: "-" standard input, or a
+                       named pipe (made when missing), one a line; answers
+                       go to standard output:
+                         silent TARGET   fall silent, as if unplugged
+                         back TARGET     answer again, holding what it held
+                         remove TARGET   taken off the line
+                         add SPEC        a module joins (SPEC as --module)
+                         add             a module fresh from the factory
+                                         joins: address 1, 19200,8E1
+                         replace SPEC    the modules at SPEC's address give
+                                         way to a new one
+                         list            every module on the line
+                       TARGET: an address (all modules there) or #N (module
+                       number N). The answer: a line per module concerned,
+                       then "ok" once the change is in force, or
+                       "error: REASON".
+
+On a line, a module hears a request only when the tool's port is set to
+the module's own rate, parity and stop bits (its rows BAVD, OES and STOP)
+and answers only at its own address (its row ADD); a broadcast (address 0)
+is carried out by every module that hears it, and none answers. A write to
+these rows is answered at the old address and settings, then the module
+hears only the new ones. Channel c of the module at address A reads
+A x 100 + c, plus 0.01 x its number (modulo 40), plus at most +-0.1 of
+motion; its identity is "KVT742-<firmware> A<address> #<number>" unless
+given. Modules at one address all answer together: where their replies'
+bytes differ they collide (the bits both send, the others low), and since
+two modules never reply in step to the bit, what the tool receives never
+passes its CRC, even where the replies agree.
+A Modbus TCP gateway (--modbus-tcp) passes on only replies whose CRC
+checks. The request record holds every request heard, with the line
+settings it was sent at and the modules that took it:
+  {"t":s,"addr":a,"fn":f,"start":r,"count":n,"line":"19200,8E1","modules":[3]}
+The fault options apply to every module of a line; a module's keys win.
 
 Odd start registers are refused with exception 2; odd, zero or too large
 counts with exception 3; unknown registers with exception 2; a write below

@@ -2,8 +2,10 @@
 // Command line of tarvo-sim.
 
 #include <string>
+#include <vector>
 
 #include "FaultInjector.h"
+#include "LineModule.h"
 #include "SimulatedLine.h"
 #include "SimulatedModule.h"
 
@@ -31,6 +33,20 @@ struct SimOptions {
     bool modbusTcp = false;  // Modbus TCP frames instead of RTU ones
     std::string bindAddress = "127.0.0.1";
     bool help = false;
+
+    // A line of several modules (--module, repeatable), in their order; the
+    // one module above is served only when there are none and noModules is
+    // not set. The fault options apply to every module of a line.
+    std::vector<std::string> moduleTexts;     // as given
+    std::vector<LineModuleSpec> lineModules;  // parsed
+    bool noModules = false;                   // a line with no module at all
+    int foreignMasterMs = 0;                  // another master's period; 0: none
+    std::string controlPath;                  // commands: "-" stdin, or a named pipe
+
+    bool LineMode() const { return !lineModules.empty() || noModules; }
+    // A line's own settings (--line, else the factory 19200 8E1): those its
+    // modules start with, the gateway's serial side, the other master's.
+    SerialSettings LineSettings() const;
 };
 
 // Parses argv. False with a message in `error` for an unknown option or a

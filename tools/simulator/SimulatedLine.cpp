@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "module/ModuleLine.h"
 #include "module/Parity.h"
 #include "serial/LineSettings.h"
 
@@ -39,6 +40,25 @@ bool ParseLineSpec(const std::string& text, SerialSettings* settings) {
     return true;
 }
 
+std::string LineSpecText(const SerialSettings& settings) {
+    Parity parity = Parity::None;
+    ParityFromPortCode(settings.parityCode, &parity);
+    return std::to_string(settings.baudRate) + ",8" + ParityLetter(parity) +
+           (TwoStopBits(settings) ? "2" : "1");
+}
+
+SerialSettings FactoryLine() {
+    SerialSettings factory;
+    factory.baudRate = kFactoryBaudRate;
+    factory.parityCode = ParityPortCode(kFactoryParity);
+    return factory;
+}
+
+bool SameLineFormat(const SerialSettings& own, const SerialSettings& sent) {
+    return sent.baudRate == own.baudRate && sent.parityCode == own.parityCode &&
+           TwoStopBits(sent) == TwoStopBits(own);
+}
+
 SerialSettings SimulatedLine::ToolSettings() const {
     SerialSettings s;
     s.baudRate = kPtyDefaultRate;
@@ -47,10 +67,7 @@ SerialSettings SimulatedLine::ToolSettings() const {
 }
 
 bool SimulatedLine::Hears(const SerialSettings& tool) const {
-    if (!options_.settings) return true;
-    const SerialSettings& own = *options_.settings;
-    return tool.baudRate == own.baudRate && tool.parityCode == own.parityCode &&
-           TwoStopBits(tool) == TwoStopBits(own);
+    return !options_.settings || SameLineFormat(*options_.settings, tool);
 }
 
 double SimulatedLine::ByteMicros(const SerialSettings& tool) const {

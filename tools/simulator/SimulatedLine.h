@@ -23,6 +23,15 @@ struct LineOptions {
 // "38400,8E1": rate, then data bits (8), parity (N, E or O) and stop bits
 // (1 or 2). False for anything else.
 bool ParseLineSpec(const std::string& text, SerialSettings* settings);
+// The same text for `settings`, "38400,8E1".
+std::string LineSpecText(const SerialSettings& settings);
+
+// The settings a module leaves the factory with: 19200 bit/s, 8E1.
+SerialSettings FactoryLine();
+
+// True when a request sent at `sent` reaches a module set to `own` intact:
+// rate, parity and stop bits all match.
+bool SameLineFormat(const SerialSettings& own, const SerialSettings& sent);
 
 class SimulatedLine {
   public:

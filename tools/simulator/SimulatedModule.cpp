@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "LineRows.h"
+
 namespace tarvo::sim {
 namespace {
 
@@ -30,6 +32,14 @@ bool InRange(const ParameterCell& cell, float value) {
            value <= ScaledRowValue(row, row.maximum) + slack;
 }
 
+std::string DefaultIdentity(const ModuleConfig& config) {
+    std::string text = "KVT742-" + std::to_string(config.firmwareVersion);
+    if (config.onLine)
+        text +=
+            " A" + std::to_string(config.slaveAddress) + " #" + std::to_string(config.lineNumber);
+    return text;
+}
+
 }  // namespace
 
 uint8_t PairRangeError(uint16_t start, uint16_t count) {
@@ -40,8 +50,8 @@ uint8_t PairRangeError(uint16_t start, uint16_t count) {
 
 SimulatedModule::SimulatedModule(const ModuleConfig& config)
     : config_(config),
-      identityText_(config.identity.empty() ? "KVT742-" + std::to_string(config.firmwareVersion)
-                                            : config.identity),
+      address_(config.slaveAddress),
+      identityText_(config.identity.empty() ? DefaultIdentity(config) : config.identity),
       parameters_(config.firmwareVersion),
       signals_(config.channels) {
     std::memcpy(identity_.data(), identityText_.data(),
@@ -52,16 +62,23 @@ SimulatedModule::SimulatedModule(const ModuleConfig& config)
         version->value = static_cast<float>(config.firmwareVersion);
     for (const auto& [address, value] : config.presetValues)
         if (ParameterCell* cell = parameters_.Find(address)) cell->value = value;
+    if (ParameterCell* address = parameters_.FindByNameEnd(kAddressRowName);
+        address && config.onLine)
+        address->value = config.slaveAddress;
 }
 
 std::vector<uint8_t> SimulatedModule::Handle(const SlaveRequest& request, double seconds) {
-    if (request.address == 0) {
-        // Broadcast: only writes make sense, and nobody may answer.
-        if (request.function == kFnWriteParams) WriteParams(request);
-        return {};
-    }
-    if (request.address != config_.slaveAddress) return {};
-    return Dispatch(request, seconds);
+    std::vector<uint8_t> reply;
+    // Broadcast: only writes make sense, and nobody may answer.
+    if (request.address == 0 && request.function == kFnWriteParams) WriteParams(request);
+    if (request.address != 0 && request.address == address_) reply = Dispatch(request, seconds);
+    // A new address counts once the reply to its write is on its way.
+    if (config_.onLine) address_ = static_cast<uint8_t>(AddressOfRows(parameters_));
+    return reply;
+}
+
+bool SimulatedModule::LineSettings(SerialSettings* line) const {
+    return LineOfRows(parameters_, line);
 }
 
 std::vector<uint8_t> SimulatedModule::Dispatch(const SlaveRequest& request, double seconds) {
@@ -73,7 +90,7 @@ std::vector<uint8_t> SimulatedModule::Dispatch(const SlaveRequest& request, doub
         case kFnWriteParams:
             return WriteParams(request);
         default:
-            return ExceptionReply(config_.slaveAddress, request.function, kExIllegalFunction);
+            return ExceptionReply(address_, request.function, kExIllegalFunction);
     }
 }
 
@@ -85,8 +102,8 @@ std::vector<uint8_t> SimulatedModule::ReadParams(const SlaveRequest& request) {
     for (uint32_t reg = request.start; !error && reg < uint32_t{request.start} + request.count;
          reg += 2)
         error = ReadParamPair(static_cast<uint16_t>(reg), statusWords, &data);
-    if (error) return ExceptionReply(config_.slaveAddress, request.function, error);
-    return ReadReply(config_.slaveAddress, request.function, data);
+    if (error) return ExceptionReply(address_, request.function, error);
+    return ReadReply(address_, request.function, data);
 }
 
 uint8_t SimulatedModule::ReadParamPair(uint16_t reg, bool statusWords,
@@ -122,8 +139,8 @@ std::vector<uint8_t> SimulatedModule::ReadInputs(const SlaveRequest& request, do
     for (uint32_t reg = request.start; !error && reg < uint32_t{request.start} + request.count;
          reg += 2)
         error = ReadInputPair(static_cast<uint16_t>(reg), seconds, &data);
-    if (error) return ExceptionReply(config_.slaveAddress, request.function, error);
-    return ReadReply(config_.slaveAddress, request.function, data);
+    if (error) return ExceptionReply(address_, request.function, error);
+    return ReadReply(address_, request.function, data);
 }
 
 uint8_t SimulatedModule::ReadInputPair(uint16_t reg, double seconds,
@@ -134,7 +151,7 @@ uint8_t SimulatedModule::ReadInputPair(uint16_t reg, double seconds,
         return 0;
     }
     if (index >= kAdFirstValue && index < kAdFirstValue + AdChannels()) {
-        PutFloat(signals_.AdValue(index - kAdFirstValue, seconds), out);
+        PutFloat(signals_.AdValue(index - kAdFirstValue, seconds, LineOffset()), out);
         return 0;
     }
     return kExIllegalAddress;
@@ -142,12 +159,18 @@ uint8_t SimulatedModule::ReadInputPair(uint16_t reg, double seconds,
 
 float SimulatedModule::LiveValue(int index, double seconds) const {
     const int channels = config_.channelCount;
-    if (index >= channels) return signals_.ColdJunction(index - channels, seconds);
+    if (index >= channels) return signals_.ColdJunction(index - channels, seconds, LineOffset());
     if (index < kCatalogueChannels) {
         const ParameterCell* type = parameters_.Find(kInputTypeAddress + kInputBlockStride * index);
         if (type && std::trunc(type->value) == 0.0f) return kChannelOff;
     }
+    if (config_.onLine)
+        return signals_.AddressedChannel(index, seconds, address_, config_.lineNumber);
     return signals_.Channel(index, seconds);
+}
+
+double SimulatedModule::LineOffset() const {
+    return config_.onLine ? 0.01 * (config_.lineNumber % 40) : 0.0;
 }
 
 int SimulatedModule::AdChannels() const {
@@ -159,8 +182,8 @@ std::vector<uint8_t> SimulatedModule::WriteParams(const SlaveRequest& request) {
     if (!error && request.data.size() != 2u * request.count) error = kExIllegalValue;
     for (uint16_t k = 0; !error && k < request.count / 2; ++k)
         error = WriteParamPair(request.start + 2 * k, GetFloat(request.data.data() + 4 * k));
-    if (error) return ExceptionReply(config_.slaveAddress, request.function, error);
-    return WriteReply(config_.slaveAddress, request.function, request.start, request.count);
+    if (error) return ExceptionReply(address_, request.function, error);
+    return WriteReply(address_, request.function, request.start, request.count);
 }
 
 uint8_t SimulatedModule::WriteParamPair(uint16_t reg, float value) {

@@ -14,6 +14,7 @@
 #include "LiveSignals.h"
 #include "ParameterStore.h"
 #include "SlaveFrame.h"
+#include "serial/SerialPort.h"
 
 namespace tarvo::sim {
 
@@ -38,6 +39,12 @@ struct ModuleConfig {
     // taken as they are: outside a row's range or option list as well, like
     // a module written by other firmware.
     std::vector<std::pair<int32_t, float>> presetValues;
+    // A module of a line of several: its slave address, rate, parity and
+    // stop bits are its communication rows (a write to them takes effect
+    // once its reply has gone), and its identity (by default) and live
+    // values tell its address and its `lineNumber`.
+    bool onLine = false;
+    int lineNumber = 0;
 };
 
 class SimulatedModule {
@@ -50,6 +57,11 @@ class SimulatedModule {
     std::vector<uint8_t> Handle(const SlaveRequest& request, double seconds);
 
     const ModuleConfig& Config() const { return config_; }
+    // The slave address it answers at now.
+    uint8_t Address() const { return address_; }
+    // A module on a line: the rate, parity and stop bits its rows hold;
+    // false when they name none (it then hears nothing).
+    bool LineSettings(SerialSettings* line) const;
     const KeyRegister& Key() const { return key_; }
     // 0 outside calibration mode, channel + 1 while calibrating.
     int CalibrationRegister() const { return calibration_; }
@@ -66,9 +78,13 @@ class SimulatedModule {
     uint8_t ReadInputPair(uint16_t reg, double seconds, std::vector<uint8_t>* out) const;
     uint8_t WriteParamPair(uint16_t reg, float value);
     float LiveValue(int index, double seconds) const;
+    // Added to cold junctions and AD values, so that modules sharing an
+    // address differ there too.
+    double LineOffset() const;
     int AdChannels() const;
 
     ModuleConfig config_;
+    uint8_t address_;
     std::string identityText_;
     std::array<uint8_t, 2 * kIdentityRegisters> identity_{};
     ParameterStore parameters_;

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "ForeignMaster.h"
+
 namespace tarvo::sim {
 namespace {
 
@@ -23,9 +25,11 @@ const auto kStart = std::chrono::steady_clock::now();
 // Sleeps in short slices so that a stop request ends a long reply delay.
 // False when stopped.
 bool SleepUnlessStopped(int ms, const volatile std::sig_atomic_t* stop) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!*stop && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    for (auto now = Clock::now(); !*stop && now < end; now = Clock::now())
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(end - now, std::chrono::milliseconds(5)));
     return !*stop;
 }
 
@@ -37,17 +41,23 @@ int64_t SlaveServer::NowMs() const {
         .count();
 }
 
+int SlaveServer::WaitMs(int64_t nowMs) const {
+    const int silence = assembler_.MsUntilSilence(nowMs);
+    return extras_.WaitWithin(silence >= 0 ? silence + 1 : kIdlePollMs, nowMs);
+}
+
 void SlaveServer::Run(const volatile std::sig_atomic_t* stop) {
     while (!*stop) {
-        const int silence = assembler_.MsUntilSilence(NowMs());
-        pollfd p{fd_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, silence >= 0 ? silence + 1 : kIdlePollMs);
+        pollfd p[2] = {{fd_, POLLIN, 0}, {extras_.ControlFd(), POLLIN, 0}};
+        const int ready = ::poll(p, 2, WaitMs(NowMs()));
         if (ready < 0 && errno != EINTR) break;
-        if (ready > 0 && (p.revents & POLLIN))
+        if (ready > 0) extras_.OnControl(p[1].revents);
+        if (ready > 0 && (p[0].revents & POLLIN))
             ReceiveAvailable();
-        else if (ready > 0 && (p.revents & (POLLHUP | POLLERR)))
+        else if (ready > 0 && (p[0].revents & (POLLHUP | POLLERR)))
             std::this_thread::sleep_for(kLineGoneBackoff);
         AnswerCompleteFrames(stop);
+        EmitForeignWhenDue(stop);
     }
 }
 
@@ -67,16 +77,27 @@ void SlaveServer::AnswerCompleteFrames(const volatile std::sig_atomic_t* stop) {
         // module as garbage it ignores; here it simply goes unheard.
         const SerialSettings tool = line_.ToolSettings();
         if (!line_.Hears(tool)) continue;
-        const SlaveAnswer answer = responder_->OnFrame(frame, NowMs() / 1000.0);
-        if (answer.bytes.empty()) continue;
-        if (answer.delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
-        const double byteMicros = line_.ByteMicros(tool);
-        if (byteMicros > 0)
-            SendPaced(answer.bytes, byteMicros, stop);
-        else
-            Send(answer.bytes);
+        const SlaveAnswer answer = responder_->Answer(frame, NowMs() / 1000.0, tool);
+        Transmit(answer.bytes, answer.delayMs, line_.ByteMicros(tool), stop);
     }
+}
+
+void SlaveServer::EmitForeignWhenDue(const volatile std::sig_atomic_t* stop) {
+    if (!extras_.foreign || extras_.foreign->MsUntilDue(NowMs()) > 0) return;
+    if (extras_.dropUnread) extras_.dropUnread();
+    const ForeignExchange exchange = extras_.foreign->Next(NowMs());
+    const double byteMicros = line_.ByteMicros(extras_.foreign->Line());
+    Transmit(exchange.request, 0, byteMicros, stop);
+    Transmit(exchange.reply.bytes, exchange.reply.delayMs, byteMicros, stop);
+}
+
+void SlaveServer::Transmit(const std::vector<uint8_t>& bytes, int delayMs, double byteMicros,
+                           const volatile std::sig_atomic_t* stop) {
+    if (bytes.empty() || !SleepUnlessStopped(delayMs, stop)) return;
+    if (byteMicros > 0)
+        SendPaced(bytes, byteMicros, stop);
+    else
+        Send(bytes);
 }
 
 void SlaveServer::SendPaced(const std::vector<uint8_t>& bytes, double byteMicros,

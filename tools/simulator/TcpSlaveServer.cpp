@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "ForeignMaster.h"
+#include "SlaveCrc.h"
 #include "net/MbapCodec.h"
 
 namespace tarvo::sim {
@@ -32,12 +34,20 @@ int64_t TcpSlaveServer::NowMs() const {
         .count();
 }
 
+int TcpSlaveServer::WaitMs(int64_t nowMs) const {
+    const int silence = mbap_ ? -1 : assembler_.MsUntilSilence(nowMs);
+    const int wait = silence >= 0 ? silence + 1 : kIdlePollMs;
+    // Behind a Modbus TCP gateway the other master's frames never show.
+    return mbap_ ? wait : extras_.WaitWithin(wait, nowMs);
+}
+
 void TcpSlaveServer::Run(const volatile std::sig_atomic_t* stop) {
     while (!*stop) {
-        const int silence = mbap_ ? -1 : assembler_.MsUntilSilence(NowMs());
-        pollfd p[2] = {{listener_->Fd(), POLLIN, 0}, {client_, POLLIN, 0}};
-        const int ready = ::poll(p, 2, silence >= 0 ? silence + 1 : kIdlePollMs);
+        pollfd p[3] = {
+            {listener_->Fd(), POLLIN, 0}, {client_, POLLIN, 0}, {extras_.ControlFd(), POLLIN, 0}};
+        const int ready = ::poll(p, 3, WaitMs(NowMs()));
         if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) extras_.OnControl(p[2].revents);
         // The client's end first: a master that reconnects has closed its
         // old connection before it opens the new one, which must not be
         // refused as a second client.
@@ -47,6 +57,7 @@ void TcpSlaveServer::Run(const volatile std::sig_atomic_t* stop) {
             AnswerMbap(stop);
         else
             AnswerRtu(stop);
+        EmitForeignWhenDue(stop);
     }
 }
 
@@ -81,12 +92,25 @@ void TcpSlaveServer::Receive() {
 
 std::vector<uint8_t> TcpSlaveServer::Answer(const std::vector<uint8_t>& frame,
                                             const volatile std::sig_atomic_t* stop) {
-    const SlaveAnswer answer = responder_->OnFrame(frame, NowMs() / 1000.0);
+    return AfterDelay(responder_->Answer(frame, NowMs() / 1000.0, gatewayLine_), stop);
+}
+
+std::vector<uint8_t> TcpSlaveServer::AfterDelay(const SlaveAnswer& answer,
+                                                const volatile std::sig_atomic_t* stop) {
     // Sleeps in short slices so that a stop request ends a long reply delay.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer.delayMs);
     while (!*stop && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return answer.bytes;
+    return *stop ? std::vector<uint8_t>{} : answer.bytes;
+}
+
+void TcpSlaveServer::EmitForeignWhenDue(const volatile std::sig_atomic_t* stop) {
+    if (mbap_ || !extras_.foreign || extras_.foreign->MsUntilDue(NowMs()) > 0) return;
+    const ForeignExchange exchange = extras_.foreign->Next(NowMs());
+    if (client_ < 0) return;  // nobody connected: the bytes are gone, as on a line
+    Send(exchange.request);
+    const std::vector<uint8_t> reply = AfterDelay(exchange.reply, stop);
+    if (!reply.empty()) Send(reply);
 }
 
 void TcpSlaveServer::AnswerRtu(const volatile std::sig_atomic_t* stop) {
@@ -108,7 +132,9 @@ void TcpSlaveServer::AnswerMbap(const volatile std::sig_atomic_t* stop) {
         const std::vector<uint8_t> request = MbapToRtu(raw_.data(), length);
         raw_.erase(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(length));
         const std::vector<uint8_t> reply = Answer(request, stop);
-        if (!reply.empty()) Send(RtuToMbap(reply.data(), reply.size(), id));
+        // A garbled reply (two modules at one address, a spoilt CRC) is
+        // none to the gateway, which passes on only what checks.
+        if (CrcMatches(reply.data(), reply.size())) Send(RtuToMbap(reply.data(), reply.size(), id));
     }
 }
 

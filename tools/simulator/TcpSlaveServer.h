@@ -5,23 +5,34 @@
 // connection is closed at once, so it learns it is not served instead of
 // waiting unanswered. Requests are RTU frames as on the pty, or Modbus TCP
 // frames whose unit id is taken as the slave address; the same responder
-// (module, faults, request record) answers either.
+// (module or line, faults, request record) answers either. A Modbus TCP
+// gateway passes on only a reply whose CRC checks; another master's
+// transactions reach the client only through a transparent gateway.
 
 #include <csignal>
 #include <cstdint>
 #include <vector>
 
+#include "FrameResponder.h"
 #include "RequestAssembler.h"
-#include "SlaveResponder.h"
+#include "ServerExtras.h"
 #include "TcpListener.h"
 
 namespace tarvo::sim {
 
 class TcpSlaveServer {
   public:
-    TcpSlaveServer(const TcpListener* listener, SlaveResponder* responder, int silenceMs,
-                   bool modbusTcp)
-        : listener_(listener), responder_(responder), assembler_(silenceMs), mbap_(modbusTcp) {}
+    // Not owned. `gatewayLine`: the settings of the gateway's serial side,
+    // which the modules behind it hear.
+    TcpSlaveServer(const TcpListener* listener, IFrameResponder* responder, int silenceMs,
+                   bool modbusTcp, const SerialSettings& gatewayLine = {},
+                   const ServerExtras& extras = {})
+        : listener_(listener),
+          responder_(responder),
+          assembler_(silenceMs),
+          mbap_(modbusTcp),
+          gatewayLine_(gatewayLine),
+          extras_(extras) {}
     ~TcpSlaveServer();
 
     // Serves until `*stop` is set (from a signal handler).
@@ -33,16 +44,23 @@ class TcpSlaveServer {
     void EndClient();
     void AnswerRtu(const volatile std::sig_atomic_t* stop);
     void AnswerMbap(const volatile std::sig_atomic_t* stop);
+    void EmitForeignWhenDue(const volatile std::sig_atomic_t* stop);
+    int WaitMs(int64_t nowMs) const;
     // The module's answer to `frame` (an RTU request), after its delay.
     std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame,
                                 const volatile std::sig_atomic_t* stop);
+    // `answer`'s bytes after its delay; empty when stopped meanwhile.
+    std::vector<uint8_t> AfterDelay(const SlaveAnswer& answer,
+                                    const volatile std::sig_atomic_t* stop);
     void Send(const std::vector<uint8_t>& bytes);
     int64_t NowMs() const;
 
     const TcpListener* listener_;
-    SlaveResponder* responder_;
+    IFrameResponder* responder_;
     RequestAssembler assembler_;
     bool mbap_;
+    SerialSettings gatewayLine_;
+    ServerExtras extras_;
     int client_ = -1;
     std::vector<uint8_t> raw_;  // Modbus TCP: received, no whole frame yet
 };

@@ -1,5 +1,6 @@
-// tarvo-sim: a simulated module on a pseudo-terminal, for trying and testing
-// the tool without hardware. See --help.
+// tarvo-sim: a simulated module, or a line of several, on a pseudo-terminal
+// or behind a TCP port, for trying and testing the tool without hardware.
+// See --help.
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -8,10 +9,12 @@
 #include <cstdio>
 #include <string>
 
+#include "LineServing.h"
 #include "PortLink.h"
 #include "PseudoTerminal.h"
 #include "RequestRecorder.h"
 #include "SimOptions.h"
+#include "SlaveResponder.h"
 #include "SlaveServer.h"
 #include "TcpSlaveServer.h"
 #include "serial/PortNames.h"
@@ -44,7 +47,8 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-int ServeTcp(const tarvo::sim::SimOptions& options, tarvo::sim::SlaveResponder* responder) {
+int ServeTcp(const tarvo::sim::SimOptions& options, tarvo::sim::IFrameResponder* responder,
+             const tarvo::sim::ServerExtras& extras) {
     using namespace tarvo::sim;
     TcpListener listener;
     std::string error;
@@ -53,8 +57,36 @@ int ServeTcp(const tarvo::sim::SimOptions& options, tarvo::sim::SlaveResponder* 
     std::printf("tcp %s:%d\n", (v6 ? "[" + options.bindAddress + "]" : options.bindAddress).c_str(),
                 listener.Port());
     std::fflush(stdout);
-    TcpSlaveServer server(&listener, responder, options.silenceMs, options.modbusTcp);
+    TcpSlaveServer server(&listener, responder, options.silenceMs, options.modbusTcp,
+                          options.LineSettings(), extras);
     server.Run(&g_stop);
+    return 0;
+}
+
+int ServePty(const tarvo::sim::SimOptions& options, tarvo::sim::IFrameResponder* responder,
+             tarvo::sim::ServerExtras extras) {
+    using namespace tarvo::sim;
+    std::string error;
+    PseudoTerminal pty;
+    if (!pty.Open(&error)) return Fail(error);
+    PortLink link;
+    const std::string folder =
+        options.linkFolder.empty() ? tarvo::PortLinkFolder() : options.linkFolder;
+    if (options.link && !link.Create(folder, options.portNumber, pty.DevicePath(), &error))
+        return Fail(error);
+
+    std::printf("device %s\n", pty.DevicePath().c_str());
+    if (options.link) std::printf("link %s\n", link.Path().c_str());
+    std::fflush(stdout);
+
+    // On a line each module hears only its own settings; the server lets
+    // every request through to them.
+    LineOptions serverLine = options.line;
+    if (options.LineMode()) serverLine.settings.reset();
+    extras.dropUnread = [&pty] { pty.DropUnread(); };
+    SlaveServer server(pty.Fd(), responder, options.silenceMs, serverLine, extras);
+    server.Run(&g_stop);
+    link.Remove();
     return 0;
 }
 
@@ -84,25 +116,15 @@ int main(int argc, char** argv) {
     RequestRecorder recorder;
     if (!options.recordPath.empty() && !recorder.Open(options.recordPath, &error))
         return Fail(error);
+    RequestRecorder* const record = options.recordPath.empty() ? nullptr : &recorder;
     SimulatedModule module(options.module);
     FaultInjector faults(options.faults);
-    SlaveResponder responder(&module, &faults, options.recordPath.empty() ? nullptr : &recorder);
-    if (options.tcpPort >= 0) return ServeTcp(options, &responder);
-
-    PseudoTerminal pty;
-    if (!pty.Open(&error)) return Fail(error);
-    PortLink link;
-    const std::string folder =
-        options.linkFolder.empty() ? tarvo::PortLinkFolder() : options.linkFolder;
-    if (options.link && !link.Create(folder, options.portNumber, pty.DevicePath(), &error))
-        return Fail(error);
-
-    std::printf("device %s\n", pty.DevicePath().c_str());
-    if (options.link) std::printf("link %s\n", link.Path().c_str());
-    std::fflush(stdout);
-
-    SlaveServer server(pty.Fd(), &responder, options.silenceMs, options.line);
-    server.Run(&g_stop);
-    link.Remove();
-    return 0;
+    SlaveResponder oneModule(&module, &faults, record);
+    LineServing line(options, record, stdout);
+    if (options.LineMode() && !line.Open(options, &error)) return Fail(error);
+    IFrameResponder* const responder = options.LineMode() ? line.Responder() : &oneModule;
+    ServerExtras extras = line.Extras();
+    std::fputs(line.Modules().c_str(), stdout);
+    if (options.tcpPort >= 0) return ServeTcp(options, responder, extras);
+    return ServePty(options, responder, extras);
 }
