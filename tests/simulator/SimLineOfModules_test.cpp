@@ -110,7 +110,7 @@ class SimLineOfModules : public ::testing::Test {
     // TCP port through a gateway of `link`.
     void Open(const char* format = "19200,8E1", LinkKind link = LinkKind::Serial) {
         const SerialSettings s = Settings(format);
-        ModuleLine line;
+        BusLine line;
         line.port = sim.DevicePath();
         line.format.baudRate = s.baudRate;
         ParityFromPortCode(s.parityCode, &line.format.parity);
@@ -124,7 +124,7 @@ class SimLineOfModules : public ::testing::Test {
             port = std::make_unique<TcpLinkPort>();
             master = MakeModuleMaster(port.get(), nullptr, nullptr);
         }
-        ASSERT_EQ(OpenModuleLine(*master, line), 1) << master->LastPortError();
+        ASSERT_EQ(OpenBusLine(*master, line), 1) << master->LastPortError();
     }
 
     // The identity text at `address`; empty when it could not be read.

@@ -91,7 +91,7 @@ TEST(SimTcp, AModbusTcpGatewayPassesOnNoReplyThatFailsItsCrc) {
     ASSERT_TRUE(sim.Start({"--tcp", "0", "--modbus-tcp", "--bad-crc-every", "2", "--set", "518=26"},
                           &error))
         << error;
-    ModuleLine line;
+    BusLine line;
     line.link = LinkKind::ModbusTcp;
     line.host = "127.0.0.1";
     line.tcpPort = uint16_t(sim.TcpPort());
@@ -99,7 +99,7 @@ TEST(SimTcp, AModbusTcpGatewayPassesOnNoReplyThatFailsItsCrc) {
     line.retries = 0;
     TcpLinkPort port;
     auto master = MakeModuleMaster(&port, nullptr, nullptr);
-    ASSERT_EQ(OpenModuleLine(*master, line), 1) << master->LastPortError();
+    ASSERT_EQ(OpenBusLine(*master, line), 1) << master->LastPortError();
     WindowCaller caller;
     for (int32_t expected : {kResultOk, kResultTimeout, kResultOk, kResultTimeout}) {
         float value = NAN;

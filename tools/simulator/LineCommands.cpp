@@ -2,7 +2,7 @@
 
 #include "ModuleSpec.h"
 #include "SimulatedLine.h"
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 
 namespace tarvo::sim {
 namespace {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "module/ModuleLine.h"
+#include "module/BusLine.h"
 #include "module/Parity.h"
 #include "serial/LineSettings.h"
 
