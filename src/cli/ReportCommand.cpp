@@ -5,8 +5,8 @@
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "files/WholeFile.h"
 #include "module/LiveValues.h"
-#include "module/WholeFile.h"
 #include "texts/FailureTexts.h"
 #include "texts/ReportHtml.h"
 

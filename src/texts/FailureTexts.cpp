@@ -19,6 +19,8 @@ std::string FileStepText(FileStep step) {
             return Sentence("FailureTexts", "写入文件失败：");
         case FileStep::Save:
             return Sentence("FailureTexts", "保存文件失败：");
+        case FileStep::Refused:
+            return Sentence("FailureTexts", "不能写入：");
         case FileStep::None:
             break;
     }
