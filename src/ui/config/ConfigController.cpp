@@ -178,7 +178,7 @@ void ConfigController::CompareConfigBtnClick() {
         return;
     }
     ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, fileTitle](ConfigReadResult& r) {
-        ShowDifferences(CompareConfigs(r.module, *file), tr("仪表中的值"), fileTitle);
+        ShowDifferences(CompareModuleWithFile(r.module, *file), tr("仪表中的值"), fileTitle);
     });
 }
 
@@ -228,7 +228,9 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
         },
         [this, result, plan] {
             const QString text = RestoreOutcomeText(plan, *result);
-            if (result->result == kConfigOk)
+            if (result->Partial())
+                services_.messages->Warning(window_, text);
+            else if (result->result == kConfigOk)
                 services_.messages->Information(window_, text);
             else
                 services_.messages->Error(window_, text);
