@@ -29,7 +29,8 @@ int RunReport(const CliRequest& request, SignalContext& context) {
             request, kExitModule,
             QStringLiteral("%1: %2").arg(path, QString::fromStdString(FileFailureText(written))));
     if (request.json)
-        PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
+        HoldJsonResult(
+            QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
     else
         PrintOut(CliText("ReportCommand", "调试报告已保存到 %1").arg(path));
     return kExitDone;
