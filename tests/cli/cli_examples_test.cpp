@@ -199,6 +199,28 @@ TEST_F(CliExamples, TheProductionLineScriptProgramsAModule) {
         << QDir(folder.filePath("programmed")).entryList().join(' ').toStdString();
 }
 
+// The values the documents give as examples (PAGE/ROW=VALUE in a code span
+// or in bold), each written as they stand.
+TEST_F(CliExamples, EveryValueExampleIsWritten) {
+    static const QRegularExpression span(QStringLiteral("`([^`\\s]+/[^`\\s]+=[^`\\s]+)`"));
+    static const QRegularExpression bold(
+        QStringLiteral("\\\\fB([^\\\\\\s]+/[^\\\\\\s]+=[^\\s]+?)\\\\f"));
+    QStringList values;
+    for (const auto& match : span.globalMatch(readme_)) values << match.captured(1);
+    const QString man = QString(man_).replace(QLatin1String("\\-"), QLatin1String("-"));
+    for (const auto& match : bold.globalMatch(man)) values << match.captured(1);
+    ASSERT_FALSE(values.isEmpty()) << values.join(' ').toStdString();
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({}, &error)) << error;
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const CliResult result =
+            RunCli({"--port", "COM100", "write", value}, CliEnvironment(sim.ConfigHome(), "4004"));
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    }
+}
+
 // The transaction line the documents show for -v is the line -v prints (the
 // time and the response time aside).
 TEST_F(CliExamples, TheVerboseLineShownIsTheOneVerbosePrints) {

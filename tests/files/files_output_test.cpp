@@ -24,14 +24,15 @@ mode_t KindOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
-// A device that takes no byte, as /dev/full: a node of its own in `dir` when
-// it may be made (as root), so that a writer that renames over it replaces
-// only that; /dev/full itself otherwise, which no other user may replace.
-QString FullDevice(const QTemporaryDir& dir) {
-    const QString node = dir.filePath("full");
-    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0)
+// The memory device `name` (/dev/null: minor 3, /dev/full: 7) as a node of
+// its own in `dir` when it may be made (as root), so that a writer that
+// renames over it replaces only that; the system's otherwise, which no other
+// user may replace.
+QString Device(const QTemporaryDir& dir, const char* name, unsigned minor) {
+    const QString node = dir.filePath(QString::fromLatin1(name));
+    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
         return node;
-    return QStringLiteral("/dev/full");
+    return QStringLiteral("/dev/") + QString::fromLatin1(name);
 }
 
 TEST(OutputFile, ARegularFileIsReplacedWhole) {
@@ -92,7 +93,7 @@ TEST(OutputFile, APipeWithoutAReaderFailsUnlessWaitedFor) {
     };
     OutputFile file;
     ASSERT_TRUE(file.Open(path, &failure, options)) << failure.reason;
-    EXPECT_EQ(asked, 3);
+    ASSERT_EQ(asked, 3);
     file.Write("late reader");
     ASSERT_TRUE(file.Commit(&failure));
     reader->Stop();
@@ -101,15 +102,16 @@ TEST(OutputFile, APipeWithoutAReaderFailsUnlessWaitedFor) {
 
 TEST(OutputFile, AFullDeviceIsAFailureAndStaysADevice) {
     QTemporaryDir dir;
-    const QString device = FullDevice(dir);
+    const QString full = Device(dir, "full", 7);
     FileFailure failure;
-    EXPECT_FALSE(WriteWholeFile(device, QByteArray(100, 'x'), &failure));
+    EXPECT_FALSE(WriteWholeFile(full, QByteArray(100, 'x'), &failure));
     EXPECT_EQ(failure.step, FileStep::Write);
     EXPECT_TRUE(failure.deviceFull) << failure.reason;
-    EXPECT_EQ(KindOf(device), mode_t(S_IFCHR));
+    EXPECT_EQ(KindOf(full), mode_t(S_IFCHR));
     // A device that takes the bytes is written.
-    EXPECT_TRUE(WriteWholeFile(QStringLiteral("/dev/null"), "gone", &failure)) << failure.reason;
-    EXPECT_EQ(KindOf(QStringLiteral("/dev/null")), mode_t(S_IFCHR));
+    const QString null = Device(dir, "null", 3);
+    EXPECT_TRUE(WriteWholeFile(null, "gone", &failure)) << failure.reason;
+    EXPECT_EQ(KindOf(null), mode_t(S_IFCHR));
 }
 
 TEST(OutputFile, ASocketOrAFolderIsRefusedAndLeftAlone) {
