@@ -105,6 +105,13 @@ std::vector<RecordedRequest> WritesOf(const std::vector<RecordedRequest>& record
     return writes;
 }
 
+std::set<int> ParamWrites(const SimulatorProcess& sim) {
+    std::set<int> starts;
+    for (const auto& request : WritesOf(sim.ReadRecord()))
+        if (request.start != 0) starts.insert(request.start);
+    return starts;
+}
+
 Keyboard::Keyboard() {
     terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (terminal_ < 0 || ::grantpt(terminal_) != 0 || ::unlockpt(terminal_) != 0) return;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,5 +83,7 @@ class OneModuleSuite : public ::testing::Test {
 
 // The writes (function 102) among the recorded requests.
 std::vector<RecordedRequest> WritesOf(const std::vector<RecordedRequest>& record);
+// The parameter registers `sim` was written (the key register left out).
+std::set<int> ParamWrites(const SimulatorProcess& sim);
 
 }  // namespace tarvo::test

@@ -20,14 +20,6 @@ namespace {
 const QString kPort = QStringLiteral("--port=COM100");
 const QString kCode = QStringLiteral("4004");
 
-// Parameter registers written (function 102 anywhere but the key register).
-std::set<int> ParamWrites(const SimulatorProcess& sim) {
-    std::set<int> starts;
-    for (const auto& request : WritesOf(sim.ReadRecord()))
-        if (request.start != 0) starts.insert(request.start);
-    return starts;
-}
-
 class CliConfig : public ::testing::Test {
   protected:
     void Start(const std::vector<std::string>& arguments) {

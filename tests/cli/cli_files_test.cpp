@@ -3,10 +3,7 @@
 // socket, a name that is no UTF-8, one file named for two outputs.
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,7 +12,7 @@
 #include <csignal>
 
 #include "CliRunner.h"
-#include "support/FifoReader.h"
+#include "support/SpecialFiles.h"
 
 namespace tarvo::test {
 namespace {
@@ -24,8 +21,7 @@ const QString kPort = QStringLiteral("--port=COM100");
 const QString kCode = QStringLiteral("4004");
 
 mode_t KindOf(const QString& path) {
-    struct stat info = {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+    return FileKind(QFile::encodeName(path).toStdString());
 }
 
 class CliFiles : public OneModuleSuite {
@@ -50,18 +46,10 @@ TEST_F(CliFiles, SaveIntoANamedPipeReachesItsReaderAndLeavesThePipe) {
 
 // A full device is a failure; a socket is no file: neither is replaced.
 TEST_F(CliFiles, AFullDeviceOrASocketFailsAndIsLeftAsItWas) {
-    // A node of its own (as root) that a faulty save could only replace
-    // there; /dev/full itself otherwise, which only root could replace.
-    QString full = dir_.filePath("full");
-    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        full = QStringLiteral("/dev/full");
+    const QString full = QString::fromStdString(MemoryDevice(dir_.path().toStdString(), "full", 7));
     const QString socketPath = dir_.filePath("socket");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s",
-                  QFile::encodeName(socketPath).constData());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int listener = BoundSocket(socketPath.toStdString());
+    ASSERT_GE(listener, 0);
     struct Case {
         QString target;
         QStringList command;

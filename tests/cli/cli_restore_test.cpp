@@ -22,13 +22,6 @@ namespace {
 const QString kPort = QStringLiteral("--port=COM100");
 const QString kCode = QStringLiteral("4004");
 
-std::set<int> ParamWrites(const SimulatorProcess& sim) {
-    std::set<int> starts;
-    for (const auto& request : WritesOf(sim.ReadRecord()))
-        if (request.start != 0) starts.insert(request.start);
-    return starts;
-}
-
 // The one JSON document stdout must hold; empty when it holds anything else.
 QJsonObject OneDocument(const QString& out) {
     const QStringList lines = out.split('\n', Qt::SkipEmptyParts);

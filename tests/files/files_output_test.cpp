@@ -3,10 +3,7 @@
 // written as they are and never replaced, the rest is refused; and a failed
 // write is a failure.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -14,25 +11,17 @@
 
 #include "files/OutputFile.h"
 #include "files/WholeFile.h"
-#include "support/FifoReader.h"
+#include "support/SpecialFiles.h"
 
 namespace tarvo::test {
 namespace {
 
 mode_t KindOf(const QString& path) {
-    struct stat info = {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+    return FileKind(QFile::encodeName(path).toStdString());
 }
 
-// The memory device `name` (/dev/null: minor 3, /dev/full: 7) as a node of
-// its own in `dir` when it may be made (as root), so that a writer that
-// renames over it replaces only that; the system's otherwise, which no other
-// user may replace.
 QString Device(const QTemporaryDir& dir, const char* name, unsigned minor) {
-    const QString node = dir.filePath(QString::fromLatin1(name));
-    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
-        return node;
-    return QStringLiteral("/dev/") + QString::fromLatin1(name);
+    return QString::fromStdString(MemoryDevice(dir.path().toStdString(), name, minor));
 }
 
 TEST(OutputFile, ARegularFileIsReplacedWhole) {
@@ -117,12 +106,8 @@ TEST(OutputFile, AFullDeviceIsAFailureAndStaysADevice) {
 TEST(OutputFile, ASocketOrAFolderIsRefusedAndLeftAlone) {
     QTemporaryDir dir;
     const QString socketPath = dir.filePath("s");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s",
-                  QFile::encodeName(socketPath).constData());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int listener = BoundSocket(socketPath.toStdString());
+    ASSERT_GE(listener, 0);
     for (const QString& path : {socketPath, dir.path()}) {
         SCOPED_TRACE(path.toStdString());
         const mode_t before = KindOf(path);

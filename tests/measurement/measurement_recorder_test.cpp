@@ -13,7 +13,7 @@
 
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementText.h"
-#include "support/FifoReader.h"
+#include "support/SpecialFiles.h"
 
 namespace tarvo {
 namespace {

@@ -1,10 +1,14 @@
-#include "FifoReader.h"
+#include "SpecialFiles.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace tarvo::test {
 
@@ -54,8 +58,30 @@ void FifoReader::Stop() {
 }
 
 bool IsFifo(const std::string& path) {
+    return FileKind(path) == S_IFIFO;
+}
+
+mode_t FileKind(const std::string& path) {
     struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+std::string MemoryDevice(const std::string& folder, const std::string& name, unsigned minor) {
+    const std::string node = folder + '/' + name;
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) return node;
+    return "/dev/" + name;
+}
+
+int BoundSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(fd, 1) == 0)
+        return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
 }
 
 }  // namespace tarvo::test

@@ -38,5 +38,17 @@ class FifoReader {
 
 // Whether `path` is a named pipe.
 bool IsFifo(const std::string& path);
+// The file type bits of what `path` names (S_IFREG, S_IFCHR, ...); 0 when
+// nothing is there.
+mode_t FileKind(const std::string& path);
+
+// The memory device `name` (null: minor 3, full: 7) as a node of its own in
+// `folder` when one may be made (as root), so that a writer that renames over
+// it replaces only that; the system's /dev/`name` otherwise, which no other
+// user may replace.
+std::string MemoryDevice(const std::string& folder, const std::string& name, unsigned minor);
+
+// A unix socket bound at `path`, listening: its descriptor, -1 on failure.
+int BoundSocket(const std::string& path);
 
 }  // namespace tarvo::test
