@@ -89,8 +89,10 @@ int RunRecorded(const CliRequest& given, SignalContext& context) {
     CliRequest request = given;
     CliRecorder recorder(request);
     QString message;
+    // A signal that ended the wait for a pipe's reader is a cancel, said so.
     if (!recorder.Open(context, &message))
-        return Fail(request, context.Cancelled() ? kExitCancelled : kExitModule, message);
+        return context.Cancelled() ? Fail(request, kExitCancelled, {})
+                                   : Fail(request, kExitModule, message);
     request.recorder = &recorder;
     const int code = FindCommand(request.command)->run(request, context);
     if (recorder.Finish(&message)) return code;
