@@ -46,15 +46,15 @@ Output:
       --capture FILE   the transaction record as a pcapng capture that
                        Wireshark and tshark decode as Modbus/UDP; into a named
                        pipe (mkfifo) it is read live as the run goes on
-      Files are written whole (renamed into place at the end); a named pipe or
-      a device that exists is written as it is, a socket is refused. Every
-      output needs a file of its own.
       --lang LANG      en or zh: the language of texts and messages; without it
                        English when LANGUAGE, LC_ALL, LC_MESSAGES or LANG (the
                        first set) begins with "en", Chinese otherwise. --json
                        output is the same in both (the catalogue's Chinese names)
   -h, --help           this text
       --version        the program's version
+      Files are written whole (renamed into place at the end); a named pipe
+      or a device that exists is written as it is, a socket is refused.
+      Every output needs a file of its own.
 )";
 
 const char kCommands[] = R"(
