@@ -39,6 +39,92 @@
     </message>
 </context>
 <context>
+    <name>CliOptions</name>
+    <message>
+        <source>--%1：“%2”不是%3到%4之间的整数</source>
+        <translation>--%1: &quot;%2&quot; is not a whole number from %3 to %4</translation>
+    </message>
+    <message>
+        <source>--%1“%2”：%3</source>
+        <translation>--%1 &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>--port、--tcp 和 --modbus-tcp 只能给出一个</source>
+        <translation>--port, --tcp and --modbus-tcp exclude each other</translation>
+    </message>
+    <message>
+        <source>需要 --port（COMn 或设备路径，如 /dev/ttyUSB0），网关则用 --tcp / --modbus-tcp 主机:端口</source>
+        <translation>--port is required (COMn or a device path such as /dev/ttyUSB0), or --tcp / --modbus-tcp HOST:PORT for a gateway</translation>
+    </message>
+    <message>
+        <source>--port：“%1”既不是 COM1..COM255，也不是设备路径</source>
+        <translation>--port: &quot;%1&quot; is neither COM1..COM255 nor a device path</translation>
+    </message>
+    <message>
+        <source>--parity：“%1”不是 even、none 或 odd</source>
+        <translation>--parity: &quot;%1&quot; is not even, none or odd</translation>
+    </message>
+    <message>
+        <source>%1：访问密码必须是0到%2之间的整数</source>
+        <translation>%1: the access code must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>--%1 不是 %2 命令的选项</source>
+        <translation>--%1 does not belong to the %2 command</translation>
+    </message>
+    <message>
+        <source>没有给出命令</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>未知命令“%1”</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>用法：tarvo-cli [选项] %1</source>
+        <translation>usage: tarvo-cli [options] %1</translation>
+    </message>
+    <message>
+        <source>--%1 需要一个文件名</source>
+        <translation>--%1 needs a file name</translation>
+    </message>
+    <message>
+        <source>%1 和 %2 写入同一个文件（%3），其中一个会丢失</source>
+        <translation>%1 and %2 write the same file (%3): one of them would be lost</translation>
+    </message>
+    <message>
+        <source>未知选项：%1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>%1 后面缺少值</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 不带值</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>%1 命令需要访问密码：--code 或 TARVO_CODE</source>
+        <translation>the %1 command needs an access code: --code or TARVO_CODE</translation>
+    </message>
+    <message>
+        <source>参数“%1”不是有效的UTF-8文本：文件名和参数须为UTF-8，请改名后再试</source>
+        <translation>argument &quot;%1&quot; is not valid UTF-8: file names and arguments must be UTF-8; rename the file and try again</translation>
+    </message>
+    <message>
+        <source>--lang：“%1”不是 en 或 zh</source>
+        <translation>--lang: &quot;%1&quot; is not en or zh</translation>
+    </message>
+</context>
+<context>
+    <name>CliRecorder</name>
+    <message>
+        <source>tarvo-cli: 等待读取命名管道 %1 的程序…</source>
+        <translation>tarvo-cli: waiting for a program to read the named pipe %1...</translation>
+    </message>
+</context>
+<context>
     <name>CliSession</name>
     <message>
         <source>此串口无法打开！%1 不存在</source>
@@ -110,6 +196,10 @@ Port link folder: %2
     <message>
         <source>无差异</source>
         <translation>No differences</translation>
+    </message>
+    <message>
+        <source>（当前权限下不可读）</source>
+        <translation>(not readable at this access level)</translation>
     </message>
 </context>
 <context>
@@ -346,6 +436,14 @@ Check that the module is working and the line settings are right.</translation>
         <source>回读值%1与写入值%2不同</source>
         <translation>read back %1, differs from the %2 written</translation>
     </message>
+    <message>
+        <source>不能写入：</source>
+        <translation>Cannot write: </translation>
+    </message>
+    <message>
+        <source>仪表拒绝了写入的值（异常码%1：%2）</source>
+        <translation>the module refused the value written (exception %1: %2)</translation>
+    </message>
 </context>
 <context>
     <name>FillGrid</name>
@@ -377,15 +475,19 @@ Check that the module is working and the line settings are right.</translation>
 PARAM names one parameter: its address as the pages show it (&quot;参数地址&quot;,
 e.g. 1036), page and row as &quot;PAGE/ROW&quot; (输入1/IT, 输入1/输入信号类型), or a row
 name or short code alone (the part after &quot;--&quot;) when only one page has it.
-VALUE is in natural units as the page shows it, or an option&apos;s text
-(e.g. 输入1/IT=---K).
+VALUE is in natural units as the page shows it, or an option&apos;s text as
+the page shows it (e.g. 输入1/IT=---K), also without the dashes that pad it
+to the module&apos;s display (e.g. 输入1/IT=K). A value outside the row&apos;s range
+is refused before anything is sent.
 </source>
         <translation>
 PARAM names one parameter: its address as the pages show it (&quot;Address&quot;,
 e.g. 1036), page and row as &quot;PAGE/ROW&quot; (Input 1/IT, Input 1/Input signal type),
 or a row name or short code alone (the part after &quot;--&quot;) when only one page has
 it; the Chinese names are understood as well. VALUE is in natural units as the
-page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
+page shows it, or an option&apos;s text as the page shows it (e.g. Input 1/IT=---K),
+also without the dashes that pad it to the module&apos;s display (e.g. Input 1/IT=K).
+A value outside the row&apos;s range is refused before anything is sent.
 </translation>
     </message>
 </context>
@@ -438,6 +540,14 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     <message>
         <source>网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）</source>
         <translation>No answer from the module behind the gateway: the request was forwarded but not answered (gateway exception 0x0B)</translation>
+    </message>
+    <message>
+        <source>缺少TCP端口：请写成 主机:端口，例如 192.168.1.10:4001</source>
+        <translation>The TCP port is missing: write HOST:PORT, e.g. 192.168.1.10:4001</translation>
+    </message>
+    <message>
+        <source>IPv6地址要写在方括号中，后接端口，例如 [::1]:4001</source>
+        <translation>An IPv6 address goes in brackets, followed by the port, e.g. [::1]:4001</translation>
     </message>
 </context>
 <context>
@@ -585,6 +695,25 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     </message>
 </context>
 <context>
+    <name>OutputTarget</name>
+    <message>
+        <source>这是一个文件夹，不是文件</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>这是一个套接字：只能写入普通文件、命名管道（FIFO）或字符设备</source>
+        <translation>it is a socket: only a regular file, a named pipe (FIFO) or a character device can be written</translation>
+    </message>
+    <message>
+        <source>这是一个块设备或其他特殊文件：只能写入普通文件、命名管道（FIFO）或字符设备</source>
+        <translation>it is a block device or another special file: only a regular file, a named pipe (FIFO) or a character device can be written</translation>
+    </message>
+    <message>
+        <source>没有程序在读取此命名管道</source>
+        <translation>no program reads this named pipe</translation>
+    </message>
+</context>
+<context>
     <name>PageOperations</name>
     <message>
         <source>正在读取参数...</source>
@@ -597,6 +726,29 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     <message>
         <source>正在读取小数点位数...</source>
         <translation>Reading decimal places...</translation>
+    </message>
+</context>
+<context>
+    <name>ParamLookup</name>
+    <message>
+        <source>地址%1处没有参数（地址为偶数，与页面显示的参数地址相同）</source>
+        <translation>no parameter at address %1 (addresses are even, as the pages show them)</translation>
+    </message>
+    <message>
+        <source>此仪表的参数表中没有参数“%1”</source>
+        <translation>no parameter &quot;%1&quot; in this module&apos;s catalogue</translation>
+    </message>
+    <message>
+        <source>“%1”指%2个参数（%3）；请用 PAGE/ROW 指明</source>
+        <translation>&quot;%1&quot; names %2 parameters (%3); say which, as PAGE/ROW</translation>
+    </message>
+    <message>
+        <source>%1：“%2”不是此参数的值</source>
+        <translation>%1: &quot;%2&quot; is not a value of this parameter</translation>
+    </message>
+    <message>
+        <source>%1：%2，未发送</source>
+        <translation>%1: %2; not sent</translation>
     </message>
 </context>
 <context>
@@ -640,6 +792,10 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>此串口无法打开！可能是已经在其它软件中打开。</source>
         <translation>The port cannot be opened! Another program may be using it.</translation>
+    </message>
+    <message>
+        <source>此串口无法打开！该设备不是串口（不能设置通讯参数），请选择串口设备。</source>
+        <translation>The port cannot be opened! The device is not a serial port (it takes no line settings); choose a serial port.</translation>
     </message>
 </context>
 <context>
@@ -1027,6 +1183,10 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>；重试 %1 次；%2</source>
         <translation>; %1 retries; %2</translation>
     </message>
+    <message>
+        <source>；访问密码已隐去（值字节置零，CRC按置零后的帧重算）</source>
+        <translation>; access code masked (value bytes zeroed, CRC made again over the zeroed frame)</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>
@@ -1175,6 +1335,10 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>恢复未完成（见上）</source>
         <translation>Restore not completed (see above)</translation>
     </message>
+    <message>
+        <source>[y/N]</source>
+        <translation>[y/N]</translation>
+    </message>
 </context>
 <context>
     <name>RestoreOutcome</name>
@@ -1309,6 +1473,10 @@ The module&apos;s line settings are now: </translation>
         <source>（%1）</source>
         <translation> (%1)</translation>
     </message>
+    <message>
+        <source>部分未恢复：文件中%1个参数的值未写入（见跳过的参数：超出范围、权限不足或此仪表没有）。</source>
+        <translation>Partly restored: %1 values of the file were not written (see the parameters skipped: out of range, above the access level or not in this module).</translation>
+    </message>
 </context>
 <context>
     <name>RunCommand</name>
@@ -1319,6 +1487,18 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>访问密码不正确：它不对应任何访问级别</source>
         <translation>Wrong access code: it grants no access level</translation>
+    </message>
+    <message>
+        <source>用法见 tarvo-cli --help。</source>
+        <translation>Try &apos;tarvo-cli --help&apos;.</translation>
+    </message>
+    <message>
+        <source>“%1”不是 PARAM=VALUE 的形式</source>
+        <translation>&quot;%1&quot; is not PARAM=VALUE</translation>
+    </message>
+    <message>
+        <source>restore 写入前要确认：标准输入不是终端时请给出 --yes（或 --dry-run）</source>
+        <translation>restore asks before writing: give --yes (or --dry-run) when standard input is not a terminal</translation>
     </message>
 </context>
 <context>

@@ -74,16 +74,16 @@ int RunBench(const CliRequest& request, SignalContext& context) {
         const auto percentile = [&](double p) {
             return stats.PercentileMs(RecordClass::Foreground, p);
         };
-        PrintJson(QJsonObject{{"reads", request.count},
-                              {"failed", failed},
-                              {"p50", percentile(50)},
-                              {"p95", percentile(95)},
-                              {"p99", percentile(99)},
-                              {"max", stats.MaxMs(RecordClass::Foreground)},
-                              {"wireRequestMs", wire.requestMs},
-                              {"wireReplyMs", wire.replyMs},
-                              {"gapMs", wire.gapMs},
-                              {"latencyTimerMs", latency.timerMs}});
+        HoldJsonResult(QJsonObject{{"reads", request.count},
+                                   {"failed", failed},
+                                   {"p50", percentile(50)},
+                                   {"p95", percentile(95)},
+                                   {"p99", percentile(99)},
+                                   {"max", stats.MaxMs(RecordClass::Foreground)},
+                                   {"wireRequestMs", wire.requestMs},
+                                   {"wireReplyMs", wire.replyMs},
+                                   {"gapMs", wire.gapMs},
+                                   {"latencyTimerMs", latency.timerMs}});
         return kExitDone;
     }
     PrintOut(CliText("BenchCommand", "%1 次读取 %2 个测量值，失败 %3 次")

@@ -52,6 +52,16 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
 // messages are in this language.
 std::optional<Language> LanguageOption(const QStringList& arguments, QString* error);
 
+// Whether --json is asked for: its documents, error documents of a refused
+// command line included, are in the catalogue's Chinese whatever the
+// language.
+bool JsonAsked(const QStringList& arguments);
+
+// An argument that is not valid UTF-8 cannot be kept byte for byte (a file
+// name would become another name): the message naming it, empty when every
+// argument is valid.
+QString InvalidUtf8Argument(int argc, char* argv[]);
+
 // The --help text (also the source of the man page).
 QString HelpText();
 QString VersionText();

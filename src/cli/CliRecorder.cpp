@@ -1,7 +1,9 @@
 #include "CliRecorder.h"
 
 #include "CliOptions.h"
+#include "CliTexts.h"
 #include "Console.h"
+#include "SignalContext.h"
 #include "modbus/ModbusMaster.h"
 #include "texts/FailureTexts.h"
 #include "texts/RecordStatsTexts.h"
@@ -14,30 +16,35 @@ constexpr size_t kBatch = 256;
 
 }  // namespace
 
+KeepWaiting WaitForReader(const QString& path, const SignalContext& context) {
+    return [path, &context, told = false]() mutable {
+        if (!told)
+            PrintErr(CliText("CliRecorder", "tarvo-cli: 等待读取命名管道 %1 的程序…").arg(path));
+        told = true;
+        return !context.Cancelled();
+    };
+}
+
 CliRecorder::CliRecorder(const CliRequest& request) : request_(request) {}
 
 CliRecorder::~CliRecorder() {
     Attach(nullptr);
 }
 
-bool CliRecorder::Open(QString* message) {
-    FileFailure failure;
-    if (!request_.recordFile.isEmpty()) {
-        csv_ = std::make_unique<RecordCsvFile>();
-        if (!csv_->Open(request_.recordFile, &failure)) {
-            *message = request_.recordFile + QStringLiteral(": ") +
-                       QString::fromStdString(FileFailureText(failure));
-            return false;
-        }
-    }
-    if (!request_.captureFile.isEmpty()) {
-        capture_ = std::make_unique<RecordCaptureFile>();
-        if (!capture_->Open(request_.captureFile, &failure)) {
-            *message = request_.captureFile + QStringLiteral(": ") +
-                       QString::fromStdString(FileFailureText(failure));
-            return false;
-        }
-    }
+bool CliRecorder::Open(const SignalContext& context, QString* message) {
+    const auto open = [&](std::unique_ptr<RecordFile> file, const QString& path) {
+        FileFailure failure;
+        if (file->Open(path, &failure, OutputOptions{false, WaitForReader(path, context)}))
+            return file;
+        *message = path + QStringLiteral(": ") + QString::fromStdString(FileFailureText(failure));
+        return std::unique_ptr<RecordFile>();
+    };
+    if (!request_.recordFile.isEmpty() &&
+        !(csv_ = open(std::make_unique<RecordCsvFile>(), request_.recordFile)))
+        return false;
+    if (!request_.captureFile.isEmpty() &&
+        !(capture_ = open(std::make_unique<RecordCaptureFile>(), request_.captureFile)))
+        return false;
     return true;
 }
 

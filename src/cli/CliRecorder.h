@@ -24,6 +24,11 @@ class TModbusMaster;
 namespace tarvo::cli {
 
 struct CliRequest;
+class SignalContext;
+
+// While a named pipe `path` written to has no reader: says once on stderr
+// that it waits for one, and waits until a signal stops the command.
+KeepWaiting WaitForReader(const QString& path, const SignalContext& context);
 
 class CliRecorder final : public IRecordListener {
   public:
@@ -31,7 +36,7 @@ class CliRecorder final : public IRecordListener {
     ~CliRecorder() override;
 
     // Creates the files of --record and --capture: false with the message.
-    bool Open(QString* message);
+    bool Open(const SignalContext& context, QString* message);
     // Takes the entries of `master` from now on (null: none).
     void Attach(TModbusMaster* master);
     // What the files and lines name from now on; entries written while no
@@ -66,8 +71,8 @@ class CliRecorder final : public IRecordListener {
     StatusQueryTracker tracker_;
     RecordStats stats_;
     std::vector<Held> waiting_;
-    std::unique_ptr<RecordCsvFile> csv_;
-    std::unique_ptr<RecordCaptureFile> capture_;
+    std::unique_ptr<RecordFile> csv_;
+    std::unique_ptr<RecordFile> capture_;
     bool latencyTold_ = false;
     QString writeFailure_;
 };

@@ -55,7 +55,8 @@ const QList<CommandInfo>& Commands() {
          .description =
              "write FILE's differing writable parameters to the module\n"
              "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
-             "      --yes: no question asked)",
+             "      --yes: no question asked); exit code 6 when values of FILE were\n"
+             "      left unapplied (out of range, above the access level)",
          .minArguments = 1,
          .maxArguments = 1,
          .options = {"dry-run", "with-calibration", "yes"},

@@ -37,8 +37,11 @@ class CliSession;
 int ConnectSession(CliSession& session, const CliRequest& request, SignalContext& context);
 
 // Says why a command ends with `exitCode`: on stderr, and with --json also as
-// {"error": ..., "exit": ...} on stdout, with what `partial` holds (what was
-// done before the failure). Returns `exitCode`.
+// "error" and "exit" in the command's one JSON document, with what `partial`
+// holds (what was done before the failure). Returns `exitCode`.
 int Fail(const CliRequest& request, int exitCode, const QString& message, QJsonObject partial = {});
+// A command line refused before anything runs: the reason and where help is
+// on stderr, and with `json` the JSON error document. Returns kExitUsage.
+int UsageFailure(bool json, const QString& error);
 
 }  // namespace tarvo::cli

@@ -104,8 +104,9 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
         return Fail(request, kExitModule,
                     request.csvFile + QStringLiteral(": ") + recorder.ErrorText());
     };
-    if (recording && !recorder.Start(request.csvFile, DescribeRecording(info, request.line)))
-        return recordingFailed();
+    if (recording && !recorder.Start(request.csvFile, DescribeRecording(info, request.line),
+                                     WaitForReader(request.csvFile, context)))
+        return context.Cancelled() ? Fail(request, kExitCancelled, {}) : recordingFailed();
     if (!request.json) PrintOut(QStringLiteral("time\t") + labels.join('\t'));
 
     MessageQueue queue;

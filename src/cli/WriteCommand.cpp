@@ -54,12 +54,7 @@ int PlanWrites(const QStringList& arguments, std::vector<PlannedWrite>* writes, 
             *message = CliText("WriteCommand", "%1 是只读参数").arg(ParamLabel(write.ref));
             return kExitModule;
         }
-        if (ParseCellValue(write.ref.address, write.text.toStdString(), &write.value) !=
-            kCellValueOk) {
-            *message = QStringLiteral("%1: \"%2\" is not a value of this parameter")
-                           .arg(ParamLabel(write.ref), write.text);
-            return kExitUsage;
-        }
+        if (!ParamValueOf(write.ref, write.text, &write.value, message)) return kExitUsage;
         writes->push_back(write);
     }
     return kExitDone;
@@ -135,7 +130,7 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
                          .arg(2 * write.ref.address)
                          .arg(shown, WrittenText(outcome)));
     }
-    if (request.json) PrintJson(QJsonObject{{"parameters", results}});
+    if (request.json) HoldJsonResult(QJsonObject{{"parameters", results}});
     return kExitDone;
 }
 

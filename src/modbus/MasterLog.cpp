@@ -20,7 +20,11 @@ void AppendHex(std::string* text, const uint8_t* bytes, int count) {
 void TModbusMaster::LogRequest() {
     if (!log_) return;
     logText_.assign("TX:");
-    AppendHex(&logText_, txFrame_.data(), requestLength_);
+    // An access code: its bytes and the CRC over them stay out of the log.
+    constexpr int kSecretAt = 7;
+    const int shown = SecretRequest() ? kSecretAt : requestLength_;
+    AppendHex(&logText_, txFrame_.data(), shown);
+    for (int i = shown; i < requestLength_; ++i) logText_.append("** ");
     AppendLogLine(logText_, kBlue);
 }
 

@@ -80,7 +80,16 @@ void TModbusMaster::RecordExchange(int32_t function, uint16_t start, uint16_t co
     if (replyChecked_ && (rxFrame_[1] & 0x80) && exceptionCode_ != 0 && result_ == exceptionCode_)
         r.exception = static_cast<uint8_t>(exceptionCode_);
     RecordValues(&r);
-    record_.Write(r, txFrame_.data(), sends_ > 0 ? requestLength_ : 0, rawRx_.data(),
+    const uint8_t* request = txFrame_.data();
+    uint8_t masked[256];  // any request (its length is 8 bits); nothing allocated here
+    if (sends_ > 0 && SecretRequest()) {
+        std::memcpy(masked, request, requestLength_);
+        MaskSecret(masked, requestLength_);
+        request = masked;
+        r.masked = true;
+        std::fill(std::begin(r.values), std::end(r.values), 0.0f);
+    }
+    record_.Write(r, request, sends_ > 0 ? requestLength_ : 0, rawRx_.data(),
                   sends_ > 0 ? received_ : 0);
 }
 

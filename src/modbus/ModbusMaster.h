@@ -35,6 +35,13 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // know the gateway's results); empty: ResultText. Set before the master
     // is used from other threads.
     void SetResultWording(std::function<std::string(int32_t)> words);
+    // Values written to register `reg` (functions 102 and 16) are secret: an
+    // access code. The log shows their bytes (and the CRC, which would give
+    // them away) as "**"; the record keeps them zeroed, its CRC made again,
+    // marked `masked`. A value equal to `shown` (the status query key, which
+    // is no secret) stays as it is. Set before the master is used from other
+    // threads.
+    void SetSecretRegister(uint16_t reg, float shown);
     void SetAbort(bool flag);
     // While set, a foreground transaction under way ends at its next wait
     // slice (a few ms) with kResultCancelled, or kResultCancelledUnanswered
@@ -88,6 +95,11 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // request goes again; kResultOk for bytes that came unasked (late).
     void RecordDiscarded(const uint8_t* bytes, int count, int32_t fault = kResultOk);
     void RecordValues(TransactionRecord* record) const;
+    // Whether the request built carries a secret value (SetSecretRegister).
+    bool SecretRequest() const;
+    // `frame` (the request, `length` bytes) with its secret value zeroed and
+    // its CRC made again.
+    static void MaskSecret(uint8_t* frame, int length);
     // The wall-clock time of the master's monotonic `seconds`, µs since 1970.
     int64_t WallMicrosAt(double seconds);
     // The same for a transaction's own stamps (one thread at a time): the
@@ -138,6 +150,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
 
     ILogSink* log_;  // not owned; the log window's visibility comes with it
     std::function<std::string(int32_t)> resultWords_;
+    int32_t secretRegister_ = -1;  // none
+    float secretShown_ = 0.0f;
     uint32_t logLineLimit_;
     std::string statusText_;
     IStatusPanel* panel_;  // not owned

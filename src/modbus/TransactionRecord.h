@@ -66,6 +66,9 @@ struct TransactionRecord {
     RecordKind kind = RecordKind::Transaction;
     LinkEvent event = LinkEvent::None;
     bool background = false;  // the polling thread's
+    // A secret value written (an access code): `values` and the request's
+    // value bytes are zeroed, its CRC made again.
+    bool masked = false;
     // Link events: the rate a port was opened at and its USB converter's
     // latency timer (ms, kNoTime when it has none) and ttyUSB number (-1).
     int32_t baudRate = 0;

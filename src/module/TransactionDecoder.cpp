@@ -210,6 +210,9 @@ std::vector<DecodedValue> TransactionDecoder::Decode(const TransactionRecord& re
     for (int i = 0; i < count; ++i) {
         decoded.push_back(Named(record, i, statusWords));
         if (i < static_cast<int>(values.size())) Describe(&decoded.back(), values[i], statusWords);
+        // The master kept the access code out of the entry.
+        if (record.masked && decoded.back().meaning == RegisterMeaning::Key)
+            decoded.back().text = kMaskedValue;
     }
     return decoded;
 }

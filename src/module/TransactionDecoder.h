@@ -30,6 +30,9 @@ enum class RegisterMeaning : uint8_t {
     Identity,     // the identity text
 };
 
+// What an access code reads as wherever an entry is shown or exported.
+constexpr char kMaskedValue[] = "****";
+
 struct DecodedValue {
     RegisterMeaning meaning = RegisterMeaning::Register;
     uint16_t reg = 0;     // first register (as the pages show a parameter's address)

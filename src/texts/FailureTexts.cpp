@@ -19,6 +19,8 @@ std::string FileStepText(FileStep step) {
             return Sentence("FailureTexts", "写入文件失败：");
         case FileStep::Save:
             return Sentence("FailureTexts", "保存文件失败：");
+        case FileStep::Refused:
+            return Sentence("FailureTexts", "不能写入：");
         case FileStep::None:
             break;
     }
@@ -50,8 +52,17 @@ std::string ReadFailureText(const ReadFailure& failure) {
 
 std::string WriteFailureText(const WriteOutcome& outcome) {
     switch (outcome.result) {
-        case kWriteKeyFailed:
         case kWriteValueFailed:
+            // A write answered with Modbus exception 1 to 4: the module took
+            // the request and refused the value (its exception 3 reads as the
+            // master's "寄存器数量错误", which alone would not say so). 4 is also
+            // the closing window's abort, when nobody reads this any more.
+            if (outcome.lineResult >= 1 && outcome.lineResult <= 4)
+                return Filled(
+                    Sentence("FailureTexts", "仪表拒绝了写入的值（异常码%1：%2）"),
+                    {std::to_string(outcome.lineResult), LineResultText(outcome.lineResult)});
+            return LineFailureText(outcome.lineResult);
+        case kWriteKeyFailed:
             return LineFailureText(outcome.lineResult);
         case kWriteReadBackFailed:
             return Filled(Sentence("FailureTexts", "回读失败，%1"),

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "module/FileFailure.h"
+#include "files/FileFailure.h"
 #include "module/ParamWriteVerify.h"
 #include "module/ReadFailure.h"
 

@@ -68,6 +68,10 @@ std::string EndpointProblemText(EndpointProblem problem) {
             return Sentence("LinkTexts", "网关的主机名太长！");
         case EndpointProblem::BadPort:
             return Sentence("LinkTexts", "TCP端口必须是1至65535之间的整数！");
+        case EndpointProblem::NoPort:
+            return Sentence("LinkTexts", "缺少TCP端口：请写成 主机:端口，例如 192.168.1.10:4001");
+        case EndpointProblem::Ipv6WithoutBrackets:
+            return Sentence("LinkTexts", "IPv6地址要写在方括号中，后接端口，例如 [::1]:4001");
         case EndpointProblem::None:
             break;
     }

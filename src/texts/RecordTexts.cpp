@@ -235,6 +235,9 @@ QString CaptureCommentText(const TransactionRecord& record, bool request, bool c
                             FunctionName(record.function),
                             crcOk ? QCoreApplication::translate("RecordTexts", "正确")
                                   : QCoreApplication::translate("RecordTexts", "错误"));
+    if (request && record.masked)
+        text += QCoreApplication::translate("RecordTexts",
+                                            "；访问密码已隐去（值字节置零，CRC按置零后的帧重算）");
     if (request)
         return text +
                QCoreApplication::translate("RecordTexts", "；重试 %1 次").arg(record.retries);

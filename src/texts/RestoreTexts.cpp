@@ -61,8 +61,11 @@ std::string NameList(const std::vector<RestoreItem>& items, bool (*in)(WriteStat
 std::string SummaryText(const RestoreReport& report) {
     const int done = report.Count(WriteState::Verified) + report.Count(WriteState::Written) +
                      report.Count(WriteState::NotReadBack);
-    if (report.result == kConfigOk)
-        return Filled(Sentence("RestoreTexts", "共写入%1个参数。"), {std::to_string(done)});
+    if (report.result == kConfigOk) {
+        const std::string text =
+            Filled(Sentence("RestoreTexts", "共写入%1个参数。"), {std::to_string(done)});
+        return report.Partial() ? text + RestorePartialText(report.unapplied) : text;
+    }
     const std::string written = Filled(Sentence("RestoreTexts", "此前已写入的参数：%1。"),
                                        {NameList(report.items, TookEffect)});
     if (report.result != kConfigCancelled)
@@ -139,6 +142,13 @@ std::string RestoreWarningText(const RestoreWarning& warning) {
                       {file, module});
     return Filled(Sentence("RestoreTexts", "文件来自固件版本%1的仪表，此仪表为固件版本%2"),
                   {file, module});
+}
+
+std::string RestorePartialText(int unapplied) {
+    return Filled(Sentence("RestoreTexts",
+                           "部分未恢复：文件中%1个参数的值未写入（见跳过的参数：超出范围、"
+                           "权限不足或此仪表没有）。"),
+                  {std::to_string(unapplied)});
 }
 
 std::string RestoreConfirmText(const RestorePlan& plan) {

@@ -23,6 +23,10 @@ std::string RestoreRefusalText(const RestoreRefusal& refusal);
 // "文件来自固件版本136的仪表，此仪表为固件版本137" and the like.
 std::string RestoreWarningText(const RestoreWarning& warning);
 
+// "部分未恢复：…": `unapplied` values of the file were not written
+// (UnappliedCount).
+std::string RestorePartialText(int unapplied);
+
 // "确认写入N个参数？"
 std::string RestoreConfirmText(const RestorePlan& plan);
 

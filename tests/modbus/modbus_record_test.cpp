@@ -268,6 +268,40 @@ TEST_F(MasterTest, PollingIsRecordedAsBackgroundWithItsValues) {
     EXPECT_EQ(entries[0].values[1], 32.0f);
 }
 
+// An access code written to the key register stays out of the log and the
+// record: its bytes (and the CRC over them) read "**" in the TX line and are
+// zeroed in the frame kept (its CRC made again) and in the entry's values.
+// The status query key is no secret and stays as it is.
+TEST_F(MasterTest, ASecretValueStaysOutOfTheLogAndTheRecord) {
+    constexpr float kStatusKey = 8408.0f;  // 46 03 60 00
+    master.SetSecretRegister(0, kStatusKey);
+    port.Script({WithCrc("01 66 00 00 00 02"), 2});
+    port.Script({WithCrc("01 66 00 00 00 02"), 2});
+    ASSERT_EQ(master.WriteParamValue(&window, 1, 4004.0f, 0), 1);  // 45 7A 40 00
+    ASSERT_EQ(master.WriteParamValue(&window, 1, kStatusKey, 0), 1);
+    ASSERT_EQ(port.Sent().size(), 2u);
+    EXPECT_EQ(port.Sent()[0], WithCrc("01 66 00 00 00 02 04 45 7A 40 00"));  // the wire has it
+
+    const auto entries = Transactions(master);
+    ASSERT_EQ(entries.size(), 2u);
+    std::vector<uint8_t> request;
+    ASSERT_TRUE(master.Record().FramesOf(entries[0], &request, nullptr));
+    EXPECT_EQ(request, WithCrc("01 66 00 00 00 02 04 00 00 00 00"));
+    EXPECT_TRUE(entries[0].masked);
+    EXPECT_EQ(entries[0].values[0], 0.0f);
+    ASSERT_TRUE(master.Record().FramesOf(entries[1], &request, nullptr));
+    EXPECT_EQ(request, WithCrc("01 66 00 00 00 02 04 46 03 60 00"));
+    EXPECT_FALSE(entries[1].masked);
+    EXPECT_EQ(entries[1].values[0], kStatusKey);
+
+    std::vector<std::string> sent;
+    for (const auto& line : log.lines)
+        if (line.text.rfind("TX:", 0) == 0) sent.push_back(line.text);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "TX:01 66 00 00 00 02 04 ** ** ** ** ** ** ");
+    EXPECT_NE(sent[1].find("46 03 60 00"), std::string::npos) << sent[1];
+}
+
 // The ring keeps the last entries; a reader that fell behind gets those
 // still held, and an entry's frames can go before the entry does.
 TEST(TransactionRing, KeepsTheLastEntriesAndSaysWhenFramesAreGone) {

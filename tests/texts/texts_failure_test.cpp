@@ -45,7 +45,11 @@ TEST(FailureTexts, WriteFailuresSayWhichTransactionFailedAndWhy) {
         const char* text;
     } cases[] = {
         {kWriteKeyFailed, kResultTimeout, 0, "通讯失败：仪表应答超时"},
-        {kWriteValueFailed, 4, 0, "通讯失败：仪表操作错误"},
+        // An exception to the value's write: the module refused the value.
+        {kWriteValueFailed, 3, 0, "仪表拒绝了写入的值（异常码3：寄存器数量错误）"},
+        {kWriteValueFailed, 4, 0, "仪表拒绝了写入的值（异常码4：仪表操作错误）"},
+        {kWriteValueFailed, kResultTimeout, 0, "通讯失败：仪表应答超时"},
+        {kWriteKeyFailed, 3, 0, "通讯失败：寄存器数量错误"},
         {kWriteReadBackFailed, kResultTimeout, 0, "回读失败，通讯失败：仪表应答超时"},
         {kWriteMismatch, 0, 7.25f, "回读值7.25与写入值0.1不同"},
         // Took effect, or cancelled: no failure to name.
@@ -97,6 +101,11 @@ TEST(CompareTexts, AParameterMissingOnOneSideShowsSo) {
     d.inRight = true;
     d.rightText = "2.500";
     EXPECT_EQ(DifferenceSideText(d, false), "2.500");
+    // A row the module's access level does not admit is not missing there.
+    ConfigDifference hidden;
+    hidden.inRight = true;
+    hidden.leftUnreadable = true;
+    EXPECT_EQ(DifferenceSideText(hidden, true), "（当前权限下不可读）");
     EXPECT_EQ(NoDifferencesText(), "无差异");
 }
 

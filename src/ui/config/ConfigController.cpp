@@ -14,11 +14,11 @@
 #include "ConfigRestoreForm.h"
 #include "ReportPdf.h"
 #include "RestoreOutcome.h"
+#include "files/WholeFile.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ConfigFile.h"
 #include "module/ConfigRestore.h"
 #include "module/OperationAccess.h"
-#include "module/WholeFile.h"
 #include "session/ModuleSession.h"
 #include "texts/ConfigFileTexts.h"
 #include "texts/FailureTexts.h"
@@ -178,7 +178,7 @@ void ConfigController::CompareConfigBtnClick() {
         return;
     }
     ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, fileTitle](ConfigReadResult& r) {
-        ShowDifferences(CompareConfigs(r.module, *file), tr("仪表中的值"), fileTitle);
+        ShowDifferences(CompareModuleWithFile(r.module, *file), tr("仪表中的值"), fileTitle);
     });
 }
 
@@ -228,7 +228,9 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
         },
         [this, result, plan] {
             const QString text = RestoreOutcomeText(plan, *result);
-            if (result->result == kConfigOk)
+            if (result->Partial())
+                services_.messages->Warning(window_, text);
+            else if (result->result == kConfigOk)
                 services_.messages->Information(window_, text);
             else
                 services_.messages->Error(window_, text);
