@@ -439,6 +439,10 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
         <source>网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）</source>
         <translation>No answer from the module behind the gateway: the request was forwarded but not answered (gateway exception 0x0B)</translation>
     </message>
+    <message>
+        <source>串口已关闭</source>
+        <translation>The serial port is closed</translation>
+    </message>
 </context>
 <context>
     <name>MasterTexts</name>
@@ -792,6 +796,18 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>USB转换器 %1 的延迟定时器为 %2 ms（高于 %3 ms）：每个应答最多多等 %2 ms。立即设为 1 ms：echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer；长期生效的 udev 规则（写入 /etc/udev/rules.d/99-usb-serial-latency.rules）：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
         <translation>The latency timer of USB converter %1 is %2 ms (above %3 ms): each reply may wait up to %2 ms longer. To set it to 1 ms now: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; a lasting udev rule (in /etc/udev/rules.d/99-usb-serial-latency.rules): ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
     </message>
+    <message>
+        <source>连接断开</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>网关无法转发</source>
+        <translation>Gateway cannot forward</translation>
+    </message>
+    <message>
+        <source>网关后仪表无应答</source>
+        <translation>No answer behind gateway</translation>
+    </message>
 </context>
 <context>
     <name>RecordTexts</name>
@@ -1026,6 +1042,18 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>；重试 %1 次；%2</source>
         <translation>; %1 retries; %2</translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>网关无法转发请求（0x0A）</source>
+        <translation>Gateway cannot forward the request (0x0A)</translation>
+    </message>
+    <message>
+        <source>网关后的仪表无应答（0x0B）</source>
+        <translation>No answer from the module behind the gateway (0x0B)</translation>
     </message>
 </context>
 <context>

@@ -117,6 +117,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     ConfigRun run(request, context);
     if (const int code = ConnectSession(run.Session(), request, context); code != kExitDone)
         return code;
+    const std::string linkName = LinkName(request.line);
     RestoreOptions options;
     options.includeCalibration = request.withCalibration;
     RestorePlan plan;
@@ -128,7 +129,8 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         return Fail(request, kExitModule,
                     QStringLiteral("%1: %2").arg(path, Q(RestoreRefusalText(plan.refusal))));
     }
-    if (prepared != kConfigOk) return FailConfig(request, prepared, Q(ReadFailureText(failure)));
+    if (prepared != kConfigOk)
+        return FailConfig(request, prepared, Q(ReadFailureText(failure, linkName)));
     for (const RestoreWarning& warning : plan.warnings)
         PrintErr(CliText("RestoreCommand", "警告：") + Q(RestoreWarningText(warning)));
 
@@ -153,13 +155,13 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         for (const RestoreItem& item : report.items) {
             QJsonObject o = ConfigParamJson(item.param);
             o.insert("state", StateName(item.state));
-            o.insert("detail", Q(RestoreItemDetailText(item)));
+            o.insert("detail", Q(RestoreItemDetailText(item, linkName)));
             items.append(o);
         }
         result.insert("results", items);
         PrintJson(result);
     } else {
-        PrintOut(Q(RestoreReportText(report)));
+        PrintOut(Q(RestoreReportText(report, linkName)));
     }
     if (report.result == kConfigOk) return kExitDone;
     return FailConfig(request, report.result, CliText("RestoreCommand", "恢复未完成（见上）"));

@@ -41,7 +41,7 @@ void TModbusMaster::LogDiscarded(const uint8_t* bytes, int count) {
 
 void TModbusMaster::LogResult() {
     if (!log_ || targetAddress_ == 0 || result_ == kResultOk) return;
-    AppendLogLine(resultWords_ ? resultWords_(result_) : ResultText(result_), kRed);
+    AppendLogLine(resultWords_ ? resultWords_(result_, device_) : ResultText(result_), kRed);
 }
 
 void TModbusMaster::AppendLogLine(const std::string& text, Colour colour) {

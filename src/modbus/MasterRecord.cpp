@@ -76,8 +76,10 @@ void TModbusMaster::RecordExchange(int32_t function, uint16_t start, uint16_t co
     if (replyComplete_ && sends_ > 0)
         r.responseMicros = static_cast<int32_t>(Micros(replyAt_ - lastSendAt_));
     // Exception codes share the result codes' space: only a checked reply
-    // with the exception bit carried the code.
-    if (replyChecked_ && (rxFrame_[1] & 0x80) && exceptionCode_ != 0 && result_ == exceptionCode_)
+    // with the exception bit carried the code (a gateway's two have results
+    // of their own).
+    if (replyChecked_ && (rxFrame_[1] & 0x80) && exceptionCode_ != 0 &&
+        (result_ == exceptionCode_ || IsGatewayResult(result_)))
         r.exception = static_cast<uint8_t>(exceptionCode_);
     RecordValues(&r);
     record_.Write(r, txFrame_.data(), sends_ > 0 ? requestLength_ : 0, rawRx_.data(),

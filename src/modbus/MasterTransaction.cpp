@@ -219,7 +219,7 @@ int32_t TModbusMaster::CollectReply() {
     for (uint32_t now = start;;) {
         if (!port_->Active() || Stopping()) {
             state_ = kStateIdle;
-            result_ = port_->Active() ? StopResult() : kResultAborted;
+            result_ = port_->Active() ? StopResult() : kResultPortClosed;
             return -1;
         }
         if (result_ != kResultInProgress) return 0;  // complete, or left by SendRequest

@@ -32,9 +32,10 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
 
     void SetLogTarget(ILogSink* log);
     // Words a failed result for the log's red line (a front's texts, which
-    // know the gateway's results); empty: ResultText. Set before the master
-    // is used from other threads.
-    void SetResultWording(std::function<std::string(int32_t)> words);
+    // know the gateway's results), given the device the port was opened on
+    // (Device()); empty: ResultText. Set before the master is used from
+    // other threads.
+    void SetResultWording(std::function<std::string(int32_t, const std::string&)> words);
     void SetAbort(bool flag);
     // While set, a foreground transaction under way ends at its next wait
     // slice (a few ms) with kResultCancelled, or kResultCancelledUnanswered
@@ -137,7 +138,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
                      uint16_t count);
 
     ILogSink* log_;  // not owned; the log window's visibility comes with it
-    std::function<std::string(int32_t)> resultWords_;
+    std::function<std::string(int32_t, const std::string&)> resultWords_;
     uint32_t logLineLimit_;
     std::string statusText_;
     IStatusPanel* panel_;  // not owned

@@ -10,6 +10,9 @@ RecordOutcome OutcomeOf(const TransactionRecord& record) {
     // thrown away before the re-send keeps what was wrong with it.
     if (record.kind == RecordKind::Discarded && record.result == kResultOk)
         return RecordOutcome::LateDiscarded;
+    // A gateway's exceptions speak of the gateway, not of the module.
+    if (record.result == kResultGatewayNoPath) return RecordOutcome::GatewayNoPath;
+    if (record.result == kResultGatewayNoAnswer) return RecordOutcome::GatewayNoAnswer;
     // Exception codes share the result codes' space (4 is also the abort):
     // only a reply that carried the code is an exception.
     if (record.exception != 0) return RecordOutcome::Exception;
@@ -29,6 +32,8 @@ RecordOutcome OutcomeOf(const TransactionRecord& record) {
         case kResultCancelled:
         case kResultCancelledUnanswered:
             return RecordOutcome::Cancelled;
+        case kResultPortClosed:
+            return RecordOutcome::LinkClosed;
         default:
             return RecordOutcome::Other;
     }

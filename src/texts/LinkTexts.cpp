@@ -79,7 +79,13 @@ std::string LinkLostText(const ModuleLine& line) {
                   {HostPortText(line.host, line.tcpPort)});
 }
 
-std::string LineResultText(int32_t result) {
+std::string LineResultText(int32_t result, const std::string& linkName) {
+    if (result == kResultPortClosed) {
+        ModuleLine line;
+        SetLinkName(linkName, &line);
+        if (IsNetworkLink(line)) return LinkLostText(line);
+        return Sentence("LinkTexts", "串口已关闭");
+    }
     if (result == kResultGatewayNoPath)
         return Sentence("LinkTexts",
                         "网关无法转发请求：网关没有通往该仪表的路径（网关异常码0x0A）");

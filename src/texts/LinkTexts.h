@@ -20,8 +20,10 @@ std::string LinkOpenFailureText(const ModuleLine& line, const std::string& syste
 std::string EndpointProblemText(EndpointProblem problem);
 // The connection to the gateway of `line` ended.
 std::string LinkLostText(const ModuleLine& line);
-// A failed transaction's result in words: the gateway's results, then the
-// master's own (ResultText).
-std::string LineResultText(int32_t result);
+// A failed transaction's result in words, on the link named `linkName`
+// (LinkName, or the master's Device(): a gateway's "tcp://HOST:PORT"): a
+// connection the gateway ended (naming it) or a closed port, the gateway's
+// exceptions, then the master's own (ResultText).
+std::string LineResultText(int32_t result, const std::string& linkName);
 
 }  // namespace tarvo

@@ -89,6 +89,12 @@ QString OutcomeText(const TransactionRecord& record) {
             return QCoreApplication::translate("RecordTexts", "迟到丢弃");
         case RecordOutcome::Cancelled:
             return QCoreApplication::translate("RecordTexts", "已取消");
+        case RecordOutcome::LinkClosed:
+            return QCoreApplication::translate("RecordTexts", "连接已断开");
+        case RecordOutcome::GatewayNoPath:
+            return QCoreApplication::translate("RecordTexts", "网关无法转发请求（0x0A）");
+        case RecordOutcome::GatewayNoAnswer:
+            return QCoreApplication::translate("RecordTexts", "网关后的仪表无应答（0x0B）");
         case RecordOutcome::Event:
             return LinkEventText(record);
         case RecordOutcome::Other:

@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include "CliRunner.h"
+#include "support/FaultProxy.h"
 #include "support/UnresolvableHost.h"
 
 namespace tarvo::test {
@@ -108,6 +109,60 @@ TEST(CliGateway, AConnectionLostWhileMonitoringEndsTheRunNamingTheGateway) {
     EXPECT_TRUE(result.err.contains(gateway)) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(QString::fromUtf8("断开"))) << result.err.toStdString();
     EXPECT_LT(result.seconds, 40) << "the loss ends the run, not its --seconds";
+}
+
+// The transaction record's CSV as text (the byte-order mark taken off).
+QString ReadText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF));
+}
+
+TEST(CliGateway, AConnectionTheGatewayEndsAndItsExceptionsAreSaidInWordsEverywhere) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("run.csv");
+    const QString capture = dir.filePath("run.pcapng");
+    const QStringList files = {"-v", "--record", csv, "--capture", capture, "identify"};
+
+    // A gateway that resets the connection in the middle of every reply.
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--tcp", "0"}, &error)) << error;
+    FaultProxy proxy;
+    ProxyFaults resets;
+    resets.resetPercent = 100;
+    ASSERT_TRUE(proxy.Start(sim.TcpPort(), resets, &error)) << error;
+    const QString gateway = Where(proxy.Port());
+    const CliResult lost =
+        RunCli(QStringList{"--tcp", gateway} + files, CliEnvironment(sim.ConfigHome()));
+    EXPECT_EQ(lost.exitCode, 1) << lost.err.toStdString();
+    const QString lostText = QStringLiteral("与网关 %1 的连接已断开").arg(gateway);
+    EXPECT_TRUE(lost.err.contains(lostText)) << lost.err.toStdString();
+    EXPECT_TRUE(ReadText(csv).contains(QStringLiteral(",连接已断开,")))
+        << ReadText(csv).toStdString();
+    QFile packets(capture);
+    ASSERT_TRUE(packets.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(packets.readAll().contains(QStringLiteral("连接已断开").toUtf8()));
+
+    // A Modbus TCP gateway whose module does not answer (exception 0x0B).
+    SimulatorProcess silent;
+    ASSERT_TRUE(silent.Start({"--tcp", "0", "--modbus-tcp", "--exception", "24320:11"}, &error))
+        << error;
+    const CliResult exception = RunCli(QStringList{"--modbus-tcp", Where(silent.TcpPort())} + files,
+                                       CliEnvironment(silent.ConfigHome()));
+    EXPECT_EQ(exception.exitCode, 1) << exception.err.toStdString();
+    EXPECT_TRUE(ReadText(csv).contains(QStringLiteral("网关后的仪表无应答")))
+        << ReadText(csv).toStdString();
+    QFile exceptionPackets(capture);
+    ASSERT_TRUE(exceptionPackets.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exceptionPackets.readAll().contains(QStringLiteral("网关后的仪表无应答").toUtf8()));
+
+    // No result is ever a bare number, in the messages or the record.
+    for (const CliResult* run : {&lost, &exception}) {
+        EXPECT_TRUE(run->err.contains(QStringLiteral("网关")));
+        EXPECT_FALSE(run->err.contains(QStringLiteral("错误代码"))) << run->err.toStdString();
+    }
+    EXPECT_FALSE(ReadText(csv).contains(QStringLiteral("错误代码")));
 }
 
 }  // namespace

@@ -362,7 +362,10 @@ TEST_F(MasterTest, ClosedPortFailsAtOnceWithoutLog) {
     EXPECT_TRUE(panel.shown.empty());
 }
 
-TEST_F(MasterTest, PortClosingWhileAwaitingReplyEndsWithFour) {
+// A gateway ending its connection while the reply is awaited: the port is
+// closed, with or without retries; never 4, which a module's exception 4
+// ("仪表操作错误") reads as.
+TEST_F(MasterTest, PortClosingWhileAwaitingReplyEndsAsAClosedPort) {
     for (uint8_t retries : {0, 5}) {
         master.SetRetryCount(retries);
         port.SetActive(true);
@@ -371,7 +374,7 @@ TEST_F(MasterTest, PortClosingWhileAwaitingReplyEndsWithFour) {
             if (++waits == 2) port.SetActive(false);
         });
         const int64_t before = clock.Micros();
-        EXPECT_EQ(Write(&window), retries == 0 ? -4 : -200) << int(retries);
+        EXPECT_EQ(Write(&window), -kResultPortClosed) << int(retries);
         EXPECT_LT(clock.ElapsedMs(before), 20);
     }
 }

@@ -178,19 +178,22 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
     // A cancel says nothing. The row tables hold eight channels and the cold
     // junctions; a count that does not fit, or none at all, is no module this
     // tool can show.
-    if (out.connected != kConnectOk) return fail(ConnectFailureText(out));
+    if (out.connected != kConnectOk) return fail(ConnectFailureText(line, out));
     session_.SetPolling(true);
     session_.StartPolling(line.address, uint8_t(info.channelCount + 2));
     ShowConnected(line, info);
     emit ModuleConnected();
 }
 
-QString ConnectionController::ConnectFailureText(const ConnectOutcome& out) const {
+QString ConnectionController::ConnectFailureText(const ModuleLine& line,
+                                                 const ConnectOutcome& out) const {
     // A gateway that answered for a module it could not reach says so: the
-    // network is fine, the module behind it is not.
-    if (out.connected == kConnectReadError && IsGatewayResult(out.lineResult))
+    // network is fine, the module behind it is not. A connection the gateway
+    // ended is the gateway's doing, not the module's.
+    if (out.connected == kConnectReadError &&
+        (IsGatewayResult(out.lineResult) || out.lineResult == kResultPortClosed))
         return tr("读取仪表参数时发生错误：%1")
-            .arg(QString::fromStdString(LineResultText(out.lineResult)));
+            .arg(QString::fromStdString(LineResultText(out.lineResult, LinkName(line))));
     return QString::fromStdString(ConnectResultText(out.connected, out.info));
 }
 

@@ -88,7 +88,7 @@ class ConnectionController : public QObject, public SettingsPage {
     void Forget();
     void FinishConnecting(const ModuleLine& line, const ConnectOutcome& out);
     void FinishReturn(const ModuleLine& line, const ConnectOutcome& out);
-    QString ConnectFailureText(const ConnectOutcome& out) const;
+    QString ConnectFailureText(const ModuleLine& line, const ConnectOutcome& out) const;
     void ShowConnected(const ModuleLine& line, const ModuleInfo& info);
     void ShowDisconnected();
     void ShowLinkState();
