@@ -62,6 +62,13 @@ void TModbusMaster::AwaitGapSilence(uint32_t startTick) {
 }
 
 void TModbusMaster::DiscardInputOnOpen() {
+    // Nothing has been asked on this opening yet: a byte that comes before
+    // the first request is measured from the opening, not from a request of
+    // the old connection seconds ago, which would have the first request
+    // wait out that much silence (a gateway's "Device open failure" at every
+    // attempt while its device was away made it ten seconds).
+    lastSendAt_ = clock_->NowSeconds();
+    lateSeconds_ = 0;
     // Whatever waits before the first request was meant for an earlier
     // program on this port (a reply to its cancelled request).
     std::array<uint8_t, 256> bytes;
