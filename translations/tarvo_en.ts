@@ -443,6 +443,14 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
         <source>串口已关闭</source>
         <translation>The serial port is closed</translation>
     </message>
+    <message>
+        <source>网关 %1 接受连接后立即关闭了连接：它可能正在为另一个客户端服务（一次只接受一个客户端的网关），请先断开另一个程序的连接。</source>
+        <translation>Gateway %1 closed the connection as soon as it accepted it: it is probably busy with another client (a gateway that takes one client at a time). Close the other program&apos;s connection first.</translation>
+    </message>
+    <message>
+        <source>网关 %1 接受连接后立即关闭了连接，网关说：“%2”</source>
+        <translation>Gateway %1 closed the connection as soon as it accepted it, saying: &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>MasterTexts</name>

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "GatewayGreeting.h"
 #include "MbapCodec.h"
 #include "TcpConnect.h"
 
@@ -42,6 +43,14 @@ bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
         ConnectTcp(endpoint.host, endpoint.port, timeout, settings.openCancelled, &reason);
     if (fd < 0) {
         if (error) *error = reason;
+        return false;
+    }
+    const GatewayGreeting greeting = AwaitGatewayGreeting(fd, kGreetingMs);
+    if (greeting.closed) {
+        ::close(fd);
+        if (error)
+            *error =
+                HostPortText(endpoint.host, endpoint.port) + ": " + ClosedAtOnceReason(greeting);
         return false;
     }
     framing_ = endpoint.framing;

@@ -35,7 +35,8 @@ class TcpLinkPort : public ISerialPort {
 
     // `settings.device` names the gateway (see NetEndpoint.h); the rate and
     // the character format are those of the gateway's serial line and do
-    // not concern the connection.
+    // not concern the connection. A connection the gateway closes at once
+    // fails (see GatewayGreeting.h).
     bool Open(const SerialSettings& settings, std::string* error) override;
     bool Close() override;
     bool Active() const override { return fd_.load() >= 0; }

@@ -10,6 +10,7 @@
 #include "Sentence.h"
 #include "modbus/MasterTexts.h"
 #include "modbus/Modbus.h"
+#include "net/GatewayGreeting.h"
 
 namespace tarvo {
 namespace {
@@ -36,6 +37,15 @@ std::string LinkOpenFailureText(const ModuleLine& line, const std::string& syste
     if (!IsNetworkLink(line)) return PortOpenFailureText(systemReason);
     const std::string where = HostPortText(line.host, line.tcpPort);
     if (SaysErrno(systemReason, {ECANCELED})) return {};
+    if (std::string said; IsClosedAtOnce(systemReason, &said)) {
+        if (said.empty())
+            return Filled(Sentence("LinkTexts",
+                                   "网关 %1 接受连接后立即关闭了连接：它可能正在为另一个客户端服务"
+                                   "（一次只接受一个客户端的网关），请先断开另一个程序的连接。"),
+                          {where});
+        return Filled(Sentence("LinkTexts", "网关 %1 接受连接后立即关闭了连接，网关说：“%2”"),
+                      {where, said});
+    }
     if (SaysErrno(systemReason, {ECONNREFUSED}))
         return Filled(Sentence("LinkTexts",
                                "网关 %1 拒绝连接：该地址上没有服务在此端口等待连接，"

@@ -14,7 +14,8 @@ namespace tarvo {
 
 // Why `line` could not be opened, with `systemReason` the port layer's
 // (a serial port: see PortOpenFailureText; a gateway: refused, unknown host,
-// unreachable, no answer, each naming host and port). Empty for a cancel.
+// unreachable, no answer, closed at once after accepting with what it said,
+// each naming host and port). Empty for a cancel.
 std::string LinkOpenFailureText(const ModuleLine& line, const std::string& systemReason);
 // A host or port refused before anything is tried; empty for None.
 std::string EndpointProblemText(EndpointProblem problem);

@@ -4,6 +4,7 @@
 // a message naming host and port.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -12,7 +13,9 @@
 #include <csignal>
 
 #include "CliRunner.h"
+#include "net/TcpConnect.h"
 #include "support/FaultProxy.h"
+#include "support/Ser2netProcess.h"
 #include "support/UnresolvableHost.h"
 
 namespace tarvo::test {
@@ -91,6 +94,51 @@ TEST(CliGateway, ARefusedOrUnknownGatewayIsALineErrorNamingHostAndPort) {
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
         EXPECT_TRUE(result.err.contains(c.where)) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.reason))) << result.err.toStdString();
+    }
+}
+
+// A gateway that serves one client at a time closes a second one at once,
+// the simulator without a word, ser2net saying "Port already in use": the
+// message says so, naming the gateway, and does not blame the module.
+TEST(CliGateway, ABusyGatewayIsSaidToHaveClosedTheConnectionAtOnce) {
+    QTemporaryDir dir;
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({"--tcp", "0"}, &error)) << error;
+    SimulatorProcess module;  // on a pty, behind ser2net
+    ASSERT_TRUE(module.Start({}, &error)) << error;
+    Ser2netProcess ser2net;
+    const int ser2netPort = [] {
+        SimulatorProcess probe;
+        std::string e;
+        return probe.Start({"--tcp", "0"}, &e) ? probe.TcpPort() : 0;
+    }();
+    const bool haveSer2net =
+        !Ser2netProcess::Program().empty() &&
+        ser2net.Start(module.DevicePath(), ser2netPort, dir.path().toStdString());
+    struct Busy {
+        int port;
+        const char* said;  // what the gateway says, quoted
+    };
+    std::vector<Busy> gateways = {{sim.TcpPort(), nullptr}};
+    if (haveSer2net) gateways.push_back({ser2netPort, "Port already in use"});
+    for (const Busy& b : gateways) {
+        SCOPED_TRACE(b.port);
+        const int first = ConnectTcp("127.0.0.1", uint16_t(b.port), 2000, {}, &error);
+        ASSERT_GE(first, 0) << error;
+        const CliResult result =
+            RunCli({"--tcp", Where(b.port), "identify"}, CliEnvironment(sim.ConfigHome()));
+        ::close(first);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("网关 %1 接受连接后立即关闭了连接").arg(Where(b.port))))
+            << result.err.toStdString();
+        if (b.said)
+            EXPECT_TRUE(result.err.contains(QString::fromUtf8(b.said))) << result.err.toStdString();
+        else
+            EXPECT_TRUE(result.err.contains(QStringLiteral("另一个客户端")))
+                << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("错误代码"))) << result.err.toStdString();
     }
 }
 

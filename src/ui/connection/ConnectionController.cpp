@@ -11,6 +11,7 @@
 #include "SettingsKeys.h"
 #include "modbus/ModbusMaster.h"
 #include "module/Identity.h"
+#include "net/GatewayGreeting.h"
 #include "session/ModuleSession.h"
 #include "texts/ConnectTexts.h"
 #include "texts/LinkTexts.h"
@@ -154,6 +155,7 @@ bool ConnectionController::StartConnecting(const ModuleLine& line, bool portRetu
 
 void ConnectionController::FinishConnecting(const ModuleLine& line, const ConnectOutcome& out) {
     session_.HoldPolling(false);
+    lastAttemptFailure_.clear();
     session_.PurgeMeasurementMessages();
     ShowDisconnected();
     if (!out.opened) {
@@ -208,7 +210,11 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     session_.HoldPolling(false);
     // Not yet usable (the device node may appear before it opens, the module
     // may still be starting): the next check tries again, polling rests.
-    if (!out.opened || out.connected != kConnectOk) return;
+    if (!out.opened || out.connected != kConnectOk) {
+        if (IsNetworkLink(line)) TellFailedAttempt(line, out);
+        return;
+    }
+    lastAttemptFailure_.clear();
     // A gateway's connection made again, after the record's "reconnecting".
     if (IsNetworkLink(line)) session_.Master->RecordLinkEvent(LinkEvent::Reconnected);
     session_.SetPolling(true);
@@ -225,6 +231,17 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code.
     emit ModuleReturned(same);
+}
+
+void ConnectionController::TellFailedAttempt(const ModuleLine& line, const ConnectOutcome& out) {
+    watch_->AttemptFailed(out.opened || IsClosedAtOnce(out.portError));
+    // What the gateway said, once for each new reason: at the back-off's
+    // pace the same words would fill the log.
+    const std::string text = out.opened ? LineResultText(out.lineResult, LinkName(line))
+                                        : LinkOpenFailureText(line, out.portError);
+    if (text.empty() || text == lastAttemptFailure_) return;
+    lastAttemptFailure_ = text;
+    emit PortError(text);
 }
 
 void ConnectionController::ShowConnected(const ModuleLine& line, const ModuleInfo& info) {
