@@ -1063,6 +1063,10 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>网关后的仪表无应答（0x0B）</source>
         <translation>No answer from the module behind the gateway (0x0B)</translation>
     </message>
+    <message>
+        <source>重新建立网关连接（未应答的请求的应答不会再到达）</source>
+        <translation>Gateway connection made anew (an unanswered request&apos;s reply can no longer arrive)</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>

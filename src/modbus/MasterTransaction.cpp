@@ -113,7 +113,7 @@ int32_t TModbusMaster::HandOver() {
     DiscardStaleInput();
     // Until a clean answer comes, this request's reply is due (a broadcast
     // gets none).
-    lineSuspect_ = replyDue_ = targetAddress_ != 0;
+    lineSuspect_ = replyDue_ = dueOnLink_ = targetAddress_ != 0;
     dueAddress_ = targetAddress_;
     dueTimeoutMs_ = timeoutMs_.load();
     const uint32_t start = clock_->TickMs();

@@ -124,6 +124,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     int32_t HandOver();
     int32_t PutFrameOnLine(uint32_t startTick);
     bool WaitQuietLine();
+    // Makes a link that may hold replies back anew; false when it failed
+    // (the port is closed then).
+    bool RenewLink();
     void DiscardStaleInput();
     void NoteLateReply(double sentAt);
     void LogDiscarded(const uint8_t* bytes, int count);
@@ -155,7 +158,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // A request went unanswered (time-out, re-send): its reply may still
     // arrive, so the silence demanded is its time-out plus lateSeconds_.
     bool replyDue_ = false;
-    uint8_t dueAddress_ = 0;        // the slave whose reply is due
+    uint8_t dueAddress_ = 0;  // the slave whose reply is due
+    // It was asked for on the connection in use (not one closed since).
+    bool dueOnLink_ = false;
     double lateSeconds_ = 0;        // longest lateness of a reply seen since the last clean one
     double firstSendAt_ = 0;        // seconds, first attempt of the current transaction
     double lastSendAt_ = 0;         // seconds, the latest request put on the line

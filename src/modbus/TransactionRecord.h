@@ -26,6 +26,9 @@ enum class LinkEvent : uint8_t {
     PortReturned,
     Reconnecting,  // a network link lost its connection and tries again
     Reconnected,
+    // A gateway's connection made anew after an unanswered request, so that
+    // its reply, held back somewhere, cannot come in for the next one's.
+    Renewed,
 };
 
 // How a record ended, for filters, statistics and the fronts' texts.

@@ -34,6 +34,8 @@ class LinkPort : public ISerialPort {
         return Current()->ReadDiscarded(buffer, length);
     }
     bool DelimitsFrames() const override { return Current()->DelimitsFrames(); }
+    bool HoldsLateReplies() const override { return Current()->HoldsLateReplies(); }
+    bool Renew() override { return Current()->Renew(); }
 
   private:
     ISerialPort* Current() const { return current_.load(); }

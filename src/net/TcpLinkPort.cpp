@@ -36,21 +36,14 @@ bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
         if (error) *error = settings.device + ": not a network link";
         return false;
     }
-    std::string reason;
-    const int timeout =
+    endpoint_ = endpoint;
+    connectTimeoutMs_ =
         settings.openTimeoutMs > 0 ? settings.openTimeoutMs : kDefaultConnectTimeoutMs;
-    const int fd =
-        ConnectTcp(endpoint.host, endpoint.port, timeout, settings.openCancelled, &reason);
+    connectCancelled_ = settings.openCancelled;
+    std::string reason;
+    const int fd = Connect(&reason);
     if (fd < 0) {
         if (error) *error = reason;
-        return false;
-    }
-    const GatewayGreeting greeting = AwaitGatewayGreeting(fd, kGreetingMs);
-    if (greeting.closed) {
-        ::close(fd);
-        if (error)
-            *error =
-                HostPortText(endpoint.host, endpoint.port) + ": " + ClosedAtOnceReason(greeting);
         return false;
     }
     framing_ = endpoint.framing;
@@ -58,6 +51,33 @@ bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
     answered_ = true;
     fd_ = fd;
     return true;
+}
+
+int TcpLinkPort::Connect(std::string* error) {
+    const int fd =
+        ConnectTcp(endpoint_.host, endpoint_.port, connectTimeoutMs_, connectCancelled_, error);
+    if (fd < 0) return -1;
+    const GatewayGreeting greeting = AwaitGatewayGreeting(fd, kGreetingMs);
+    if (!greeting.closed) return fd;
+    ::close(fd);
+    *error = HostPortText(endpoint_.host, endpoint_.port) + ": " + ClosedAtOnceReason(greeting);
+    return -1;
+}
+
+bool TcpLinkPort::Renew() {
+    if (!Active()) return false;
+    renewing_ = true;
+    Close();
+    std::string reason;
+    const int fd = Connect(&reason);
+    // Dropped before no longer renewing: whoever watches never sees the link
+    // closed but not dropped.
+    if (fd >= 0)
+        fd_ = fd;
+    else
+        dropped_ = true;
+    renewing_ = false;
+    return fd >= 0;
 }
 
 bool TcpLinkPort::Close() {

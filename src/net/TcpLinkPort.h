@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "NetEndpoint.h"
@@ -39,7 +40,8 @@ class TcpLinkPort : public ISerialPort {
     // fails (see GatewayGreeting.h).
     bool Open(const SerialSettings& settings, std::string* error) override;
     bool Close() override;
-    bool Active() const override { return fd_.load() >= 0; }
+    // Stays true while the connection is made anew (Renew).
+    bool Active() const override { return fd_.load() >= 0 || renewing_.load(); }
     // The connection was ended by the other side, or failed, after it was made.
     bool Dropped() const { return dropped_.load(); }
 
@@ -58,8 +60,17 @@ class TcpLinkPort : public ISerialPort {
     bool WaitSent(int timeoutMs) override;
     int ReadDiscarded(uint8_t* buffer, size_t length) override;
     bool DelimitsFrames() const override { return framing_ == NetFraming::Mbap; }
+    // RTU frames carry no transaction id.
+    bool HoldsLateReplies() const override { return framing_ == NetFraming::Rtu; }
+    // Closes the connection and connects again to the gateway Open reached
+    // (a gateway that serves one client at a time must see the old one end
+    // first); a failure is a drop.
+    bool Renew() override;
 
   private:
+    // A connection to `endpoint_` within the opening's bound, not closed at
+    // once by the gateway; -1 with the reason in `error`.
+    int Connect(std::string* error);
     // One recv into the buffers; false when nothing came (or the link ended).
     bool Receive();
     void TakeMbapFrames();
@@ -69,7 +80,11 @@ class TcpLinkPort : public ISerialPort {
 
     std::atomic<int> fd_{-1};
     std::atomic<bool> dropped_{false};
+    std::atomic<bool> renewing_{false};
     NetFraming framing_ = NetFraming::Rtu;
+    NetEndpoint endpoint_;  // as Open reached it, for Renew
+    int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
+    std::function<bool()> connectCancelled_;
     std::vector<uint8_t> pendingTx_;  // taken from the master, not yet in the socket
     std::vector<uint8_t> raw_;        // Modbus TCP: received, no whole frame yet
     std::vector<uint8_t> out_;        // RTU bytes for the master, from outHead_

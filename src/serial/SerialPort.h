@@ -74,6 +74,14 @@ class ISerialPort {
     // True for a link that carries each frame whole in a header of its own
     // (Modbus TCP): no silence between frames is needed to delimit them.
     virtual bool DelimitsFrames() const { return false; }
+    // True for a link that may deliver a reply after any wait (RTU frames
+    // over TCP: the network or the gateway's buffers may hold it back): no
+    // silence proves the reply to an unanswered request will not come.
+    virtual bool HoldsLateReplies() const { return false; }
+    // Makes the link anew to the same place (a new connection), so that
+    // nothing sent before can arrive on it. False, the port closed, when
+    // that failed.
+    virtual bool Renew() { return false; }
 };
 
 }  // namespace tarvo

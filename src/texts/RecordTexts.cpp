@@ -65,6 +65,9 @@ QString LinkEventText(const TransactionRecord& record) {
             return QCoreApplication::translate("RecordTexts", "网络连接中断，正在重连");
         case LinkEvent::Reconnected:
             return QCoreApplication::translate("RecordTexts", "网络已重连");
+        case LinkEvent::Renewed:
+            return QCoreApplication::translate("RecordTexts",
+                                               "重新建立网关连接（未应答的请求的应答不会再到达）");
         case LinkEvent::None:
             break;
     }
