@@ -597,6 +597,21 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     </message>
 </context>
 <context>
+    <name>MonitorCommand</name>
+    <message>
+        <source>通讯中断</source>
+        <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>通讯恢复</source>
+        <translation>Communication back</translation>
+    </message>
+    <message>
+        <source>%1 后面已换成另一台仪表（识别文本“%2”）</source>
+        <translation>Another module now answers behind %1 (identity &quot;%2&quot;)</translation>
+    </message>
+</context>
+<context>
     <name>PageOperations</name>
     <message>
         <source>正在读取参数...</source>

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 
 #include "CliRunner.h"
@@ -142,21 +145,55 @@ TEST(CliGateway, ABusyGatewayIsSaidToHaveClosedTheConnectionAtOnce) {
     }
 }
 
-TEST(CliGateway, AConnectionLostWhileMonitoringEndsTheRunNamingTheGateway) {
+// A long monitor over a gateway rides through a drop as the window does (it
+// ended at the first drop with exit 1): the loss is a row, the gateway is
+// tried again, the module identified again before any value is read, and
+// values go on within 2 s of the gateway taking connections again. Only
+// --seconds ends the run.
+TEST(CliGateway, AMonitorRidesThroughALostGatewayAndGoesOnOnceItIsBack) {
+    const int port = [] {
+        SimulatorProcess probe;
+        std::string e;
+        return probe.Start({"--tcp", "0"}, &e) ? probe.TcpPort() : 0;
+    }();
+    ASSERT_GT(port, 0);
+    const std::vector<std::string> serve = {"--tcp", std::to_string(port)};
     SimulatorProcess sim;
     std::string error;
-    ASSERT_TRUE(sim.Start({"--tcp", "0"}, &error)) << error;
-    const QString gateway = Where(sim.TcpPort());
-    auto cli = StartCli({"--tcp", gateway, "monitor", "--seconds", "50"},
+    ASSERT_TRUE(sim.Start(serve, &error)) << error;
+    QElapsedTimer run;
+    run.start();
+    auto cli = StartCli({"--tcp", Where(port), "monitor", "--seconds", "10"},
                         CliEnvironment(sim.ConfigHome()));
-    const QString first = ReadLines(*cli, 3, 20000);  // the header and two rows
-    ASSERT_GE(first.count('\n'), 3) << first.toStdString();
-    EXPECT_TRUE(sim.Stop());  // the gateway goes away: its connection ends
+    QString out = ReadLines(*cli, 3, 20000);  // the header and two rows
+    ASSERT_GE(out.count('\n'), 3) << out.toStdString();
+    ASSERT_TRUE(sim.Stop());  // the gateway goes away: its connection ends
+    out += ReadUntil(*cli, QStringLiteral("通讯中断"), 5000);
+    ASSERT_TRUE(out.contains(QStringLiteral("\t通讯中断\n"))) << out.toStdString();
+    QThread::msleep(1500);  // attempts fail meanwhile
+
+    ASSERT_TRUE(sim.Start(serve, &error)) << error;  // takes connections from here
+    QElapsedTimer back;
+    back.start();
+    QString after = ReadUntil(*cli, QStringLiteral("通讯恢复"), 8000);
+    after += ReadLines(*cli, 1, 3000);
+    const qint64 ms = back.elapsed();
+    const QStringList lines = after.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << after.toStdString();
+    EXPECT_TRUE(lines.last().contains(QRegularExpression(QStringLiteral("\\t\\d+\\.\\d\\t"))))
+        << "values again: " << after.toStdString();
+    std::printf("values again %lld ms after the gateway took connections\n",
+                static_cast<long long>(ms));
+    EXPECT_LT(ms, 2000);
+    // The module was identified before anything else was asked.
+    const std::vector<RecordedRequest> asked = sim.ReadRecord();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().fn, 103);
+    EXPECT_EQ(asked.front().start, 24320);
+
     const CliResult result = WaitCli(*cli);
-    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains(gateway)) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains(QString::fromUtf8("断开"))) << result.err.toStdString();
-    EXPECT_LT(result.seconds, 40) << "the loss ends the run, not its --seconds";
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_GE(run.elapsed(), 9500) << "--seconds ended it, not the drop";
 }
 
 // The transaction record's CSV as text (the byte-order mark taken off).

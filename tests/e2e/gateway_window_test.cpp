@@ -284,9 +284,10 @@ TEST_F(GatewayWindow, BadHostsAndPortsAreRefusedAndFailedConnectionsNameTheGatew
         EXPECT_EQ(messages.calls[0].kind, Message::Error);
         EXPECT_TRUE(messages.calls[0].text.contains(QString::fromUtf8(c.message)))
             << messages.calls[0].text.toStdString();
-        if (std::string(c.message) == "拒绝连接" || std::string(c.message) == "找不到主机")
+        if (std::string(c.message) == "拒绝连接" || std::string(c.message) == "找不到主机") {
             EXPECT_TRUE(messages.calls[0].text.contains(c.host + ":" + c.port))
                 << messages.calls[0].text.toStdString();
+        }
         EXPECT_EQ(Strip(), QStringLiteral("未连接"));
     }
     EXPECT_EQ(RecordSize(), 0u);

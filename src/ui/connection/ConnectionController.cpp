@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "ConnectWork.h"
 #include "ConnectionWatch.h"
 #include "SettingsKeys.h"
 #include "modbus/ModbusMaster.h"
 #include "module/Identity.h"
-#include "net/GatewayGreeting.h"
+#include "module/LineConnect.h"
 #include "session/ModuleSession.h"
 #include "texts/ConnectTexts.h"
 #include "texts/LinkTexts.h"
@@ -219,8 +218,7 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     if (IsNetworkLink(line)) session_.Master->RecordLinkEvent(LinkEvent::Reconnected);
     session_.SetPolling(true);
     const ModuleInfo& info = out.info;
-    const bool same =
-        info.identity == session_.Module.identity && info.firmware == session_.Module.firmware;
+    const bool same = SameModule(info, session_.Module);
     // Everything that names the module (files, recordings, the restore's
     // judgement of a file) must name the one that answers now.
     ShowConnected(line, info);
@@ -234,7 +232,7 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
 }
 
 void ConnectionController::TellFailedAttempt(const ModuleLine& line, const ConnectOutcome& out) {
-    watch_->AttemptFailed(out.opened || IsClosedAtOnce(out.portError));
+    watch_->AttemptFailed(GatewayTookConnection(out));
     // What the gateway said, once for each new reason: at the back-off's
     // pace the same words would fill the log.
     const std::string text = out.opened ? LineResultText(out.lineResult, LinkName(line))
