@@ -23,6 +23,22 @@
         <source>应答时间（请求最后一个字节到应答最后一个字节）：</source>
         <translation>Response time (request&apos;s last byte to reply&apos;s last byte): </translation>
     </message>
+    <message>
+        <source>应答时间中位数 %1 ms，短于网关串口上请求和应答字符的 %2 ms：网关的串口速率可能不是 --baud 所给的速率</source>
+        <translation>Median response time %1 ms, shorter than the %2 ms of request and reply characters on the gateway&apos;s serial line: the gateway&apos;s serial rate may not be the --baud given</translation>
+    </message>
+    <message>
+        <source>应答时间中位数 %1 ms，其中网关串口上的请求和应答字符 %2 ms，其余 %3 ms 为仪表处理、网关和网络延迟</source>
+        <translation>Median response time %1 ms: request and reply characters on the gateway&apos;s serial line %2 ms, the other %3 ms module processing, gateway and network latency</translation>
+    </message>
+    <message>
+        <source>Modbus TCP网关与仪表之间的串口线路不由本软件设置，没有线路模型</source>
+        <translation>The serial line between a Modbus TCP gateway and the module is not set by this program: no line model</translation>
+    </message>
+    <message>
+        <source>网关串口线路模型（%1 bit/s）：请求 %2 字节 %3 ms，应答 %4 字节 %5 ms，帧间隔 %6 ms；一次读取至少 %7 ms</source>
+        <translation>Gateway&apos;s serial line model (%1 bit/s): request %2 bytes %3 ms, reply %4 bytes %5 ms, frame gap %6 ms; a read takes at least %7 ms</translation>
+    </message>
 </context>
 <context>
     <name>CaliParam</name>

@@ -196,6 +196,41 @@ TEST(CliGateway, AMonitorRidesThroughALostGatewayAndGoesOnOnceItIsBack) {
     EXPECT_GE(run.elapsed(), 9500) << "--seconds ended it, not the drop";
 }
 
+// bench models only a serial line the tool knows: over Modbus TCP the line
+// behind the gateway is not its own (it printed a model of --baud that said
+// a read takes at least 64.7 ms beside a median of 0.0 ms); over RTU over
+// TCP the model is of the gateway's serial line, and says so.
+TEST(CliGateway, BenchModelsOnlyASerialLineTheToolKnows) {
+    SimulatorProcess modbusTcp, rtuTcp;
+    std::string error;
+    ASSERT_TRUE(modbusTcp.Start({"--tcp", "0", "--modbus-tcp"}, &error)) << error;
+    ASSERT_TRUE(rtuTcp.Start({"--tcp", "0"}, &error)) << error;
+    const QProcessEnvironment environment = CliEnvironment(rtuTcp.ConfigHome());
+    for (const char* baud : {"9600", "115200"}) {
+        SCOPED_TRACE(baud);
+        const CliResult mbap = RunCli(
+            {"--modbus-tcp", Where(modbusTcp.TcpPort()), "--baud", baud, "bench", "--count", "20"},
+            environment);
+        ASSERT_EQ(mbap.exitCode, 0) << mbap.err.toStdString();
+        EXPECT_FALSE(mbap.out.contains(QStringLiteral("线路模型："))) << mbap.out.toStdString();
+        EXPECT_FALSE(mbap.out.contains(QStringLiteral("至少"))) << mbap.out.toStdString();
+        EXPECT_TRUE(mbap.out.contains(QStringLiteral("没有线路模型"))) << mbap.out.toStdString();
+        const CliResult json = RunCli({"--modbus-tcp", Where(modbusTcp.TcpPort()), "--baud", baud,
+                                       "--json", "bench", "--count", "20"},
+                                      environment);
+        const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        EXPECT_EQ(o["link"].toString(), "modbus-tcp");
+        EXPECT_FALSE(o.contains("wireRequestMs")) << json.out.toStdString();
+
+        const CliResult rtu =
+            RunCli({"--tcp", Where(rtuTcp.TcpPort()), "--baud", baud, "bench", "--count", "20"},
+                   environment);
+        ASSERT_EQ(rtu.exitCode, 0) << rtu.err.toStdString();
+        EXPECT_TRUE(rtu.out.contains(QStringLiteral("网关串口线路模型（%1 bit/s）").arg(baud)))
+            << rtu.out.toStdString();
+    }
+}
+
 // The transaction record's CSV as text (the byte-order mark taken off).
 QString ReadText(const QString& path) {
     QFile file(path);
