@@ -1098,6 +1098,22 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>重新建立网关连接（未应答的请求的应答不会再到达）</source>
         <translation>Gateway connection made anew (an unanswered request&apos;s reply can no longer arrive)</translation>
     </message>
+    <message>
+        <source>连接网关（RTU over TCP，网关串口 %1 bps）</source>
+        <translation>Gateway connected (RTU over TCP, gateway&apos;s serial line %1 bps)</translation>
+    </message>
+    <message>
+        <source>连接网关（Modbus TCP）</source>
+        <translation>Gateway connected (Modbus TCP)</translation>
+    </message>
+    <message>
+        <source>断开网关连接</source>
+        <translation>Gateway connection closed</translation>
+    </message>
+    <message>
+        <source>Modbus TCP 功能码 %1 %2</source>
+        <translation>Modbus TCP function %1 %2</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>

@@ -19,16 +19,28 @@ void AppendHex(std::string* text, const uint8_t* bytes, int count) {
 
 void TModbusMaster::LogRequest() {
     if (!log_) return;
+    // What went on the wire: a link that wraps frames (Modbus TCP) sent its
+    // own, without the RTU frame's CRC.
+    const std::vector<uint8_t>& wire = port_->WireFrame(true);
     logText_.assign("TX:");
-    AppendHex(&logText_, txFrame_.data(), requestLength_);
+    if (wire.empty())
+        AppendHex(&logText_, txFrame_.data(), requestLength_);
+    else
+        AppendHex(&logText_, wire.data(), static_cast<int>(wire.size()));
     AppendLogLine(logText_, kBlue);
 }
 
 void TModbusMaster::LogReply() {
     if (!log_ || targetAddress_ == 0) return;
-    // Raw bytes, untouched by the byte-order conversion of the RX frame.
+    // Raw bytes, untouched by the byte-order conversion of the RX frame, or
+    // the frame a wrapping link took them from.
     logText_.assign("RX:");
-    AppendHex(&logText_, rawRx_.data(), received_);
+    if (port_->DelimitsFrames()) {
+        const std::vector<uint8_t>& wire = port_->WireFrame(false);
+        AppendHex(&logText_, wire.data(), static_cast<int>(wire.size()));
+    } else {
+        AppendHex(&logText_, rawRx_.data(), received_);
+    }
     AppendLogLine(logText_, kFuchsia);
 }
 

@@ -89,6 +89,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // request goes again; kResultOk for bytes that came unasked (late).
     void RecordDiscarded(const uint8_t* bytes, int count, int32_t fault = kResultOk);
     void RecordValues(TransactionRecord* record) const;
+    // The kind of link the port is, as entries say it.
+    RecordLink LinkOfPort() const;
     // The wall-clock time of the master's monotonic `seconds`, µs since 1970.
     int64_t WallMicrosAt(double seconds);
     // The same for a transaction's own stamps (one thread at a time): the

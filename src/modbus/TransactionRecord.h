@@ -31,6 +31,11 @@ enum class LinkEvent : uint8_t {
     Renewed,
 };
 
+// What an entry went over: the frames it keeps are RTU frames in every case,
+// but a Modbus TCP link put no CRC on the wire (the master's frames get one
+// computed for them).
+enum class RecordLink : uint8_t { Serial, RtuTcp, ModbusTcp };
+
 // How a record ended, for filters, statistics and the fronts' texts.
 enum class RecordOutcome : uint8_t {
     Ok,
@@ -72,6 +77,7 @@ struct TransactionRecord {
     RecordKind kind = RecordKind::Transaction;
     LinkEvent event = LinkEvent::None;
     bool background = false;  // the polling thread's
+    RecordLink link = RecordLink::Serial;
     // Link events: the rate a port was opened at and its USB converter's
     // latency timer (ms, kNoTime when it has none) and ttyUSB number (-1).
     int32_t baudRate = 0;

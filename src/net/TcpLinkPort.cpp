@@ -119,6 +119,8 @@ int TcpLinkPort::SendData(const uint8_t* data, size_t length) {
         const std::vector<uint8_t> frame = RtuToMbap(data, length, ++transactionId_);
         if (frame.empty()) return -1;
         answered_ = false;
+        wireRequest_ = frame;
+        wireReply_.clear();
         pendingTx_.insert(pendingTx_.end(), frame.begin(), frame.end());
     } else {
         pendingTx_.insert(pendingTx_.end(), data, data + length);
@@ -195,6 +197,7 @@ void TcpLinkPort::TakeMbapFrames() {
         if (!answered_ && MbapTransactionId(frame) == transactionId_) {
             const std::vector<uint8_t> rtu = MbapToRtu(frame, length);
             out_.insert(out_.end(), rtu.begin(), rtu.end());
+            wireReply_.assign(frame, frame + length);
             answered_ = true;
         } else {
             discarded_.emplace_back(frame, frame + length);

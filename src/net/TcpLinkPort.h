@@ -66,6 +66,9 @@ class TcpLinkPort : public ISerialPort {
     // (a gateway that serves one client at a time must see the old one end
     // first); a failure is a drop.
     bool Renew() override;
+    const std::vector<uint8_t>& WireFrame(bool request) const override {
+        return request ? wireRequest_ : wireReply_;
+    }
 
   private:
     // A connection to `endpoint_` within the opening's bound, not closed at
@@ -90,6 +93,8 @@ class TcpLinkPort : public ISerialPort {
     std::vector<uint8_t> out_;        // RTU bytes for the master, from outHead_
     size_t outHead_ = 0;
     std::deque<std::vector<uint8_t>> discarded_;  // thrown away, for the log, a frame each
+    std::vector<uint8_t> wireRequest_;            // Modbus TCP: the last request's frame
+    std::vector<uint8_t> wireReply_;              // ... and its reply's, once handed on
     uint16_t transactionId_ = 0;                  // of the request under way
     bool answered_ = true;                        // its reply was handed on
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -82,6 +83,14 @@ class ISerialPort {
     // nothing sent before can arrive on it. False, the port closed, when
     // that failed.
     virtual bool Renew() { return false; }
+    // A link that wraps each frame (Modbus TCP): the frame that carried the
+    // request sent last (`request`), or the reply handed on last, as it
+    // went on the wire, for the log. Empty where frames go as they are, and
+    // for a reply that has not come.
+    virtual const std::vector<uint8_t>& WireFrame(bool /*request*/) const {
+        static const std::vector<uint8_t> kNone;
+        return kNone;
+    }
 };
 
 }  // namespace tarvo

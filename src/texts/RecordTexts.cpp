@@ -49,9 +49,17 @@ QString ExceptionName(uint8_t code) {
 QString LinkEventText(const TransactionRecord& record) {
     switch (record.event) {
         case LinkEvent::PortOpened:
+            if (record.link == RecordLink::RtuTcp)
+                return QCoreApplication::translate("RecordTexts",
+                                                   "连接网关（RTU over TCP，网关串口 %1 bps）")
+                    .arg(record.baudRate);
+            if (record.link == RecordLink::ModbusTcp)
+                return QCoreApplication::translate("RecordTexts", "连接网关（Modbus TCP）");
             return QCoreApplication::translate("RecordTexts", "打开串口 %1 bps")
                 .arg(record.baudRate);
         case LinkEvent::PortClosed:
+            if (record.link != RecordLink::Serial)
+                return QCoreApplication::translate("RecordTexts", "断开网关连接");
             return QCoreApplication::translate("RecordTexts", "关闭串口");
         case LinkEvent::LinkLost:
             return QCoreApplication::translate("RecordTexts", "通讯中断");
@@ -235,15 +243,20 @@ QStringList RecordCsvFields(const TransactionRecord& record,
 }
 
 QString CaptureCommentText(const TransactionRecord& record, bool request, bool crcOk) {
+    // A Modbus TCP frame carries no CRC: the one the record's frame has was
+    // computed here, and says nothing of the wire.
+    const bool crc = record.link != RecordLink::ModbusTcp;
+    const QString crcText = crcOk ? QCoreApplication::translate("RecordTexts", "正确")
+                                  : QCoreApplication::translate("RecordTexts", "错误");
     if (record.kind == RecordKind::Discarded)
-        return QCoreApplication::translate("RecordTexts", "%1；CRC %2")
-            .arg(OutcomeText(record), crcOk ? QCoreApplication::translate("RecordTexts", "正确")
-                                            : QCoreApplication::translate("RecordTexts", "错误"));
-    QString text = QCoreApplication::translate("RecordTexts", "RTU 功能码 %1 %2；CRC %3")
-                       .arg(QStringLiteral("0x%1").arg(record.function, 2, 16, QLatin1Char('0')),
-                            FunctionName(record.function),
-                            crcOk ? QCoreApplication::translate("RecordTexts", "正确")
-                                  : QCoreApplication::translate("RecordTexts", "错误"));
+        return crc ? QCoreApplication::translate("RecordTexts", "%1；CRC %2")
+                         .arg(OutcomeText(record), crcText)
+                   : OutcomeText(record);
+    const QString function = QStringLiteral("0x%1").arg(record.function, 2, 16, QLatin1Char('0'));
+    QString text = crc ? QCoreApplication::translate("RecordTexts", "RTU 功能码 %1 %2；CRC %3")
+                             .arg(function, FunctionName(record.function), crcText)
+                       : QCoreApplication::translate("RecordTexts", "Modbus TCP 功能码 %1 %2")
+                             .arg(function, FunctionName(record.function));
     if (request)
         return text +
                QCoreApplication::translate("RecordTexts", "；重试 %1 次").arg(record.retries);

@@ -231,6 +231,42 @@ TEST(CliGateway, BenchModelsOnlyASerialLineTheToolKnows) {
     }
 }
 
+// What went on the wire and over which link: a Modbus TCP frame has an MBAP
+// header and no CRC (-v printed RTU frames with one, the capture said "CRC
+// 正确"), and a gateway's connection is no serial port ("打开串口 19200 bps").
+TEST(CliGateway, TheLogAndTheCaptureSayWhatWentOnTheWireOfEachLink) {
+    QTemporaryDir dir;
+    const QString capture = dir.filePath("run.pcapng");
+    SimulatorProcess modbusTcp, rtuTcp;
+    std::string error;
+    ASSERT_TRUE(modbusTcp.Start({"--tcp", "0", "--modbus-tcp"}, &error)) << error;
+    ASSERT_TRUE(rtuTcp.Start({"--tcp", "0"}, &error)) << error;
+    const QProcessEnvironment environment = CliEnvironment(rtuTcp.ConfigHome());
+
+    const CliResult mbap =
+        RunCli({"--modbus-tcp", Where(modbusTcp.TcpPort()), "-v", "--capture", capture, "identify"},
+               environment);
+    ASSERT_EQ(mbap.exitCode, 0) << mbap.err.toStdString();
+    // The identity read: transaction 1, length 6, unit 1, function 103.
+    EXPECT_TRUE(mbap.err.contains(QStringLiteral("TX:00 01 00 00 00 06 01 67 5F 00 00 08 \n")))
+        << mbap.err.toStdString();
+    EXPECT_FALSE(mbap.err.contains(QStringLiteral("TX:01 67 5F 00 00 08 27 D0")));
+    EXPECT_TRUE(mbap.err.contains(QStringLiteral("连接网关（Modbus TCP）")))
+        << mbap.err.toStdString();
+    EXPECT_FALSE(mbap.err.contains(QStringLiteral("串口"))) << mbap.err.toStdString();
+    QFile packets(capture);
+    ASSERT_TRUE(packets.open(QIODevice::ReadOnly));
+    const QByteArray bytes = packets.readAll();
+    EXPECT_TRUE(bytes.contains(QStringLiteral("Modbus TCP 功能码 0x67").toUtf8()));
+    EXPECT_FALSE(bytes.contains("CRC"));
+
+    const CliResult rtu = RunCli({"--tcp", Where(rtuTcp.TcpPort()), "-v", "identify"}, environment);
+    ASSERT_EQ(rtu.exitCode, 0) << rtu.err.toStdString();
+    EXPECT_TRUE(rtu.err.contains(QStringLiteral("连接网关（RTU over TCP，网关串口 19200 bps）")))
+        << rtu.err.toStdString();
+    EXPECT_TRUE(rtu.err.contains(QStringLiteral("TX:01 67 5F 00 00 08 27 D0 \n")));
+}
+
 // The transaction record's CSV as text (the byte-order mark taken off).
 QString ReadText(const QString& path) {
     QFile file(path);
