@@ -1114,6 +1114,10 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>Modbus TCP 功能码 %1 %2</source>
         <translation>Modbus TCP function %1 %2</translation>
     </message>
+    <message>
+        <source>结束时中断</source>
+        <translation>Cut at the end</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>

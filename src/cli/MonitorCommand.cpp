@@ -166,8 +166,10 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
         // Rows before a pause in the messages reach the disk too.
         if (recording && !recordFailed && !recorder.SyncIfDue()) recordFailed = true;
     }
-    // The polling thread's transactions are not the command's to cancel; the
-    // run is over, so a poll still awaiting its reply is not waited for.
+    // The poll under way may end as it would (its reply is on its way): the
+    // run's end is no cancel. One still unanswered after a time-out is not
+    // waited for: the abort cuts it, and the record says the run ended.
+    thread.PausePolling(request.line.timeoutMs + kWakeMs);
     session.Master().SetAbort(true);
     thread.Terminate();
     recorder.Stop();

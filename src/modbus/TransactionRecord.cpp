@@ -29,6 +29,7 @@ RecordOutcome OutcomeOf(const TransactionRecord& record) {
         case kResultBadFormat:
             return RecordOutcome::FrameError;
         case kResultAborted:
+            return RecordOutcome::Ended;
         case kResultCancelled:
         case kResultCancelledUnanswered:
             return RecordOutcome::Cancelled;
@@ -41,6 +42,8 @@ RecordOutcome OutcomeOf(const TransactionRecord& record) {
 
 bool IsErrorRecord(const TransactionRecord& record) {
     const RecordOutcome outcome = OutcomeOf(record);
+    // The run's end is no failure of the line.
+    if (outcome == RecordOutcome::Ended) return false;
     if (outcome != RecordOutcome::Event) return outcome != RecordOutcome::Ok;
     return record.event == LinkEvent::LinkLost || record.event == LinkEvent::PortVanished ||
            record.event == LinkEvent::Reconnecting;

@@ -44,7 +44,8 @@ enum class RecordOutcome : uint8_t {
     FrameError,  // a complete reply of the wrong length, function, slave or format
     Exception,   // the module answered with an exception code
     LateDiscarded,
-    Cancelled,        // "取消", or the closing window's abort
+    Cancelled,        // "取消"
+    Ended,            // cut by the end of the run (the closing window's abort)
     LinkClosed,       // the port was closed, or a gateway ended its connection
     GatewayNoPath,    // a gateway's exception 0x0A: it cannot reach the module
     GatewayNoAnswer,  // a gateway's exception 0x0B: the module behind it is silent

@@ -100,6 +100,8 @@ QString OutcomeText(const TransactionRecord& record) {
             return QCoreApplication::translate("RecordTexts", "迟到丢弃");
         case RecordOutcome::Cancelled:
             return QCoreApplication::translate("RecordTexts", "已取消");
+        case RecordOutcome::Ended:
+            return QCoreApplication::translate("RecordTexts", "结束时中断");
         case RecordOutcome::LinkClosed:
             return QCoreApplication::translate("RecordTexts", "连接已断开");
         case RecordOutcome::GatewayNoPath:
@@ -244,8 +246,10 @@ QStringList RecordCsvFields(const TransactionRecord& record,
 
 QString CaptureCommentText(const TransactionRecord& record, bool request, bool crcOk) {
     // A Modbus TCP frame carries no CRC: the one the record's frame has was
-    // computed here, and says nothing of the wire.
-    const bool crc = record.link != RecordLink::ModbusTcp;
+    // computed here, and says nothing of the wire. A reply cut by the end of
+    // the run was never whole.
+    const bool crc =
+        record.link != RecordLink::ModbusTcp && OutcomeOf(record) != RecordOutcome::Ended;
     const QString crcText = crcOk ? QCoreApplication::translate("RecordTexts", "正确")
                                   : QCoreApplication::translate("RecordTexts", "错误");
     if (record.kind == RecordKind::Discarded)

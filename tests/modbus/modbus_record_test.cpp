@@ -225,7 +225,7 @@ TEST_F(MasterTest, AnAbortIsNotAnExceptionFour) {
     const auto entries = Transactions(master);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(OutcomeOf(entries[0]), RecordOutcome::Exception);
-    EXPECT_EQ(OutcomeOf(entries[1]), RecordOutcome::Cancelled);
+    EXPECT_EQ(OutcomeOf(entries[1]), RecordOutcome::Ended);
 }
 
 // The reply to the first request comes after its time-out and is thrown
