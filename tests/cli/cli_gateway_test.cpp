@@ -30,6 +30,13 @@ QString Where(int port) {
     return QStringLiteral("127.0.0.1:%1").arg(port);
 }
 
+// A port on 127.0.0.1 just let go: nobody listens on it (0 on failure).
+int FreeLoopbackPort() {
+    SimulatorProcess probe;
+    std::string error;
+    return probe.Start({"--tcp", "0"}, &error) ? probe.TcpPort() : 0;
+}
+
 struct GatewayCase {
     const char* option;  // --tcp or --modbus-tcp
     const char* kind;    // as the JSON names it
@@ -75,11 +82,7 @@ TEST(CliGateway, ARefusedOrUnknownGatewayIsALineErrorNamingHostAndPort) {
     SimulatorProcess sim;  // only for a configuration folder
     std::string error;
     ASSERT_TRUE(sim.Start({}, &error)) << error;
-    const int unused = [] {
-        SimulatorProcess probe;
-        std::string e;
-        return probe.Start({"--tcp", "0"}, &e) ? probe.TcpPort() : 1;
-    }();  // a port just let go: nobody listens on it
+    const int unused = FreeLoopbackPort();
     const QString unknown = QString::fromStdString(kUnresolvableHost) + ":4001";
     const struct {
         QStringList arguments;
@@ -111,11 +114,7 @@ TEST(CliGateway, ABusyGatewayIsSaidToHaveClosedTheConnectionAtOnce) {
     SimulatorProcess module;  // on a pty, behind ser2net
     ASSERT_TRUE(module.Start({}, &error)) << error;
     Ser2netProcess ser2net;
-    const int ser2netPort = [] {
-        SimulatorProcess probe;
-        std::string e;
-        return probe.Start({"--tcp", "0"}, &e) ? probe.TcpPort() : 0;
-    }();
+    const int ser2netPort = FreeLoopbackPort();
     const bool haveSer2net =
         !Ser2netProcess::Program().empty() &&
         ser2net.Start(module.DevicePath(), ser2netPort, dir.path().toStdString());
@@ -151,11 +150,7 @@ TEST(CliGateway, ABusyGatewayIsSaidToHaveClosedTheConnectionAtOnce) {
 // values go on within 2 s of the gateway taking connections again. Only
 // --seconds ends the run.
 TEST(CliGateway, AMonitorRidesThroughALostGatewayAndGoesOnOnceItIsBack) {
-    const int port = [] {
-        SimulatorProcess probe;
-        std::string e;
-        return probe.Start({"--tcp", "0"}, &e) ? probe.TcpPort() : 0;
-    }();
+    const int port = FreeLoopbackPort();
     ASSERT_GT(port, 0);
     const std::vector<std::string> serve = {"--tcp", std::to_string(port)};
     SimulatorProcess sim;

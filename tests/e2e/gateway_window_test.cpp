@@ -208,6 +208,7 @@ TEST_F(GatewayWindow, AModuleAwayBehindSer2netIsTriedAtTheBackOffsPaceAndFoundAg
     const QString log = form->CommLog().CommInfoFrm->RichEdit1->toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral("Device open failure"))) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Device open failure")), 1) << "said once, not per attempt";
+    Shot(form->CommLog().CommInfoFrm, "gateway-device-away-log.png");
 
     const uint64_t mark = form->Session().Master->Record().NextSequence();
     ASSERT_TRUE(sim.Start({}, &error)) << error;
