@@ -23,6 +23,22 @@
         <source>应答时间（请求最后一个字节到应答最后一个字节）：</source>
         <translation>Response time (request&apos;s last byte to reply&apos;s last byte): </translation>
     </message>
+    <message>
+        <source>应答时间中位数 %1 ms，短于网关串口上请求和应答字符的 %2 ms：网关的串口速率可能不是 --baud 所给的速率</source>
+        <translation>Median response time %1 ms, shorter than the %2 ms of request and reply characters on the gateway&apos;s serial line: the gateway&apos;s serial rate may not be the --baud given</translation>
+    </message>
+    <message>
+        <source>应答时间中位数 %1 ms，其中网关串口上的请求和应答字符 %2 ms，其余 %3 ms 为仪表处理、网关和网络延迟</source>
+        <translation>Median response time %1 ms: request and reply characters on the gateway&apos;s serial line %2 ms, the other %3 ms module processing, gateway and network latency</translation>
+    </message>
+    <message>
+        <source>Modbus TCP网关与仪表之间的串口线路不由本软件设置，没有线路模型</source>
+        <translation>The serial line between a Modbus TCP gateway and the module is not set by this program: no line model</translation>
+    </message>
+    <message>
+        <source>网关串口线路模型（%1 bit/s）：请求 %2 字节 %3 ms，应答 %4 字节 %5 ms，帧间隔 %6 ms；一次读取至少 %7 ms</source>
+        <translation>Gateway&apos;s serial line model (%1 bit/s): request %2 bytes %3 ms, reply %4 bytes %5 ms, frame gap %6 ms; a read takes at least %7 ms</translation>
+    </message>
 </context>
 <context>
     <name>CaliParam</name>
@@ -549,6 +565,18 @@ A value outside the row&apos;s range is refused before anything is sent.
         <source>IPv6地址要写在方括号中，后接端口，例如 [::1]:4001</source>
         <translation>An IPv6 address goes in brackets, followed by the port, e.g. [::1]:4001</translation>
     </message>
+    <message>
+        <source>串口已关闭</source>
+        <translation>The serial port is closed</translation>
+    </message>
+    <message>
+        <source>网关 %1 接受连接后立即关闭了连接：它可能正在为另一个客户端服务（一次只接受一个客户端的网关），请先断开另一个程序的连接。</source>
+        <translation>Gateway %1 closed the connection as soon as it accepted it: it is probably busy with another client (a gateway that takes one client at a time). Close the other program&apos;s connection first.</translation>
+    </message>
+    <message>
+        <source>网关 %1 接受连接后立即关闭了连接，网关说：“%2”</source>
+        <translation>Gateway %1 closed the connection as soon as it accepted it, saying: &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>MasterTexts</name>
@@ -711,6 +739,21 @@ A value outside the row&apos;s range is refused before anything is sent.
     <message>
         <source>没有程序在读取此命名管道</source>
         <translation>no program reads this named pipe</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorCommand</name>
+    <message>
+        <source>通讯中断</source>
+        <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>通讯恢复</source>
+        <translation>Communication back</translation>
+    </message>
+    <message>
+        <source>%1 后面已换成另一台仪表（识别文本“%2”）</source>
+        <translation>Another module now answers behind %1 (identity &quot;%2&quot;)</translation>
     </message>
 </context>
 <context>
@@ -947,6 +990,18 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>USB转换器 %1 的延迟定时器为 %2 ms（高于 %3 ms）：每个应答最多多等 %2 ms。立即设为 1 ms：echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer；长期生效的 udev 规则（写入 /etc/udev/rules.d/99-usb-serial-latency.rules）：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
         <translation>The latency timer of USB converter %1 is %2 ms (above %3 ms): each reply may wait up to %2 ms longer. To set it to 1 ms now: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; a lasting udev rule (in /etc/udev/rules.d/99-usb-serial-latency.rules): ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+    </message>
+    <message>
+        <source>连接断开</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>网关无法转发</source>
+        <translation>Gateway cannot forward</translation>
+    </message>
+    <message>
+        <source>网关后仪表无应答</source>
+        <translation>No answer behind gateway</translation>
     </message>
 </context>
 <context>
@@ -1186,6 +1241,42 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>；访问密码已隐去（值字节置零，CRC按置零后的帧重算）</source>
         <translation>; access code masked (value bytes zeroed, CRC made again over the zeroed frame)</translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>网关无法转发请求（0x0A）</source>
+        <translation>Gateway cannot forward the request (0x0A)</translation>
+    </message>
+    <message>
+        <source>网关后的仪表无应答（0x0B）</source>
+        <translation>No answer from the module behind the gateway (0x0B)</translation>
+    </message>
+    <message>
+        <source>重新建立网关连接（未应答的请求的应答不会再到达）</source>
+        <translation>Gateway connection made anew (an unanswered request&apos;s reply can no longer arrive)</translation>
+    </message>
+    <message>
+        <source>连接网关（RTU over TCP，网关串口 %1 bps）</source>
+        <translation>Gateway connected (RTU over TCP, gateway&apos;s serial line %1 bps)</translation>
+    </message>
+    <message>
+        <source>连接网关（Modbus TCP）</source>
+        <translation>Gateway connected (Modbus TCP)</translation>
+    </message>
+    <message>
+        <source>断开网关连接</source>
+        <translation>Gateway connection closed</translation>
+    </message>
+    <message>
+        <source>Modbus TCP 功能码 %1 %2</source>
+        <translation>Modbus TCP function %1 %2</translation>
+    </message>
+    <message>
+        <source>结束时中断</source>
+        <translation>Cut at the end</translation>
     </message>
 </context>
 <context>

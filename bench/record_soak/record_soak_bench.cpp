@@ -43,6 +43,14 @@ const char* OutcomeName(RecordOutcome o) {
             return "late, discarded";
         case RecordOutcome::Cancelled:
             return "cancelled";
+        case RecordOutcome::Ended:
+            return "cut at the end";
+        case RecordOutcome::LinkClosed:
+            return "connection closed";
+        case RecordOutcome::GatewayNoPath:
+            return "gateway: no path";
+        case RecordOutcome::GatewayNoAnswer:
+            return "gateway: no answer";
         case RecordOutcome::Other:
             return "other";
         case RecordOutcome::Event:

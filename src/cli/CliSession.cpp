@@ -101,14 +101,14 @@ QString CliSession::FirstFailureSince(uint64_t sequence) const {
     master_->Record().CopySince(sequence, &entries, SIZE_MAX);
     for (const TransactionRecord& r : entries) {
         if (r.kind == RecordKind::Transaction && r.result != kResultOk)
-            return QString::fromStdString(LineResultText(r.result));
+            return QString::fromStdString(LineResultText(r.result, LinkName(request_.line)));
     }
     return LineError();
 }
 
 QString CliSession::LineError() const {
     if (LinkDropped()) return QString::fromStdString(LinkLostText(request_.line));
-    return QString::fromStdString(LineResultText(master_->Result()));
+    return QString::fromStdString(LineResultText(master_->Result(), LinkName(request_.line)));
 }
 
 }  // namespace tarvo::cli

@@ -21,7 +21,8 @@ int RunReport(const CliRequest& request, SignalContext& context) {
     ReadFailure failure;
     const int32_t read =
         ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &failure);
-    if (read != kConfigOk) return FailConfig(request, read, ReadFailureMessage(failure));
+    if (read != kConfigOk)
+        return FailConfig(request, read, ReadFailureMessage(failure, LinkName(request.line)));
     const std::string html = CommissioningReportHtml(run.Module(), live);
     FileFailure written;
     if (!WriteWholeFile(path, QByteArray::fromStdString(html), &written))

@@ -139,6 +139,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     ConfigRun run(request, context);
     if (const int code = ConnectSession(run.Session(), request, context); code != kExitDone)
         return code;
+    const std::string linkName = LinkName(request.line);
     RestoreOptions options;
     options.includeCalibration = request.withCalibration;
     RestorePlan plan;
@@ -150,7 +151,8 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         return Fail(request, kExitModule,
                     QStringLiteral("%1: %2").arg(path, Q(RestoreRefusalText(plan.refusal))));
     }
-    if (prepared != kConfigOk) return FailConfig(request, prepared, Q(ReadFailureText(failure)));
+    if (prepared != kConfigOk)
+        return FailConfig(request, prepared, Q(ReadFailureText(failure, linkName)));
     for (const RestoreWarning& warning : plan.warnings)
         PrintErr(CliText("RestoreCommand", "警告：") + Q(RestoreWarningText(warning)));
 
@@ -180,11 +182,11 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     for (const RestoreItem& item : report.items) {
         QJsonObject o = ConfigParamJson(item.param);
         o.insert("state", StateName(item.state));
-        o.insert("detail", Q(RestoreItemDetailText(item)));
+        o.insert("detail", Q(RestoreItemDetailText(item, linkName)));
         items.append(o);
     }
     result.insert("results", items);
-    if (!request.json) PrintOut(Q(RestoreReportText(report)));
+    if (!request.json) PrintOut(Q(RestoreReportText(report, linkName)));
     if (report.result != kConfigOk) {
         if (request.json) HoldJsonResult(result);
         return FailConfig(request, report.result, CliText("RestoreCommand", "恢复未完成（见上）"));

@@ -112,7 +112,8 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
             return Fail(
                 request, kExitModule,
                 CliText("WriteCommand", "写入%1失败：%2（已写入：%3）")
-                    .arg(ParamLabel(write.ref), QString::fromStdString(WriteFailureText(outcome)),
+                    .arg(ParamLabel(write.ref),
+                         QString::fromStdString(WriteFailureText(outcome, LinkName(request.line))),
                          NameList(done)));
         }
         const QString state = outcome.result == kWriteVerified ? QStringLiteral("verified")

@@ -44,6 +44,11 @@ int64_t TModbusMaster::TransactionWallMicrosAt(double seconds) {
     return Micros(seconds) + wallOffsetMicros_;
 }
 
+RecordLink TModbusMaster::LinkOfPort() const {
+    if (port_->DelimitsFrames()) return RecordLink::ModbusTcp;
+    return port_->HoldsLateReplies() ? RecordLink::RtuTcp : RecordLink::Serial;
+}
+
 void TModbusMaster::RecordValues(TransactionRecord* r) const {
     const int pairs = r->count / 2;
     if (IsPairWrite(r->function) && sends_ > 0) {
@@ -68,6 +73,7 @@ void TModbusMaster::RecordExchange(int32_t function, uint16_t start, uint16_t co
     r.count = count;
     r.result = result_;
     r.background = Background();
+    r.link = LinkOfPort();
     r.retries = sends_ > 0 ? static_cast<uint8_t>(sends_ - 1) : 0;
     const double at = sends_ > 0 ? firstSendAt_ : startedAt;
     r.monoMicros = Micros(at);
@@ -76,8 +82,10 @@ void TModbusMaster::RecordExchange(int32_t function, uint16_t start, uint16_t co
     if (replyComplete_ && sends_ > 0)
         r.responseMicros = static_cast<int32_t>(Micros(replyAt_ - lastSendAt_));
     // Exception codes share the result codes' space: only a checked reply
-    // with the exception bit carried the code.
-    if (replyChecked_ && (rxFrame_[1] & 0x80) && exceptionCode_ != 0 && result_ == exceptionCode_)
+    // with the exception bit carried the code (a gateway's two have results
+    // of their own).
+    if (replyChecked_ && (rxFrame_[1] & 0x80) && exceptionCode_ != 0 &&
+        (result_ == exceptionCode_ || IsGatewayResult(result_)))
         r.exception = static_cast<uint8_t>(exceptionCode_);
     RecordValues(&r);
     const uint8_t* request = txFrame_.data();
@@ -100,6 +108,7 @@ void TModbusMaster::RecordDiscarded(const uint8_t* bytes, int count, int32_t fau
     r.slave = count > 0 ? bytes[0] : 0;
     r.result = fault;
     r.background = Background();
+    r.link = LinkOfPort();
     const double now = clock_->NowSeconds();
     r.monoMicros = Micros(now);
     r.wallMicros = TransactionWallMicrosAt(now);
@@ -114,6 +123,7 @@ void TModbusMaster::RecordLinkEvent(LinkEvent event, int32_t baudRate, int16_t l
     r.baudRate = baudRate;
     r.latencyMs = latencyMs;
     r.usbTty = usbTty;
+    r.link = LinkOfPort();
     const double now = clock_->NowSeconds();
     r.monoMicros = Micros(now);
     r.wallMicros = WallMicrosAt(now);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "GatewayGreeting.h"
 #include "MbapCodec.h"
 #include "TcpConnect.h"
 
@@ -35,11 +36,12 @@ bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
         if (error) *error = settings.device + ": not a network link";
         return false;
     }
-    std::string reason;
-    const int timeout =
+    endpoint_ = endpoint;
+    connectTimeoutMs_ =
         settings.openTimeoutMs > 0 ? settings.openTimeoutMs : kDefaultConnectTimeoutMs;
-    const int fd =
-        ConnectTcp(endpoint.host, endpoint.port, timeout, settings.openCancelled, &reason);
+    connectCancelled_ = settings.openCancelled;
+    std::string reason;
+    const int fd = Connect(&reason);
     if (fd < 0) {
         if (error) *error = reason;
         return false;
@@ -49,6 +51,33 @@ bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
     answered_ = true;
     fd_ = fd;
     return true;
+}
+
+int TcpLinkPort::Connect(std::string* error) {
+    const int fd =
+        ConnectTcp(endpoint_.host, endpoint_.port, connectTimeoutMs_, connectCancelled_, error);
+    if (fd < 0) return -1;
+    const GatewayGreeting greeting = AwaitGatewayGreeting(fd, kGreetingMs);
+    if (!greeting.closed) return fd;
+    ::close(fd);
+    *error = HostPortText(endpoint_.host, endpoint_.port) + ": " + ClosedAtOnceReason(greeting);
+    return -1;
+}
+
+bool TcpLinkPort::Renew() {
+    if (!Active()) return false;
+    renewing_ = true;
+    Close();
+    std::string reason;
+    const int fd = Connect(&reason);
+    // Dropped before no longer renewing: whoever watches never sees the link
+    // closed but not dropped.
+    if (fd >= 0)
+        fd_ = fd;
+    else
+        dropped_ = true;
+    renewing_ = false;
+    return fd >= 0;
 }
 
 bool TcpLinkPort::Close() {
@@ -90,6 +119,8 @@ int TcpLinkPort::SendData(const uint8_t* data, size_t length) {
         const std::vector<uint8_t> frame = RtuToMbap(data, length, ++transactionId_);
         if (frame.empty()) return -1;
         answered_ = false;
+        wireRequest_ = frame;
+        wireReply_.clear();
         pendingTx_.insert(pendingTx_.end(), frame.begin(), frame.end());
     } else {
         pendingTx_.insert(pendingTx_.end(), data, data + length);
@@ -166,6 +197,7 @@ void TcpLinkPort::TakeMbapFrames() {
         if (!answered_ && MbapTransactionId(frame) == transactionId_) {
             const std::vector<uint8_t> rtu = MbapToRtu(frame, length);
             out_.insert(out_.end(), rtu.begin(), rtu.end());
+            wireReply_.assign(frame, frame + length);
             answered_ = true;
         } else {
             discarded_.emplace_back(frame, frame + length);

@@ -29,14 +29,14 @@ std::string FileStepText(FileStep step) {
 
 }  // namespace
 
-std::string LineFailureText(int32_t result) {
-    return Filled(Sentence("FailureTexts", "通讯失败：%1"), {LineResultText(result)});
+std::string LineFailureText(int32_t result, const std::string& linkName) {
+    return Filled(Sentence("FailureTexts", "通讯失败：%1"), {LineResultText(result, linkName)});
 }
 
-std::string ReadFailureText(const ReadFailure& failure) {
+std::string ReadFailureText(const ReadFailure& failure, const std::string& linkName) {
     switch (failure.kind) {
         case ReadFailureKind::Line:
-            return LineFailureText(failure.lineResult);
+            return LineFailureText(failure.lineResult, linkName);
         case ReadFailureKind::NotANumber:
             return Filled(
                 Sentence("FailureTexts", "参数“%1”（地址%2）的值不是有效数字（%3），无法保存"),
@@ -50,7 +50,7 @@ std::string ReadFailureText(const ReadFailure& failure) {
     return {};
 }
 
-std::string WriteFailureText(const WriteOutcome& outcome) {
+std::string WriteFailureText(const WriteOutcome& outcome, const std::string& linkName) {
     switch (outcome.result) {
         case kWriteValueFailed:
             // A write answered with Modbus exception 1 to 4: the module took
@@ -60,13 +60,13 @@ std::string WriteFailureText(const WriteOutcome& outcome) {
             if (outcome.lineResult >= 1 && outcome.lineResult <= 4)
                 return Filled(
                     Sentence("FailureTexts", "仪表拒绝了写入的值（异常码%1：%2）"),
-                    {std::to_string(outcome.lineResult), LineResultText(outcome.lineResult)});
-            return LineFailureText(outcome.lineResult);
+                    {std::to_string(outcome.lineResult), LineResultText(outcome.lineResult, linkName)});
+            return LineFailureText(outcome.lineResult, linkName);
         case kWriteKeyFailed:
-            return LineFailureText(outcome.lineResult);
+            return LineFailureText(outcome.lineResult, linkName);
         case kWriteReadBackFailed:
             return Filled(Sentence("FailureTexts", "回读失败，%1"),
-                          {LineFailureText(outcome.lineResult)});
+                          {LineFailureText(outcome.lineResult, linkName)});
         case kWriteMismatch:
             return Filled(Sentence("FailureTexts", "回读值%1与写入值%2不同"),
                           {ShortestFloatText(outcome.readBack), ShortestFloatText(outcome.value)});

@@ -25,6 +25,9 @@ QString OutcomeCountsText(const RecordStats& stats) {
         {RecordOutcome::Exception, QT_TRANSLATE_NOOP("RecordStatsTexts", "异常码")},
         {RecordOutcome::LateDiscarded, QT_TRANSLATE_NOOP("RecordStatsTexts", "迟到丢弃")},
         {RecordOutcome::Cancelled, QT_TRANSLATE_NOOP("RecordStatsTexts", "已取消")},
+        {RecordOutcome::LinkClosed, QT_TRANSLATE_NOOP("RecordStatsTexts", "连接断开")},
+        {RecordOutcome::GatewayNoPath, QT_TRANSLATE_NOOP("RecordStatsTexts", "网关无法转发")},
+        {RecordOutcome::GatewayNoAnswer, QT_TRANSLATE_NOOP("RecordStatsTexts", "网关后仪表无应答")},
         {RecordOutcome::Other, QT_TRANSLATE_NOOP("RecordStatsTexts", "其他")},
     };
     QStringList parts;

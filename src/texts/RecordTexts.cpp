@@ -49,9 +49,17 @@ QString ExceptionName(uint8_t code) {
 QString LinkEventText(const TransactionRecord& record) {
     switch (record.event) {
         case LinkEvent::PortOpened:
+            if (record.link == RecordLink::RtuTcp)
+                return QCoreApplication::translate("RecordTexts",
+                                                   "连接网关（RTU over TCP，网关串口 %1 bps）")
+                    .arg(record.baudRate);
+            if (record.link == RecordLink::ModbusTcp)
+                return QCoreApplication::translate("RecordTexts", "连接网关（Modbus TCP）");
             return QCoreApplication::translate("RecordTexts", "打开串口 %1 bps")
                 .arg(record.baudRate);
         case LinkEvent::PortClosed:
+            if (record.link != RecordLink::Serial)
+                return QCoreApplication::translate("RecordTexts", "断开网关连接");
             return QCoreApplication::translate("RecordTexts", "关闭串口");
         case LinkEvent::LinkLost:
             return QCoreApplication::translate("RecordTexts", "通讯中断");
@@ -65,6 +73,9 @@ QString LinkEventText(const TransactionRecord& record) {
             return QCoreApplication::translate("RecordTexts", "网络连接中断，正在重连");
         case LinkEvent::Reconnected:
             return QCoreApplication::translate("RecordTexts", "网络已重连");
+        case LinkEvent::Renewed:
+            return QCoreApplication::translate("RecordTexts",
+                                               "重新建立网关连接（未应答的请求的应答不会再到达）");
         case LinkEvent::None:
             break;
     }
@@ -89,6 +100,14 @@ QString OutcomeText(const TransactionRecord& record) {
             return QCoreApplication::translate("RecordTexts", "迟到丢弃");
         case RecordOutcome::Cancelled:
             return QCoreApplication::translate("RecordTexts", "已取消");
+        case RecordOutcome::Ended:
+            return QCoreApplication::translate("RecordTexts", "结束时中断");
+        case RecordOutcome::LinkClosed:
+            return QCoreApplication::translate("RecordTexts", "连接已断开");
+        case RecordOutcome::GatewayNoPath:
+            return QCoreApplication::translate("RecordTexts", "网关无法转发请求（0x0A）");
+        case RecordOutcome::GatewayNoAnswer:
+            return QCoreApplication::translate("RecordTexts", "网关后的仪表无应答（0x0B）");
         case RecordOutcome::Event:
             return LinkEventText(record);
         case RecordOutcome::Other:
@@ -226,15 +245,22 @@ QStringList RecordCsvFields(const TransactionRecord& record,
 }
 
 QString CaptureCommentText(const TransactionRecord& record, bool request, bool crcOk) {
+    // A Modbus TCP frame carries no CRC: the one the record's frame has was
+    // computed here, and says nothing of the wire. A reply cut by the end of
+    // the run was never whole.
+    const bool crc =
+        record.link != RecordLink::ModbusTcp && OutcomeOf(record) != RecordOutcome::Ended;
+    const QString crcText = crcOk ? QCoreApplication::translate("RecordTexts", "正确")
+                                  : QCoreApplication::translate("RecordTexts", "错误");
     if (record.kind == RecordKind::Discarded)
-        return QCoreApplication::translate("RecordTexts", "%1；CRC %2")
-            .arg(OutcomeText(record), crcOk ? QCoreApplication::translate("RecordTexts", "正确")
-                                            : QCoreApplication::translate("RecordTexts", "错误"));
-    QString text = QCoreApplication::translate("RecordTexts", "RTU 功能码 %1 %2；CRC %3")
-                       .arg(QStringLiteral("0x%1").arg(record.function, 2, 16, QLatin1Char('0')),
-                            FunctionName(record.function),
-                            crcOk ? QCoreApplication::translate("RecordTexts", "正确")
-                                  : QCoreApplication::translate("RecordTexts", "错误"));
+        return crc ? QCoreApplication::translate("RecordTexts", "%1；CRC %2")
+                         .arg(OutcomeText(record), crcText)
+                   : OutcomeText(record);
+    const QString function = QStringLiteral("0x%1").arg(record.function, 2, 16, QLatin1Char('0'));
+    QString text = crc ? QCoreApplication::translate("RecordTexts", "RTU 功能码 %1 %2；CRC %3")
+                             .arg(function, FunctionName(record.function), crcText)
+                       : QCoreApplication::translate("RecordTexts", "Modbus TCP 功能码 %1 %2")
+                             .arg(function, FunctionName(record.function));
     if (request && record.masked)
         text += QCoreApplication::translate("RecordTexts",
                                             "；访问密码已隐去（值字节置零，CRC按置零后的帧重算）");

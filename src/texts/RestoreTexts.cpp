@@ -156,15 +156,16 @@ std::string RestoreConfirmText(const RestorePlan& plan) {
                   {std::to_string(plan.writes.size())});
 }
 
-std::string RestoreItemDetailText(const RestoreItem& item) {
-    return item.state == WriteState::Failed ? WriteFailureText(item.outcome) : std::string();
+std::string RestoreItemDetailText(const RestoreItem& item, const std::string& linkName) {
+    return item.state == WriteState::Failed ? WriteFailureText(item.outcome, linkName)
+                                            : std::string();
 }
 
-std::string RestoreReportText(const RestoreReport& report) {
+std::string RestoreReportText(const RestoreReport& report, const std::string& linkName) {
     std::string text;
     for (const RestoreItem& item : report.items) {
         text += StateText(item.state) + ParamLabel(item.param) + " = " + item.param.text;
-        if (const std::string detail = RestoreItemDetailText(item); !detail.empty())
+        if (const std::string detail = RestoreItemDetailText(item, linkName); !detail.empty())
             text += Filled(Sentence("RestoreTexts", "（%1）"), {detail});
         text += "\n";
     }

@@ -80,6 +80,17 @@ QString ReadLines(QProcess& process, int lines, int timeoutMs) {
     return text;
 }
 
+QString ReadUntil(QProcess& process, const QString& text, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QString read;
+    while (!read.contains(text) && clock.elapsed() < timeoutMs) {
+        process.waitForReadyRead(20);
+        read += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    return read;
+}
+
 CliResult StopCli(QProcess& process, int signal, QString alreadyRead) {
     QElapsedTimer clock;
     clock.start();

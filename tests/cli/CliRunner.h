@@ -49,6 +49,9 @@ CliResult WaitCli(QProcess& process);
 // Reads stdout of a running tarvo-cli until it holds `lines` lines or
 // `timeoutMs` passed; returns what was read.
 QString ReadLines(QProcess& process, int lines, int timeoutMs);
+// Reads stdout of a running tarvo-cli until what was read holds `text` or
+// `timeoutMs` passed; returns what was read.
+QString ReadUntil(QProcess& process, const QString& text, int timeoutMs);
 // Sends `signal`, waits for the end and collects the rest of the output.
 CliResult StopCli(QProcess& process, int signal, QString alreadyRead);
 

@@ -221,6 +221,33 @@ TEST_F(CliMonitor, AHangUpOrAClosedPipeEndsItWithEveryFileKept) {
     }
 }
 
+// The end of a normal run is no cancel: the poll under way when --seconds
+// are up was cut (a 1-byte "CRC 错误" packet in the capture) and counted
+// "已取消 1". A module that answers after 30 ms has one under way nearly
+// always.
+TEST(CliMonitorEnd, TheDeliberateEndCutsNoPollAndCountsNoCancel) {
+    SimulatorProcess slow;
+    std::string error;
+    ASSERT_TRUE(slow.Start({"--delay", "30"}, &error)) << error;
+    QTemporaryDir dir;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const QString record = dir.filePath("run.csv");
+        const QString capture = dir.filePath("run.pcapng");
+        const CliResult result =
+            RunCli({kPort, "--record", record, "--capture", capture, "monitor", "--seconds", "1"},
+                   CliEnvironment(slow.ConfigHome()));
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("已取消 0"))) << result.err.toStdString();
+        QFile csv(record);
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("已取消")));
+        QFile packets(capture);
+        ASSERT_TRUE(packets.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(packets.readAll().contains(QStringLiteral("CRC 错误").toUtf8()));
+    }
+}
+
 TEST_F(CliMonitor, AFileThatCannotBeCreatedEndsItBeforePolling) {
     QTemporaryDir dir;
     for (const QString& path : {dir.filePath("no/such/folder/values.csv"), dir.path()}) {

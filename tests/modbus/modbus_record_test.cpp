@@ -184,6 +184,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  2,
                                  kException,
                                  0},
+                      // A gateway answering for the module behind it: its own outcome.
+                      RecordCase{"GatewayNoAnswer",
+                                 {{WithCrc("01 E7 0B"), 2, 1000}},
+                                 5,
+                                 false,
+                                 false,
+                                 kResultGatewayNoAnswer,
+                                 RecordOutcome::GatewayNoAnswer,
+                                 6000,
+                                 0,
+                                 0x0B,
+                                 WithCrc("01 E7 0B"),
+                                 0},
                       // The third wait falls in the reply's: the request had gone out.
                       RecordCase{"CancelWhileAwaitingTheReply",
                                  {{}},
@@ -212,7 +225,7 @@ TEST_F(MasterTest, AnAbortIsNotAnExceptionFour) {
     const auto entries = Transactions(master);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(OutcomeOf(entries[0]), RecordOutcome::Exception);
-    EXPECT_EQ(OutcomeOf(entries[1]), RecordOutcome::Cancelled);
+    EXPECT_EQ(OutcomeOf(entries[1]), RecordOutcome::Ended);
 }
 
 // The reply to the first request comes after its time-out and is thrown

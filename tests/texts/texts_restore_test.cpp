@@ -140,12 +140,12 @@ TEST(RestoreTexts, ReportEachParameterThenWhatWasWrittenBeforeAStop) {
          "失败：输入1 / 数字滤波常数--LB = 10（回读值7.25与写入值0.1不同）\n"
          "写入中止。此前已写入的参数：无。"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RestoreReportText(c.report), c.text);
+    for (const auto& c : cases) EXPECT_EQ(RestoreReportText(c.report, "COM1"), c.text);
 
     // Only a failed write has a detail (the command line's JSON "detail").
-    EXPECT_EQ(RestoreItemDetailText({b, S::Failed, refused}),
+    EXPECT_EQ(RestoreItemDetailText({b, S::Failed, refused}, "COM1"),
               "仪表拒绝了写入的值（异常码4：仪表操作错误）");
-    EXPECT_EQ(RestoreItemDetailText({b, S::Verified, refused}), "");
+    EXPECT_EQ(RestoreItemDetailText({b, S::Verified, refused}, "COM1"), "");
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ void ConfigController::ReadConfigThen(const QString& title, bool live,
             ReadModuleConfig(ModuleLink{access, caller, info.slave, code}, info, line, memory, live,
                              context, result.get());
         },
-        [this, result, then] {
+        [this, result, then, line] {
             if (result->code == kConfigCancelled) return;
             if (result->code != kConfigOk) {
                 services_.messages->Error(
-                    window_, tr("读取仪表参数失败：") + Q(ReadFailureText(result->failure)));
+                    window_,
+                    tr("读取仪表参数失败：") + Q(ReadFailureText(result->failure, LinkName(line))));
                 return;
             }
             then(*result);
@@ -226,8 +227,8 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
             OperationAccess access(*master, context, true);
             *result = ExecuteRestore(ModuleLink{access, caller, slave, code}, plan, context);
         },
-        [this, result, plan] {
-            const QString text = RestoreOutcomeText(plan, *result);
+        [this, result, plan, link = LinkName(CurrentLine())] {
+            const QString text = RestoreOutcomeText(plan, *result, link);
             if (result->Partial())
                 services_.messages->Warning(window_, text);
             else if (result->result == kConfigOk)

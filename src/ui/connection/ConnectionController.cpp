@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "ConnectWork.h"
 #include "ConnectionWatch.h"
 #include "SettingsKeys.h"
 #include "modbus/ModbusMaster.h"
 #include "module/Identity.h"
+#include "module/LineConnect.h"
 #include "session/ModuleSession.h"
 #include "texts/ConnectTexts.h"
 #include "texts/LinkTexts.h"
@@ -154,6 +154,7 @@ bool ConnectionController::StartConnecting(const ModuleLine& line, bool portRetu
 
 void ConnectionController::FinishConnecting(const ModuleLine& line, const ConnectOutcome& out) {
     session_.HoldPolling(false);
+    lastAttemptFailure_.clear();
     session_.PurgeMeasurementMessages();
     ShowDisconnected();
     if (!out.opened) {
@@ -178,19 +179,22 @@ void ConnectionController::FinishConnecting(const ModuleLine& line, const Connec
     // A cancel says nothing. The row tables hold eight channels and the cold
     // junctions; a count that does not fit, or none at all, is no module this
     // tool can show.
-    if (out.connected != kConnectOk) return fail(ConnectFailureText(out));
+    if (out.connected != kConnectOk) return fail(ConnectFailureText(line, out));
     session_.SetPolling(true);
     session_.StartPolling(line.address, uint8_t(info.channelCount + 2));
     ShowConnected(line, info);
     emit ModuleConnected();
 }
 
-QString ConnectionController::ConnectFailureText(const ConnectOutcome& out) const {
+QString ConnectionController::ConnectFailureText(const ModuleLine& line,
+                                                 const ConnectOutcome& out) const {
     // A gateway that answered for a module it could not reach says so: the
-    // network is fine, the module behind it is not.
-    if (out.connected == kConnectReadError && IsGatewayResult(out.lineResult))
+    // network is fine, the module behind it is not. A connection the gateway
+    // ended is the gateway's doing, not the module's.
+    if (out.connected == kConnectReadError &&
+        (IsGatewayResult(out.lineResult) || out.lineResult == kResultPortClosed))
         return tr("读取仪表参数时发生错误：%1")
-            .arg(QString::fromStdString(LineResultText(out.lineResult)));
+            .arg(QString::fromStdString(LineResultText(out.lineResult, LinkName(line))));
     return QString::fromStdString(ConnectResultText(out.connected, out.info));
 }
 
@@ -205,13 +209,16 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     session_.HoldPolling(false);
     // Not yet usable (the device node may appear before it opens, the module
     // may still be starting): the next check tries again, polling rests.
-    if (!out.opened || out.connected != kConnectOk) return;
+    if (!out.opened || out.connected != kConnectOk) {
+        if (IsNetworkLink(line)) TellFailedAttempt(line, out);
+        return;
+    }
+    lastAttemptFailure_.clear();
     // A gateway's connection made again, after the record's "reconnecting".
     if (IsNetworkLink(line)) session_.Master->RecordLinkEvent(LinkEvent::Reconnected);
     session_.SetPolling(true);
     const ModuleInfo& info = out.info;
-    const bool same =
-        info.identity == session_.Module.identity && info.firmware == session_.Module.firmware;
+    const bool same = SameModule(info, session_.Module);
     // Everything that names the module (files, recordings, the restore's
     // judgement of a file) must name the one that answers now.
     ShowConnected(line, info);
@@ -222,6 +229,17 @@ void ConnectionController::FinishReturn(const ModuleLine& line, const ConnectOut
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code.
     emit ModuleReturned(same);
+}
+
+void ConnectionController::TellFailedAttempt(const ModuleLine& line, const ConnectOutcome& out) {
+    watch_->AttemptFailed(GatewayTookConnection(out));
+    // What the gateway said, once for each new reason: at the back-off's
+    // pace the same words would fill the log.
+    const std::string text = out.opened ? LineResultText(out.lineResult, LinkName(line))
+                                        : LinkOpenFailureText(line, out.portError);
+    if (text.empty() || text == lastAttemptFailure_) return;
+    lastAttemptFailure_ = text;
+    emit PortError(text);
 }
 
 void ConnectionController::ShowConnected(const ModuleLine& line, const ModuleInfo& info) {

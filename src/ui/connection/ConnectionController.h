@@ -88,7 +88,10 @@ class ConnectionController : public QObject, public SettingsPage {
     void Forget();
     void FinishConnecting(const ModuleLine& line, const ConnectOutcome& out);
     void FinishReturn(const ModuleLine& line, const ConnectOutcome& out);
-    QString ConnectFailureText(const ConnectOutcome& out) const;
+    // An attempt to connect to a gateway again failed: the watch backs off,
+    // and the log says why when the reason is new.
+    void TellFailedAttempt(const ModuleLine& line, const ConnectOutcome& out);
+    QString ConnectFailureText(const ModuleLine& line, const ConnectOutcome& out) const;
     void ShowConnected(const ModuleLine& line, const ModuleInfo& info);
     void ShowDisconnected();
     void ShowLinkState();
@@ -98,6 +101,7 @@ class ConnectionController : public QObject, public SettingsPage {
     WindowServices services_;
     QWidget* window_;
     ConnectionWatch* watch_;
+    std::string lastAttemptFailure_;  // said in the log already
 };
 
 }  // namespace tarvo

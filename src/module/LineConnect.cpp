@@ -1,9 +1,10 @@
-#include "ConnectWork.h"
+#include "LineConnect.h"
 
 #include "modbus/ModbusMaster.h"
 #include "module/Identity.h"
 #include "module/LineMaster.h"
 #include "module/OperationAccess.h"
+#include "net/GatewayGreeting.h"
 
 namespace tarvo {
 
@@ -33,6 +34,14 @@ void OpenAndConnect(TModbusMaster& master, ICaller* caller, const ModuleLine& li
     }
     out->connected = ConnectModule(access, caller, line.address, context, &out->info);
     out->lineResult = master.Result();
+}
+
+bool SameModule(const ModuleInfo& a, const ModuleInfo& b) {
+    return a.identity == b.identity && a.firmware == b.firmware;
+}
+
+bool GatewayTookConnection(const ConnectOutcome& out) {
+    return out.opened || IsClosedAtOnce(out.portError);
 }
 
 }  // namespace tarvo
