@@ -26,7 +26,16 @@ enum class LinkEvent : uint8_t {
     PortReturned,
     Reconnecting,  // a network link lost its connection and tries again
     Reconnected,
+    // A line monitor began (baudRate and latencyMs as for PortOpened) and
+    // ended listening to a line another master drives.
+    ListenStarted,
+    ListenStopped,
 };
+
+// What a line monitor heard on a line another master drives: a request and
+// its reply, a request nobody answered, a reply to no request it heard, or
+// bytes that make no frame. The master's own entries are NotHeard.
+enum class HeardAs : uint8_t { NotHeard, Exchange, RequestOnly, ReplyOnly, Noise };
 
 // How a record ended, for filters, statistics and the fronts' texts.
 enum class RecordOutcome : uint8_t {
@@ -38,6 +47,9 @@ enum class RecordOutcome : uint8_t {
     LateDiscarded,
     Cancelled,  // "取消", or the closing window's abort
     Other,      // nothing sent (port closed, request refused)
+    NoReply,    // heard: a request nobody answered
+    NoRequest,  // heard: a reply to no request heard
+    Noise,      // heard: bytes that make no frame
     Event,      // a link event
 };
 
@@ -66,6 +78,7 @@ struct TransactionRecord {
     RecordKind kind = RecordKind::Transaction;
     LinkEvent event = LinkEvent::None;
     bool background = false;  // the polling thread's
+    HeardAs heard = HeardAs::NotHeard;
     // Link events: the rate a port was opened at and its USB converter's
     // latency timer (ms, kNoTime when it has none) and ttyUSB number (-1).
     int32_t baudRate = 0;

@@ -19,9 +19,10 @@ int FailWith(int fd, int err, std::string* error) {
 
 }  // namespace
 
-int OpenExclusive(const std::string& device, std::string* error) {
+int OpenExclusive(const std::string& device, std::string* error, PortAccess access) {
     if (device.empty()) return FailWith(-1, ENOENT, error);
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int mode = access == PortAccess::ReadOnly ? O_RDONLY : O_RDWR;
+    const int fd = ::open(device.c_str(), mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return FailWith(-1, errno, error);
     if (!::isatty(fd)) return FailWith(fd, ENOTTY, error);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
