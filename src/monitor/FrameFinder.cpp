@@ -60,9 +60,12 @@ void FrameFinder::Judge(size_t at) {
         const uint16_t length = p.shapes[i].length;
         const bool complete = length != 0 && length <= have;
         p.valid[i] = complete && CrcAt(at, length);
-        // A length still unknown is told by a later byte: judged again at
-        // the next one.
-        if (!complete) p.need = std::max<uint16_t>(p.need, length != 0 ? length : have + 1);
+        if (complete) continue;
+        // Judged again as soon as the shortest shape still open is whole (a
+        // length still unknown is told by the next byte), so that a request
+        // is not held back until a longer reply it might be has come.
+        const uint16_t due = length != 0 ? length : static_cast<uint16_t>(have + 1);
+        p.need = p.need == 0 ? due : std::min(p.need, due);
     }
 }
 

@@ -1,12 +1,14 @@
 #include "ReplayLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <random>
 #include <string>
 
 #include "modbus/Modbus.h"
+#include "paramdb/ParamDb.h"
 
 namespace tarvo::test {
 namespace {
@@ -36,6 +38,31 @@ void PutFloat(std::vector<uint8_t>* f, float value) {
     Put16(f, static_cast<uint16_t>(bits));
 }
 
+// A parameter of a module's catalogue: its first register and a value its
+// row takes (the catalogue's default, in its decimal places).
+struct CatalogueParam {
+    uint16_t reg;
+    float value;
+};
+
+std::vector<CatalogueParam> CatalogueParams(int32_t firmware) {
+    std::vector<CatalogueParam> params;
+    uint8_t count = 0;
+    const ParamGroup* groups = CatalogueForVersion(firmware, &count);
+    for (uint8_t g = 1; groups && g < count; ++g) {
+        if ((groups[g].flags & 0x0F) == kGroupParent) continue;
+        for (uint8_t r = 0; r < groups[g].rowCount; ++r) {
+            const ParamDescriptor& row = groups[g].firstRow[r];
+            if (row.address <= 0 || row.address > kMaxParamAddress) continue;
+            const int places =
+                (row.attributes & 0xF00) == kKindReal ? (row.decimalWord >> 8) & 0xFF : 0;
+            params.push_back({static_cast<uint16_t>(2 * row.address),
+                              static_cast<float>(row.defaultValue / std::pow(10.0, places))});
+        }
+    }
+    return params;
+}
+
 void AddCrc(std::vector<uint8_t>* f) {
     const uint16_t crc = ModbusCrc16(0xFFFF, f->data(), f->size());
     f->push_back(static_cast<uint8_t>(crc));
@@ -44,7 +71,8 @@ void AddCrc(std::vector<uint8_t>* f) {
 
 class Generator {
   public:
-    explicit Generator(uint32_t seed) : rng_(seed) {}
+    explicit Generator(uint32_t seed)
+        : rng_(seed), older_(CatalogueParams(134)), newer_(CatalogueParams(136)) {}
 
     ReplayLine Make(int exchanges) {
         // The other master connects each module first, as the tool does:
@@ -143,11 +171,34 @@ class Generator {
         Exchange(q, r);
     }
 
+    // A parameter of a module's own catalogue, read or written as the tool
+    // does: one value in a register pair, a write after the access code.
+    bool ModuleParam(const Slave& s, int kind) {
+        if (*s.identity == '\0' || (kind < 30 || kind >= 65)) return false;
+        const auto& params =
+            std::string(s.identity).find("-134") != std::string::npos ? older_ : newer_;
+        const CatalogueParam& p =
+            params[static_cast<size_t>(Pick(static_cast<int>(params.size())))];
+        if (kind < 55) {
+            std::vector<uint8_t> reply{s.address, 103, 4};
+            PutFloat(&reply, p.value);
+            Exchange(ReadRequest(s.address, 103, p.reg, 2), reply);
+            return true;
+        }
+        const bool key = Chance(0.3);
+        std::vector<uint8_t> q = ReadRequest(s.address, 102, key ? 0 : p.reg, 2);
+        q.push_back(4);
+        PutFloat(&q, key ? 4004.0f : p.value);
+        Exchange(q, ReadRequest(s.address, 102, key ? 0 : p.reg, 2));
+        return true;
+    }
+
     void Cycle() {
         const Slave& s = kSlaves[Pick(5)];
         const uint8_t a = s.address;
         const int kind = Pick(100);
-        if (kind < 30) {
+        if (ModuleParam(s, kind)) {
+        } else if (kind < 30) {
             const uint16_t count = static_cast<uint16_t>(2 * ((s.channels ? s.channels : 6) + 2));
             Exchange(ReadRequest(a, 4, 0, count), ReadReply(a, 4, count));
         } else if (kind < 55) {
@@ -191,6 +242,7 @@ class Generator {
     }
 
     std::mt19937 rng_;
+    std::vector<CatalogueParam> older_, newer_;
     ReplayLine line_;
     bool answered_ = true;  // the last request got its reply
 };

@@ -142,6 +142,34 @@ TEST(FrameFinder, TakesTheAwaitedReplyWhereARequestWouldAlsoFit) {
     EXPECT_EQ(f.bytes, reply);
 }
 
+TEST(FrameFinder, TakesARequestAsSoonAsItIsWholeWhileALongerReplyCouldStillBeComing) {
+    // 01 67 20 18 ...: a read of 8216, or (awaited after a request left
+    // unanswered) a reply of 0x20 bytes. Its 8 bytes check out long before
+    // 37 have come; the reply that follows is paired with it.
+    const auto unanswered = Hex("01 67 26 18 00 02 3E 8C");
+    const auto request = WithCrc("01 67 20 18 00 02");
+    const auto reply = WithCrc("01 67 04 41 20 00 00");
+    std::vector<HeardEntry> entries;
+    ExchangePairer pairer([&](HeardEntry&& e) { entries.push_back(std::move(e)); });
+    FrameFinder finder;
+    const auto line = Join({unanswered, request, reply});
+    // The request's first three bytes come with the one before it.
+    for (size_t at = 0; at < line.size(); at += 11) {
+        finder.Feed(&line[at], std::min<size_t>(11, line.size() - at), static_cast<int64_t>(at));
+        HeardFrame f;
+        while (finder.Next(&f)) {
+            pairer.Take(std::move(f));
+            uint8_t address = 0, function = 0;
+            if (pairer.Awaited(&address, &function)) finder.ExpectReply(address, function);
+        }
+    }
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(OutcomeOf(entries[0].record), RecordOutcome::NoReply);
+    EXPECT_EQ(OutcomeOf(entries[1].record), RecordOutcome::Ok);
+    EXPECT_EQ(entries[1].request, request);
+    EXPECT_EQ(entries[1].reply, reply);
+}
+
 TEST(FrameFinder, ResetForgetsWhatCameAtEarlierSettings) {
     FrameFinder finder;
     const auto half = Hex("01 67 26 18");
