@@ -3,12 +3,12 @@
 // or reorder a byte, and hand on no frame whose length rule or CRC fails.
 // The first byte of the input chooses the piece sizes.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "monitor/ExchangePairer.h"
-#include "monitor/FrameFinder.h"
+#include "monitor/HeardLine.h"
 
 namespace {
 
@@ -40,35 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t piece = 1 + data[0] % 64;
     ++data;
     --size;
-    FrameFinder finder;
     std::vector<uint8_t> out;
-    ExchangePairer pairer([](HeardEntry&& e) {
-        Check(e.record.kind != RecordKind::LinkEvent);
-        Check(e.record.heard != HeardAs::NotHeard);
-    });
-    HeardFrame f;
-    auto drain = [&] {
-        while (finder.Next(&f)) {
+    HeardLine line(
+        [](HeardEntry&& e) {
+            Check(e.record.kind != RecordKind::LinkEvent);
+            Check(e.record.heard != HeardAs::NotHeard);
+        },
+        [&out](const HeardFrame& f) {
             CheckFrame(f);
             out.insert(out.end(), f.bytes.begin(), f.bytes.end());
-            uint8_t address = 0, function = 0;
-            pairer.Take(std::move(f));
-            if (pairer.Awaited(&address, &function))
-                finder.ExpectReply(address, function);
-            else
-                finder.ExpectNoReply();
-        }
-    };
+        });
     for (size_t at = 0; at < size; at += piece) {
         const size_t n = piece < size - at ? piece : size - at;
-        finder.Feed(data + at, n, static_cast<int64_t>(at));
-        drain();
+        line.Feed(data + at, n, static_cast<int64_t>(at));
     }
-    finder.Flush();
-    drain();
-    pairer.Finish();
+    line.Finish();
     // Every byte comes out once, in order.
     Check(out.size() == size && std::equal(out.begin(), out.end(), data));
-    Check(finder.Held() == 0);
     return 0;
 }

@@ -16,8 +16,7 @@
 
 #include "modbus/PtyPair.h"
 #include "module/LineMaster.h"
-#include "monitor/ExchangePairer.h"
-#include "monitor/FrameFinder.h"
+#include "monitor/HeardLine.h"
 #include "monitor/LineFeeder.h"
 #include "monitor/LineMonitor.h"
 #include "monitor/MonitorRun.h"
@@ -37,34 +36,19 @@ double Seconds(Clock::time_point since) {
 // monitor's thread runs them; the entries as the record would hold them.
 std::vector<HeardRecord> Hear(const std::vector<uint8_t>& bytes, uint32_t seed) {
     std::vector<HeardRecord> heard;
-    FrameFinder finder;
-    ExchangePairer pairer([&](HeardEntry&& e) {
+    HeardLine line([&](HeardEntry&& e) {
         e.record.requestLength = static_cast<uint16_t>(e.request.size());
         e.record.replyLength = static_cast<uint16_t>(e.reply.size());
         heard.push_back(HeardRecord{e.record, std::move(e.request), std::move(e.reply)});
     });
-    auto drain = [&] {
-        HeardFrame f;
-        while (finder.Next(&f)) {
-            pairer.Take(std::move(f));
-            uint8_t address = 0, function = 0;
-            if (pairer.Awaited(&address, &function))
-                finder.ExpectReply(address, function);
-            else
-                finder.ExpectNoReply();
-        }
-    };
     std::mt19937 rng(seed);
     std::uniform_int_distribution<size_t> piece(1, 64);
     for (size_t at = 0; at < bytes.size();) {
         const size_t n = std::min(piece(rng), bytes.size() - at);
-        finder.Feed(bytes.data() + at, n, static_cast<int64_t>(at));
+        line.Feed(bytes.data() + at, n, static_cast<int64_t>(at));
         at += n;
-        drain();
     }
-    finder.Flush();
-    drain();
-    pairer.Finish();
+    line.Finish();
     return heard;
 }
 

@@ -40,8 +40,7 @@ std::unique_ptr<IListenPort> MakeListenPort(const ModuleLine& line) {
 
 LineMonitor::LineMonitor(size_t recordCapacity, PortMaker makePort)
     : makePort_(makePort ? std::move(makePort) : PortMaker(MakeListenPort)),
-      ring_(recordCapacity),
-      pairer_([this](HeardEntry&& entry) { Keep(std::move(entry)); }) {}
+      ring_(recordCapacity) {}
 
 LineMonitor::~LineMonitor() {
     Stop();
@@ -105,11 +104,12 @@ void LineMonitor::Run(ModuleLine line, bool findLine, int64_t searchLimitMicros)
     if (findLine) {
         SetState(MonitorState::Searching);
         LineSearch search(*port, SteadyMicros, [this] { return stop_.load(); });
-        const LineSearchResult found =
-            search.Run(device, line.format, searchLimitMicros, [this](const LineFormat& f) {
-                std::lock_guard lock(mutex_);
-                status_.trying = f;
-            });
+        const LineSearchResult found = search.Run(device, line.format, searchLimitMicros,
+                                                  [this](const LineFormat& f, long bytesHeard) {
+                                                      std::lock_guard lock(mutex_);
+                                                      status_.trying = f;
+                                                      status_.search.bytesHeard = bytesHeard;
+                                                  });
         {
             std::lock_guard lock(mutex_);
             status_.search = found;
@@ -132,8 +132,8 @@ void LineMonitor::Run(ModuleLine line, bool findLine, int64_t searchLimitMicros)
 }
 
 void LineMonitor::Listen(IListenPort& port) {
-    finder_.Reset();
-    pairer_ = ExchangePairer([this](HeardEntry&& entry) { Keep(std::move(entry)); });
+    HeardLine heard([this](HeardEntry&& entry) { Keep(std::move(entry)); },
+                    [this](const HeardFrame& frame) { Count(frame); });
     uint8_t buffer[512];
     bool lost = false;
     while (!stop_.load()) {
@@ -144,40 +144,26 @@ void LineMonitor::Listen(IListenPort& port) {
             break;
         }
         if (n > 0) {
-            finder_.Feed(buffer, static_cast<size_t>(n), now);
-            std::lock_guard lock(mutex_);
-            status_.counts.bytes += n;
-        } else {
-            finder_.Idle(now);
+            {
+                std::lock_guard lock(mutex_);
+                status_.counts.bytes += n;
+            }
+            heard.Feed(buffer, static_cast<size_t>(n), now);
         }
-        Drain();
-        pairer_.Idle(now);
+        heard.Idle(now);
     }
-    finder_.Flush();
-    Drain();
-    pairer_.Finish();
+    heard.Finish();
     SetState(lost ? MonitorState::PortLost : MonitorState::Stopped);
 }
 
-void LineMonitor::Drain() {
-    HeardFrame frame;
-    while (finder_.Next(&frame)) {
-        {
-            std::lock_guard lock(mutex_);
-            MonitorCounts& c = status_.counts;
-            if (frame.role == FrameRole::Noise) {
-                ++c.noiseRuns;
-                c.noiseBytes += static_cast<long>(frame.bytes.size());
-            } else {
-                ++c.frames;
-            }
-        }
-        pairer_.Take(std::move(frame));
-        uint8_t address = 0, function = 0;
-        if (pairer_.Awaited(&address, &function))
-            finder_.ExpectReply(address, function);
-        else
-            finder_.ExpectNoReply();
+void LineMonitor::Count(const HeardFrame& frame) {
+    std::lock_guard lock(mutex_);
+    MonitorCounts& c = status_.counts;
+    if (frame.role == FrameRole::Noise) {
+        ++c.noiseRuns;
+        c.noiseBytes += static_cast<long>(frame.bytes.size());
+    } else {
+        ++c.frames;
     }
 }
 

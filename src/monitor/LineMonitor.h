@@ -18,8 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "ExchangePairer.h"
-#include "FrameFinder.h"
+#include "HeardLine.h"
 #include "HeardModules.h"
 #include "LineSearch.h"
 #include "SlaveFigures.h"
@@ -53,9 +52,9 @@ struct MonitorCounts {
 
 struct MonitorStatus {
     MonitorState state = MonitorState::Idle;
-    LineFormat format;  // listened to (as given, or found)
-    LineFormat trying;  // while searching
-    LineSearchResult search;
+    LineFormat format;        // listened to (as given, or found)
+    LineFormat trying;        // while searching
+    LineSearchResult search;  // while searching: the bytes heard so far
     MonitorCounts counts;
     ConverterLatency latency;
     std::string portError;
@@ -104,7 +103,7 @@ class LineMonitor {
     void Run(ModuleLine line, bool findLine, int64_t searchLimitMicros);
     bool Open(IListenPort& port, const ModuleLine& line, const std::string& device);
     void Listen(IListenPort& port);
-    void Drain();
+    void Count(const HeardFrame& frame);
     void Keep(HeardEntry&& entry);
     void WriteEvent(LinkEvent event, const LineFormat& format);
     void SetState(MonitorState state);
@@ -124,8 +123,6 @@ class LineMonitor {
     DecoderListener listener_;
 
     // The listening thread's own.
-    FrameFinder finder_;
-    ExchangePairer pairer_;
     int64_t wallOffsetMicros_ = 0;
     int64_t wallOffsetAt_ = -1;
 };

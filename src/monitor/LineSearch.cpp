@@ -72,8 +72,7 @@ bool LineSearch::Hears(const std::string& device, const LineFormat& format, int6
 }
 
 LineSearchResult LineSearch::Run(const std::string& device, const LineFormat& first,
-                                 int64_t limitMicros,
-                                 const std::function<void(const LineFormat&)>& trying) {
+                                 int64_t limitMicros, const Trying& trying) {
     const int64_t started = clock_();
     const int64_t deadline = limitMicros > 0 ? started + limitMicros : 0;
     const std::vector<LineFormat> order = Order(first);
@@ -90,7 +89,7 @@ LineSearchResult LineSearch::Run(const std::string& device, const LineFormat& fi
         const int triedBefore = tried_;
         for (const LineFormat& format : order) {
             if (Over(deadline) || !port_.Active()) break;
-            if (trying) trying(format);
+            if (trying) trying(format, bytesHeard_);
             if (!Hears(device, format, dwell, deadline)) continue;
             result.format = format;
             if (format.parity != Parity::None) return finish(true);
@@ -98,7 +97,7 @@ LineSearchResult LineSearch::Run(const std::string& device, const LineFormat& fi
             for (Parity parity : {Parity::Even, Parity::Odd}) {
                 LineFormat with = format;
                 with.parity = parity;
-                if (trying) trying(with);
+                if (trying) trying(with, bytesHeard_);
                 if (Hears(device, with, dwell, deadline)) {
                     result.format = with;
                     break;

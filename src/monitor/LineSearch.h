@@ -43,10 +43,13 @@ class LineSearch {
     // then every rate of the list with even, odd and no parity.
     static std::vector<LineFormat> Order(const LineFormat& first);
 
+    // Told of each format as it is set, with the bytes heard so far.
+    using Trying = std::function<void(const LineFormat& format, long bytesHeard)>;
+
     // Searches until found, stopped or `limitMicros` passed (0: no limit).
-    // `device` is the port's; `trying` is told of each format as it is set.
+    // `device` is the port's.
     LineSearchResult Run(const std::string& device, const LineFormat& first, int64_t limitMicros,
-                         const std::function<void(const LineFormat&)>& trying = {});
+                         const Trying& trying = {});
 
   private:
     // Whether the line is heard at `format` within `dwellMicros`.

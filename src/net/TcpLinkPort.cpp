@@ -28,22 +28,25 @@ TcpLinkPort::~TcpLinkPort() {
     Close();
 }
 
-bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
-    Close();
-    NetEndpoint endpoint;
-    if (!ParseEndpointDevice(settings.device, &endpoint)) {
+int ConnectGateway(const SerialSettings& settings, NetEndpoint* endpoint, std::string* error) {
+    if (!ParseEndpointDevice(settings.device, endpoint)) {
         if (error) *error = settings.device + ": not a network link";
-        return false;
+        return -1;
     }
     std::string reason;
     const int timeout =
         settings.openTimeoutMs > 0 ? settings.openTimeoutMs : kDefaultConnectTimeoutMs;
     const int fd =
-        ConnectTcp(endpoint.host, endpoint.port, timeout, settings.openCancelled, &reason);
-    if (fd < 0) {
-        if (error) *error = reason;
-        return false;
-    }
+        ConnectTcp(endpoint->host, endpoint->port, timeout, settings.openCancelled, &reason);
+    if (fd < 0 && error) *error = reason;
+    return fd;
+}
+
+bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
+    Close();
+    NetEndpoint endpoint;
+    const int fd = ConnectGateway(settings, &endpoint, error);
+    if (fd < 0) return false;
     framing_ = endpoint.framing;
     dropped_ = false;
     answered_ = true;

@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "NetEndpoint.h"
-#include "TcpConnect.h"
 #include "TcpLinkPort.h"
 
 namespace tarvo {
@@ -20,19 +19,12 @@ TcpListenPort::~TcpListenPort() {
 bool TcpListenPort::Open(const SerialSettings& settings, std::string* error) {
     Close();
     NetEndpoint endpoint;
-    if (!ParseEndpointDevice(settings.device, &endpoint) || endpoint.framing != NetFraming::Rtu) {
+    if (ParseEndpointDevice(settings.device, &endpoint) && endpoint.framing != NetFraming::Rtu) {
         if (error) *error = settings.device + ": not a gateway of RTU frames over TCP";
         return false;
     }
-    std::string reason;
-    const int timeout =
-        settings.openTimeoutMs > 0 ? settings.openTimeoutMs : kDefaultConnectTimeoutMs;
-    const int fd =
-        ConnectTcp(endpoint.host, endpoint.port, timeout, settings.openCancelled, &reason);
-    if (fd < 0) {
-        if (error) *error = reason;
-        return false;
-    }
+    const int fd = ConnectGateway(settings, &endpoint, error);
+    if (fd < 0) return false;
     fd_ = fd;
     return true;
 }

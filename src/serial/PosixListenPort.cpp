@@ -18,15 +18,10 @@ PosixListenPort::~PosixListenPort() {
 
 bool PosixListenPort::Open(const SerialSettings& settings, std::string* error) {
     Close();
-    const int fd = OpenExclusive(settings.device, error, PortAccess::ReadOnly);
+    // Bytes handed over at once: the converter's latency timer would blur
+    // every time the monitor measures.
+    const int fd = OpenExclusiveLine(settings, error, PortAccess::ReadOnly);
     if (fd < 0) return false;
-    if (!ApplyLineSettings(fd, settings, error)) {
-        ::close(fd);
-        return false;
-    }
-    // Received bytes handed over at once: the converter's latency timer
-    // would otherwise blur every time the monitor measures.
-    RequestLowLatency(fd);
     fd_ = fd;
     return true;
 }

@@ -70,6 +70,13 @@ void LineFeeder::Frame(const std::vector<uint8_t>& bytes) {
 }
 
 void LineFeeder::Stream(const ReplayLine& replay, const FeedOptions& options) {
+    if (options.paced) {
+        for (const ReplayFrame& f : replay.frames) {
+            SleepMicros(f.gapMicros);
+            Frame(f.bytes);
+        }
+        return;
+    }
     std::vector<uint8_t> bytes;
     for (const ReplayFrame& f : replay.frames) {
         const std::vector<uint8_t> got = AsReceived(f.bytes);

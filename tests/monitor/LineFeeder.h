@@ -25,6 +25,9 @@ struct FeedOptions {
     int minGapMicros = 0;
     int maxGapMicros = 20000;
     uint32_t seed = 7;
+    // Each frame after its own silence on the line (ReplayFrame::gapMicros),
+    // cut into pieces that follow each other at once.
+    bool paced = false;
 };
 
 class LineFeeder {
