@@ -35,6 +35,8 @@ const QCommandLineOption kCsv("csv", "", "file");
 const QCommandLineOption kRecord("record", "", "file");
 const QCommandLineOption kCapture("capture", "", "file");
 const QCommandLineOption kCount("count", "", "n");
+const QCommandLineOption kFindLine("find-line", "");
+const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
 
@@ -153,8 +155,8 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 // so a mistyped command line never does something else than meant.
 bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
-    for (const QCommandLineOption* option :
-         {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount}) {
+    for (const QCommandLineOption* option : {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes,
+                                             &kSeconds, &kCsv, &kCount, &kFindLine, &kCatalogue}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = QStringLiteral("--%1 does not belong to the %2 command").arg(name, info.name);
@@ -187,6 +189,14 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->dryRun = parser.isSet(kDryRun);
     request->withCalibration = parser.isSet(kWithCalibration);
     request->yes = parser.isSet(kYes);
+    request->findLine = parser.isSet(kFindLine);
+    request->catalogue = parser.value(kCatalogue);
+    if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
+        request->catalogue != "newer") {
+        *error =
+            QStringLiteral("--catalogue: \"%1\" is not older or newer").arg(request->catalogue);
+        return false;
+    }
     request->csvFile = parser.value(kCsv);
     if (parser.isSet(kCsv) && request->csvFile.isEmpty()) {
         *error = QStringLiteral("--csv needs a file name");
@@ -205,6 +215,24 @@ bool ParseRecordFiles(const QCommandLineParser& parser, CliRequest* request, QSt
             *error = QStringLiteral("--%1 needs a file name").arg(option->names().constLast());
             return false;
         }
+    }
+    return true;
+}
+
+// A monitor hears a line: a serial port's, or a transparent gateway's. Its
+// rate and parity are searched on a port of ours only.
+bool CheckMonitorLine(const CliRequest& request, QString* error) {
+    if (request.command != "monitor-line") return true;
+    if (request.line.link == LinkKind::ModbusTcp) {
+        *error = QStringLiteral(
+            "monitor-line listens to a line: --port, or --tcp for a gateway of RTU frames "
+            "(a Modbus TCP gateway forwards requests and answers, there is no line to hear)");
+        return false;
+    }
+    if (request.findLine && request.line.link != LinkKind::Serial) {
+        *error = QStringLiteral(
+            "--find-line needs a serial port: a gateway sets its serial line's rate and parity");
+        return false;
     }
     return true;
 }
@@ -265,6 +293,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kRecord,
                        kCapture,
                        kCount,
+                       kFindLine,
+                       kCatalogue,
                        kLang});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -277,7 +307,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
         !ParseLine(parser, &request->line, error) ||
-        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error))
+        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
+        !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;
     return ParseOutcome::Run;
 }

@@ -73,8 +73,8 @@ Exit codes:
      refused or lost connection, naming host and port)
   2  usage error (the port was not touched)
   3  differences found (diff)
-  4  cancelled by SIGINT or SIGTERM (monitor ends this way too, every
-     line complete)
+  4  cancelled by SIGINT or SIGTERM (monitor and monitor-line end this way
+     too, every line complete)
   5  restore not confirmed (the question answered no): nothing written
 )";
 
