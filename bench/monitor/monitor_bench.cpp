@@ -8,6 +8,7 @@
 //    every 100 ms, over a pty whose far end delivers what a UART at the
 //    monitor's settings would receive.
 // Usage: monitor_bench [seeds=5] [MiB=16] [--no-search]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,16 +82,22 @@ void RandomBytes(int mebibytes) {
     std::vector<uint8_t> bytes(size_t(mebibytes) << 20);
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
     const auto started = Clock::now();
-    long frames = 0;
-    for (const HeardRecord& h : Hear(bytes, 9)) {
-        frames += h.request.empty() ? 0 : 1;
-        if (h.record.heard != HeardAs::Noise && !h.reply.empty()) ++frames;
-    }
+    const std::vector<HeardRecord> heard = Hear(bytes, 9);
     const double seconds = Seconds(started);
+    // The time given to the finder is the byte's place: each MiB counted.
+    std::vector<int> perMiB(static_cast<size_t>(mebibytes) + 1, 0);
+    long frames = 0;
+    for (const HeardRecord& h : heard) {
+        const int n = (h.request.empty() ? 0 : 1) +
+                      (h.record.heard != HeardAs::Noise && !h.reply.empty() ? 1 : 0);
+        frames += n;
+        perMiB[static_cast<size_t>(h.record.monoMicros >> 20)] += n;
+    }
     std::printf(
-        "random bytes: %d MiB, %ld false frames (%.2f per MiB), finder and pairing "
-        "%.1f MiB/s\n",
-        mebibytes, frames, double(frames) / mebibytes, mebibytes / seconds);
+        "random bytes: %d MiB, %ld false frames (%.2f per MiB, at most %d in one MiB), "
+        "finder and pairing %.1f MiB/s\n",
+        mebibytes, frames, double(frames) / mebibytes,
+        *std::max_element(perMiB.begin(), perMiB.end()), mebibytes / seconds);
 }
 
 void Search() {
