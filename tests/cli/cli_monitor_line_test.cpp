@@ -17,6 +17,7 @@
 #include "CliRunner.h"
 #include "modbus/PtyPair.h"
 #include "module/LineMaster.h"
+#include "monitor/GatewayEnd.h"
 #include "monitor/LineFeeder.h"
 #include "monitor/MonitorRun.h"
 #include "record/CapturePackets.h"
@@ -185,6 +186,27 @@ TEST(CliMonitorLine, FindsTheLineFromItsTrafficAndSaysSo) {
     EXPECT_EQ(line["baud"].toInt(), 38400);
     EXPECT_EQ(line["parity"].toString(), "odd");
     EXPECT_EQ(polling.BytesBack(), 0);
+}
+
+TEST(CliMonitorLine, ListensToAGatewayAndSendsItNothing) {
+    QTemporaryDir dir;
+    GatewayEnd gateway;
+    auto cli = StartCli({"--tcp", QStringLiteral("127.0.0.1:%1").arg(gateway.Port()), "--json",
+                         "monitor-line", "--seconds", "4"},
+                        Environment(dir));
+    const int fd = gateway.Accept();
+    ASSERT_GE(fd, 0);
+    const ReplayLine replay = MakeReplayLine({6, 100});
+    LineFeeder feeder(fd, {}, false);
+    FeedOptions quick;
+    quick.maxGapMicros = 2000;
+    feeder.Stream(replay, quick);
+    const CliResult result = WaitCli(*cli);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    int exchanges = 0;
+    for (const QJsonObject& e : JsonLines(result.out)) exchanges += e["pairing"] == "exchange";
+    EXPECT_GT(exchanges, 80);
+    EXPECT_EQ(feeder.BytesBack(), 0);
 }
 
 struct Refused {

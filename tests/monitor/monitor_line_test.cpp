@@ -2,12 +2,9 @@
 // every function, exceptions, silences, damaged replies and noise, replayed
 // into a pty and over TCP in pieces of 1-64 bytes with gaps, pieces ending
 // mid-frame. Every byte that came back is counted at the far end.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include "GatewayEnd.h"
 #include "LineFeeder.h"
 #include "MonitorRun.h"
 #include "modbus/PtyPair.h"
@@ -83,33 +80,6 @@ TEST(LineMonitor, RecoversAReplayedLineFromAPtyAndWritesNothingToIt) {
         EXPECT_GT(s.pollMs, 0);
     }
 }
-
-// A listening socket on 127.0.0.1 standing for a gateway.
-class GatewayEnd {
-  public:
-    GatewayEnd() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 1);
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-    }
-    ~GatewayEnd() {
-        if (fd_ >= 0) ::close(fd_);
-        ::close(listen_);
-    }
-    uint16_t Port() const { return port_; }
-    int Accept() { return fd_ = ::accept(listen_, nullptr, nullptr); }
-
-  private:
-    int listen_ = -1;
-    int fd_ = -1;
-    uint16_t port_ = 0;
-};
 
 TEST(LineMonitor, ListensToAGatewayWithoutSendingItAByte) {
     GatewayEnd gateway;
