@@ -7,6 +7,7 @@
 #include "modbus/HexBytes.h"
 #include "monitor/ExchangePairer.h"
 #include "monitor/FrameFinder.h"
+#include "monitor/HeardLine.h"
 
 namespace tarvo::test {
 namespace {
@@ -150,19 +151,11 @@ TEST(FrameFinder, TakesARequestAsSoonAsItIsWholeWhileALongerReplyCouldStillBeCom
     const auto request = WithCrc("01 67 20 18 00 02");
     const auto reply = WithCrc("01 67 04 41 20 00 00");
     std::vector<HeardEntry> entries;
-    ExchangePairer pairer([&](HeardEntry&& e) { entries.push_back(std::move(e)); });
-    FrameFinder finder;
+    HeardLine heard([&](HeardEntry&& e) { entries.push_back(std::move(e)); });
     const auto line = Join({unanswered, request, reply});
     // The request's first three bytes come with the one before it.
-    for (size_t at = 0; at < line.size(); at += 11) {
-        finder.Feed(&line[at], std::min<size_t>(11, line.size() - at), static_cast<int64_t>(at));
-        HeardFrame f;
-        while (finder.Next(&f)) {
-            pairer.Take(std::move(f));
-            uint8_t address = 0, function = 0;
-            if (pairer.Awaited(&address, &function)) finder.ExpectReply(address, function);
-        }
-    }
+    for (size_t at = 0; at < line.size(); at += 11)
+        heard.Feed(&line[at], std::min<size_t>(11, line.size() - at), static_cast<int64_t>(at));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(OutcomeOf(entries[0].record), RecordOutcome::NoReply);
     EXPECT_EQ(OutcomeOf(entries[1].record), RecordOutcome::Ok);
