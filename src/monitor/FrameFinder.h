@@ -28,8 +28,10 @@ namespace tarvo {
 
 class FrameFinder {
   public:
-    // A line quiet this long ends whatever is waiting for bytes, µs.
-    static constexpr int64_t kStaleMicros = 500000;
+    // A line quiet this long ends whatever is waiting for bytes, µs: far
+    // beyond a converter's latency timer (at most 255 ms) or a gateway's
+    // hold-back, so a frame that pauses is never cut by it.
+    static constexpr int64_t kStaleMicros = 1000000;
     // A noise run is handed on in pieces of at most this many bytes.
     static constexpr size_t kMaxNoiseRun = 256;
 
