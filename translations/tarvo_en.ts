@@ -757,6 +757,40 @@ A value outside the row&apos;s range is refused before anything is sent.
     </message>
 </context>
 <context>
+    <name>MonitorLine</name>
+    <message>
+        <source>从站%1：轮询周期 %2 ms，应答时间 p50 %3 / p99 %4 ms，应答 %5，异常 %6，无应答 %7，无请求 %8</source>
+        <translation>Slave %1: poll period %2 ms, response time p50 %3 / p99 %4 ms, answered %5, exceptions %6, no reply %7, no request %8</translation>
+    </message>
+    <message>
+        <source>字节 %1，帧 %2，噪声 %3 段 %4 字节</source>
+        <translation>Bytes %1, frames %2, noise %3 runs %4 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorTexts</name>
+    <message>
+        <source>总线设置：%1（找了%2秒，试了%3种设置）</source>
+        <translation>Line settings: %1 (found in %2 s, %3 settings tried)</translation>
+    </message>
+    <message>
+        <source>%1秒内总线上没有一个字节：没有主站在通讯，或线接错了</source>
+        <translation>Not one byte on the line in %1 s: no master is talking, or the wires are wrong</translation>
+    </message>
+    <message>
+        <source>试了%1种速率和校验，都没有听到有效的帧（%2秒内收到%3字节）</source>
+        <translation>No valid frame heard at any of %1 rates and parities (%3 bytes received in %2 s)</translation>
+    </message>
+    <message>
+        <source>串口 %1 已断开，监听结束</source>
+        <translation>Port %1 disconnected, listening ended</translation>
+    </message>
+    <message>
+        <source>正在试 %1（已收到%2字节）</source>
+        <translation>Trying %1 (%2 bytes heard)</translation>
+    </message>
+</context>
+<context>
     <name>PageOperations</name>
     <message>
         <source>正在读取参数...</source>
@@ -988,8 +1022,32 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <translation>; </translation>
     </message>
     <message>
-        <source>USB转换器 %1 的延迟定时器为 %2 ms（高于 %3 ms）：每个应答最多多等 %2 ms。立即设为 1 ms：echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer；长期生效的 udev 规则（写入 /etc/udev/rules.d/99-usb-serial-latency.rules）：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
-        <translation>The latency timer of USB converter %1 is %2 ms (above %3 ms): each reply may wait up to %2 ms longer. To set it to 1 ms now: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; a lasting udev rule (in /etc/udev/rules.d/99-usb-serial-latency.rules): ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+        <source>无应答</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <source>无请求</source>
+        <translation>No request</translation>
+    </message>
+    <message>
+        <source>噪声</source>
+        <translation>Noise</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>立即设为 1 ms：echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer；长期生效的 udev 规则（写入 /etc/udev/rules.d/99-usb-serial-latency.rules）：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
+        <translation>To set it to 1 ms now: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; a lasting udev rule (in /etc/udev/rules.d/99-usb-serial-latency.rules): ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+    </message>
+    <message>
+        <source>USB转换器 %1 的延迟定时器为 %2 ms（高于 %3 ms）：每个应答最多多等 %2 ms。%4</source>
+        <translation>The latency timer of USB converter %1 is %2 ms (above %3 ms): each reply may wait up to %2 ms longer. %4</translation>
+    </message>
+    <message>
+        <source>USB转换器 %1 的延迟定时器为 %2 ms：监听到的字节最多晚 %2 ms 才到，应答时间和轮询周期因此只能精确到约 %2 ms。%3</source>
+        <translation>The latency timer of USB converter %1 is %2 ms: bytes heard may come up to %2 ms late, so response times and poll periods are known only to about %2 ms. %3</translation>
     </message>
     <message>
         <source>连接断开</source>
@@ -1277,6 +1335,50 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>结束时中断</source>
         <translation>Cut at the end</translation>
+    </message>
+    <message>
+        <source>写单个寄存器</source>
+        <translation>Write register</translation>
+    </message>
+    <message>
+        <source>噪声</source>
+        <translation>Noise</translation>
+    </message>
+    <message>
+        <source>开始监听 %1 bps</source>
+        <translation>Listening at %1 bps</translation>
+    </message>
+    <message>
+        <source>停止监听</source>
+        <translation>Listening stopped</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <source>无请求 异常码%1</source>
+        <translation>No request, exception %1</translation>
+    </message>
+    <message>
+        <source>无请求</source>
+        <translation>No request</translation>
+    </message>
+    <message>
+        <source>%1字节</source>
+        <translation>bytes: %1</translation>
+    </message>
+    <message>
+        <source>已配对</source>
+        <translation>paired</translation>
+    </message>
+    <message>
+        <source>；监听到的%1，%2</source>
+        <translation>; heard %1, %2</translation>
+    </message>
+    <message>
+        <source>；%1</source>
+        <translation>; %1</translation>
     </message>
 </context>
 <context>
@@ -2021,6 +2123,13 @@ The module&apos;s line settings are now: </translation>
     </message>
 </context>
 <context>
+    <name>tarvo::LineMonitorController</name>
+    <message>
+        <source>监听总线</source>
+        <translation>Monitor line</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::MaintenanceController</name>
     <message>
         <source>通道输入类型未能恢复，请检查仪表！</source>
@@ -2211,6 +2320,45 @@ Check that the module is working and the communication settings are right.</tran
 串口无法按原设置重新打开：</source>
         <translation>
 The port could not be reopened with its settings: </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::SlaveFiguresTable</name>
+    <message>
+        <source>从站</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>仪表</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>轮询周期ms</source>
+        <translation>Poll ms</translation>
+    </message>
+    <message>
+        <source>应答p50 ms</source>
+        <translation>Resp. p50 ms</translation>
+    </message>
+    <message>
+        <source>应答p99 ms</source>
+        <translation>Resp. p99 ms</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <source>异常</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <source>无请求</source>
+        <translation>No request</translation>
     </message>
 </context>
 <context>
@@ -2461,6 +2609,61 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>无法保存数据：%1</source>
         <translation>Cannot save the data: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TLineMonitorForm</name>
+    <message>
+        <source>监听总线</source>
+        <translation>Monitor line</translation>
+    </message>
+    <message>
+        <source>自动识别速率和校验</source>
+        <translation>Find rate and parity</translation>
+    </message>
+    <message>
+        <source>参数目录：</source>
+        <translation>Catalogue:</translation>
+    </message>
+    <message>
+        <source>按识别文本</source>
+        <translation>From the identity</translation>
+    </message>
+    <message>
+        <source>旧版（固件低于135）</source>
+        <translation>Older (firmware below 135)</translation>
+    </message>
+    <message>
+        <source>新版（固件135及以上）</source>
+        <translation>Newer (firmware 135 and above)</translation>
+    </message>
+    <message>
+        <source>开始监听</source>
+        <translation>Start listening</translation>
+    </message>
+    <message>
+        <source>停止监听</source>
+        <translation>Stop listening</translation>
+    </message>
+    <message>
+        <source>返回主站工作</source>
+        <translation>Back to master work</translation>
+    </message>
+    <message>
+        <source>只听不发：监听时本软件不向总线发送任何字节。</source>
+        <translation>Listen only: while listening this tool sends not one byte to the line.</translation>
+    </message>
+    <message>
+        <source>正在打开 %1...</source>
+        <translation>Opening %1...</translation>
+    </message>
+    <message>
+        <source>正在监听 %1（只听不发）</source>
+        <translation>Listening at %1 (listen only)</translation>
+    </message>
+    <message>
+        <source>已停止监听。</source>
+        <translation>Listening stopped.</translation>
     </message>
 </context>
 <context>

@@ -53,6 +53,12 @@ const char* OutcomeName(RecordOutcome o) {
             return "gateway: no answer";
         case RecordOutcome::Other:
             return "other";
+        case RecordOutcome::NoReply:
+            return "heard, no reply";
+        case RecordOutcome::NoRequest:
+            return "heard, no request";
+        case RecordOutcome::Noise:
+            return "heard, noise";
         case RecordOutcome::Event:
             return "link event";
     }

@@ -39,6 +39,8 @@ const QCommandLineOption kCsv("csv", "", "file");
 const QCommandLineOption kRecord("record", "", "file");
 const QCommandLineOption kCapture("capture", "", "file");
 const QCommandLineOption kCount("count", "", "n");
+const QCommandLineOption kFindLine("find-line", "");
+const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
 
@@ -156,8 +158,8 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 // so a mistyped command line never does something else than meant.
 bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
-    for (const QCommandLineOption* option :
-         {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount}) {
+    for (const QCommandLineOption* option : {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes,
+                                             &kSeconds, &kCsv, &kCount, &kFindLine, &kCatalogue}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
@@ -190,6 +192,14 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->dryRun = parser.isSet(kDryRun);
     request->withCalibration = parser.isSet(kWithCalibration);
     request->yes = parser.isSet(kYes);
+    request->findLine = parser.isSet(kFindLine);
+    request->catalogue = parser.value(kCatalogue);
+    if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
+        request->catalogue != "newer") {
+        *error =
+            QStringLiteral("--catalogue: \"%1\" is not older or newer").arg(request->catalogue);
+        return false;
+    }
     request->csvFile = parser.value(kCsv);
     if (parser.isSet(kCsv) && request->csvFile.isEmpty()) {
         *error = CliText("CliOptions", "--%1 需要一个文件名").arg(QStringLiteral("csv"));
@@ -258,6 +268,23 @@ bool CheckDistinctOutputs(const CliRequest& request, QString* error) {
                          .arg(outputs[i].first, outputs[j].first, outputs[j].second);
             return false;
         }
+    }
+    return true;
+}
+
+// A monitor hears a line: a serial port's, or a transparent gateway's. Its
+// rate and parity are searched on a port of ours only.
+bool CheckMonitorLine(const CliRequest& request, QString* error) {
+    if (request.command != "monitor-line") return true;
+    if (request.line.link == LinkKind::ModbusTcp) {
+        *error = CliText("CliOptions",
+                         "monitor-line 监听一条总线：请用 --port，或用 --tcp 连接转发 RTU 帧的网关"
+                         "（Modbus TCP 网关只转发请求和应答，没有总线可听）");
+        return false;
+    }
+    if (request.findLine && request.line.link != LinkKind::Serial) {
+        *error = CliText("CliOptions", "--find-line 需要串口：网关串口的速率和校验由网关设定");
+        return false;
     }
     return true;
 }
@@ -356,6 +383,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kRecord,
                        kCapture,
                        kCount,
+                       kFindLine,
+                       kCatalogue,
                        kLang});
     if (!parser.parse(arguments)) {
         *error = ParserError(parser);
@@ -368,7 +397,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
         !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, error) ||
-        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error))
+        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
+        !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;
     return ParseOutcome::Run;
 }

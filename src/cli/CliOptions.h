@@ -35,6 +35,10 @@ struct CliRequest {
     int seconds = 0;  // monitor: 0 runs until stopped
     QString csvFile;
     int count = 100;  // bench: reads of the live values
+    // monitor-line: the rate and parity found from the traffic first; the
+    // catalogue ("older", "newer") for modules whose identity is not heard.
+    bool findLine = false;
+    QString catalogue;
     // Takes the master's record while the command runs (set by RunCommand).
     CliRecorder* recorder = nullptr;
 };

@@ -88,10 +88,14 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
     return kExitDone;
 }
 
-QString CliSession::PortOpenMessage(const std::string& systemReason) const {
+QString PortOpenMessage(const ModuleLine& line, const std::string& systemReason) {
     return CliText("CliSession", "%1（%2：%3）")
-        .arg(QString::fromStdString(LinkOpenFailureText(request_.line, systemReason)), PortName(),
-             QString::fromStdString(systemReason));
+        .arg(QString::fromStdString(LinkOpenFailureText(line, systemReason)),
+             QString::fromStdString(LinkName(line)), QString::fromStdString(systemReason));
+}
+
+QString CliSession::PortOpenMessage(const std::string& systemReason) const {
+    return tarvo::cli::PortOpenMessage(request_.line, systemReason);
 }
 
 QString CliSession::FirstFailureSince(uint64_t sequence) const {

@@ -70,6 +70,15 @@ const QList<CommandInfo>& Commands() {
              "      (counts by result, response-time percentiles) on stderr at the end",
          .options = {"seconds", "csv"},
          .run = RunMonitor},
+        {.name = "monitor-line",
+         .synopsis = "monitor-line [--seconds N] [--find-line] [--catalogue older|newer]",
+         .description =
+             "listen to a line another master drives, sending nothing: each exchange\n"
+             "      decoded on stdout (-v: its frames on stderr), figures per slave at the\n"
+             "      end; --find-line: first find the rate and parity from the traffic;\n"
+             "      --catalogue: decode modules whose identity was not heard by that one",
+         .options = {"seconds", "find-line", "catalogue"},
+         .run = RunMonitorLine},
         {.name = "report",
          .synopsis = "report FILE.html",
          .description = "commissioning report as HTML",

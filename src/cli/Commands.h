@@ -23,6 +23,7 @@ int RunDiff(const CliRequest& request, SignalContext& context);
 int RunRestore(const CliRequest& request, SignalContext& context);
 int RunReport(const CliRequest& request, SignalContext& context);
 int RunMonitor(const CliRequest& request, SignalContext& context);
+int RunMonitorLine(const CliRequest& request, SignalContext& context);
 int RunBench(const CliRequest& request, SignalContext& context);
 
 // Whether restore would have to ask, with no terminal to ask on.

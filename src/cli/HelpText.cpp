@@ -85,8 +85,8 @@ Exit codes:
      --json also as {"error": ..., "exit": 2}
   3  differences found (diff)
   4  cancelled by SIGINT, SIGTERM or SIGHUP, or standard output closed
-     (monitor ends this way too, every line complete; --record, --capture
-     and --csv keep what was recorded)
+     (monitor and monitor-line end this way too, every line complete;
+     --record, --capture and --csv keep what was recorded)
   5  restore not confirmed (the question answered no): nothing written
   6  restore partial: what was sent is written and confirmed, but values the
      file holds were not written (out of range, above the access level, a

@@ -76,6 +76,10 @@ constexpr bool IsGatewayResult(int32_t result) {
     return result == kResultGatewayNoPath || result == kResultGatewayNoAnswer;
 }
 
+// The result of an exception reply carrying `code` (a gateway's codes have
+// results of their own; a code of 0 is a malformed reply).
+int32_t ExceptionResult(int32_t code);
+
 constexpr bool IsCancelResult(int32_t result) {
     return result == kResultCancelled || result == kResultCancelledUnanswered;
 }

@@ -6,6 +6,9 @@ namespace tarvo {
 
 RecordOutcome OutcomeOf(const TransactionRecord& record) {
     if (record.kind == RecordKind::LinkEvent) return RecordOutcome::Event;
+    if (record.heard == HeardAs::RequestOnly) return RecordOutcome::NoReply;
+    if (record.heard == HeardAs::ReplyOnly) return RecordOutcome::NoRequest;
+    if (record.heard == HeardAs::Noise) return RecordOutcome::Noise;
     // Bytes that came unasked are a late reply (or noise); a damaged try
     // thrown away before the re-send keeps what was wrong with it.
     if (record.kind == RecordKind::Discarded && record.result == kResultOk)

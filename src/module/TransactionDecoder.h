@@ -61,7 +61,8 @@ class TransactionDecoder {
     // constructor; read on the thread that owns the index.
     static std::vector<uint8_t> IndexDecimals();
 
-    // One entry per 32-bit value (register pair) of a transaction, with the
+    // One entry per 32-bit value (register pair) of a transaction (the one
+    // 16-bit register of a function-6 write another master sent), with the
     // values of `reply` (the record's reply frame) when given, else those
     // the entry keeps. `statusWords`: a read right after the status query key.
     std::vector<DecodedValue> Decode(const TransactionRecord& record, bool statusWords,

@@ -29,6 +29,36 @@ TcpLinkPort::~TcpLinkPort() {
     Close();
 }
 
+namespace {
+
+// A connection the gateway closes at once (busy with another client, its
+// device away) is no connection: its words are kept as the reason.
+int ConnectGreeted(const NetEndpoint& endpoint, int timeoutMs,
+                   const std::function<bool()>& cancelled, std::string* error) {
+    const int fd = ConnectTcp(endpoint.host, endpoint.port, timeoutMs, cancelled, error);
+    if (fd < 0) return -1;
+    const GatewayGreeting greeting = AwaitGatewayGreeting(fd, kGreetingMs);
+    if (!greeting.closed) return fd;
+    ::close(fd);
+    *error = HostPortText(endpoint.host, endpoint.port) + ": " + ClosedAtOnceReason(greeting);
+    return -1;
+}
+
+}  // namespace
+
+int ConnectGateway(const SerialSettings& settings, NetEndpoint* endpoint, std::string* error) {
+    if (!ParseEndpointDevice(settings.device, endpoint)) {
+        if (error) *error = settings.device + ": not a network link";
+        return -1;
+    }
+    std::string reason;
+    const int timeout =
+        settings.openTimeoutMs > 0 ? settings.openTimeoutMs : kDefaultConnectTimeoutMs;
+    const int fd = ConnectGreeted(*endpoint, timeout, settings.openCancelled, &reason);
+    if (fd < 0 && error) *error = reason;
+    return fd;
+}
+
 bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
     Close();
     NetEndpoint endpoint;
@@ -54,14 +84,7 @@ bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
 }
 
 int TcpLinkPort::Connect(std::string* error) {
-    const int fd =
-        ConnectTcp(endpoint_.host, endpoint_.port, connectTimeoutMs_, connectCancelled_, error);
-    if (fd < 0) return -1;
-    const GatewayGreeting greeting = AwaitGatewayGreeting(fd, kGreetingMs);
-    if (!greeting.closed) return fd;
-    ::close(fd);
-    *error = HostPortText(endpoint_.host, endpoint_.port) + ": " + ClosedAtOnceReason(greeting);
-    return -1;
+    return ConnectGreeted(endpoint_, connectTimeoutMs_, connectCancelled_, error);
 }
 
 bool TcpLinkPort::Renew() {

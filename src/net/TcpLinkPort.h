@@ -27,6 +27,11 @@ namespace tarvo {
 // How long connecting may take when the caller gives no bound, ms.
 constexpr int kDefaultConnectTimeoutMs = 3000;
 
+// Connects to the gateway `settings.device` names ("tcp://HOST:PORT",
+// "modbus-tcp://HOST:PORT") within its open time-out and cancel: the
+// socket with `endpoint` filled, or -1 with the reason in `error`.
+int ConnectGateway(const SerialSettings& settings, NetEndpoint* endpoint, std::string* error);
+
 class TcpLinkPort : public ISerialPort {
   public:
     TcpLinkPort() = default;

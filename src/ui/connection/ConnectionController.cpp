@@ -285,6 +285,17 @@ void ConnectionController::RetranslateUi() {
     if (ConnectionLabel) DrawStrip();
 }
 
+void ConnectionController::ReleasePort() {
+    session_.SetPolling(false);
+    if (session_.Comm1->Active()) {
+        session_.Master->RecordLinkEvent(LinkEvent::PortClosed);
+        session_.Comm1->Close();
+    }
+    if (!session_.Line()) return;
+    ShowDisconnected();
+    Forget();
+}
+
 void ConnectionController::TakeMeasurement(const MeasurementMessage& message) {
     watch_->TakeMeasurement(message);
 }

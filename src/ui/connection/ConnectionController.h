@@ -57,6 +57,9 @@ class ConnectionController : public QObject, public SettingsPage {
     ScanOptions ScanSettings();
     // A polling result, after the live values showed it.
     void TakeMeasurement(const MeasurementMessage& message);
+    // The master lets go of the port for a line monitor: polling paused,
+    // the port closed, the module forgotten ("打开串口" connects again).
+    void ReleasePort();
     // The page, the button and the strip in the language in force; the
     // choices on the page and the connection stay as they are.
     void RetranslateUi();
