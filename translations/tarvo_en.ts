@@ -132,6 +132,14 @@
         <source>--lang：“%1”不是 en 或 zh</source>
         <translation>--lang: &quot;%1&quot; is not en or zh</translation>
     </message>
+    <message>
+        <source>monitor-line 监听一条总线：请用 --port，或用 --tcp 连接转发 RTU 帧的网关（Modbus TCP 网关只转发请求和应答，没有总线可听）</source>
+        <translation>monitor-line listens to a line: use --port, or --tcp for a gateway of RTU frames (a Modbus TCP gateway forwards requests and answers, there is no line to hear)</translation>
+    </message>
+    <message>
+        <source>--find-line 需要串口：网关串口的速率和校验由网关设定</source>
+        <translation>--find-line needs a serial port: a gateway sets its serial line&apos;s rate and parity</translation>
+    </message>
 </context>
 <context>
     <name>CliRecorder</name>
@@ -723,25 +731,6 @@ A value outside the row&apos;s range is refused before anything is sent.
     </message>
 </context>
 <context>
-    <name>OutputTarget</name>
-    <message>
-        <source>这是一个文件夹，不是文件</source>
-        <translation>it is a folder, not a file</translation>
-    </message>
-    <message>
-        <source>这是一个套接字：只能写入普通文件、命名管道（FIFO）或字符设备</source>
-        <translation>it is a socket: only a regular file, a named pipe (FIFO) or a character device can be written</translation>
-    </message>
-    <message>
-        <source>这是一个块设备或其他特殊文件：只能写入普通文件、命名管道（FIFO）或字符设备</source>
-        <translation>it is a block device or another special file: only a regular file, a named pipe (FIFO) or a character device can be written</translation>
-    </message>
-    <message>
-        <source>没有程序在读取此命名管道</source>
-        <translation>no program reads this named pipe</translation>
-    </message>
-</context>
-<context>
     <name>MonitorCommand</name>
     <message>
         <source>通讯中断</source>
@@ -788,6 +777,25 @@ A value outside the row&apos;s range is refused before anything is sent.
     <message>
         <source>正在试 %1（已收到%2字节）</source>
         <translation>Trying %1 (%2 bytes heard)</translation>
+    </message>
+</context>
+<context>
+    <name>OutputTarget</name>
+    <message>
+        <source>这是一个文件夹，不是文件</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>这是一个套接字：只能写入普通文件、命名管道（FIFO）或字符设备</source>
+        <translation>it is a socket: only a regular file, a named pipe (FIFO) or a character device can be written</translation>
+    </message>
+    <message>
+        <source>这是一个块设备或其他特殊文件：只能写入普通文件、命名管道（FIFO）或字符设备</source>
+        <translation>it is a block device or another special file: only a regular file, a named pipe (FIFO) or a character device can be written</translation>
+    </message>
+    <message>
+        <source>没有程序在读取此命名管道</source>
+        <translation>no program reads this named pipe</translation>
     </message>
 </context>
 <context>
