@@ -3,14 +3,14 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer and prints, per target, the
 # inputs run and the findings (crash, leak, time-out or out-of-memory inputs).
 # Exits 1 when anything was found; the inputs stay in build/fuzz/findings.
-# Usage: scripts/fuzz.sh [N] [target...]   (targets: reply_fuzz identity_fuzz)
+# Usage: scripts/fuzz.sh [N] [target...]   (targets: reply_fuzz identity_fuzz frame_fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 RUNS=${1:-100000}
 shift || true
 TARGETS=("$@")
-((${#TARGETS[@]})) || TARGETS=(reply_fuzz identity_fuzz)
+((${#TARGETS[@]})) || TARGETS=(reply_fuzz identity_fuzz frame_fuzz)
 BUILD=${TARVO_FUZZ_BUILD:-build/fuzz}
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

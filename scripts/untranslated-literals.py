@@ -27,6 +27,9 @@ EXEMPT_LITERALS = {
     # Compared with the catalogue's own (Chinese) page name, never shown: the
     # backup page is known by its source name whatever the language.
     "备份",
+    # What restore's question takes as yes in either language, whatever the
+    # language in force: read from the keyboard, never shown.
+    "是", "是的", "好", "对", "确定", "确认",
 }
 
 CHINESE = re.compile("[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")

@@ -23,6 +23,22 @@
         <source>应答时间（请求最后一个字节到应答最后一个字节）：</source>
         <translation>Response time (request&apos;s last byte to reply&apos;s last byte): </translation>
     </message>
+    <message>
+        <source>应答时间中位数 %1 ms，短于网关串口上请求和应答字符的 %2 ms：网关的串口速率可能不是 --baud 所给的速率</source>
+        <translation>Median response time %1 ms, shorter than the %2 ms of request and reply characters on the gateway&apos;s serial line: the gateway&apos;s serial rate may not be the --baud given</translation>
+    </message>
+    <message>
+        <source>应答时间中位数 %1 ms，其中网关串口上的请求和应答字符 %2 ms，其余 %3 ms 为仪表处理、网关和网络延迟</source>
+        <translation>Median response time %1 ms: request and reply characters on the gateway&apos;s serial line %2 ms, the other %3 ms module processing, gateway and network latency</translation>
+    </message>
+    <message>
+        <source>Modbus TCP网关与仪表之间的串口线路不由本软件设置，没有线路模型</source>
+        <translation>The serial line between a Modbus TCP gateway and the module is not set by this program: no line model</translation>
+    </message>
+    <message>
+        <source>网关串口线路模型（%1 bit/s）：请求 %2 字节 %3 ms，应答 %4 字节 %5 ms，帧间隔 %6 ms；一次读取至少 %7 ms</source>
+        <translation>Gateway&apos;s serial line model (%1 bit/s): request %2 bytes %3 ms, reply %4 bytes %5 ms, frame gap %6 ms; a read takes at least %7 ms</translation>
+    </message>
 </context>
 <context>
     <name>CaliParam</name>
@@ -36,6 +52,100 @@
     <message>
         <source> (无此选项)</source>
         <translation> (no such option)</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptions</name>
+    <message>
+        <source>--%1：“%2”不是%3到%4之间的整数</source>
+        <translation>--%1: &quot;%2&quot; is not a whole number from %3 to %4</translation>
+    </message>
+    <message>
+        <source>--%1“%2”：%3</source>
+        <translation>--%1 &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>--port、--tcp 和 --modbus-tcp 只能给出一个</source>
+        <translation>--port, --tcp and --modbus-tcp exclude each other</translation>
+    </message>
+    <message>
+        <source>需要 --port（COMn 或设备路径，如 /dev/ttyUSB0），网关则用 --tcp / --modbus-tcp 主机:端口</source>
+        <translation>--port is required (COMn or a device path such as /dev/ttyUSB0), or --tcp / --modbus-tcp HOST:PORT for a gateway</translation>
+    </message>
+    <message>
+        <source>--port：“%1”既不是 COM1..COM255，也不是设备路径</source>
+        <translation>--port: &quot;%1&quot; is neither COM1..COM255 nor a device path</translation>
+    </message>
+    <message>
+        <source>--parity：“%1”不是 even、none 或 odd</source>
+        <translation>--parity: &quot;%1&quot; is not even, none or odd</translation>
+    </message>
+    <message>
+        <source>%1：访问密码必须是0到%2之间的整数</source>
+        <translation>%1: the access code must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>--%1 不是 %2 命令的选项</source>
+        <translation>--%1 does not belong to the %2 command</translation>
+    </message>
+    <message>
+        <source>没有给出命令</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>未知命令“%1”</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>用法：tarvo-cli [选项] %1</source>
+        <translation>usage: tarvo-cli [options] %1</translation>
+    </message>
+    <message>
+        <source>--%1 需要一个文件名</source>
+        <translation>--%1 needs a file name</translation>
+    </message>
+    <message>
+        <source>%1 和 %2 写入同一个文件（%3），其中一个会丢失</source>
+        <translation>%1 and %2 write the same file (%3): one of them would be lost</translation>
+    </message>
+    <message>
+        <source>未知选项：%1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>%1 后面缺少值</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 不带值</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>%1 命令需要访问密码：--code 或 TARVO_CODE</source>
+        <translation>the %1 command needs an access code: --code or TARVO_CODE</translation>
+    </message>
+    <message>
+        <source>参数“%1”不是有效的UTF-8文本：文件名和参数须为UTF-8，请改名后再试</source>
+        <translation>argument &quot;%1&quot; is not valid UTF-8: file names and arguments must be UTF-8; rename the file and try again</translation>
+    </message>
+    <message>
+        <source>--lang：“%1”不是 en 或 zh</source>
+        <translation>--lang: &quot;%1&quot; is not en or zh</translation>
+    </message>
+    <message>
+        <source>monitor-line 监听一条总线：请用 --port，或用 --tcp 连接转发 RTU 帧的网关（Modbus TCP 网关只转发请求和应答，没有总线可听）</source>
+        <translation>monitor-line listens to a line: use --port, or --tcp for a gateway of RTU frames (a Modbus TCP gateway forwards requests and answers, there is no line to hear)</translation>
+    </message>
+    <message>
+        <source>--find-line 需要串口：网关串口的速率和校验由网关设定</source>
+        <translation>--find-line needs a serial port: a gateway sets its serial line&apos;s rate and parity</translation>
+    </message>
+</context>
+<context>
+    <name>CliRecorder</name>
+    <message>
+        <source>tarvo-cli: 等待读取命名管道 %1 的程序…</source>
+        <translation>tarvo-cli: waiting for a program to read the named pipe %1...</translation>
     </message>
 </context>
 <context>
@@ -110,6 +220,10 @@ Port link folder: %2
     <message>
         <source>无差异</source>
         <translation>No differences</translation>
+    </message>
+    <message>
+        <source>（当前权限下不可读）</source>
+        <translation>(not readable at this access level)</translation>
     </message>
 </context>
 <context>
@@ -339,6 +453,14 @@ Check that the module is working and the line settings are right.</translation>
         <source>回读值%1与写入值%2不同</source>
         <translation>read back %1, differs from the %2 written</translation>
     </message>
+    <message>
+        <source>不能写入：</source>
+        <translation>Cannot write: </translation>
+    </message>
+    <message>
+        <source>仪表拒绝了写入的值（异常码%1：%2）</source>
+        <translation>the module refused the value written (exception %1: %2)</translation>
+    </message>
 </context>
 <context>
     <name>FillGrid</name>
@@ -370,15 +492,19 @@ Check that the module is working and the line settings are right.</translation>
 PARAM names one parameter: its address as the pages show it (&quot;参数地址&quot;,
 e.g. 1036), page and row as &quot;PAGE/ROW&quot; (输入1/IT, 输入1/输入信号类型), or a row
 name or short code alone (the part after &quot;--&quot;) when only one page has it.
-VALUE is in natural units as the page shows it, or an option&apos;s text
-(e.g. 输入1/IT=---K).
+VALUE is in natural units as the page shows it, or an option&apos;s text as
+the page shows it (e.g. 输入1/IT=---K), also without the dashes that pad it
+to the module&apos;s display (e.g. 输入1/IT=K). A value outside the row&apos;s range
+is refused before anything is sent.
 </source>
         <translation>
 PARAM names one parameter: its address as the pages show it (&quot;Address&quot;,
 e.g. 1036), page and row as &quot;PAGE/ROW&quot; (Input 1/IT, Input 1/Input signal type),
 or a row name or short code alone (the part after &quot;--&quot;) when only one page has
 it; the Chinese names are understood as well. VALUE is in natural units as the
-page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
+page shows it, or an option&apos;s text as the page shows it (e.g. Input 1/IT=---K),
+also without the dashes that pad it to the module&apos;s display (e.g. Input 1/IT=K).
+A value outside the row&apos;s range is refused before anything is sent.
 </translation>
     </message>
 </context>
@@ -450,6 +576,26 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     <message>
         <source>网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）</source>
         <translation>No answer from the module behind the gateway: the request was forwarded but not answered (gateway exception 0x0B)</translation>
+    </message>
+    <message>
+        <source>缺少TCP端口：请写成 主机:端口，例如 192.168.1.10:4001</source>
+        <translation>The TCP port is missing: write HOST:PORT, e.g. 192.168.1.10:4001</translation>
+    </message>
+    <message>
+        <source>IPv6地址要写在方括号中，后接端口，例如 [::1]:4001</source>
+        <translation>An IPv6 address goes in brackets, followed by the port, e.g. [::1]:4001</translation>
+    </message>
+    <message>
+        <source>串口已关闭</source>
+        <translation>The serial port is closed</translation>
+    </message>
+    <message>
+        <source>网关 %1 接受连接后立即关闭了连接：它可能正在为另一个客户端服务（一次只接受一个客户端的网关），请先断开另一个程序的连接。</source>
+        <translation>Gateway %1 closed the connection as soon as it accepted it: it is probably busy with another client (a gateway that takes one client at a time). Close the other program&apos;s connection first.</translation>
+    </message>
+    <message>
+        <source>网关 %1 接受连接后立即关闭了连接，网关说：“%2”</source>
+        <translation>Gateway %1 closed the connection as soon as it accepted it, saying: &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -590,6 +736,81 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     </message>
 </context>
 <context>
+    <name>ModuleScan</name>
+    <message>
+        <source>%1bps %2 %3位停止位</source>
+        <translation>%1 bps %2 %3 stop bit(s)</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorCommand</name>
+    <message>
+        <source>通讯中断</source>
+        <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>通讯恢复</source>
+        <translation>Communication back</translation>
+    </message>
+    <message>
+        <source>%1 后面已换成另一台仪表（识别文本“%2”）</source>
+        <translation>Another module now answers behind %1 (identity &quot;%2&quot;)</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorLine</name>
+    <message>
+        <source>从站%1：轮询周期 %2 ms，应答时间 p50 %3 / p99 %4 ms，应答 %5，异常 %6，无应答 %7，无请求 %8</source>
+        <translation>Slave %1: poll period %2 ms, response time p50 %3 / p99 %4 ms, answered %5, exceptions %6, no reply %7, no request %8</translation>
+    </message>
+    <message>
+        <source>字节 %1，帧 %2，噪声 %3 段 %4 字节</source>
+        <translation>Bytes %1, frames %2, noise %3 runs %4 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorTexts</name>
+    <message>
+        <source>总线设置：%1（找了%2秒，试了%3种设置）</source>
+        <translation>Line settings: %1 (found in %2 s, %3 settings tried)</translation>
+    </message>
+    <message>
+        <source>%1秒内总线上没有一个字节：没有主站在通讯，或线接错了</source>
+        <translation>Not one byte on the line in %1 s: no master is talking, or the wires are wrong</translation>
+    </message>
+    <message>
+        <source>试了%1种速率和校验，都没有听到有效的帧（%2秒内收到%3字节）</source>
+        <translation>No valid frame heard at any of %1 rates and parities (%3 bytes received in %2 s)</translation>
+    </message>
+    <message>
+        <source>串口 %1 已断开，监听结束</source>
+        <translation>Port %1 disconnected, listening ended</translation>
+    </message>
+    <message>
+        <source>正在试 %1（已收到%2字节）</source>
+        <translation>Trying %1 (%2 bytes heard)</translation>
+    </message>
+</context>
+<context>
+    <name>OutputTarget</name>
+    <message>
+        <source>这是一个文件夹，不是文件</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>这是一个套接字：只能写入普通文件、命名管道（FIFO）或字符设备</source>
+        <translation>it is a socket: only a regular file, a named pipe (FIFO) or a character device can be written</translation>
+    </message>
+    <message>
+        <source>这是一个块设备或其他特殊文件：只能写入普通文件、命名管道（FIFO）或字符设备</source>
+        <translation>it is a block device or another special file: only a regular file, a named pipe (FIFO) or a character device can be written</translation>
+    </message>
+    <message>
+        <source>没有程序在读取此命名管道</source>
+        <translation>no program reads this named pipe</translation>
+    </message>
+</context>
+<context>
     <name>PageOperations</name>
     <message>
         <source>正在读取参数...</source>
@@ -602,6 +823,29 @@ page shows it, or an option&apos;s text (e.g. Input 1/IT=---K).
     <message>
         <source>正在读取小数点位数...</source>
         <translation>Reading decimal places...</translation>
+    </message>
+</context>
+<context>
+    <name>ParamLookup</name>
+    <message>
+        <source>地址%1处没有参数（地址为偶数，与页面显示的参数地址相同）</source>
+        <translation>no parameter at address %1 (addresses are even, as the pages show them)</translation>
+    </message>
+    <message>
+        <source>此仪表的参数表中没有参数“%1”</source>
+        <translation>no parameter &quot;%1&quot; in this module&apos;s catalogue</translation>
+    </message>
+    <message>
+        <source>“%1”指%2个参数（%3）；请用 PAGE/ROW 指明</source>
+        <translation>&quot;%1&quot; names %2 parameters (%3); say which, as PAGE/ROW</translation>
+    </message>
+    <message>
+        <source>%1：“%2”不是此参数的值</source>
+        <translation>%1: &quot;%2&quot; is not a value of this parameter</translation>
+    </message>
+    <message>
+        <source>%1：%2，未发送</source>
+        <translation>%1: %2; not sent</translation>
     </message>
 </context>
 <context>
@@ -645,6 +889,10 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>此串口无法打开！可能是已经在其它软件中打开。</source>
         <translation>The port cannot be opened! Another program may be using it.</translation>
+    </message>
+    <message>
+        <source>此串口无法打开！该设备不是串口（不能设置通讯参数），请选择串口设备。</source>
+        <translation>The port cannot be opened! The device is not a serial port (it takes no line settings); choose a serial port.</translation>
     </message>
 </context>
 <context>
@@ -794,8 +1042,44 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <translation>; </translation>
     </message>
     <message>
-        <source>USB转换器 %1 的延迟定时器为 %2 ms（高于 %3 ms）：每个应答最多多等 %2 ms。立即设为 1 ms：echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer；长期生效的 udev 规则（写入 /etc/udev/rules.d/99-usb-serial-latency.rules）：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
-        <translation>The latency timer of USB converter %1 is %2 ms (above %3 ms): each reply may wait up to %2 ms longer. To set it to 1 ms now: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; a lasting udev rule (in /etc/udev/rules.d/99-usb-serial-latency.rules): ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+        <source>无应答</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <source>无请求</source>
+        <translation>No request</translation>
+    </message>
+    <message>
+        <source>噪声</source>
+        <translation>Noise</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>立即设为 1 ms：echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer；长期生效的 udev 规则（写入 /etc/udev/rules.d/99-usb-serial-latency.rules）：ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
+        <translation>To set it to 1 ms now: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; a lasting udev rule (in /etc/udev/rules.d/99-usb-serial-latency.rules): ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, KERNEL==&quot;ttyUSB*&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+    </message>
+    <message>
+        <source>USB转换器 %1 的延迟定时器为 %2 ms（高于 %3 ms）：每个应答最多多等 %2 ms。%4</source>
+        <translation>The latency timer of USB converter %1 is %2 ms (above %3 ms): each reply may wait up to %2 ms longer. %4</translation>
+    </message>
+    <message>
+        <source>USB转换器 %1 的延迟定时器为 %2 ms：监听到的字节最多晚 %2 ms 才到，应答时间和轮询周期因此只能精确到约 %2 ms。%3</source>
+        <translation>The latency timer of USB converter %1 is %2 ms: bytes heard may come up to %2 ms late, so response times and poll periods are known only to about %2 ms. %3</translation>
+    </message>
+    <message>
+        <source>连接断开</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>网关无法转发</source>
+        <translation>Gateway cannot forward</translation>
+    </message>
+    <message>
+        <source>网关后仪表无应答</source>
+        <translation>No answer behind gateway</translation>
     </message>
 </context>
 <context>
@@ -1032,6 +1316,90 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>；重试 %1 次；%2</source>
         <translation>; %1 retries; %2</translation>
     </message>
+    <message>
+        <source>；访问密码已隐去（值字节置零，CRC按置零后的帧重算）</source>
+        <translation>; access code masked (value bytes zeroed, CRC made again over the zeroed frame)</translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>网关无法转发请求（0x0A）</source>
+        <translation>Gateway cannot forward the request (0x0A)</translation>
+    </message>
+    <message>
+        <source>网关后的仪表无应答（0x0B）</source>
+        <translation>No answer from the module behind the gateway (0x0B)</translation>
+    </message>
+    <message>
+        <source>重新建立网关连接（未应答的请求的应答不会再到达）</source>
+        <translation>Gateway connection made anew (an unanswered request&apos;s reply can no longer arrive)</translation>
+    </message>
+    <message>
+        <source>连接网关（RTU over TCP，网关串口 %1 bps）</source>
+        <translation>Gateway connected (RTU over TCP, gateway&apos;s serial line %1 bps)</translation>
+    </message>
+    <message>
+        <source>连接网关（Modbus TCP）</source>
+        <translation>Gateway connected (Modbus TCP)</translation>
+    </message>
+    <message>
+        <source>断开网关连接</source>
+        <translation>Gateway connection closed</translation>
+    </message>
+    <message>
+        <source>Modbus TCP 功能码 %1 %2</source>
+        <translation>Modbus TCP function %1 %2</translation>
+    </message>
+    <message>
+        <source>结束时中断</source>
+        <translation>Cut at the end</translation>
+    </message>
+    <message>
+        <source>写单个寄存器</source>
+        <translation>Write register</translation>
+    </message>
+    <message>
+        <source>噪声</source>
+        <translation>Noise</translation>
+    </message>
+    <message>
+        <source>开始监听 %1 bps</source>
+        <translation>Listening at %1 bps</translation>
+    </message>
+    <message>
+        <source>停止监听</source>
+        <translation>Listening stopped</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <source>无请求 异常码%1</source>
+        <translation>No request, exception %1</translation>
+    </message>
+    <message>
+        <source>无请求</source>
+        <translation>No request</translation>
+    </message>
+    <message>
+        <source>%1字节</source>
+        <translation>bytes: %1</translation>
+    </message>
+    <message>
+        <source>已配对</source>
+        <translation>paired</translation>
+    </message>
+    <message>
+        <source>；监听到的%1，%2</source>
+        <translation>; heard %1, %2</translation>
+    </message>
+    <message>
+        <source>；%1</source>
+        <translation>; %1</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommand</name>
@@ -1172,6 +1540,10 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>恢复未完成（见上）</source>
         <translation>Restore not completed (see above)</translation>
     </message>
+    <message>
+        <source>[y/N]</source>
+        <translation>[y/N]</translation>
+    </message>
 </context>
 <context>
     <name>RestoreOutcome</name>
@@ -1306,6 +1678,10 @@ The module&apos;s line settings are now: </translation>
         <source>（%1）</source>
         <translation> (%1)</translation>
     </message>
+    <message>
+        <source>部分未恢复：文件中%1个参数的值未写入（见跳过的参数：超出范围、权限不足或此仪表没有）。</source>
+        <translation>Partly restored: %1 values of the file were not written (see the parameters skipped: out of range, above the access level or not in this module).</translation>
+    </message>
 </context>
 <context>
     <name>RunCommand</name>
@@ -1316,6 +1692,18 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>访问密码不正确：它不对应任何访问级别</source>
         <translation>Wrong access code: it grants no access level</translation>
+    </message>
+    <message>
+        <source>用法见 tarvo-cli --help。</source>
+        <translation>Try &apos;tarvo-cli --help&apos;.</translation>
+    </message>
+    <message>
+        <source>“%1”不是 PARAM=VALUE 的形式</source>
+        <translation>&quot;%1&quot; is not PARAM=VALUE</translation>
+    </message>
+    <message>
+        <source>restore 写入前要确认：标准输入不是终端时请给出 --yes（或 --dry-run）</source>
+        <translation>restore asks before writing: give --yes (or --dry-run) when standard input is not a terminal</translation>
     </message>
 </context>
 <context>
@@ -1743,6 +2131,13 @@ The module&apos;s line settings are now: </translation>
     </message>
 </context>
 <context>
+    <name>tarvo::LineMonitorController</name>
+    <message>
+        <source>监听总线</source>
+        <translation>Monitor line</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::MaintenanceController</name>
     <message>
         <source>通道输入类型未能恢复，请检查仪表！</source>
@@ -1933,6 +2328,45 @@ Check that the module is working and the communication settings are right.</tran
 串口无法按原设置重新打开：</source>
         <translation>
 The port could not be reopened with its settings: </translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::SlaveFiguresTable</name>
+    <message>
+        <source>从站</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>仪表</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>轮询周期ms</source>
+        <translation>Poll ms</translation>
+    </message>
+    <message>
+        <source>应答p50 ms</source>
+        <translation>Resp. p50 ms</translation>
+    </message>
+    <message>
+        <source>应答p99 ms</source>
+        <translation>Resp. p99 ms</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <source>异常</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <source>无请求</source>
+        <translation>No request</translation>
     </message>
 </context>
 <context>
@@ -2183,6 +2617,61 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>无法保存数据：%1</source>
         <translation>Cannot save the data: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TLineMonitorForm</name>
+    <message>
+        <source>监听总线</source>
+        <translation>Monitor line</translation>
+    </message>
+    <message>
+        <source>自动识别速率和校验</source>
+        <translation>Find rate and parity</translation>
+    </message>
+    <message>
+        <source>参数目录：</source>
+        <translation>Catalogue:</translation>
+    </message>
+    <message>
+        <source>按识别文本</source>
+        <translation>From the identity</translation>
+    </message>
+    <message>
+        <source>旧版（固件低于135）</source>
+        <translation>Older (firmware below 135)</translation>
+    </message>
+    <message>
+        <source>新版（固件135及以上）</source>
+        <translation>Newer (firmware 135 and above)</translation>
+    </message>
+    <message>
+        <source>开始监听</source>
+        <translation>Start listening</translation>
+    </message>
+    <message>
+        <source>停止监听</source>
+        <translation>Stop listening</translation>
+    </message>
+    <message>
+        <source>返回主站工作</source>
+        <translation>Back to master work</translation>
+    </message>
+    <message>
+        <source>只听不发：监听时本软件不向总线发送任何字节。</source>
+        <translation>Listen only: while listening this tool sends not one byte to the line.</translation>
+    </message>
+    <message>
+        <source>正在打开 %1...</source>
+        <translation>Opening %1...</translation>
+    </message>
+    <message>
+        <source>正在监听 %1（只听不发）</source>
+        <translation>Listening at %1 (listen only)</translation>
+    </message>
+    <message>
+        <source>已停止监听。</source>
+        <translation>Listening stopped.</translation>
     </message>
 </context>
 <context>

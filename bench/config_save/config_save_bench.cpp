@@ -104,7 +104,8 @@ class Bench : public tarvo::ICaller {
                                                          context, &snapshot, &failure);
         round->seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (result != tarvo::kConfigOk) {
-            std::fprintf(stderr, "save failed: %s\n", tarvo::ReadFailureText(failure).c_str());
+            std::fprintf(stderr, "save failed: %s\n",
+                         tarvo::ReadFailureText(failure, LinkName(line_)).c_str());
             return false;
         }
         round->wire = WireOf(sim_.ReadRecord(), from);

@@ -43,8 +43,22 @@ const char* OutcomeName(RecordOutcome o) {
             return "late, discarded";
         case RecordOutcome::Cancelled:
             return "cancelled";
+        case RecordOutcome::Ended:
+            return "cut at the end";
+        case RecordOutcome::LinkClosed:
+            return "connection closed";
+        case RecordOutcome::GatewayNoPath:
+            return "gateway: no path";
+        case RecordOutcome::GatewayNoAnswer:
+            return "gateway: no answer";
         case RecordOutcome::Other:
             return "other";
+        case RecordOutcome::NoReply:
+            return "heard, no reply";
+        case RecordOutcome::NoRequest:
+            return "heard, no request";
+        case RecordOutcome::Noise:
+            return "heard, noise";
         case RecordOutcome::Event:
             return "link event";
     }

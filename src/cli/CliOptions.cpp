@@ -1,9 +1,13 @@
 #include "CliOptions.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QUtf8StringView>
 #include <initializer_list>
 
+#include "CliTexts.h"
 #include "CommandTable.h"
 #include "texts/LinkTexts.h"
 
@@ -35,6 +39,8 @@ const QCommandLineOption kCsv("csv", "", "file");
 const QCommandLineOption kRecord("record", "", "file");
 const QCommandLineOption kCapture("capture", "", "file");
 const QCommandLineOption kCount("count", "", "n");
+const QCommandLineOption kFindLine("find-line", "");
+const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
 
@@ -54,7 +60,7 @@ bool NumberOption(const QCommandLineParser& parser, const QCommandLineOption& op
     long long n = 0;
     const QString text = parser.value(option);
     if (!WholeNumber(text, low, high, &n)) {
-        *error = QStringLiteral("--%1: \"%2\" is not a whole number from %3 to %4")
+        *error = CliText("CliOptions", "--%1：“%2”不是%3到%4之间的整数")
                      .arg(option.names().constLast(), text)
                      .arg(low)
                      .arg(high);
@@ -70,7 +76,7 @@ bool ParseGateway(const QCommandLineParser& parser, BusLine* line, QString* erro
     const QString text = parser.value(option);
     const EndpointProblem problem = ParseHostPort(text.toStdString(), &line->host, &line->tcpPort);
     if (problem != EndpointProblem::None) {
-        *error = QStringLiteral("--%1 \"%2\": %3")
+        *error = CliText("CliOptions", "--%1“%2”：%3")
                      .arg(option.names().constLast(), text,
                           QString::fromStdString(EndpointProblemText(problem)));
         return false;
@@ -84,13 +90,13 @@ bool ParseLink(const QCommandLineParser& parser, BusLine* line, QString* error) 
     const int given =
         int(parser.isSet(kPort)) + int(parser.isSet(kTcp)) + int(parser.isSet(kModbusTcp));
     if (given > 1) {
-        *error = QStringLiteral("--port, --tcp and --modbus-tcp exclude each other");
+        *error = CliText("CliOptions", "--port、--tcp 和 --modbus-tcp 只能给出一个");
         return false;
     }
     if (given == 0) {
-        *error = QStringLiteral(
-            "--port is required (COMn or a device path such as /dev/ttyUSB0), "
-            "or --tcp / --modbus-tcp HOST:PORT for a gateway");
+        *error = CliText("CliOptions",
+                         "需要 --port（COMn 或设备路径，如 /dev/ttyUSB0），"
+                         "网关则用 --tcp / --modbus-tcp 主机:端口");
         return false;
     }
     if (!parser.isSet(kPort)) return ParseGateway(parser, line, error);
@@ -99,8 +105,7 @@ bool ParseLink(const QCommandLineParser& parser, BusLine* line, QString* error) 
                                             QRegularExpression::CaseInsensitiveOption);
     const auto match = comName.match(port);
     if (!port.startsWith('/') && !(match.hasMatch() && match.captured(1).toInt() <= 255)) {
-        *error =
-            QStringLiteral("--port: \"%1\" is neither COM1..COM255 nor a device path").arg(port);
+        *error = CliText("CliOptions", "--port：“%1”既不是 COM1..COM255，也不是设备路径").arg(port);
         return false;
     }
     line->port = port.toStdString();
@@ -113,8 +118,8 @@ bool ParseLine(const QCommandLineParser& parser, BusLine* line, uint8_t* address
     if (!NumberOption(parser, kBaud, 300, 4000000, &line->format.baudRate, error)) return false;
     if (parser.isSet(kParity) &&
         !ParityFromWord(parser.value(kParity).toLower().toStdString(), &line->format.parity)) {
-        *error =
-            QStringLiteral("--parity: \"%1\" is not even, none or odd").arg(parser.value(kParity));
+        *error = CliText("CliOptions", "--parity：“%1”不是 even、none 或 odd")
+                     .arg(parser.value(kParity));
         return false;
     }
     if (!NumberOption(parser, kStop, 1, 2, &line->format.stopBits, error)) return false;
@@ -139,7 +144,7 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
     long long code = 0;
     if (!WholeNumber(text, 0, kMaxAccessCode, &code)) {
         // The code itself is not echoed: it may be secret.
-        *error = QStringLiteral("%1: the access code must be a whole number from 0 to %2")
+        *error = CliText("CliOptions", "%1：访问密码必须是0到%2之间的整数")
                      .arg(source)
                      .arg(kMaxAccessCode);
         return false;
@@ -153,11 +158,11 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 // so a mistyped command line never does something else than meant.
 bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
-    for (const QCommandLineOption* option :
-         {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount}) {
+    for (const QCommandLineOption* option : {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes,
+                                             &kSeconds, &kCsv, &kCount, &kFindLine, &kCatalogue}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
-            *error = QStringLiteral("--%1 does not belong to the %2 command").arg(name, info.name);
+            *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
             return false;
         }
     }
@@ -167,19 +172,19 @@ bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& in
 bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString* error) {
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        *error = QStringLiteral("no command given");
+        *error = CliText("CliOptions", "没有给出命令");
         return false;
     }
     request->command = positional.takeFirst();
     request->arguments = positional;
     const CommandInfo* info = FindCommand(request->command);
     if (info == nullptr) {
-        *error = QStringLiteral("unknown command \"%1\"").arg(request->command);
+        *error = CliText("CliOptions", "未知命令“%1”").arg(request->command);
         return false;
     }
     const int count = int(positional.size());
     if (count < info->minArguments || (info->maxArguments >= 0 && count > info->maxArguments)) {
-        *error = QStringLiteral("usage: tarvo-cli [options] %1").arg(info->synopsis);
+        *error = CliText("CliOptions", "用法：tarvo-cli [选项] %1").arg(info->synopsis);
         return false;
     }
     if (!CheckCommandOptions(parser, *info, error)) return false;
@@ -187,9 +192,17 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->dryRun = parser.isSet(kDryRun);
     request->withCalibration = parser.isSet(kWithCalibration);
     request->yes = parser.isSet(kYes);
+    request->findLine = parser.isSet(kFindLine);
+    request->catalogue = parser.value(kCatalogue);
+    if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
+        request->catalogue != "newer") {
+        *error =
+            QStringLiteral("--catalogue: \"%1\" is not older or newer").arg(request->catalogue);
+        return false;
+    }
     request->csvFile = parser.value(kCsv);
     if (parser.isSet(kCsv) && request->csvFile.isEmpty()) {
-        *error = QStringLiteral("--csv needs a file name");
+        *error = CliText("CliOptions", "--%1 需要一个文件名").arg(QStringLiteral("csv"));
         return false;
     }
     if (!NumberOption(parser, kSeconds, 1, 100000000, &request->seconds, error)) return false;
@@ -202,24 +215,129 @@ bool ParseRecordFiles(const QCommandLineParser& parser, CliRequest* request, QSt
          {std::pair{&kRecord, &request->recordFile}, std::pair{&kCapture, &request->captureFile}}) {
         *file = parser.value(*option);
         if (parser.isSet(*option) && file->isEmpty()) {
-            *error = QStringLiteral("--%1 needs a file name").arg(option->names().constLast());
+            *error = CliText("CliOptions", "--%1 需要一个文件名").arg(option->names().constLast());
             return false;
         }
     }
     return true;
 }
 
+// `bytes` with each byte that is no part of a valid UTF-8 sequence as \xHH,
+// so that a name is recognised (and never shown as another name).
+QString EscapedBytes(const QByteArray& bytes) {
+    QString shown;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const uchar lead = uchar(bytes[at]);
+        const qsizetype length = lead < 0x80           ? 1
+                                 : (lead >> 5) == 0x6  ? 2
+                                 : (lead >> 4) == 0xE  ? 3
+                                 : (lead >> 3) == 0x1E ? 4
+                                                       : 0;
+        const QByteArray piece = bytes.mid(at, length);
+        if (length > 0 && at + length <= bytes.size() && QUtf8StringView(piece).isValidUtf8()) {
+            shown += QString::fromUtf8(piece);
+            at += length;
+        } else {
+            shown += QStringLiteral("\\x%1").arg(lead, 2, 16, QLatin1Char('0'));
+            ++at;
+        }
+    }
+    return shown;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+// Two outputs into one file would leave one of them lost.
+bool CheckDistinctOutputs(const CliRequest& request, QString* error) {
+    QList<std::pair<QString, QString>> outputs;  // who writes, the file
+    for (const auto& [option, file] :
+         {std::pair{"--record", &request.recordFile}, std::pair{"--capture", &request.captureFile},
+          std::pair{"--csv", &request.csvFile}})
+        if (!file->isEmpty()) outputs.append({QString::fromLatin1(option), *file});
+    if ((request.command == "save" || request.command == "report") && !request.arguments.isEmpty())
+        outputs.append({request.command, request.arguments.front()});
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        for (qsizetype j = i + 1; j < outputs.size(); ++j) {
+            if (!SameFile(outputs[i].second, outputs[j].second)) continue;
+            *error = CliText("CliOptions", "%1 和 %2 写入同一个文件（%3），其中一个会丢失")
+                         .arg(outputs[i].first, outputs[j].first, outputs[j].second);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A monitor hears a line: a serial port's, or a transparent gateway's. Its
+// rate and parity are searched on a port of ours only.
+bool CheckMonitorLine(const CliRequest& request, QString* error) {
+    if (request.command != "monitor-line") return true;
+    if (request.line.link == LinkKind::ModbusTcp) {
+        *error = CliText("CliOptions",
+                         "monitor-line 监听一条总线：请用 --port，或用 --tcp 连接转发 RTU 帧的网关"
+                         "（Modbus TCP 网关只转发请求和应答，没有总线可听）");
+        return false;
+    }
+    if (request.findLine && request.line.link != LinkKind::Serial) {
+        *error = CliText("CliOptions", "--find-line 需要串口：网关串口的速率和校验由网关设定");
+        return false;
+    }
+    return true;
+}
+
+// QCommandLineParser words its errors in English whatever the language: they
+// are said again in the language in force.
+QString ParserError(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString& name = unknown.constFirst();
+        return CliText("CliOptions", "未知选项：%1")
+            .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    }
+    // "Missing value after '--port'.", "Unexpected value after '--json=x'."
+    const QString text = parser.errorText();
+    const qsizetype open = text.indexOf('\''), close = text.lastIndexOf('\'');
+    const QString option = open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : text;
+    if (text.startsWith(QLatin1String("Missing value")))
+        return CliText("CliOptions", "%1 后面缺少值").arg(option);
+    if (text.startsWith(QLatin1String("Unexpected value")))
+        return CliText("CliOptions", "%1 不带值").arg(option);
+    return text;
+}
+
 bool CheckCode(const CliRequest& request, QString* error) {
     const CommandInfo* info = FindCommand(request.command);
     if (info->needsCode && !request.hasCode) {
-        *error = QStringLiteral("the %1 command needs an access code: --code or TARVO_CODE")
-                     .arg(info->name);
+        *error = CliText("CliOptions", "%1 命令需要访问密码：--code 或 TARVO_CODE").arg(info->name);
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+bool JsonAsked(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--")) break;
+        if (arguments[i] == QLatin1String("--json")) return true;
+    }
+    return false;
+}
+
+QString InvalidUtf8Argument(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QUtf8StringView(bytes).isValidUtf8()) continue;
+        return CliText("CliOptions",
+                       "参数“%1”不是有效的UTF-8文本：文件名和参数须为UTF-8，请改名后再试")
+            .arg(EscapedBytes(bytes));
+    }
+    return {};
+}
 
 std::optional<Language> LanguageOption(const QStringList& arguments, QString* error) {
     std::optional<QString> word;
@@ -234,7 +352,7 @@ std::optional<Language> LanguageOption(const QStringList& arguments, QString* er
     }
     if (!word) return std::nullopt;
     const std::optional<Language> language = ParseLanguageCode(*word);
-    if (!language) *error = QStringLiteral("--lang: \"%1\" is not en or zh").arg(*word);
+    if (!language) *error = CliText("CliOptions", "--lang：“%1”不是 en 或 zh").arg(*word);
     return language;
 }
 
@@ -265,9 +383,11 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kRecord,
                        kCapture,
                        kCount,
+                       kFindLine,
+                       kCatalogue,
                        kLang});
     if (!parser.parse(arguments)) {
-        *error = parser.errorText();
+        *error = ParserError(parser);
         return ParseOutcome::UsageError;
     }
     if (parser.isSet(kHelp)) return ParseOutcome::Help;
@@ -276,8 +396,9 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->json = parser.isSet(kJson);
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
-        !ParseLine(parser, &request->line, &request->address, error) ||
-        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error))
+        !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, &request->address, error) ||
+        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
+        !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;
     return ParseOutcome::Run;
 }

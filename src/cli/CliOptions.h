@@ -36,6 +36,10 @@ struct CliRequest {
     int seconds = 0;  // monitor: 0 runs until stopped
     QString csvFile;
     int count = 100;  // bench: reads of the live values
+    // monitor-line: the rate and parity found from the traffic first; the
+    // catalogue ("older", "newer") for modules whose identity is not heard.
+    bool findLine = false;
+    QString catalogue;
     // Takes the master's record while the command runs (set by RunCommand).
     CliRecorder* recorder = nullptr;
 };
@@ -52,6 +56,16 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
 // reason in `error`. Read before the rest of the command line, whose
 // messages are in this language.
 std::optional<Language> LanguageOption(const QStringList& arguments, QString* error);
+
+// Whether --json is asked for: its documents, error documents of a refused
+// command line included, are in the catalogue's Chinese whatever the
+// language.
+bool JsonAsked(const QStringList& arguments);
+
+// An argument that is not valid UTF-8 cannot be kept byte for byte (a file
+// name would become another name): the message naming it, empty when every
+// argument is valid.
+QString InvalidUtf8Argument(int argc, char* argv[]);
 
 // The --help text (also the source of the man page).
 QString HelpText();

@@ -88,10 +88,14 @@ int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* me
     return kExitDone;
 }
 
-QString CliSession::PortOpenMessage(const std::string& systemReason) const {
+QString PortOpenMessage(const BusLine& line, const std::string& systemReason) {
     return CliText("CliSession", "%1（%2：%3）")
-        .arg(QString::fromStdString(LinkOpenFailureText(request_.line, systemReason)), PortName(),
-             QString::fromStdString(systemReason));
+        .arg(QString::fromStdString(LinkOpenFailureText(line, systemReason)),
+             QString::fromStdString(LinkName(line)), QString::fromStdString(systemReason));
+}
+
+QString CliSession::PortOpenMessage(const std::string& systemReason) const {
+    return tarvo::cli::PortOpenMessage(request_.line, systemReason);
 }
 
 QString CliSession::FirstFailureSince(uint64_t sequence) const {
@@ -101,14 +105,14 @@ QString CliSession::FirstFailureSince(uint64_t sequence) const {
     master_->Record().CopySince(sequence, &entries, SIZE_MAX);
     for (const TransactionRecord& r : entries) {
         if (r.kind == RecordKind::Transaction && r.result != kResultOk)
-            return QString::fromStdString(LineResultText(r.result));
+            return QString::fromStdString(LineResultText(r.result, LinkName(request_.line)));
     }
     return LineError();
 }
 
 QString CliSession::LineError() const {
     if (LinkDropped()) return QString::fromStdString(LinkLostText(request_.line));
-    return QString::fromStdString(LineResultText(master_->Result()));
+    return QString::fromStdString(LineResultText(master_->Result(), LinkName(request_.line)));
 }
 
 }  // namespace tarvo::cli

@@ -19,6 +19,9 @@ namespace tarvo::cli {
 
 // Whether `code` grants any access level (it matches an access code).
 bool AccessCodeKnown(int32_t code);
+// Why the port of `line` would not open, in the window's words, with the
+// system's `systemReason`.
+QString PortOpenMessage(const BusLine& line, const std::string& systemReason);
 
 class CliSession final : public ICaller {
   public:

@@ -10,10 +10,10 @@ QString CliText(const char* context, const char* text) {
     return QCoreApplication::translate(context, text);
 }
 
-QString ReadFailureMessage(const ReadFailure& failure) {
+QString ReadFailureMessage(const ReadFailure& failure, const std::string& linkName) {
     if (failure.kind == ReadFailureKind::NothingToRead)
         return CliText("CliTexts", "此访问级别下没有可读的参数");
-    return QString::fromStdString(ReadFailureText(failure));
+    return QString::fromStdString(ReadFailureText(failure, linkName));
 }
 
 QString WrittenText(const WriteOutcome& outcome) {

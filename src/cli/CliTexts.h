@@ -14,9 +14,9 @@ namespace tarvo::cli {
 // the text are written as literals.
 QString CliText(const char* context, const char* text);
 
-// Why reading the module's configuration or live values failed (a restore
-// says it as the window does: ReadFailureText).
-QString ReadFailureMessage(const ReadFailure& failure);
+// Why reading the module's configuration or live values failed on the link
+// named `linkName` (a restore says it as the window does: ReadFailureText).
+QString ReadFailureMessage(const ReadFailure& failure, const std::string& linkName);
 
 // What became of a write that took effect, as `write` prints it.
 QString WrittenText(const WriteOutcome& outcome);

@@ -55,7 +55,8 @@ const QList<CommandInfo>& Commands() {
          .description =
              "write FILE's differing writable parameters to the module\n"
              "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
-             "      --yes: no question asked)",
+             "      --yes: no question asked); exit code 6 when values of FILE were\n"
+             "      left unapplied (out of range, above the access level)",
          .minArguments = 1,
          .maxArguments = 1,
          .options = {"dry-run", "with-calibration", "yes"},
@@ -69,6 +70,15 @@ const QList<CommandInfo>& Commands() {
              "      (counts by result, response-time percentiles) on stderr at the end",
          .options = {"seconds", "csv"},
          .run = RunMonitor},
+        {.name = "monitor-line",
+         .synopsis = "monitor-line [--seconds N] [--find-line] [--catalogue older|newer]",
+         .description =
+             "listen to a line another master drives, sending nothing: each exchange\n"
+             "      decoded on stdout (-v: its frames on stderr), figures per slave at the\n"
+             "      end; --find-line: first find the rate and parity from the traffic;\n"
+             "      --catalogue: decode modules whose identity was not heard by that one",
+         .options = {"seconds", "find-line", "catalogue"},
+         .run = RunMonitorLine},
         {.name = "report",
          .synopsis = "report FILE.html",
          .description = "commissioning report as HTML",

@@ -23,6 +23,7 @@ int RunDiff(const CliRequest& request, SignalContext& context);
 int RunRestore(const CliRequest& request, SignalContext& context);
 int RunReport(const CliRequest& request, SignalContext& context);
 int RunMonitor(const CliRequest& request, SignalContext& context);
+int RunMonitorLine(const CliRequest& request, SignalContext& context);
 int RunBench(const CliRequest& request, SignalContext& context);
 
 // Whether restore would have to ask, with no terminal to ask on.
@@ -37,8 +38,11 @@ class CliSession;
 int ConnectSession(CliSession& session, const CliRequest& request, SignalContext& context);
 
 // Says why a command ends with `exitCode`: on stderr, and with --json also as
-// {"error": ..., "exit": ...} on stdout, with what `partial` holds (what was
-// done before the failure). Returns `exitCode`.
+// "error" and "exit" in the command's one JSON document, with what `partial`
+// holds (what was done before the failure). Returns `exitCode`.
 int Fail(const CliRequest& request, int exitCode, const QString& message, QJsonObject partial = {});
+// A command line refused before anything runs: the reason and where help is
+// on stderr, and with `json` the JSON error document. Returns kExitUsage.
+int UsageFailure(bool json, const QString& error);
 
 }  // namespace tarvo::cli

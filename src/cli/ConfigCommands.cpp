@@ -47,7 +47,7 @@ int RunReadAll(const CliRequest& request, SignalContext& context) {
                          .arg(2 * param.address)
                          .arg(Q(param.text)));
     }
-    if (request.json) PrintJson(QJsonObject{{"parameters", parameters}});
+    if (request.json) HoldJsonResult(QJsonObject{{"parameters", parameters}});
     return kExitDone;
 }
 
@@ -60,7 +60,8 @@ int RunSave(const CliRequest& request, SignalContext& context) {
         return Fail(request, kExitModule,
                     QStringLiteral("%1: %2").arg(path, Q(ConfigFileErrorText(error))));
     if (request.json)
-        PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
+        HoldJsonResult(
+            QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
     else
         PrintOut(CliText("ConfigCommands", "%1 个参数已保存到 %2")
                      .arg(run.Module().params.size())
@@ -74,7 +75,7 @@ int RunDiff(const CliRequest& request, SignalContext& context) {
     if (const int code = ReadConfigArgument(request, path, &file); code != kExitDone) return code;
     ConfigRun run(request, context);
     if (const int code = run.ReadModule(); code != kExitDone) return code;
-    const std::vector<ConfigDifference> differences = CompareConfigs(run.Module(), file);
+    const std::vector<ConfigDifference> differences = CompareModuleWithFile(run.Module(), file);
     QJsonArray list;
     for (const ConfigDifference& d : differences) {
         const QString module = Q(DifferenceSideText(d, true));
@@ -93,7 +94,7 @@ int RunDiff(const CliRequest& request, SignalContext& context) {
         }
     }
     if (request.json)
-        PrintJson(QJsonObject{{"file", path}, {"differences", list}});
+        HoldJsonResult(QJsonObject{{"file", path}, {"differences", list}});
     else if (differences.empty())
         PrintOut(QString::fromStdString(NoDifferencesText()));
     return differences.empty() ? kExitDone : kExitDifferences;

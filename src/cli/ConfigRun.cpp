@@ -45,7 +45,8 @@ int ConfigRun::ReadModule() {
     ReadFailure failure;
     const int32_t result = ReadConfigSnapshot(Link(), session_.Info(), session_.Line(), options_,
                                               context_, &module_, &failure);
-    if (result != kConfigOk) return FailConfig(request_, result, ReadFailureMessage(failure));
+    if (result != kConfigOk)
+        return FailConfig(request_, result, ReadFailureMessage(failure, LinkName(request_.line)));
     return kExitDone;
 }
 

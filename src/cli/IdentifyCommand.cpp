@@ -35,7 +35,7 @@ int RunIdentify(const CliRequest& request, SignalContext& context) {
             link.insert("host", QString::fromStdString(request.line.host));
             link.insert("tcpPort", request.line.tcpPort);
         }
-        PrintJson(QJsonObject{
+        HoldJsonResult(QJsonObject{
             {"link", link},
             {"port", session.PortName()},
             {"device", session.Device()},

@@ -1,6 +1,8 @@
 // monitor: the live values of every channel and both cold junctions at the
 // poll interval, read by the same polling thread as the window's grid, and
-// with --csv recorded by the window's recorder as well.
+// with --csv recorded by the window's recorder as well. Over a gateway a lost
+// connection is a row of its own, and the run goes on once the same module
+// answers again (MonitorReconnect).
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -10,9 +12,11 @@
 
 #include "CliRecorder.h"
 #include "CliSession.h"
+#include "CliTexts.h"
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "MonitorReconnect.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementText.h"
 #include "measurement/ReadMeasurementThread.h"
@@ -79,6 +83,21 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
     }
 }
 
+// A row telling the connection lost or made again, among the values.
+void PrintLinkRow(const CliRequest& request, bool lost, qint64 elapsedMs) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString text =
+        lost ? CliText("MonitorCommand", "通讯中断") : CliText("MonitorCommand", "通讯恢复");
+    if (request.json)
+        PrintJson(QJsonObject{{"time", now.toString(Qt::ISODateWithMs)},
+                              {"elapsed", elapsedMs / 1000.0},
+                              {"valid", false},
+                              {"event", lost ? "lost" : "back"},
+                              {"text", text}});
+    else
+        PrintOut(now.toString(QStringLiteral("HH:mm:ss.zzz")) + '\t' + text);
+}
+
 // Counts by result and response times of the whole run, on stderr so that
 // standard output keeps one line (or JSON document) per poll.
 void PrintRunStats(const CliRequest& request) {
@@ -104,8 +123,9 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
         return Fail(request, kExitModule,
                     request.csvFile + QStringLiteral(": ") + recorder.ErrorText());
     };
-    if (recording && !recorder.Start(request.csvFile, DescribeRecording(info, request.line)))
-        return recordingFailed();
+    if (recording && !recorder.Start(request.csvFile, DescribeRecording(info, request.line),
+                                     WaitForReader(request.csvFile, context)))
+        return context.Cancelled() ? Fail(request, kExitCancelled, {}) : recordingFailed();
     if (!request.json) PrintOut(QStringLiteral("time\t") + labels.join('\t'));
 
     MessageQueue queue;
@@ -122,28 +142,49 @@ int RunMonitor(const CliRequest& request, SignalContext& context) {
 
     const qint64 endMs = request.seconds > 0 ? qint64(request.seconds) * 1000 : -1;
     bool recordFailed = false;
-    // A gateway's connection that ended ends the run: polling would only
-    // show values missing while nobody reconnects.
-    while (!recordFailed && !context.Cancelled() && !session.LinkDropped() &&
+    bool otherModule = false;
+    MonitorReconnect link(session, thread);
+    while (!recordFailed && !otherModule && !context.Cancelled() &&
            (endMs < 0 || clock.elapsed() < endMs)) {
         MeasurementMessage measurement;
         if (queue.Take(kWakeMs, &measurement)) {
             PrintMessage(request, info, labels, measurement, clock.elapsed());
+            if (measurement.valid != 0) link.Proven();
             if (recording && !recorder.Append(measurement)) recordFailed = true;
+        }
+        switch (link.Look(context)) {
+            case MonitorReconnect::Change::Lost:
+            case MonitorReconnect::Change::Back:
+                PrintLinkRow(request, link.Lost(), clock.elapsed());
+                break;
+            case MonitorReconnect::Change::OtherModule:
+                otherModule = true;
+                break;
+            case MonitorReconnect::Change::None:
+                break;
         }
         // Rows before a pause in the messages reach the disk too.
         if (recording && !recordFailed && !recorder.SyncIfDue()) recordFailed = true;
     }
-    // The polling thread's transactions are not the command's to cancel; the
-    // run is over, so a poll still awaiting its reply is not waited for.
+    // The poll under way may end as it would (its reply is on its way): the
+    // run's end is no cancel. One still unanswered after a time-out is not
+    // waited for: the abort cuts it, and the record says the run ended.
+    thread.PausePolling(request.line.timeoutMs + kWakeMs);
     session.Master().SetAbort(true);
     thread.Terminate();
     recorder.Stop();
     PrintRunStats(request);
     if (recordFailed) return recordingFailed();
-    if (session.LinkDropped())
+    if (otherModule)
+        return Fail(
+            request, kExitModule,
+            CliText("MonitorCommand", "%1 后面已换成另一台仪表（识别文本“%2”）")
+                .arg(session.PortName(), QString::fromStdString(IdentityText(link.Other()))));
+    if (context.Cancelled()) return kExitCancelled;
+    // The run ended (--seconds) with the module out of reach.
+    if (link.Lost())
         return Fail(request, kExitModule, QString::fromStdString(LinkLostText(request.line)));
-    return context.Cancelled() ? kExitCancelled : kExitDone;
+    return kExitDone;
 }
 
 }  // namespace tarvo::cli

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "CliTexts.h"
 #include "module/CellValue.h"
+#include "module/ConfigValueRange.h"
 #include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
+#include "texts/RestoreTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -63,9 +66,7 @@ FindResult FindByRegister(const QString& text, ParamRef* ref, QString* error) {
     const uint8_t group =
         ok && registerNumber % 2 == 0 ? ParamFindAddress(registerNumber / 2, &row) : 0;
     if (group == 0) {
-        *error = QStringLiteral(
-                     "no parameter at address %1 (addresses are even, as the pages "
-                     "show them)")
+        *error = CliText("ParamLookup", "地址%1处没有参数（地址为偶数，与页面显示的参数地址相同）")
                      .arg(text);
         return FindResult::Missing;
     }
@@ -111,12 +112,12 @@ FindResult FindParam(const QString& text, ParamRef* ref, QString* error) {
         return FindResult::Found;
     }
     if (found.empty()) {
-        *error = QStringLiteral("no parameter \"%1\" in this module's catalogue").arg(word);
+        *error = CliText("ParamLookup", "此仪表的参数表中没有参数“%1”").arg(word);
         return FindResult::Missing;
     }
     QStringList labels;
     for (const ParamRef& candidate : found) labels << ParamLabel(candidate);
-    *error = QStringLiteral("\"%1\" names %2 parameters (%3); say which, as PAGE/ROW")
+    *error = CliText("ParamLookup", "“%1”指%2个参数（%3）；请用 PAGE/ROW 指明")
                  .arg(word)
                  .arg(found.size())
                  .arg(labels.mid(0, 4).join(QStringLiteral(", ")) +
@@ -137,12 +138,8 @@ FindResult FindParamInAnyCatalogue(const QString& text, QString* error, const QS
         int rank = found == FindResult::Ambiguous ? 2 : 0;
         float parsed = 0.0f;
         if (found == FindResult::Found) {
-            if (value == nullptr ||
-                ParseCellValue(ref.address, value->toStdString(), &parsed) == kCellValueOk)
-                return found;
+            if (value == nullptr || ParamValueOf(ref, *value, &parsed, &reason)) return found;
             rank = 1;
-            reason = QStringLiteral("%1: \"%2\" is not a value of this parameter")
-                         .arg(ParamLabel(ref), *value);
         }
         if (rank > told) {
             told = rank;
@@ -151,6 +148,18 @@ FindResult FindParamInAnyCatalogue(const QString& text, QString* error, const QS
         }
     }
     return result;
+}
+
+bool ParamValueOf(const ParamRef& ref, const QString& text, float* value, QString* error) {
+    if (ParseCellValue(ref.address, text.toStdString(), value) != kCellValueOk) {
+        *error = CliText("ParamLookup", "%1：“%2”不是此参数的值").arg(ParamLabel(ref), text);
+        return false;
+    }
+    const RangeProblem range = ParamValueOutsideRange(ref.address, *value);
+    if (range.kind == RangeKind::Within) return true;
+    *error = CliText("ParamLookup", "%1：%2，未发送")
+                 .arg(ParamLabel(ref), QString::fromStdString(RangeProblemText(range)));
+    return false;
 }
 
 QString ParamLabel(const ParamRef& ref) {

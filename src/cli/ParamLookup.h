@@ -33,6 +33,11 @@ FindResult FindParam(const QString& text, ParamRef* ref, QString* error);
 FindResult FindParamInAnyCatalogue(const QString& text, QString* error,
                                    const QString* value = nullptr);
 
+// Whether `text` is a value of the row `ref` names (ParseCellValue) within
+// its range (ParamValueOutsideRange): the value to write, or false with the
+// reason in `error`. Judged before anything is sent.
+bool ParamValueOf(const ParamRef& ref, const QString& text, float* value, QString* error);
+
 // Every group of the active catalogue that a page can show (group 0 and
 // parent groups never get one), whatever the access level.
 std::vector<uint8_t> CataloguePageGroups();

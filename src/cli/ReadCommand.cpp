@@ -96,7 +96,7 @@ int RunRead(const CliRequest& request, SignalContext& context) {
                 QStringLiteral("%1\t%2\t%3").arg(ParamLabel(ref)).arg(2 * ref.address).arg(text));
         }
     }
-    if (request.json) PrintJson(QJsonObject{{"parameters", results}});
+    if (request.json) HoldJsonResult(QJsonObject{{"parameters", results}});
     return kExitDone;
 }
 

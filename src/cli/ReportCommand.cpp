@@ -5,8 +5,8 @@
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "files/WholeFile.h"
 #include "module/LiveValues.h"
-#include "module/WholeFile.h"
 #include "texts/FailureTexts.h"
 #include "texts/ReportHtml.h"
 
@@ -21,7 +21,8 @@ int RunReport(const CliRequest& request, SignalContext& context) {
     ReadFailure failure;
     const int32_t read =
         ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &failure);
-    if (read != kConfigOk) return FailConfig(request, read, ReadFailureMessage(failure));
+    if (read != kConfigOk)
+        return FailConfig(request, read, ReadFailureMessage(failure, LinkName(request.line)));
     const std::string html = CommissioningReportHtml(run.Module(), live);
     FileFailure written;
     if (!WriteWholeFile(path, QByteArray::fromStdString(html), &written))
@@ -29,7 +30,8 @@ int RunReport(const CliRequest& request, SignalContext& context) {
             request, kExitModule,
             QStringLiteral("%1: %2").arg(path, QString::fromStdString(FileFailureText(written))));
     if (request.json)
-        PrintJson(QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
+        HoldJsonResult(
+            QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
     else
         PrintOut(CliText("ReportCommand", "调试报告已保存到 %1").arg(path));
     return kExitDone;

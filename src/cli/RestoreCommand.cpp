@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <cstdio>
 
 #include "CliTexts.h"
@@ -90,12 +91,33 @@ const char* StateName(WriteState state) {
     }
 }
 
-bool Confirmed(const RestorePlan& plan) {
-    std::fprintf(stderr, "%s [y/N] ", RestoreConfirmText(plan).c_str());
+enum class Answer { Yes, No, Cancelled };
+
+// Plain yes in either language: y, yes, 是, 是的, 好, 对, 确定, 确认.
+bool IsYes(const QString& typed) {
+    static const QStringList yes = {"y", "yes", "是", "是的", "好", "对", "确定", "确认"};
+    return yes.contains(typed.trimmed().toLower());
+}
+
+Answer Ask(const RestorePlan& plan, const SignalContext& context) {
+    std::fprintf(stderr, "%s %s ", RestoreConfirmText(plan).c_str(),
+                 CliText("RestoreCommand", "[y/N]").toUtf8().constData());
     std::fflush(stderr);
-    char answer[16] = {};
-    if (std::fgets(answer, sizeof answer, stdin) == nullptr) return false;
-    return answer[0] == 'y' || answer[0] == 'Y';
+    char answer[64] = {};
+    // Ctrl-C at the question interrupts the read: a cancel, not a no.
+    const bool read = std::fgets(answer, sizeof answer, stdin) != nullptr;
+    if (context.Cancelled()) return Answer::Cancelled;
+    return read && IsYes(QString::fromUtf8(answer)) ? Answer::Yes : Answer::No;
+}
+
+// Ends a restore that wrote what it could: done, or partial when `unapplied`
+// values of the file were not written.
+int Unapplied(const CliRequest& request, int unapplied, const QJsonObject& result) {
+    if (unapplied == 0) {
+        if (request.json) HoldJsonResult(result);
+        return kExitDone;
+    }
+    return Fail(request, kExitPartial, Q(RestorePartialText(unapplied)), result);
 }
 
 }  // namespace
@@ -111,6 +133,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     ConfigRun run(request, context);
     if (const int code = ConnectSession(run.Session(), request, context); code != kExitDone)
         return code;
+    const std::string linkName = LinkName(request.line);
     RestoreOptions options;
     options.includeCalibration = request.withCalibration;
     RestorePlan plan;
@@ -122,41 +145,47 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
         return Fail(request, kExitModule,
                     QStringLiteral("%1: %2").arg(path, Q(RestoreRefusalText(plan.refusal))));
     }
-    if (prepared != kConfigOk) return FailConfig(request, prepared, Q(ReadFailureText(failure)));
+    if (prepared != kConfigOk)
+        return FailConfig(request, prepared, Q(ReadFailureText(failure, linkName)));
     for (const RestoreWarning& warning : plan.warnings)
         PrintErr(CliText("RestoreCommand", "警告：") + Q(RestoreWarningText(warning)));
 
+    // With --json the plan, the results and any error go into one document.
     QJsonObject result = PlanJson(plan);
+    const int unapplied = UnappliedCount(plan);
+    result.insert("unapplied", unapplied);
+    result.insert("dryRun", request.dryRun);
     if (!request.json) PrintPlan(plan);
-    if (request.dryRun || plan.writes.empty()) {
-        if (request.json) {
-            result.insert("dryRun", request.dryRun);
-            PrintJson(result);
-        } else if (plan.writes.empty()) {
-            PrintOut(CliText("RestoreCommand", "没有需要写入的参数"));
-        }
+    if (plan.writes.empty() && !request.json)
+        PrintOut(CliText("RestoreCommand", "没有需要写入的参数"));
+    if (request.dryRun) {
+        if (request.json) HoldJsonResult(result);
         return kExitDone;
     }
-    if (!request.yes && !Confirmed(plan))
-        return Fail(request, kExitDeclined,
-                    CliText("RestoreCommand", "未恢复：未确认，没有写入任何参数"));
+    if (plan.writes.empty()) return Unapplied(request, unapplied, result);
+    if (!request.yes) {
+        const Answer answer = Ask(plan, context);
+        if (answer == Answer::Cancelled) return Fail(request, kExitCancelled, {}, result);
+        if (answer == Answer::No)
+            return Fail(request, kExitDeclined,
+                        CliText("RestoreCommand", "未恢复：未确认，没有写入任何参数"), result);
+    }
 
     const RestoreReport report = ExecuteRestore(run.Link(), plan, context);
-    if (request.json) {
-        QJsonArray items;
-        for (const RestoreItem& item : report.items) {
-            QJsonObject o = ConfigParamJson(item.param);
-            o.insert("state", StateName(item.state));
-            o.insert("detail", Q(RestoreItemDetailText(item)));
-            items.append(o);
-        }
-        result.insert("results", items);
-        PrintJson(result);
-    } else {
-        PrintOut(Q(RestoreReportText(report)));
+    QJsonArray items;
+    for (const RestoreItem& item : report.items) {
+        QJsonObject o = ConfigParamJson(item.param);
+        o.insert("state", StateName(item.state));
+        o.insert("detail", Q(RestoreItemDetailText(item, linkName)));
+        items.append(o);
     }
-    if (report.result == kConfigOk) return kExitDone;
-    return FailConfig(request, report.result, CliText("RestoreCommand", "恢复未完成（见上）"));
+    result.insert("results", items);
+    if (!request.json) PrintOut(Q(RestoreReportText(report, linkName)));
+    if (report.result != kConfigOk) {
+        if (request.json) HoldJsonResult(result);
+        return FailConfig(request, report.result, CliText("RestoreCommand", "恢复未完成（见上）"));
+    }
+    return Unapplied(request, report.unapplied, result);
 }
 
 }  // namespace tarvo::cli

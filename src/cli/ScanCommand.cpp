@@ -76,7 +76,7 @@ int RunScan(const CliRequest& request, SignalContext& context) {
     if (summary.modules == 0)
         return Fail(request, kExitModule,
                     CliText("ScanCommand", "未找到仪表（%1次探测）").arg(summary.probes), result);
-    if (request.json) PrintJson(result);
+    if (request.json) HoldJsonResult(result);
     return kExitDone;
 }
 

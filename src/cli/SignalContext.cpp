@@ -26,8 +26,13 @@ void Install(void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A hang-up (the ssh session or terminal gone) ends the run as SIGTERM
+    // does: what was recorded is kept.
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) sigaction(stop, &action, nullptr);
+    // A reader gone (`monitor | head -1`, a capture viewer closed) shows as
+    // a failed write instead of ending the process with the record unsaved.
+    action.sa_handler = handler == SIG_DFL ? SIG_DFL : SIG_IGN;
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 }  // namespace
@@ -56,7 +61,12 @@ void SignalContext::Report(const std::string& text, int step, int steps) {
 }
 
 bool SignalContext::Cancelled() const {
-    return signalCount.load() > 0;
+    if (signalCount.load() > 0) return true;
+    // Nobody reads the results any more: the run ends as if stopped, its
+    // files kept.
+    if (!OutputClosed()) return false;
+    if (TModbusMaster* master = abortTarget.load()) master->CancelForeground(true);
+    return true;
 }
 
 void SignalContext::SetMaster(TModbusMaster* master) {

@@ -1,8 +1,9 @@
 #pragma once
-// The command line's operation context: SIGINT and SIGTERM ask the running
-// operation to stop, and cancel the transaction under way, so a dead line
-// never holds the user for the whole time-out and retries. (No command-line
-// operation owes the module a clean-up transaction after a cancel.)
+// The command line's operation context: SIGINT, SIGTERM and SIGHUP ask the
+// running operation to stop, and cancel the transaction under way, so a dead
+// line never holds the user for the whole time-out and retries. (No
+// command-line operation owes the module a clean-up transaction after a
+// cancel.) A stdout nobody reads any more stops it too; SIGPIPE is ignored.
 
 #include "modbus/ModbusMaster.h"
 #include "module/OperationContext.h"

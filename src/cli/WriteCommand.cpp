@@ -54,12 +54,7 @@ int PlanWrites(const QStringList& arguments, std::vector<PlannedWrite>* writes, 
             *message = CliText("WriteCommand", "%1 是只读参数").arg(ParamLabel(write.ref));
             return kExitModule;
         }
-        if (ParseCellValue(write.ref.address, write.text.toStdString(), &write.value) !=
-            kCellValueOk) {
-            *message = QStringLiteral("%1: \"%2\" is not a value of this parameter")
-                           .arg(ParamLabel(write.ref), write.text);
-            return kExitUsage;
-        }
+        if (!ParamValueOf(write.ref, write.text, &write.value, message)) return kExitUsage;
         writes->push_back(write);
     }
     return kExitDone;
@@ -117,7 +112,8 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
             return Fail(
                 request, kExitModule,
                 CliText("WriteCommand", "写入%1失败：%2（已写入：%3）")
-                    .arg(ParamLabel(write.ref), QString::fromStdString(WriteFailureText(outcome)),
+                    .arg(ParamLabel(write.ref),
+                         QString::fromStdString(WriteFailureText(outcome, LinkName(request.line))),
                          NameList(done)));
         }
         const QString state = outcome.result == kWriteVerified ? QStringLiteral("verified")
@@ -135,7 +131,7 @@ int RunWrite(const CliRequest& request, SignalContext& context) {
                          .arg(2 * write.ref.address)
                          .arg(shown, WrittenText(outcome)));
     }
-    if (request.json) PrintJson(QJsonObject{{"parameters", results}});
+    if (request.json) HoldJsonResult(QJsonObject{{"parameters", results}});
     return kExitDone;
 }
 

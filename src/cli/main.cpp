@@ -15,19 +15,24 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tarvo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
 
+    const QStringList arguments = QCoreApplication::arguments();
     QString error;
-    const std::optional<tarvo::Language> language =
-        LanguageOption(QCoreApplication::arguments(), &error);
-    // Without --lang the environment decides, as for the window's first start.
-    tarvo::ApplyLanguage(language.value_or(tarvo::LanguageFromEnvironment()));
-    if (!error.isEmpty()) {
-        PrintErr(QStringLiteral("tarvo-cli: ") + error);
-        PrintErr(QStringLiteral("Try 'tarvo-cli --help'."));
-        return kExitUsage;
-    }
+    const std::optional<tarvo::Language> language = LanguageOption(arguments, &error);
+    // JSON is read by scripts: its values (page, row and option names,
+    // messages, a refused command line's too) are the catalogue's own Chinese
+    // whatever the language, so that the same command gives the same
+    // document. Without --lang the environment decides, as for the window's
+    // first start.
+    const bool json = JsonAsked(arguments);
+    tarvo::ApplyLanguage(json ? tarvo::Language::Chinese
+                              : language.value_or(tarvo::LanguageFromEnvironment()));
+    // A bad --lang is worded again now that the environment's language is in
+    // force.
+    if (!error.isEmpty()) LanguageOption(arguments, &error);
+    if (error.isEmpty()) error = InvalidUtf8Argument(argc, argv);
+    if (!error.isEmpty()) return UsageFailure(json, error);
     CliRequest request;
-    switch (ParseCommandLine(QCoreApplication::arguments(), qEnvironmentVariable("TARVO_CODE"),
-                             &request, &error)) {
+    switch (ParseCommandLine(arguments, qEnvironmentVariable("TARVO_CODE"), &request, &error)) {
         case ParseOutcome::Help:
             std::fputs(HelpText().toUtf8().constData(), stdout);
             return kExitDone;
@@ -35,16 +40,10 @@ int main(int argc, char* argv[]) {
             std::fputs(VersionText().toUtf8().constData(), stdout);
             return kExitDone;
         case ParseOutcome::UsageError:
-            PrintErr(QStringLiteral("tarvo-cli: ") + error);
-            PrintErr(QStringLiteral("Try 'tarvo-cli --help'."));
-            return kExitUsage;
+            return UsageFailure(json, error);
         case ParseOutcome::Run:
             break;
     }
-    // JSON is read by scripts: its values (page, row and option names,
-    // messages) are the catalogue's own Chinese whatever the language, so
-    // that the same command gives the same document.
-    if (request.json) tarvo::ApplyLanguage(tarvo::Language::Chinese);
     SignalContext context(request.verbose);
     return RunCommand(request, context);
 }

@@ -52,21 +52,37 @@ int64_t MeasurementRecorder::MonotonicMs() const {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool MeasurementRecorder::Start(const QString& path, const RecordingHeader& header) {
+bool MeasurementRecorder::Open(const QString& path, const KeepWaiting& keepWaiting) {
+    FileFailure failure;
+    const TargetKind kind = TargetKindOf(path, &failure);
+    stream_ = kind == TargetKind::Stream;
+    file_.setFileName(path);
+    // Unbuffered: each row goes to the system at once, and a failed write is
+    // seen at that row rather than at some later flush.
+    if (kind == TargetKind::File &&
+        file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return true;
+    if (kind == TargetKind::File) failure.reason = file_.errorString().toStdString();
+    if (stream_) {
+        const int fd = OpenStream(path, keepWaiting, &failure);
+        if (fd >= 0 && file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                  QFileDevice::AutoCloseHandle))
+            return true;
+    }
+    error_ = QCoreApplication::translate("MeasurementRecorder", "无法创建记录文件：%1")
+                 .arg(QString::fromStdString(failure.reason));
+    return false;
+}
+
+bool MeasurementRecorder::Start(const QString& path, const RecordingHeader& header,
+                                const KeepWaiting& keepWaiting) {
     Stop();
     error_.clear();
     rows_ = 0;
     committed_ = synced_ = 0;
     header_ = header;
     path_ = path;
-    file_.setFileName(path);
-    // Unbuffered: each row goes to the system at once, and a failed write is
-    // seen at that row rather than at some later flush.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        error_ = QCoreApplication::translate("MeasurementRecorder", "无法创建记录文件：%1")
-                     .arg(file_.errorString());
-        return false;
-    }
+    if (!Open(path, keepWaiting)) return false;
     const QDateTime start = Now();
     startMs_ = stopMs_ = lastSyncMs_ = MonotonicMs();
 
@@ -149,7 +165,8 @@ bool MeasurementRecorder::WriteAll(const std::string& text) {
 bool MeasurementRecorder::Sync() {
     lastSyncMs_ = MonotonicMs();
     synced_ = committed_;
-    if (::fdatasync(file_.handle()) != 0) {
+    // A pipe or a device has no disk to reach (fdatasync refuses it).
+    if (!stream_ && ::fdatasync(file_.handle()) != 0) {
         Fail(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
@@ -160,7 +177,7 @@ void MeasurementRecorder::Fail(const QString& what) {
     // A row cut short would be a corrupt last line; the file ends with the
     // last complete one instead.
     file_.unsetError();
-    file_.resize(committed_);
+    if (!stream_) file_.resize(committed_);
     file_.close();
     error_ = QCoreApplication::translate("MeasurementRecorder", "记录文件写入失败，记录已停止：%1")
                  .arg(what);
@@ -169,7 +186,7 @@ void MeasurementRecorder::Fail(const QString& what) {
 void MeasurementRecorder::Stop() {
     if (!Recording()) return;
     stopMs_ = MonotonicMs();
-    (void)::fdatasync(file_.handle());
+    if (!stream_) (void)::fdatasync(file_.handle());
     file_.close();
 }
 

@@ -9,7 +9,9 @@
 // crashed or killed process loses nothing) and the file is synced to the
 // disk at least once a second (a power loss loses at most that second). A
 // failed write (disk full, stick pulled) stops the recording: the file keeps
-// every complete row written before it, and ErrorText() says why.
+// every complete row written before it, and ErrorText() says why. A named
+// pipe or a character device is written as it is (neither truncated nor
+// synced); a socket and the like are refused.
 #include <QDateTime>
 #include <QFile>
 #include <QString>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "ReadMeasurementThread.h"
+#include "files/OutputTarget.h"
 
 namespace tarvo {
 
@@ -55,7 +58,9 @@ class MeasurementRecorder {
 
     // Creates (or replaces) `path` and writes the header block and the column
     // header. False, with the reason in ErrorText(), when that fails.
-    bool Start(const QString& path, const RecordingHeader& header);
+    // `keepWaiting`: for a named pipe without a reader yet.
+    bool Start(const QString& path, const RecordingHeader& header,
+               const KeepWaiting& keepWaiting = {});
     // Writes one row for `message`. False when not recording or when the
     // write failed; after a failure the recording has stopped.
     bool Append(const MeasurementMessage& message);
@@ -81,6 +86,7 @@ class MeasurementRecorder {
                           int64_t elapsedMs) const;
 
   private:
+    bool Open(const QString& path, const KeepWaiting& keepWaiting);
     bool WriteAll(const std::string& text);
     bool Sync();
     void Fail(const QString& what);
@@ -89,6 +95,7 @@ class MeasurementRecorder {
 
     RecorderClock clock_;
     QFile file_;
+    bool stream_ = false;  // a named pipe or a device: no sync, no truncation
     QString path_;
     RecordingHeader header_;
     int64_t rows_ = 0;

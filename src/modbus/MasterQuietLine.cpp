@@ -3,7 +3,10 @@
 // the line has been silent long enough, and every byte that arrives before
 // a request is sent is thrown away (and logged for a window's transaction),
 // as is what waits when the port is opened; a try that failed on bytes that
-// were no answer is sent again only once the line has fallen silent.
+// were no answer is sent again only once the line has fallen silent. On a
+// link that may hold a reply back for any time (RTU over TCP) no silence
+// proves it will not come: the link is made anew before the next request to
+// that module.
 #include <algorithm>
 #include <array>
 
@@ -46,6 +49,18 @@ bool TModbusMaster::WaitQuietLine() {
         port_->WaitReadable(std::clamp(static_cast<int>(left * 1000) + 1, 1, 4));
     }
     lineSuspect_ = replyDue_ = false;
+    // Same length, same function: a held reply to this module would pass for
+    // the answer to the next request. The silence above still covers a late
+    // reply on the gateway's serial line.
+    if (sameSlave && dueOnLink_ && port_->HoldsLateReplies()) return RenewLink();
+    return true;
+}
+
+bool TModbusMaster::RenewLink() {
+    dueOnLink_ = false;
+    // A failed renewal is a lost connection, which the fronts tell.
+    if (!port_->Renew()) return false;
+    RecordLinkEvent(LinkEvent::Renewed);
     return true;
 }
 
@@ -62,6 +77,15 @@ void TModbusMaster::AwaitGapSilence(uint32_t startTick) {
 }
 
 void TModbusMaster::DiscardInputOnOpen() {
+    // Nothing has been asked on this opening yet: a byte that comes before
+    // the first request is measured from the opening, not from a request of
+    // the old connection seconds ago, which would have the first request
+    // wait out that much silence (a gateway's "Device open failure" at every
+    // attempt while its device was away made it ten seconds).
+    lastSendAt_ = clock_->NowSeconds();
+    lateSeconds_ = 0;
+    // Nothing asked on the old connection can come on this one.
+    dueOnLink_ = false;
     // Whatever waits before the first request was meant for an earlier
     // program on this port (a reply to its cancelled request).
     std::array<uint8_t, 256> bytes;

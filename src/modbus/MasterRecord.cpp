@@ -44,6 +44,11 @@ int64_t TModbusMaster::TransactionWallMicrosAt(double seconds) {
     return Micros(seconds) + wallOffsetMicros_;
 }
 
+RecordLink TModbusMaster::LinkOfPort() const {
+    if (port_->DelimitsFrames()) return RecordLink::ModbusTcp;
+    return port_->HoldsLateReplies() ? RecordLink::RtuTcp : RecordLink::Serial;
+}
+
 void TModbusMaster::RecordValues(TransactionRecord* r) const {
     const int pairs = r->count / 2;
     if (IsPairWrite(r->function) && sends_ > 0) {
@@ -68,6 +73,7 @@ void TModbusMaster::RecordExchange(int32_t function, uint16_t start, uint16_t co
     r.count = count;
     r.result = result_;
     r.background = Background();
+    r.link = LinkOfPort();
     r.retries = sends_ > 0 ? static_cast<uint8_t>(sends_ - 1) : 0;
     const double at = sends_ > 0 ? firstSendAt_ : startedAt;
     r.monoMicros = Micros(at);
@@ -76,11 +82,22 @@ void TModbusMaster::RecordExchange(int32_t function, uint16_t start, uint16_t co
     if (replyComplete_ && sends_ > 0)
         r.responseMicros = static_cast<int32_t>(Micros(replyAt_ - lastSendAt_));
     // Exception codes share the result codes' space: only a checked reply
-    // with the exception bit carried the code.
-    if (replyChecked_ && (rxFrame_[1] & 0x80) && exceptionCode_ != 0 && result_ == exceptionCode_)
+    // with the exception bit carried the code (a gateway's two have results
+    // of their own).
+    if (replyChecked_ && (rxFrame_[1] & 0x80) && exceptionCode_ != 0 &&
+        (result_ == exceptionCode_ || IsGatewayResult(result_)))
         r.exception = static_cast<uint8_t>(exceptionCode_);
     RecordValues(&r);
-    record_.Write(r, txFrame_.data(), sends_ > 0 ? requestLength_ : 0, rawRx_.data(),
+    const uint8_t* request = txFrame_.data();
+    uint8_t masked[256];  // any request (its length is 8 bits); nothing allocated here
+    if (sends_ > 0 && SecretRequest()) {
+        std::memcpy(masked, request, requestLength_);
+        MaskSecret(masked, requestLength_);
+        request = masked;
+        r.masked = true;
+        std::fill(std::begin(r.values), std::end(r.values), 0.0f);
+    }
+    record_.Write(r, request, sends_ > 0 ? requestLength_ : 0, rawRx_.data(),
                   sends_ > 0 ? received_ : 0);
 }
 
@@ -91,6 +108,7 @@ void TModbusMaster::RecordDiscarded(const uint8_t* bytes, int count, int32_t fau
     r.slave = count > 0 ? bytes[0] : 0;
     r.result = fault;
     r.background = Background();
+    r.link = LinkOfPort();
     const double now = clock_->NowSeconds();
     r.monoMicros = Micros(now);
     r.wallMicros = TransactionWallMicrosAt(now);
@@ -105,6 +123,7 @@ void TModbusMaster::RecordLinkEvent(LinkEvent event, int32_t baudRate, int16_t l
     r.baudRate = baudRate;
     r.latencyMs = latencyMs;
     r.usbTty = usbTty;
+    r.link = LinkOfPort();
     const double now = clock_->NowSeconds();
     r.monoMicros = Micros(now);
     r.wallMicros = WallMicrosAt(now);

@@ -113,7 +113,7 @@ int32_t TModbusMaster::HandOver() {
     DiscardStaleInput();
     // Until a clean answer comes, this request's reply is due (a broadcast
     // gets none).
-    lineSuspect_ = replyDue_ = targetAddress_ != 0;
+    lineSuspect_ = replyDue_ = dueOnLink_ = targetAddress_ != 0;
     dueAddress_ = targetAddress_;
     dueTimeoutMs_ = timeoutMs_.load();
     const uint32_t start = clock_->TickMs();
@@ -219,7 +219,7 @@ int32_t TModbusMaster::CollectReply() {
     for (uint32_t now = start;;) {
         if (!port_->Active() || Stopping()) {
             state_ = kStateIdle;
-            result_ = port_->Active() ? StopResult() : kResultAborted;
+            result_ = port_->Active() ? StopResult() : kResultPortClosed;
             return -1;
         }
         if (result_ != kResultInProgress) return 0;  // complete, or left by SendRequest

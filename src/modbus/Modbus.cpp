@@ -64,14 +64,14 @@ bool ShapeOf(int32_t function, uint16_t start, uint16_t count, RequestShape* sha
     return true;
 }
 
+}  // namespace
+
 // An exception reply without a code would otherwise read as success.
 int32_t ExceptionResult(int32_t code) {
     if (code == kExceptionGatewayPath) return kResultGatewayNoPath;
     if (code == kExceptionGatewayTarget) return kResultGatewayNoAnswer;
     return code != 0 ? code : kResultBadFormat;
 }
-
-}  // namespace
 
 TMODBUS::TMODBUS(ISerialPort* port, uint16_t rxCapacity, uint16_t txCapacity, IClock* clock)
     : ownClock_(clock ? nullptr : std::make_unique<SystemClock>()),

@@ -41,7 +41,7 @@ enum : int32_t {
 enum : int32_t {
     kResultOk = 0,
     kResultUnsupported = 1,
-    kResultAborted = 4,  // the closing window's abort flag, or the port closed while waiting
+    kResultAborted = 4,  // the closing window's abort flag
     kResultWrongFunction = 11,
     kResultWrongSlave = 12,
     kResultBadLength = 13,
@@ -49,6 +49,8 @@ enum : int32_t {
     kResultCrc = 15,
     kResultTimeout = 16,
     kResultInProgress = 100,
+    // The port is not open, or closed while the transaction waited: a
+    // gateway ended its connection.
     kResultPortClosed = 200,
     // The user cancelled the operation (CancelForeground) before the request
     // went out. Above 255, so no exception code a module sends can ever read
@@ -73,6 +75,10 @@ constexpr int32_t kExceptionGatewayTarget = 0x0B;
 constexpr bool IsGatewayResult(int32_t result) {
     return result == kResultGatewayNoPath || result == kResultGatewayNoAnswer;
 }
+
+// The result of an exception reply carrying `code` (a gateway's codes have
+// results of their own; a code of 0 is a malformed reply).
+int32_t ExceptionResult(int32_t code);
 
 constexpr bool IsCancelResult(int32_t result) {
     return result == kResultCancelled || result == kResultCancelledUnanswered;
@@ -105,6 +111,8 @@ class TMODBUS {
                        uint8_t byteSize, uint8_t stopBits, uint8_t parity);
     // The operating system's reason for the last failed OpenPort, in plain words.
     const std::string& LastPortError() const;
+    // The device opened last ("/dev/ttyUSB0", a gateway's "tcp://HOST:PORT").
+    const std::string& Device() const { return device_; }
     void DelayMs(int32_t ms);
     void SetTimeout(uint16_t ms);
 
@@ -177,6 +185,7 @@ class TMODBUS {
     // times + 1 ms, at least the delay-before-send setting.
     uint8_t interFrameGapMs_ = 0;
     std::string lastPortError_;
+    std::string device_;
 
   private:
     int32_t CloseForReopen();

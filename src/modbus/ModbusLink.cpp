@@ -70,6 +70,7 @@ int32_t TMODBUS::OpenDevice(const std::string& device, uint32_t baudRate,
     // A gateway's connection is made within the time-out, and a cancel ends it.
     settings.openTimeoutMs = timeoutMs_.load();
     settings.openCancelled = [this] { return OpeningStopped(); };
+    device_ = device;
     std::string error;
     if (!port_->Open(settings, &error)) {
         lastPortError_ = error.empty() ? "The port could not be opened" : error;

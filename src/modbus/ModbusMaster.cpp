@@ -30,7 +30,8 @@ TModbusMaster::~TModbusMaster() = default;
 void TModbusMaster::SetLogTarget(ILogSink* log) {
     log_ = log;
 }
-void TModbusMaster::SetResultWording(std::function<std::string(int32_t)> words) {
+void TModbusMaster::SetResultWording(
+    std::function<std::string(int32_t, const std::string&)> words) {
     resultWords_ = std::move(words);
 }
 void TModbusMaster::SetAbort(bool flag) {

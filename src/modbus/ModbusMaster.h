@@ -32,9 +32,17 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
 
     void SetLogTarget(ILogSink* log);
     // Words a failed result for the log's red line (a front's texts, which
-    // know the gateway's results); empty: ResultText. Set before the master
-    // is used from other threads.
-    void SetResultWording(std::function<std::string(int32_t)> words);
+    // know the gateway's results), given the device the port was opened on
+    // (Device()); empty: ResultText. Set before the master is used from
+    // other threads.
+    void SetResultWording(std::function<std::string(int32_t, const std::string&)> words);
+    // Values written to register `reg` (functions 102 and 16) are secret: an
+    // access code. The log shows their bytes (and the CRC, which would give
+    // them away) as "**"; the record keeps them zeroed, its CRC made again,
+    // marked `masked`. A value equal to `shown` (the status query key, which
+    // is no secret) stays as it is. Set before the master is used from other
+    // threads.
+    void SetSecretRegister(uint16_t reg, float shown);
     void SetAbort(bool flag);
     // While set, a foreground transaction under way ends at its next wait
     // slice (a few ms) with kResultCancelled, or kResultCancelledUnanswered
@@ -88,6 +96,13 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // request goes again; kResultOk for bytes that came unasked (late).
     void RecordDiscarded(const uint8_t* bytes, int count, int32_t fault = kResultOk);
     void RecordValues(TransactionRecord* record) const;
+    // Whether the request built carries a secret value (SetSecretRegister).
+    bool SecretRequest() const;
+    // `frame` (the request, `length` bytes) with its secret value zeroed and
+    // its CRC made again.
+    static void MaskSecret(uint8_t* frame, int length);
+    // The kind of link the port is, as entries say it.
+    RecordLink LinkOfPort() const;
     // The wall-clock time of the master's monotonic `seconds`, µs since 1970.
     int64_t WallMicrosAt(double seconds);
     // The same for a transaction's own stamps (one thread at a time): the
@@ -123,6 +138,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     int32_t HandOver();
     int32_t PutFrameOnLine(uint32_t startTick);
     bool WaitQuietLine();
+    // Makes a link that may hold replies back anew; false when it failed
+    // (the port is closed then).
+    bool RenewLink();
     void DiscardStaleInput();
     void NoteLateReply(double sentAt);
     void LogDiscarded(const uint8_t* bytes, int count);
@@ -137,7 +155,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
                      uint16_t count);
 
     ILogSink* log_;  // not owned; the log window's visibility comes with it
-    std::function<std::string(int32_t)> resultWords_;
+    std::function<std::string(int32_t, const std::string&)> resultWords_;
+    int32_t secretRegister_ = -1;  // none
+    float secretShown_ = 0.0f;
     uint32_t logLineLimit_;
     std::string statusText_;
     IStatusPanel* panel_;  // not owned
@@ -154,7 +174,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // A request went unanswered (time-out, re-send): its reply may still
     // arrive, so the silence demanded is its time-out plus lateSeconds_.
     bool replyDue_ = false;
-    uint8_t dueAddress_ = 0;        // the slave whose reply is due
+    uint8_t dueAddress_ = 0;  // the slave whose reply is due
+    // It was asked for on the connection in use (not one closed since).
+    bool dueOnLink_ = false;
     double lateSeconds_ = 0;        // longest lateness of a reply seen since the last clean one
     double firstSendAt_ = 0;        // seconds, first attempt of the current transaction
     double lastSendAt_ = 0;         // seconds, the latest request put on the line

@@ -1,20 +1,20 @@
 #pragma once
 // Statistics of a session's record: entries counted by outcome, and the
-// response times of polling and of foreground work as percentiles. Times go
-// into 0.1 ms buckets up to 10 s (beyond that into the last), so adding an
-// entry costs nothing and a percentile is the 0.1 ms step at or below it;
-// the maximum is exact.
+// response times of polling, of foreground work and of exchanges a line
+// monitor heard as percentiles. Times go into 0.1 ms steps up to 10 s
+// (beyond that into the last), so adding an entry costs nothing and a
+// percentile is the 0.1 ms step at or below it; the maximum is exact.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "TimeHistogram.h"
 #include "TransactionRecord.h"
 
 namespace tarvo {
 
-enum class RecordClass : uint8_t { Polling, Foreground };
+enum class RecordClass : uint8_t { Polling, Foreground, Heard };
 
 class RecordStats {
   public:
@@ -24,7 +24,7 @@ class RecordStats {
     void Clear();
 
     long Count(RecordOutcome outcome) const { return counts_[static_cast<size_t>(outcome)]; }
-    // Transactions (no link events) counted, both classes.
+    // Transactions (no link events) counted, all classes.
     long Transactions() const;
     // Response times known in `kind`.
     long Timed(RecordClass kind) const;
@@ -34,14 +34,10 @@ class RecordStats {
     double MaxMs(RecordClass kind) const;
 
   private:
-    static constexpr size_t kBuckets = 100001;  // 0.1 ms each, the last for 10 s and more
-    struct Times {
-        std::vector<uint32_t> buckets;
-        long count = 0;
-        int32_t maxMicros = kNoTime;
-    };
+    static constexpr int32_t kStepMicros = 100;
+    static constexpr int32_t kBoundMicros = 10000000;
     std::array<long, static_cast<size_t>(RecordOutcome::Event) + 1> counts_{};
-    std::array<Times, 2> times_;
+    std::array<TimeHistogram, 3> times_;
 };
 
 }  // namespace tarvo

@@ -26,7 +26,24 @@ enum class LinkEvent : uint8_t {
     PortReturned,
     Reconnecting,  // a network link lost its connection and tries again
     Reconnected,
+    // A gateway's connection made anew after an unanswered request, so that
+    // its reply, held back somewhere, cannot come in for the next one's.
+    Renewed,
+    // A line monitor began (baudRate and latencyMs as for PortOpened) and
+    // ended listening to a line another master drives.
+    ListenStarted,
+    ListenStopped,
 };
+
+// What an entry went over: the frames it keeps are RTU frames in every case,
+// but a Modbus TCP link put no CRC on the wire (the master's frames get one
+// computed for them).
+enum class RecordLink : uint8_t { Serial, RtuTcp, ModbusTcp };
+
+// What a line monitor heard on a line another master drives: a request and
+// its reply, a request nobody answered, a reply to no request it heard, or
+// bytes that make no frame. The master's own entries are NotHeard.
+enum class HeardAs : uint8_t { NotHeard, Exchange, RequestOnly, ReplyOnly, Noise };
 
 // How a record ended, for filters, statistics and the fronts' texts.
 enum class RecordOutcome : uint8_t {
@@ -36,9 +53,16 @@ enum class RecordOutcome : uint8_t {
     FrameError,  // a complete reply of the wrong length, function, slave or format
     Exception,   // the module answered with an exception code
     LateDiscarded,
-    Cancelled,  // "取消", or the closing window's abort
-    Other,      // nothing sent (port closed, request refused)
-    Event,      // a link event
+    Cancelled,        // "取消"
+    Ended,            // cut by the end of the run (the closing window's abort)
+    LinkClosed,       // the port was closed, or a gateway ended its connection
+    GatewayNoPath,    // a gateway's exception 0x0A: it cannot reach the module
+    GatewayNoAnswer,  // a gateway's exception 0x0B: the module behind it is silent
+    Other,            // nothing sent (request refused)
+    NoReply,          // heard: a request nobody answered
+    NoRequest,        // heard: a reply to no request heard
+    Noise,            // heard: bytes that make no frame
+    Event,            // a link event
 };
 
 // Values kept in the entry itself: a live-value poll of a module with eight
@@ -66,6 +90,11 @@ struct TransactionRecord {
     RecordKind kind = RecordKind::Transaction;
     LinkEvent event = LinkEvent::None;
     bool background = false;  // the polling thread's
+    // A secret value written (an access code): `values` and the request's
+    // value bytes are zeroed, its CRC made again.
+    bool masked = false;
+    RecordLink link = RecordLink::Serial;
+    HeardAs heard = HeardAs::NotHeard;
     // Link events: the rate a port was opened at and its USB converter's
     // latency timer (ms, kNoTime when it has none) and ttyUSB number (-1).
     int32_t baudRate = 0;

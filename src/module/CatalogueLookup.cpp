@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "paramdb/CatalogueLanguage.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -17,6 +18,11 @@ int ScaleDecimals(const ParamDescriptor& row) {
 
 double Scaled(const ParamDescriptor& row, int32_t stored) {
     return stored / std::pow(10.0, ScaleDecimals(row));
+}
+
+std::string InForce(const char* text) {
+    const char* shown = CatalogueText(text);
+    return std::string(shown, strnlen(shown, kTextSize));
 }
 
 }  // namespace
@@ -33,6 +39,14 @@ CatalogueRow FindCatalogueRow(int32_t firmware, int32_t address) {
         }
     }
     return {};
+}
+
+bool CatalogueNames(int32_t firmware, int32_t address, std::string* page, std::string* name) {
+    const CatalogueRow found = FindCatalogueRow(firmware, address);
+    if (found.row == nullptr) return false;
+    *page = InForce(found.group->name);
+    *name = InForce(found.row->name);
+    return true;
 }
 
 double CatalogueRowMinimum(const ParamDescriptor& row) {

@@ -19,6 +19,12 @@ struct CatalogueRow {
 // The row holding `address` in the catalogue of `firmware`; both null when none.
 CatalogueRow FindCatalogueRow(int32_t firmware, int32_t address);
 
+// The page and row names of `address` in the catalogue of `firmware`, in the
+// language in force, as the pages show them: what a front names a file's
+// parameter by, whatever language the file was saved in. False (names
+// untouched) when that catalogue has no such address.
+bool CatalogueNames(int32_t firmware, int32_t address, std::string* page, std::string* name);
+
 // The row's lowest and highest value as the module holds it (the catalogue
 // writes real limits in units of the row's decimals).
 double CatalogueRowMinimum(const ParamDescriptor& row);

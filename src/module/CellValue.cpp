@@ -145,6 +145,11 @@ bool OptionAnswersTo(const RowRef& ref, int option, std::string_view text) {
            (english != nullptr && Trim(english) == text);
 }
 
+std::string_view WithoutDashes(std::string_view text) {
+    while (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    return text;
+}
+
 bool ParseOption(const RowRef& ref, std::string_view text, float* value) {
     const int count = OptionCount(ref);
     for (int option = 0; option < count; ++option) {
@@ -153,7 +158,19 @@ bool ParseOption(const RowRef& ref, std::string_view text, float* value) {
             return true;
         }
     }
-    return false;
+    // The leading dashes only pad a text to the module's four-character
+    // display ("---K", "-OFF"): "K" names that option too, when no other
+    // option of the row reads the same without them.
+    const std::string_view bare = WithoutDashes(text);
+    int found = -1;
+    for (int option = 0; option < count && !bare.empty(); ++option) {
+        if (WithoutDashes(Trim(OptionTextAt(ref, option))) != bare) continue;
+        if (found >= 0) return false;
+        found = option;
+    }
+    if (found < 0) return false;
+    *value = static_cast<float>(found);
+    return true;
 }
 
 }  // namespace

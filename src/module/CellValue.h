@@ -34,8 +34,10 @@ constexpr int32_t kCellValueInvalid = -1;
 
 // The value to write for the cell text of parameter `address`: a whole number
 // for integer rows, a finite number for real rows, the position of one of the
-// options for enumeration rows (its text in either language). The row's minimum and maximum are not
-// checked: the module decides. kCellValueInvalid (and `value` untouched) otherwise.
+// options for enumeration rows (its text in either language, or that text
+// without the leading dashes that pad it to the display: "K" for "---K").
+// The row's minimum and maximum are not checked here (ParamValueOutsideRange
+// does). kCellValueInvalid (and `value` untouched) otherwise.
 int32_t ParseCellValue(int32_t address, const std::string& text, float* value);
 
 }  // namespace tarvo

@@ -1,5 +1,8 @@
 #include "ConfigCompare.h"
 
+#include "CatalogueLookup.h"
+#include "paramdb/ParamDb.h"
+
 namespace tarvo {
 namespace {
 
@@ -49,6 +52,19 @@ std::vector<ConfigDifference> CompareConfigs(const ConfigSnapshot& left,
     }
     for (const ConfigParam& b : right.params) {
         if (left.Find(b.address) == nullptr) differences.push_back(OneSided(b, false));
+    }
+    return differences;
+}
+
+std::vector<ConfigDifference> CompareModuleWithFile(const ConfigSnapshot& module,
+                                                    const ConfigSnapshot& file) {
+    std::vector<ConfigDifference> differences = CompareConfigs(module, file);
+    for (ConfigDifference& d : differences) {
+        if (d.inLeft) continue;
+        CatalogueNames(file.firmware, d.address, &d.group, &d.name);
+        uint8_t row = 0;
+        const uint8_t group = ParamFindAddress(d.address, &row);
+        d.leftUnreadable = group != 0 && ParamRowLevel(group, row) > ParamAccessLevel();
     }
     return differences;
 }

@@ -16,6 +16,9 @@ struct ConfigDifference {
     int32_t address = 0;
     bool inLeft = false;
     bool inRight = false;
+    // Not in the left (the module) because the access level in force does
+    // not admit reading it (CompareModuleWithFile).
+    bool leftUnreadable = false;
     std::string leftText;  // as its page shows it; empty when absent (inLeft false)
     std::string rightText;
 };
@@ -25,5 +28,12 @@ struct ConfigDifference {
 // enumerations), whatever the decimals shown.
 std::vector<ConfigDifference> CompareConfigs(const ConfigSnapshot& left,
                                              const ConfigSnapshot& right);
+
+// The module read now against a file: as CompareConfigs, with the file's
+// parameters named by its catalogue in the language in force, and those the
+// module's access level does not admit marked leftUnreadable. The parameter
+// index must be the module's.
+std::vector<ConfigDifference> CompareModuleWithFile(const ConfigSnapshot& module,
+                                                    const ConfigSnapshot& file);
 
 }  // namespace tarvo

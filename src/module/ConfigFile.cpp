@@ -13,7 +13,7 @@
 #include "CatalogueLookup.h"
 #include "CellValue.h"
 #include "JsonFieldReader.h"
-#include "WholeFile.h"
+#include "files/WholeFile.h"
 
 namespace tarvo {
 namespace {

@@ -8,9 +8,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include "files/FileFailure.h"
 #include "module/ConfigFileProblem.h"
 #include "module/ConfigTypes.h"
-#include "module/FileFailure.h"
 
 namespace tarvo {
 

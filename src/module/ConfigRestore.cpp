@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CatalogueLookup.h"
 #include "ConfigValueRange.h"
 #include "OperationProgress.h"
 #include "paramdb/ParamDb.h"
@@ -35,8 +36,9 @@ bool IsBackupCommand(uint8_t group, uint8_t row) {
            (ParamRowAttributes(group, row) & kAttrSwitch) != 0;
 }
 
-// Why a differing parameter is not written; false when it is.
-bool SkipReasonOf(const ConfigParam& file, const ConfigParam& module, const RestoreOptions& options,
+// Why a parameter of the file is not written; false when it is. `module`:
+// the module's value read now, null when it could not be read.
+bool SkipReasonOf(const ConfigParam& file, const ConfigParam* module, const RestoreOptions& options,
                   SkipReason* reason) {
     uint8_t row = 0;
     const uint8_t group = ParamFindAddress(file.address, &row);
@@ -45,12 +47,13 @@ bool SkipReasonOf(const ConfigParam& file, const ConfigParam& module, const Rest
         return true;
     };
     if (group == 0) return skip(SkipKind::NotInModule);
-    if (module.hidden || file.hidden) return skip(SkipKind::Hidden);
-    if (module.readOnly || file.readOnly) return skip(SkipKind::ReadOnly);
+    if ((module && module->hidden) || file.hidden) return skip(SkipKind::Hidden);
+    if ((module && module->readOnly) || file.readOnly) return skip(SkipKind::ReadOnly);
     if (IsBackupCommand(group, row)) return skip(SkipKind::BackupCommand);
     if (CaliChannelOfAddress(file.address) >= 0 && !options.includeCalibration)
         return skip(SkipKind::Calibration);
     if (ParamRowLevel(group, row) > ParamAccessLevel()) return skip(SkipKind::AboveLevel);
+    if (module == nullptr) return skip(SkipKind::NotReadable);
     // A module may hold a value outside its range (so a file may carry one),
     // but none is ever sent.
     if (const ParamDescriptor* descriptor = ParamRowDescriptor(group, row)) {
@@ -58,6 +61,14 @@ bool SkipReasonOf(const ConfigParam& file, const ConfigParam& module, const Rest
         if (reason->range.kind != RangeKind::Within) return skip(SkipKind::OutOfRange);
     }
     return false;
+}
+
+// The file's parameter as the fronts show it: named by the catalogue in the
+// language in force, not by the words the file was saved with.
+ConfigParam Named(const ConfigParam& param, int32_t firmware) {
+    ConfigParam named = param;
+    CatalogueNames(firmware, param.address, &named.group, &named.name);
+    return named;
 }
 
 void ApplyLineChange(const ConfigParam& param, BusLine* line, uint8_t* address) {
@@ -115,15 +126,12 @@ RestorePlan PlanRestore(const ConfigSnapshot& file, const ConfigSnapshot& module
     }
 
     std::vector<RestoreWrite> linkWrites;
-    for (const ConfigParam& wanted : file.params) {
+    for (const ConfigParam& given : file.params) {
+        const ConfigParam wanted = Named(given, file.firmware);
         const ConfigParam* now = module.Find(wanted.address);
-        if (now == nullptr) {
-            plan.skipped.push_back({wanted, {}, {SkipKind::NotReadable, {}}});
-            continue;
-        }
-        if (ConfigParamWireValue(wanted) == ConfigParamWireValue(*now)) continue;
-        if (SkipReason reason; SkipReasonOf(wanted, *now, options, &reason)) {
-            plan.skipped.push_back({wanted, now->text, reason});
+        if (now != nullptr && ConfigParamWireValue(wanted) == ConfigParamWireValue(*now)) continue;
+        if (SkipReason reason; SkipReasonOf(wanted, now, options, &reason)) {
+            plan.skipped.push_back({wanted, now ? now->text : std::string(), reason});
             continue;
         }
         RestoreWrite write{wanted, now->text, ParamCutsLink(wanted.address)};
@@ -157,6 +165,28 @@ int32_t PrepareRestore(const ModuleLink& link, const ModuleInfo& info, const Bus
     return kConfigOk;
 }
 
+bool SkipLeavesValueUnapplied(const SkipReason& reason) {
+    switch (reason.kind) {
+        case SkipKind::Hidden:
+        case SkipKind::ReadOnly:
+        case SkipKind::BackupCommand:
+        case SkipKind::Calibration:
+            return false;
+        case SkipKind::NotReadable:
+        case SkipKind::NotInModule:
+        case SkipKind::AboveLevel:
+        case SkipKind::OutOfRange:
+            break;
+    }
+    return true;
+}
+
+int UnappliedCount(const RestorePlan& plan) {
+    return static_cast<int>(std::count_if(
+        plan.skipped.begin(), plan.skipped.end(),
+        [](const RestoreSkip& skip) { return SkipLeavesValueUnapplied(skip.reason); }));
+}
+
 int RestoreReport::Count(WriteState state) const {
     return static_cast<int>(std::count_if(items.begin(), items.end(),
                                           [&](const RestoreItem& i) { return i.state == state; }));
@@ -165,6 +195,7 @@ int RestoreReport::Count(WriteState state) const {
 RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
                              IOperationContext& context) {
     RestoreReport report;
+    report.unapplied = UnappliedCount(plan);
     for (const RestoreWrite& write : plan.writes)
         report.items.push_back({write.param, WriteState::Pending, {}});
     const int steps = static_cast<int>(plan.writes.size());

@@ -6,8 +6,9 @@
 // first failure.
 //
 // Rules: a file of another model or catalogue is refused; another firmware of
-// the same catalogue only warns. Only parameters whose values differ are
-// written, and only writable ones: never read-only or hidden rows, never the
+// the same catalogue only warns. Parameters are named by the catalogue in
+// the language in force. Only parameters whose values differ are written,
+// and only writable ones: never read-only or hidden rows, never the
 // command rows of the backup page (save/restore backups, defaults, reset),
 // never rows above the current access level, never a value outside the row's
 // range or options (the skip names the value and the range), the calibration
@@ -42,7 +43,7 @@ struct RestoreWrite {
 
 // Why a differing parameter is not written.
 enum class SkipKind {
-    NotReadable,  // the module read now has no such parameter (or not at this level)
+    NotReadable,  // the module read now has no such parameter (a page it lacks)
     NotInModule,  // the module's parameter index has no such address
     Hidden,
     ReadOnly,
@@ -144,9 +145,21 @@ struct RestoreItem {
 struct RestoreReport {
     int32_t result = kConfigOk;      // kConfigOk, kConfigWriteFailed or kConfigCancelled
     std::vector<RestoreItem> items;  // one per planned write, in plan order
+    int unapplied = 0;               // the plan's UnappliedCount
 
     int Count(WriteState state) const;
+    // Every write done, but values of the file were left unapplied.
+    bool Partial() const { return result == kConfigOk && unapplied > 0; }
 };
+
+// Whether a skip leaves a value of the file unapplied that the restore was
+// to apply (a value out of range, a row above the access level or one the
+// module lacks); the skips by design (read-only and hidden rows, the backup
+// page's commands, calibration data not asked for) do not.
+bool SkipLeavesValueUnapplied(const SkipReason& reason);
+// The skips of `plan` that leave a value unapplied: a restore that writes
+// everything else is still partial.
+int UnappliedCount(const RestorePlan& plan);
 
 // Carries out `plan` (not refused). Each write is preceded by the access
 // code, and read back unless it cuts the link. Stops at the first failure or

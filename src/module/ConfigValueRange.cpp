@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CatalogueLookup.h"
+#include "paramdb/ParamDb.h"
 
 namespace tarvo {
 namespace {
@@ -33,6 +34,17 @@ RangeProblem ValueOutsideRange(const ConfigParam& param, const ParamDescriptor& 
     problem.low = low;
     problem.high = high;
     return problem;
+}
+
+RangeProblem ParamValueOutsideRange(int32_t address, float value) {
+    uint8_t row = 0;
+    const uint8_t group = ParamFindAddress(address, &row);
+    const ParamDescriptor* descriptor = group != 0 ? ParamRowDescriptor(group, row) : nullptr;
+    if (descriptor == nullptr) return {};
+    ConfigParam param;
+    param.address = address;
+    param.value = value;
+    return ValueOutsideRange(param, *descriptor);
 }
 
 }  // namespace tarvo

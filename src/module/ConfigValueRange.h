@@ -27,4 +27,10 @@ struct RangeProblem {
 // value at an edge is within however its decimal text rounds.
 RangeProblem ValueOutsideRange(const ConfigParam& param, const ParamDescriptor& row);
 
+// The same for `value` (a cell's value: an option number or natural units,
+// ParseCellValue) of the parameter at `address` in the parameter index, as
+// a write is judged before it is sent; Within when the index has no such
+// row.
+RangeProblem ParamValueOutsideRange(int32_t address, float value);
+
 }  // namespace tarvo

@@ -1,5 +1,8 @@
 #include "LineMaster.h"
 
+#include "ParamTransfer.h"
+#include "ValueConversion.h"
+#include "paramdb/ParamDb.h"
 #include "serial/ConverterLatency.h"
 #include "serial/PortNames.h"
 
@@ -14,9 +17,13 @@ constexpr int32_t kSettleMs = 10;
 
 std::unique_ptr<TModbusMaster> MakeModuleMaster(ISerialPort* port, IStatusPanel* panel,
                                                 ILogSink* log) {
-    return std::make_unique<TModbusMaster>(port, panel, kMasterFrameCapacity, kMasterFrameCapacity,
-                                           kMasterLogLineLimit, log, nullptr,
-                                           kModuleRecordCapacity);
+    auto master =
+        std::make_unique<TModbusMaster>(port, panel, kMasterFrameCapacity, kMasterFrameCapacity,
+                                        kMasterLogLineLimit, log, nullptr, kModuleRecordCapacity);
+    // The access code goes into no log, record or export; the status query
+    // key, which every module of the family answers to, is no secret.
+    master->SetSecretRegister(kKeyRegister, KeyValue(StatusQueryKey()));
+    return master;
 }
 
 std::string LineDevice(const std::string& port) {

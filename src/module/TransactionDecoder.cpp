@@ -198,6 +198,18 @@ std::vector<DecodedValue> TransactionDecoder::Decode(const TransactionRecord& re
                                                      const std::vector<uint8_t>* reply) const {
     std::vector<DecodedValue> decoded;
     if (record.kind != RecordKind::Transaction) return decoded;
+    // Function 6 writes one plain 16-bit register (another master's; the
+    // module's values go in pairs).
+    if (record.function == 6 && record.count == 1) {
+        DecodedValue v;
+        v.reg = record.start;
+        if (record.valueCount > 0) {
+            v.hasValue = true;
+            v.text = std::to_string(static_cast<long>(record.values[0]));
+        }
+        decoded.push_back(v);
+        return decoded;
+    }
     const bool pairs =
         record.function == 3 || record.function == 4 || IsParamFunction(record.function);
     const int count = pairs ? record.count / 2 : 0;
@@ -210,6 +222,9 @@ std::vector<DecodedValue> TransactionDecoder::Decode(const TransactionRecord& re
     for (int i = 0; i < count; ++i) {
         decoded.push_back(Named(record, i, statusWords));
         if (i < static_cast<int>(values.size())) Describe(&decoded.back(), values[i], statusWords);
+        // The master kept the access code out of the entry.
+        if (record.masked && decoded.back().meaning == RegisterMeaning::Key)
+            decoded.back().text = kMaskedValue;
     }
     return decoded;
 }

@@ -30,6 +30,9 @@ enum class RegisterMeaning : uint8_t {
     Identity,     // the identity text
 };
 
+// What an access code reads as wherever an entry is shown or exported.
+constexpr char kMaskedValue[] = "****";
+
 struct DecodedValue {
     RegisterMeaning meaning = RegisterMeaning::Register;
     uint16_t reg = 0;     // first register (as the pages show a parameter's address)
@@ -58,7 +61,8 @@ class TransactionDecoder {
     // constructor; read on the thread that owns the index.
     static std::vector<uint8_t> IndexDecimals();
 
-    // One entry per 32-bit value (register pair) of a transaction, with the
+    // One entry per 32-bit value (register pair) of a transaction (the one
+    // 16-bit register of a function-6 write another master sent), with the
     // values of `reply` (the record's reply frame) when given, else those
     // the entry keeps. `statusWords`: a read right after the status query key.
     std::vector<DecodedValue> Decode(const TransactionRecord& record, bool statusWords,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "GatewayGreeting.h"
 #include "TcpConnect.h"
 
 namespace tarvo {
@@ -21,7 +22,7 @@ GatewayProbe::~GatewayProbe() {
 
 void GatewayProbe::Start(const std::string& host, uint16_t port) {
     Stop();
-    accepted_ = false;
+    found_ = Finding::None;
     stop_ = false;
     thread_ = std::thread([this, host, port] { Run(host, port); });
 }
@@ -44,8 +45,9 @@ void GatewayProbe::Run(std::string host, uint16_t port) {
         std::string error;
         const int fd = ConnectTcp(host, port, kProbeTimeoutMs, stopping, &error);
         if (fd >= 0) {
+            const bool closed = AwaitGatewayGreeting(fd, kGreetingMs).closed;
             ::close(fd);
-            accepted_ = true;
+            found_ = closed ? Finding::ClosedAtOnce : Finding::Accepted;
             return;
         }
         std::unique_lock lock(mutex_);

@@ -34,6 +34,11 @@ class LinkPort : public ISerialPort {
         return Current()->ReadDiscarded(buffer, length);
     }
     bool DelimitsFrames() const override { return Current()->DelimitsFrames(); }
+    bool HoldsLateReplies() const override { return Current()->HoldsLateReplies(); }
+    bool Renew() override { return Current()->Renew(); }
+    const std::vector<uint8_t>& WireFrame(bool request) const override {
+        return Current()->WireFrame(request);
+    }
 
   private:
     ISerialPort* Current() const { return current_.load(); }

@@ -69,22 +69,19 @@ EndpointProblem ParseHostPort(const std::string& text, std::string* host, uint16
     std::string portText;
     if (!text.empty() && text.front() == '[') {
         const size_t close = text.find(']');
-        if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
-            return EndpointProblem::BadPort;
+        if (close == std::string::npos) return EndpointProblem::Ipv6WithoutBrackets;
+        if (close + 1 < text.size() && text[close + 1] != ':') return EndpointProblem::BadPort;
         name = text.substr(1, close - 1);
-        portText = text.substr(close + 2);
+        portText = close + 2 <= text.size() ? text.substr(close + 2) : std::string();
     } else {
         const size_t colon = text.rfind(':');
-        if (colon == std::string::npos) {
-            name = text;
-        } else {
-            name = text.substr(0, colon);
-            portText = text.substr(colon + 1);
-        }
+        name = text.substr(0, colon);
+        if (colon != std::string::npos) portText = text.substr(colon + 1);
         // An IPv6 address with a port must be written in brackets.
-        if (name.find(':') != std::string::npos) return EndpointProblem::BadPort;
+        if (name.find(':') != std::string::npos) return EndpointProblem::Ipv6WithoutBrackets;
     }
     if (const EndpointProblem p = CheckHost(name); p != EndpointProblem::None) return p;
+    if (portText.empty()) return EndpointProblem::NoPort;
     if (!ParsePort(portText, port)) return EndpointProblem::BadPort;
     *host = name;
     return EndpointProblem::None;

@@ -27,7 +27,15 @@ bool ParseEndpointDevice(const std::string& device, NetEndpoint* endpoint);
 // "HOST:PORT", "[v6]:PORT" for an IPv6 address.
 std::string HostPortText(const std::string& host, uint16_t port);
 
-enum class EndpointProblem : uint8_t { None, EmptyHost, HostWithSpace, HostTooLong, BadPort };
+enum class EndpointProblem : uint8_t {
+    None,
+    EmptyHost,
+    HostWithSpace,
+    HostTooLong,
+    BadPort,
+    NoPort,               // no ":PORT" after the host
+    Ipv6WithoutBrackets,  // "::1:4001": which colon starts the port?
+};
 
 // What is wrong with a host as typed (a name or an address; brackets around
 // an IPv6 address are taken off by ParseHostPort, not here).

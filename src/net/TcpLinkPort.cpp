@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "GatewayGreeting.h"
 #include "MbapCodec.h"
 #include "TcpConnect.h"
 
@@ -28,6 +29,36 @@ TcpLinkPort::~TcpLinkPort() {
     Close();
 }
 
+namespace {
+
+// A connection the gateway closes at once (busy with another client, its
+// device away) is no connection: its words are kept as the reason.
+int ConnectGreeted(const NetEndpoint& endpoint, int timeoutMs,
+                   const std::function<bool()>& cancelled, std::string* error) {
+    const int fd = ConnectTcp(endpoint.host, endpoint.port, timeoutMs, cancelled, error);
+    if (fd < 0) return -1;
+    const GatewayGreeting greeting = AwaitGatewayGreeting(fd, kGreetingMs);
+    if (!greeting.closed) return fd;
+    ::close(fd);
+    *error = HostPortText(endpoint.host, endpoint.port) + ": " + ClosedAtOnceReason(greeting);
+    return -1;
+}
+
+}  // namespace
+
+int ConnectGateway(const SerialSettings& settings, NetEndpoint* endpoint, std::string* error) {
+    if (!ParseEndpointDevice(settings.device, endpoint)) {
+        if (error) *error = settings.device + ": not a network link";
+        return -1;
+    }
+    std::string reason;
+    const int timeout =
+        settings.openTimeoutMs > 0 ? settings.openTimeoutMs : kDefaultConnectTimeoutMs;
+    const int fd = ConnectGreeted(*endpoint, timeout, settings.openCancelled, &reason);
+    if (fd < 0 && error) *error = reason;
+    return fd;
+}
+
 bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
     Close();
     NetEndpoint endpoint;
@@ -35,11 +66,12 @@ bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
         if (error) *error = settings.device + ": not a network link";
         return false;
     }
-    std::string reason;
-    const int timeout =
+    endpoint_ = endpoint;
+    connectTimeoutMs_ =
         settings.openTimeoutMs > 0 ? settings.openTimeoutMs : kDefaultConnectTimeoutMs;
-    const int fd =
-        ConnectTcp(endpoint.host, endpoint.port, timeout, settings.openCancelled, &reason);
+    connectCancelled_ = settings.openCancelled;
+    std::string reason;
+    const int fd = Connect(&reason);
     if (fd < 0) {
         if (error) *error = reason;
         return false;
@@ -49,6 +81,26 @@ bool TcpLinkPort::Open(const SerialSettings& settings, std::string* error) {
     answered_ = true;
     fd_ = fd;
     return true;
+}
+
+int TcpLinkPort::Connect(std::string* error) {
+    return ConnectGreeted(endpoint_, connectTimeoutMs_, connectCancelled_, error);
+}
+
+bool TcpLinkPort::Renew() {
+    if (!Active()) return false;
+    renewing_ = true;
+    Close();
+    std::string reason;
+    const int fd = Connect(&reason);
+    // Dropped before no longer renewing: whoever watches never sees the link
+    // closed but not dropped.
+    if (fd >= 0)
+        fd_ = fd;
+    else
+        dropped_ = true;
+    renewing_ = false;
+    return fd >= 0;
 }
 
 bool TcpLinkPort::Close() {
@@ -90,6 +142,8 @@ int TcpLinkPort::SendData(const uint8_t* data, size_t length) {
         const std::vector<uint8_t> frame = RtuToMbap(data, length, ++transactionId_);
         if (frame.empty()) return -1;
         answered_ = false;
+        wireRequest_ = frame;
+        wireReply_.clear();
         pendingTx_.insert(pendingTx_.end(), frame.begin(), frame.end());
     } else {
         pendingTx_.insert(pendingTx_.end(), data, data + length);
@@ -166,6 +220,7 @@ void TcpLinkPort::TakeMbapFrames() {
         if (!answered_ && MbapTransactionId(frame) == transactionId_) {
             const std::vector<uint8_t> rtu = MbapToRtu(frame, length);
             out_.insert(out_.end(), rtu.begin(), rtu.end());
+            wireReply_.assign(frame, frame + length);
             answered_ = true;
         } else {
             discarded_.emplace_back(frame, frame + length);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "NetEndpoint.h"
@@ -26,6 +27,11 @@ namespace tarvo {
 // How long connecting may take when the caller gives no bound, ms.
 constexpr int kDefaultConnectTimeoutMs = 3000;
 
+// Connects to the gateway `settings.device` names ("tcp://HOST:PORT",
+// "modbus-tcp://HOST:PORT") within its open time-out and cancel: the
+// socket with `endpoint` filled, or -1 with the reason in `error`.
+int ConnectGateway(const SerialSettings& settings, NetEndpoint* endpoint, std::string* error);
+
 class TcpLinkPort : public ISerialPort {
   public:
     TcpLinkPort() = default;
@@ -35,10 +41,12 @@ class TcpLinkPort : public ISerialPort {
 
     // `settings.device` names the gateway (see NetEndpoint.h); the rate and
     // the character format are those of the gateway's serial line and do
-    // not concern the connection.
+    // not concern the connection. A connection the gateway closes at once
+    // fails (see GatewayGreeting.h).
     bool Open(const SerialSettings& settings, std::string* error) override;
     bool Close() override;
-    bool Active() const override { return fd_.load() >= 0; }
+    // Stays true while the connection is made anew (Renew).
+    bool Active() const override { return fd_.load() >= 0 || renewing_.load(); }
     // The connection was ended by the other side, or failed, after it was made.
     bool Dropped() const { return dropped_.load(); }
 
@@ -57,8 +65,20 @@ class TcpLinkPort : public ISerialPort {
     bool WaitSent(int timeoutMs) override;
     int ReadDiscarded(uint8_t* buffer, size_t length) override;
     bool DelimitsFrames() const override { return framing_ == NetFraming::Mbap; }
+    // RTU frames carry no transaction id.
+    bool HoldsLateReplies() const override { return framing_ == NetFraming::Rtu; }
+    // Closes the connection and connects again to the gateway Open reached
+    // (a gateway that serves one client at a time must see the old one end
+    // first); a failure is a drop.
+    bool Renew() override;
+    const std::vector<uint8_t>& WireFrame(bool request) const override {
+        return request ? wireRequest_ : wireReply_;
+    }
 
   private:
+    // A connection to `endpoint_` within the opening's bound, not closed at
+    // once by the gateway; -1 with the reason in `error`.
+    int Connect(std::string* error);
     // One recv into the buffers; false when nothing came (or the link ended).
     bool Receive();
     void TakeMbapFrames();
@@ -68,12 +88,18 @@ class TcpLinkPort : public ISerialPort {
 
     std::atomic<int> fd_{-1};
     std::atomic<bool> dropped_{false};
+    std::atomic<bool> renewing_{false};
     NetFraming framing_ = NetFraming::Rtu;
+    NetEndpoint endpoint_;  // as Open reached it, for Renew
+    int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
+    std::function<bool()> connectCancelled_;
     std::vector<uint8_t> pendingTx_;  // taken from the master, not yet in the socket
     std::vector<uint8_t> raw_;        // Modbus TCP: received, no whole frame yet
     std::vector<uint8_t> out_;        // RTU bytes for the master, from outHead_
     size_t outHead_ = 0;
     std::deque<std::vector<uint8_t>> discarded_;  // thrown away, for the log, a frame each
+    std::vector<uint8_t> wireRequest_;            // Modbus TCP: the last request's frame
+    std::vector<uint8_t> wireReply_;              // ... and its reply's, once handed on
     uint16_t transactionId_ = 0;                  // of the request under way
     bool answered_ = true;                        // its reply was handed on
 };

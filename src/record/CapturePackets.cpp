@@ -76,7 +76,7 @@ bool WellFormedReply(const std::vector<uint8_t>& reply, uint8_t function, uint16
     if (reply.size() < 5 || (reply[1] & 0x7F) != function) return false;
     if (reply[1] & 0x80) return reply.size() == 5;
     if (IsReadFunction(function)) return reply[2] == 2 * registers && reply[2] + 5u == reply.size();
-    if (function == 16 || function == 102) return reply.size() == 8;
+    if (function == 6 || function == 16 || function == 102) return reply.size() == 8;
     return false;
 }
 

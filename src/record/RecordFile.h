@@ -3,18 +3,18 @@
 // window's export and the command line's --record and --capture: a CSV file
 // (UTF-8 with a byte-order mark, one row per entry) and a pcapng capture.
 // Each is written whole: into a temporary beside the target, put in place by
-// Commit.
+// Commit; a named pipe or a device is written entry by entry as it comes
+// (a capture read live through a FIFO).
 
 #include <QString>
 #include <memory>
 #include <vector>
 
+#include "files/OutputFile.h"
 #include "modbus/TransactionRecord.h"
-#include "module/FileFailure.h"
 #include "module/TransactionDecoder.h"
 
 class QByteArray;
-class QSaveFile;
 
 namespace tarvo {
 
@@ -22,8 +22,8 @@ class RecordFile {
   public:
     RecordFile();
     virtual ~RecordFile();
-    // Creates the temporary and writes the file's head.
-    bool Open(const QString& path, FileFailure* failure);
+    // Creates the temporary (or opens the stream) and writes the file's head.
+    bool Open(const QString& path, FileFailure* failure, const OutputOptions& options = {});
     // One entry with its frames (empty when the record no longer holds them).
     virtual bool Add(const TransactionRecord& record, const std::vector<DecodedValue>& decoded,
                      const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply) = 0;
@@ -38,8 +38,7 @@ class RecordFile {
     long entries_ = 0;
 
   private:
-    std::unique_ptr<QSaveFile> file_;
-    bool failed_ = false;
+    OutputFile file_;
 };
 
 }  // namespace tarvo

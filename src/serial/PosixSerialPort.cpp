@@ -28,13 +28,8 @@ PosixSerialPort::~PosixSerialPort() {
 
 bool PosixSerialPort::Open(const SerialSettings& settings, std::string* error) {
     Close();
-    const int fd = OpenExclusive(settings.device, error);
+    const int fd = OpenExclusiveLine(settings, error);
     if (fd < 0) return false;
-    if (!ApplyLineSettings(fd, settings, error)) {
-        ::close(fd);
-        return false;
-    }
-    RequestLowLatency(fd);
     fd_ = fd;
     charMicros_ = CharacterMicros(settings);
     return true;

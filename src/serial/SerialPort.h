@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -74,6 +75,22 @@ class ISerialPort {
     // True for a link that carries each frame whole in a header of its own
     // (Modbus TCP): no silence between frames is needed to delimit them.
     virtual bool DelimitsFrames() const { return false; }
+    // True for a link that may deliver a reply after any wait (RTU frames
+    // over TCP: the network or the gateway's buffers may hold it back): no
+    // silence proves the reply to an unanswered request will not come.
+    virtual bool HoldsLateReplies() const { return false; }
+    // Makes the link anew to the same place (a new connection), so that
+    // nothing sent before can arrive on it. False, the port closed, when
+    // that failed.
+    virtual bool Renew() { return false; }
+    // A link that wraps each frame (Modbus TCP): the frame that carried the
+    // request sent last (`request`), or the reply handed on last, as it
+    // went on the wire, for the log. Empty where frames go as they are, and
+    // for a reply that has not come.
+    virtual const std::vector<uint8_t>& WireFrame(bool /*request*/) const {
+        static const std::vector<uint8_t> kNone;
+        return kNone;
+    }
 };
 
 }  // namespace tarvo

@@ -8,7 +8,8 @@
 
 namespace tarvo {
 
-// The shown text of a side, or "（无此参数）" when the parameter is missing there.
+// The shown text of a side, or "（无此参数）" when the parameter is missing there
+// ("（当前权限下不可读）" on the module's side when the access level hides it).
 std::string DifferenceSideText(const ConfigDifference& difference, bool left);
 
 // What both fronts say when two configurations do not differ.

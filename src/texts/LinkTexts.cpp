@@ -10,6 +10,7 @@
 #include "Sentence.h"
 #include "modbus/MasterTexts.h"
 #include "modbus/Modbus.h"
+#include "net/GatewayGreeting.h"
 
 namespace tarvo {
 namespace {
@@ -36,6 +37,15 @@ std::string LinkOpenFailureText(const BusLine& line, const std::string& systemRe
     if (!IsNetworkLink(line)) return PortOpenFailureText(systemReason);
     const std::string where = HostPortText(line.host, line.tcpPort);
     if (SaysErrno(systemReason, {ECANCELED})) return {};
+    if (std::string said; IsClosedAtOnce(systemReason, &said)) {
+        if (said.empty())
+            return Filled(Sentence("LinkTexts",
+                                   "网关 %1 接受连接后立即关闭了连接：它可能正在为另一个客户端服务"
+                                   "（一次只接受一个客户端的网关），请先断开另一个程序的连接。"),
+                          {where});
+        return Filled(Sentence("LinkTexts", "网关 %1 接受连接后立即关闭了连接，网关说：“%2”"),
+                      {where, said});
+    }
     if (SaysErrno(systemReason, {ECONNREFUSED}))
         return Filled(Sentence("LinkTexts",
                                "网关 %1 拒绝连接：该地址上没有服务在此端口等待连接，"
@@ -68,6 +78,10 @@ std::string EndpointProblemText(EndpointProblem problem) {
             return Sentence("LinkTexts", "网关的主机名太长！");
         case EndpointProblem::BadPort:
             return Sentence("LinkTexts", "TCP端口必须是1至65535之间的整数！");
+        case EndpointProblem::NoPort:
+            return Sentence("LinkTexts", "缺少TCP端口：请写成 主机:端口，例如 192.168.1.10:4001");
+        case EndpointProblem::Ipv6WithoutBrackets:
+            return Sentence("LinkTexts", "IPv6地址要写在方括号中，后接端口，例如 [::1]:4001");
         case EndpointProblem::None:
             break;
     }
@@ -79,7 +93,13 @@ std::string LinkLostText(const BusLine& line) {
                   {HostPortText(line.host, line.tcpPort)});
 }
 
-std::string LineResultText(int32_t result) {
+std::string LineResultText(int32_t result, const std::string& linkName) {
+    if (result == kResultPortClosed) {
+        BusLine line;
+        SetLinkName(linkName, &line);
+        if (IsNetworkLink(line)) return LinkLostText(line);
+        return Sentence("LinkTexts", "串口已关闭");
+    }
     if (result == kResultGatewayNoPath)
         return Sentence("LinkTexts",
                         "网关无法转发请求：网关没有通往该仪表的路径（网关异常码0x0A）");

@@ -30,6 +30,12 @@ std::string PortOpenFailureText(const std::string& systemReason) {
             "PortOpenText",
             "此串口无法打开！该串口设备不存在，请检查通讯转换器是否已插好，或选择其它串口。");
     }
+    // A file or a device without serial settings (a path mistyped, a link
+    // to something else): the terminal calls fail with ENOTTY.
+    if (IsReasonOf(systemReason, {ENOTTY, EISDIR})) {
+        return Sentence("PortOpenText",
+                        "此串口无法打开！该设备不是串口（不能设置通讯参数），请选择串口设备。");
+    }
     return Sentence("PortOpenText", "此串口无法打开！可能是已经在其它软件中打开。");
 }
 

@@ -12,7 +12,8 @@ namespace tarvo {
 QString OutcomeCountsText(const RecordStats& stats);
 // "轮询 p50 12.3 / p95 14.0 / p99 15.2 / 最大 20.1 ms（1000次）"; "无" without times.
 QString PercentilesText(const RecordStats& stats, RecordClass kind);
-// Both, one line: counts; polling; foreground.
+// Both, one line: counts; polling; foreground. A line monitor's record:
+// counts; the response times of what it heard ("应答 p50 ...").
 QString StatsText(const RecordStats& stats);
 
 // Latency timers above this hold every reply noticeably.
@@ -20,5 +21,7 @@ constexpr int kHighLatencyMs = 1;
 // Said once when a USB converter's latency timer stays above 1 ms: the
 // figure, what it costs, and how to set it (now and for good, a udev rule).
 QString LatencyAdviceText(int usbTty, int timerMs);
+// The same for a line monitor: what the timer blurs of what it times.
+QString ListenLatencyText(int usbTty, int timerMs);
 
 }  // namespace tarvo

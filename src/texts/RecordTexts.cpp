@@ -20,6 +20,8 @@ QString FunctionName(uint8_t function) {
             return QCoreApplication::translate("RecordTexts", "读保持寄存器");
         case 4:
             return QCoreApplication::translate("RecordTexts", "读输入寄存器");
+        case 6:
+            return QCoreApplication::translate("RecordTexts", "写单个寄存器");
         case 16:
             return QCoreApplication::translate("RecordTexts", "写多个寄存器");
         case 102:
@@ -32,6 +34,7 @@ QString FunctionName(uint8_t function) {
 }
 
 QString RecordFunctionText(const TransactionRecord& record) {
+    if (record.heard == HeardAs::Noise) return QCoreApplication::translate("RecordTexts", "噪声");
     if (record.kind == RecordKind::Discarded)
         return QCoreApplication::translate("RecordTexts", "丢弃");
     if (record.kind == RecordKind::LinkEvent)
@@ -49,9 +52,17 @@ QString ExceptionName(uint8_t code) {
 QString LinkEventText(const TransactionRecord& record) {
     switch (record.event) {
         case LinkEvent::PortOpened:
+            if (record.link == RecordLink::RtuTcp)
+                return QCoreApplication::translate("RecordTexts",
+                                                   "连接网关（RTU over TCP，网关串口 %1 bps）")
+                    .arg(record.baudRate);
+            if (record.link == RecordLink::ModbusTcp)
+                return QCoreApplication::translate("RecordTexts", "连接网关（Modbus TCP）");
             return QCoreApplication::translate("RecordTexts", "打开串口 %1 bps")
                 .arg(record.baudRate);
         case LinkEvent::PortClosed:
+            if (record.link != RecordLink::Serial)
+                return QCoreApplication::translate("RecordTexts", "断开网关连接");
             return QCoreApplication::translate("RecordTexts", "关闭串口");
         case LinkEvent::LinkLost:
             return QCoreApplication::translate("RecordTexts", "通讯中断");
@@ -65,6 +76,14 @@ QString LinkEventText(const TransactionRecord& record) {
             return QCoreApplication::translate("RecordTexts", "网络连接中断，正在重连");
         case LinkEvent::Reconnected:
             return QCoreApplication::translate("RecordTexts", "网络已重连");
+        case LinkEvent::Renewed:
+            return QCoreApplication::translate("RecordTexts",
+                                               "重新建立网关连接（未应答的请求的应答不会再到达）");
+        case LinkEvent::ListenStarted:
+            return QCoreApplication::translate("RecordTexts", "开始监听 %1 bps")
+                .arg(record.baudRate);
+        case LinkEvent::ListenStopped:
+            return QCoreApplication::translate("RecordTexts", "停止监听");
         case LinkEvent::None:
             break;
     }
@@ -89,6 +108,23 @@ QString OutcomeText(const TransactionRecord& record) {
             return QCoreApplication::translate("RecordTexts", "迟到丢弃");
         case RecordOutcome::Cancelled:
             return QCoreApplication::translate("RecordTexts", "已取消");
+        case RecordOutcome::Ended:
+            return QCoreApplication::translate("RecordTexts", "结束时中断");
+        case RecordOutcome::LinkClosed:
+            return QCoreApplication::translate("RecordTexts", "连接已断开");
+        case RecordOutcome::GatewayNoPath:
+            return QCoreApplication::translate("RecordTexts", "网关无法转发请求（0x0A）");
+        case RecordOutcome::GatewayNoAnswer:
+            return QCoreApplication::translate("RecordTexts", "网关后的仪表无应答（0x0B）");
+        case RecordOutcome::NoReply:
+            return QCoreApplication::translate("RecordTexts", "无应答");
+        case RecordOutcome::NoRequest:
+            return record.exception != 0
+                       ? QCoreApplication::translate("RecordTexts", "无请求 异常码%1")
+                             .arg(record.exception)
+                       : QCoreApplication::translate("RecordTexts", "无请求");
+        case RecordOutcome::Noise:
+            return QCoreApplication::translate("RecordTexts", "%1字节").arg(record.replyLength);
         case RecordOutcome::Event:
             return LinkEventText(record);
         case RecordOutcome::Other:
@@ -217,7 +253,8 @@ QStringList RecordCsvFields(const TransactionRecord& record,
             RegistersText(decoded),
             ValuesText(decoded),
             ResponseText(record),
-            transaction ? QString::number(record.retries) : QString(),
+            transaction && record.heard == HeardAs::NotHeard ? QString::number(record.retries)
+                                                             : QString(),
             OutcomeText(record),
             record.background ? QCoreApplication::translate("RecordTexts", "是")
                               : QCoreApplication::translate("RecordTexts", "否"),
@@ -225,16 +262,62 @@ QStringList RecordCsvFields(const TransactionRecord& record,
             HexText(reply)};
 }
 
+QString PairingText(const TransactionRecord& record) {
+    switch (record.heard) {
+        case HeardAs::Exchange:
+            return QCoreApplication::translate("RecordTexts", "已配对");
+        case HeardAs::RequestOnly:
+            return QCoreApplication::translate("RecordTexts", "无应答");
+        case HeardAs::ReplyOnly:
+            return QCoreApplication::translate("RecordTexts", "无请求");
+        case HeardAs::Noise:
+            return QCoreApplication::translate("RecordTexts", "噪声");
+        case HeardAs::NotHeard:
+            break;
+    }
+    return {};
+}
+
+namespace {
+
+// A heard packet's comment after its function and CRC: what it was and what
+// it paired with, and for a reply its response time and the result.
+QString HeardCommentText(const TransactionRecord& record, bool request) {
+    const QString direction = request ? QCoreApplication::translate("RecordTexts", "请求")
+                                      : QCoreApplication::translate("RecordTexts", "应答");
+    QString text = QCoreApplication::translate("RecordTexts", "；监听到的%1，%2")
+                       .arg(direction, PairingText(record));
+    if (!request && record.responseMicros >= 0)
+        text += QCoreApplication::translate("RecordTexts", "；应答时间 %1 ms")
+                    .arg(ResponseText(record));
+    if (!request)
+        text += QCoreApplication::translate("RecordTexts", "；%1").arg(OutcomeText(record));
+    return text;
+}
+
+}  // namespace
+
 QString CaptureCommentText(const TransactionRecord& record, bool request, bool crcOk) {
+    // A Modbus TCP frame carries no CRC: the one the record's frame has was
+    // computed here, and says nothing of the wire. A reply cut by the end of
+    // the run was never whole.
+    const bool crc =
+        record.link != RecordLink::ModbusTcp && OutcomeOf(record) != RecordOutcome::Ended;
+    const QString crcText = crcOk ? QCoreApplication::translate("RecordTexts", "正确")
+                                  : QCoreApplication::translate("RecordTexts", "错误");
     if (record.kind == RecordKind::Discarded)
-        return QCoreApplication::translate("RecordTexts", "%1；CRC %2")
-            .arg(OutcomeText(record), crcOk ? QCoreApplication::translate("RecordTexts", "正确")
-                                            : QCoreApplication::translate("RecordTexts", "错误"));
-    QString text = QCoreApplication::translate("RecordTexts", "RTU 功能码 %1 %2；CRC %3")
-                       .arg(QStringLiteral("0x%1").arg(record.function, 2, 16, QLatin1Char('0')),
-                            FunctionName(record.function),
-                            crcOk ? QCoreApplication::translate("RecordTexts", "正确")
-                                  : QCoreApplication::translate("RecordTexts", "错误"));
+        return crc ? QCoreApplication::translate("RecordTexts", "%1；CRC %2")
+                         .arg(OutcomeText(record), crcText)
+                   : OutcomeText(record);
+    const QString function = QStringLiteral("0x%1").arg(record.function, 2, 16, QLatin1Char('0'));
+    QString text = crc ? QCoreApplication::translate("RecordTexts", "RTU 功能码 %1 %2；CRC %3")
+                             .arg(function, FunctionName(record.function), crcText)
+                       : QCoreApplication::translate("RecordTexts", "Modbus TCP 功能码 %1 %2")
+                             .arg(function, FunctionName(record.function));
+    if (request && record.masked)
+        text += QCoreApplication::translate("RecordTexts",
+                                            "；访问密码已隐去（值字节置零，CRC按置零后的帧重算）");
+    if (record.heard != HeardAs::NotHeard) return text + HeardCommentText(record, request);
     if (request)
         return text +
                QCoreApplication::translate("RecordTexts", "；重试 %1 次").arg(record.retries);

@@ -50,8 +50,13 @@ QStringList RecordCsvFields(const TransactionRecord& record,
                             const std::vector<DecodedValue>& decoded,
                             const std::vector<uint8_t>& request, const std::vector<uint8_t>& reply);
 
-// A capture packet's comment: the RTU function, its CRC, and for the reply
-// the response time, the re-sends and the result.
+// How a line monitor paired what it heard: "已配对", "无应答", "无请求",
+// "噪声"; empty for the master's own entries.
+QString PairingText(const TransactionRecord& record);
+
+// A capture packet's comment: the RTU function and its CRC (over Modbus TCP
+// the function alone: the wire had no CRC), and for the reply the response
+// time, the re-sends and the result.
 QString CaptureCommentText(const TransactionRecord& record, bool request, bool crcOk);
 
 }  // namespace tarvo

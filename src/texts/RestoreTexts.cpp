@@ -61,8 +61,11 @@ std::string NameList(const std::vector<RestoreItem>& items, bool (*in)(WriteStat
 std::string SummaryText(const RestoreReport& report) {
     const int done = report.Count(WriteState::Verified) + report.Count(WriteState::Written) +
                      report.Count(WriteState::NotReadBack);
-    if (report.result == kConfigOk)
-        return Filled(Sentence("RestoreTexts", "共写入%1个参数。"), {std::to_string(done)});
+    if (report.result == kConfigOk) {
+        const std::string text =
+            Filled(Sentence("RestoreTexts", "共写入%1个参数。"), {std::to_string(done)});
+        return report.Partial() ? text + RestorePartialText(report.unapplied) : text;
+    }
     const std::string written = Filled(Sentence("RestoreTexts", "此前已写入的参数：%1。"),
                                        {NameList(report.items, TookEffect)});
     if (report.result != kConfigCancelled)
@@ -141,20 +144,28 @@ std::string RestoreWarningText(const RestoreWarning& warning) {
                   {file, module});
 }
 
+std::string RestorePartialText(int unapplied) {
+    return Filled(Sentence("RestoreTexts",
+                           "部分未恢复：文件中%1个参数的值未写入（见跳过的参数：超出范围、"
+                           "权限不足或此仪表没有）。"),
+                  {std::to_string(unapplied)});
+}
+
 std::string RestoreConfirmText(const RestorePlan& plan) {
     return Filled(Sentence("RestoreTexts", "确认写入%1个参数？"),
                   {std::to_string(plan.writes.size())});
 }
 
-std::string RestoreItemDetailText(const RestoreItem& item) {
-    return item.state == WriteState::Failed ? WriteFailureText(item.outcome) : std::string();
+std::string RestoreItemDetailText(const RestoreItem& item, const std::string& linkName) {
+    return item.state == WriteState::Failed ? WriteFailureText(item.outcome, linkName)
+                                            : std::string();
 }
 
-std::string RestoreReportText(const RestoreReport& report) {
+std::string RestoreReportText(const RestoreReport& report, const std::string& linkName) {
     std::string text;
     for (const RestoreItem& item : report.items) {
         text += StateText(item.state) + ParamLabel(item.param) + " = " + item.param.text;
-        if (const std::string detail = RestoreItemDetailText(item); !detail.empty())
+        if (const std::string detail = RestoreItemDetailText(item, linkName); !detail.empty())
             text += Filled(Sentence("RestoreTexts", "（%1）"), {detail});
         text += "\n";
     }

@@ -23,14 +23,19 @@ std::string RestoreRefusalText(const RestoreRefusal& refusal);
 // "文件来自固件版本136的仪表，此仪表为固件版本137" and the like.
 std::string RestoreWarningText(const RestoreWarning& warning);
 
+// "部分未恢复：…": `unapplied` values of the file were not written
+// (UnappliedCount).
+std::string RestorePartialText(int unapplied);
+
 // "确认写入N个参数？"
 std::string RestoreConfirmText(const RestorePlan& plan);
 
-// Why a write of the report failed; empty unless it did.
-std::string RestoreItemDetailText(const RestoreItem& item);
+// Why a write of the report failed, on the link named `linkName`
+// (LinkName); empty unless it did.
+std::string RestoreItemDetailText(const RestoreItem& item, const std::string& linkName);
 
 // Per parameter what became of it, then a summary naming what was written
 // before a stop.
-std::string RestoreReportText(const RestoreReport& report);
+std::string RestoreReportText(const RestoreReport& report, const std::string& linkName);
 
 }  // namespace tarvo

@@ -78,6 +78,9 @@ void TMainForm::CreateFeatures() {
     f_.measurement = new MeasurementController(*session_, services_, this);
     f_.config = new ConfigController(*session_, services_, this);
     f_.language = new LanguageChoice(this);
+    f_.lineMonitor = new LineMonitorController(
+        *session_, services_, [this] { return f_.connection->ReadLine(*services_.messages, this); },
+        this);
 }
 
 TMainForm::~TMainForm() {

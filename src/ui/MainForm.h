@@ -15,6 +15,7 @@
 #include "commlog/CommLogController.h"
 #include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
+#include "linemonitor/LineMonitorController.h"
 #include "maintenance/MaintenanceController.h"
 #include "measurement/MeasurementController.h"
 #include "pages/PagesController.h"
@@ -95,6 +96,7 @@ class TMainForm : public QWidget {
     MeasurementController& Measurement() const { return *f_.measurement; }
     ConfigController& Config() const { return *f_.config; }
     LanguageChoice& LanguageSetting() const { return *f_.language; }
+    LineMonitorController& LineMonitor() const { return *f_.lineMonitor; }
 
   private:
     std::unique_ptr<LineSession> session_;

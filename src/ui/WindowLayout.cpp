@@ -13,6 +13,7 @@
 #include "commlog/CommLogController.h"
 #include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
+#include "linemonitor/LineMonitorController.h"
 #include "maintenance/MaintenanceController.h"
 #include "measurement/MeasurementController.h"
 #include "measurement/RecordingPanel.h"
@@ -103,7 +104,12 @@ WindowFrame LayOutMainWindow(QWidget* window, LineSession& session,
     frame.GraphRowLabel =
         features.connection->AddRow(QCoreApplication::translate("WindowLayout", "波形监测通道：  "),
                                     features.measurement->BuildGraphRow());
-    features.connection->AddRow(QString(), features.scan->BuildRow());
+    // "监听总线" shares the scan's row, after its buttons: both look at the
+    // line as it is, and the page keeps its height.
+    QLayout* scanRow = features.scan->BuildRow();
+    if (auto* row = qobject_cast<QBoxLayout*>(scanRow))
+        row->insertWidget(2, features.lineMonitor->BuildButton());
+    features.connection->AddRow(QString(), scanRow);
     features.connection->AddRow(LanguageChoice::LabelText(), features.language->BuildRow());
     frame.PageControl0->addTab(frame.TabSheet1, QString());
     frame.PageControl0->addTab(features.connection->Finish(), QString());

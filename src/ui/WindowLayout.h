@@ -11,6 +11,7 @@ namespace tarvo {
 
 class CommLogController;
 class LanguageChoice;
+class LineMonitorController;
 class ConfigController;
 class ConnectionController;
 class MaintenanceController;
@@ -29,6 +30,7 @@ struct WindowFeatures {
     MeasurementController* measurement;
     ConfigController* config;
     LanguageChoice* language;
+    LineMonitorController* lineMonitor;
 };
 
 // What the layout makes itself, beside the features' controls.

@@ -5,6 +5,7 @@
 #include "commlog/CommLogController.h"
 #include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
+#include "linemonitor/LineMonitorController.h"
 #include "maintenance/MaintenanceController.h"
 #include "measurement/MeasurementController.h"
 #include "pages/PagesController.h"
@@ -44,6 +45,9 @@ void WireConnection(QObject* context, const WindowFeatures& f, const WiringHooks
     QObject::connect(c, &ConnectionController::PortError, f.commLog,
                      &CommLogController::LogPortError);
     QObject::connect(f.scan, &ScanController::UseRequested, c, &ConnectionController::UseScanFind);
+    // The monitor opens the port for reading only once the master let go.
+    QObject::connect(f.lineMonitor, &LineMonitorController::ReleasePortRequested, c,
+                     &ConnectionController::ReleasePort);
 }
 
 void WirePages(QObject* context, const WindowFeatures& f, const WiringHooks& hooks) {
@@ -92,6 +96,7 @@ void RetranslateFeatures(const WindowFeatures& features) {
     features.measurement->RetranslateUi();
     features.config->RetranslateUi();
     features.maintenance->RetranslateUi();
+    features.lineMonitor->RetranslateUi();
 }
 
 }  // namespace tarvo

@@ -1,7 +1,11 @@
 #include "CliRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <csignal>
+#include <cstdlib>
 
 namespace tarvo::test {
 
@@ -76,6 +80,17 @@ QString ReadLines(QProcess& process, int lines, int timeoutMs) {
     return text;
 }
 
+QString ReadUntil(QProcess& process, const QString& text, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QString read;
+    while (!read.contains(text) && clock.elapsed() < timeoutMs) {
+        process.waitForReadyRead(20);
+        read += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    return read;
+}
+
 CliResult StopCli(QProcess& process, int signal, QString alreadyRead) {
     QElapsedTimer clock;
     clock.start();
@@ -99,6 +114,36 @@ std::vector<RecordedRequest> WritesOf(const std::vector<RecordedRequest>& record
         if (request.fn == 102) writes.push_back(request);
     }
     return writes;
+}
+
+std::set<int> ParamWrites(const SimulatorProcess& sim) {
+    std::set<int> starts;
+    for (const auto& request : WritesOf(sim.ReadRecord()))
+        if (request.start != 0) starts.insert(request.start);
+    return starts;
+}
+
+Keyboard::Keyboard() {
+    terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal_ < 0 || ::grantpt(terminal_) != 0 || ::unlockpt(terminal_) != 0) return;
+    device_ = ::ptsname(terminal_);
+    held_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);
+}
+
+Keyboard::~Keyboard() {
+    if (held_ >= 0) ::close(held_);
+    if (terminal_ >= 0) ::close(terminal_);
+}
+
+ChildSetup Keyboard::AsStandardInput() const {
+    return [device = device_] {
+        const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(99);
+    };
+}
+
+bool Keyboard::Type(const std::string& text) const {
+    return ::write(terminal_, text.data(), text.size()) == ssize_t(text.size());
 }
 
 SimulatorProcess* OneModuleSuite::sim_ = nullptr;

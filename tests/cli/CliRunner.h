@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,31 @@ CliResult WaitCli(QProcess& process);
 // Reads stdout of a running tarvo-cli until it holds `lines` lines or
 // `timeoutMs` passed; returns what was read.
 QString ReadLines(QProcess& process, int lines, int timeoutMs);
+// Reads stdout of a running tarvo-cli until what was read holds `text` or
+// `timeoutMs` passed; returns what was read.
+QString ReadUntil(QProcess& process, const QString& text, int timeoutMs);
 // Sends `signal`, waits for the end and collects the rest of the output.
 CliResult StopCli(QProcess& process, int signal, QString alreadyRead);
+
+// A terminal for tarvo-cli's standard input (a pty), for what it asks only
+// on a terminal: what is typed on it is read as the keyboard's.
+class Keyboard {
+  public:
+    Keyboard();
+    ~Keyboard();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    bool Opened() const { return held_ >= 0; }
+    // Makes the terminal the child's standard input.
+    ChildSetup AsStandardInput() const;
+    bool Type(const std::string& text) const;
+
+  private:
+    int terminal_ = -1;
+    int held_ = -1;  // keeps the terminal open between children
+    std::string device_;
+};
 
 // One simulated module for a whole suite whose tests leave it as they find
 // it: starting one for each test would take most of their time.
@@ -62,5 +86,7 @@ class OneModuleSuite : public ::testing::Test {
 
 // The writes (function 102) among the recorded requests.
 std::vector<RecordedRequest> WritesOf(const std::vector<RecordedRequest>& record);
+// The parameter registers `sim` was written (the key register left out).
+std::set<int> ParamWrites(const SimulatorProcess& sim);
 
 }  // namespace tarvo::test

@@ -2,9 +2,7 @@
 // write with read-back, save, diff, restore (dry run, confirmation, the writes
 // themselves) and the report, with the simulator's record as the oracle.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -21,14 +19,6 @@ namespace {
 
 const QString kPort = QStringLiteral("--port=COM100");
 const QString kCode = QStringLiteral("4004");
-
-// Parameter registers written (function 102 anywhere but the key register).
-std::set<int> ParamWrites(const SimulatorProcess& sim) {
-    std::set<int> starts;
-    for (const auto& request : WritesOf(sim.ReadRecord()))
-        if (request.start != 0) starts.insert(request.start);
-    return starts;
-}
 
 class CliConfig : public ::testing::Test {
   protected:
@@ -78,20 +68,39 @@ TEST_F(CliConfig, WriteReadsEachValueBackAndARefusedWriteStopsNamingWhatWasWritt
     ASSERT_EQ(values.size(), 2);
     EXPECT_EQ(values[0]["value"].toDouble(), 3.5);
     EXPECT_EQ(values[1]["value"].toDouble(), 7.0);
+}
 
-    // 999999 is beyond LB's range: the module refuses it (exception 3).
-    const CliResult refused = Run({"write", "输入3/LB=5", "输入3/LB=999999"});
+// The module's refusal (an exception) is said as one, beside the
+// exception's own words ("寄存器数量错误" alone would blame the request).
+TEST_F(CliConfig, AWriteTheModuleRefusesSaysSoAndNamesWhatWasWritten) {
+    // 输入1/LB's register refuses its second request: the status query of
+    // the write goes through, the write itself is refused.
+    Start({"--exception", "1048:3", "--exception-skip", "1"});
+    const CliResult refused = Run({"write", "输入2/IA=3.5", "输入1/LB=7", "输入3/LB=5"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains("输入3/数字滤波常数--LB")) << refused.err.toStdString();
+    EXPECT_TRUE(
+        refused.err.contains("写入输入1/数字滤波常数--LB失败：仪表拒绝了写入的值（异常码3："
+                             "寄存器数量错误）（已写入：输入2/零点修正--IA）"))
+        << refused.err.toStdString();
+    EXPECT_EQ(ParamWrites(sim_), (std::set<int>{2 * 530, 2 * 524}));
 }
 
 TEST_F(CliConfig, AValueTheRowCannotTakeIsAUsageErrorBeforeThePort) {
     Start({});
-    for (const QString& argument : {QStringLiteral("输入1/IT=没有这个选项"),
-                                    QStringLiteral("输入1/LB=1.5"), QStringLiteral("输入1/LB")}) {
+    // A value outside the row's range is named with the range, as restore
+    // names it (LB takes 1 to 999).
+    const std::pair<QString, QString> cases[] = {
+        {"输入1/IT=没有这个选项", "不是此参数的值"},
+        {"输入1/LB=1.5", "不是此参数的值"},
+        {"输入1/LB", "PARAM=VALUE"},
+        {"输入1/LB=99999", "输入1/数字滤波常数--LB：值99999超出范围（1到999），未发送"},
+        {"输入1/LB=0", "值0超出范围（1到999）"},
+    };
+    for (const auto& [argument, said] : cases) {
         SCOPED_TRACE(argument.toStdString());
         const CliResult result = Run({"write", argument});
         EXPECT_EQ(result.exitCode, 2) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(said)) << result.err.toStdString();
     }
     EXPECT_TRUE(sim_.ReadRecord().empty());
 }
@@ -137,8 +146,9 @@ TEST_F(CliConfig, AFileSavedFromAModuleHoldingValuesOutsideTheirRangeIsReadBack)
     const CliResult diff = Run({"diff", file});
     EXPECT_EQ(diff.exitCode, 3) << diff.err.toStdString();
     EXPECT_TRUE(diff.out.contains("1.25")) << diff.out.toStdString();
+    // Left unapplied: a restore of its own exit code (6), not done.
     const CliResult restored = Run({"restore", file, "--yes"});
-    EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_EQ(restored.exitCode, 6) << restored.err.toStdString();
     for (const char* line : {"跳过\t输入1/小信号切除系数--CU\t1046\t值1.25超出范围（0到0.25）",
                              "跳过\t输入1/数字滤波常数--LB\t1048\t值1000超出范围（1到999）"})
         EXPECT_TRUE(restored.out.contains(QString::fromUtf8(line))) << restored.out.toStdString();
@@ -181,21 +191,12 @@ TEST_F(CliConfig, DecliningTheRestoreQuestionWritesNothingAndExits5) {
     Start({});
     // The question is asked only on a terminal: a pty stands in for it,
     // with the answer typed ahead.
-    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(::grantpt(terminal), 0);
-    ASSERT_EQ(::unlockpt(terminal), 0);
-    const std::string keyboard = ::ptsname(terminal);
-    const int held = ::open(keyboard.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::write(terminal, "n\n", 2), 2);
+    Keyboard keyboard;
+    ASSERT_TRUE(keyboard.Opened());
+    ASSERT_TRUE(keyboard.Type("n\n"));
     const CliResult result =
-        RunCli({kPort, "restore", file}, CliEnvironment(sim_.ConfigHome(), kCode), [keyboard] {
-            const int fd = ::open(keyboard.c_str(), O_RDWR | O_NOCTTY);
-            if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(99);
-        });
-    ::close(held);
-    ::close(terminal);
+        RunCli({kPort, "restore", file}, CliEnvironment(sim_.ConfigHome(), kCode),
+               keyboard.AsStandardInput());
     EXPECT_EQ(result.exitCode, 5) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("确认写入1个参数？")) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("没有写入任何参数")) << result.err.toStdString();

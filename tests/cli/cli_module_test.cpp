@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <csignal>
 
 #include "CliRunner.h"
@@ -127,8 +129,9 @@ TEST_F(CliModule, ReadAsJsonGivesNaturalValuesAndTheCodeMayComeFromTheEnvironmen
 }
 
 TEST_F(CliModule, AWrongCodeIsRefusedBeforeAnythingIsSent) {
+    // A usage error: the port is never touched.
     const CliResult result = RunCli({kPort, "--code", "1234", "read", "1036"}, Environment());
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.err.contains("访问密码")) << result.err.toStdString();
     EXPECT_TRUE(sim_.ReadRecord().empty());
 }
@@ -222,6 +225,39 @@ TEST(CliFailures, APortWithoutPermissionNamesTheGroupThatGrantsIt) {
     EXPECT_TRUE(sim.ReadRecord().empty());
 }
 
+// The access code is in nothing a run shows or keeps (only the wire carries
+// it): not in -v's frames and decoded lines, the record or the capture. The
+// code 4004 goes as the float 45 7A 40 00; the status query key may show.
+TEST_F(CliModule, TheAccessCodeIsMaskedInTheFramesTheRecordAndTheCapture) {
+    QTemporaryDir dir;
+    const QString record = dir.filePath("record.csv");
+    const QString capture = dir.filePath("capture.pcapng");
+    const CliResult result =
+        RunCli({kPort, "-v", "--record", record, "--capture", capture, "read", "输入1/LB"},
+               Environment(QStringLiteral("4004")));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QFile recordFile(record), captureFile(capture);
+    ASSERT_TRUE(recordFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(captureFile.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(recordFile.readAll());
+    const QByteArray pcapng = captureFile.readAll();
+    for (const QString& shown : {result.err, csv}) {
+        EXPECT_FALSE(shown.contains("45 7A 40 00")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("= 4004")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(",4004,")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("****")) << shown.toStdString();
+    }
+    EXPECT_TRUE(result.err.contains("TX:01 66 00 00 00 02 04 ** ** ** ** ** **"))
+        << result.err.toStdString();
+    EXPECT_FALSE(pcapng.contains(QByteArray::fromHex("457A4000")));
+    EXPECT_TRUE(pcapng.contains(QStringLiteral("访问密码已隐去").toUtf8()));
+    // The status query key (8408: 46 03 60 00) is no secret.
+    EXPECT_TRUE(result.err.contains("46 03 60 00")) << result.err.toStdString();
+    bool codeSent = false;
+    for (const auto& write : WritesOf(sim_.ReadRecord())) codeSent |= write.value == 4004;
+    EXPECT_TRUE(codeSent);
+}
+
 struct LineFailureCase {
     const char* why;
     std::vector<std::string> simArguments;
@@ -237,6 +273,10 @@ TEST(CliFailures, ModuleAndLineErrorsEndWithExit1AndNameTheProblem) {
          {},
          {"--port", "/dev/does-not-exist", "identify"},
          "/dev/does-not-exist"},
+        {"a file that is no serial port",
+         {},
+         {"--port", "/etc/passwd", "identify"},
+         "该设备不是串口"},
         {"a module at another address",
          {"--address", "5"},
          {kPort, "--timeout", "50", "--retries", "0", "identify"},

@@ -179,6 +179,75 @@ TEST_F(CliMonitor, RecordsTheWindowsCsvRowForEveryLineShownWhateverEndsTheRun) {
     }
 }
 
+// An ssh session dropped (SIGHUP) or a reader that has had enough (`monitor
+// | head -1`, SIGPIPE) ends the run as a signal does: 4, with the record,
+// the capture and the recording in place.
+TEST_F(CliMonitor, AHangUpOrAClosedPipeEndsItWithEveryFileKept) {
+    for (const char* end : {"SIGHUP", "head -1"}) {
+        SCOPED_TRACE(end);
+        QTemporaryDir dir;
+        const QString record = dir.filePath("record.csv");
+        const QString capture = dir.filePath("capture.pcapng");
+        const QString csv = dir.filePath("values.csv");
+        const QStringList arguments = {kPort,   "--record", record,  "--capture",
+                                       capture, "monitor",  "--csv", csv};
+        CliResult result;
+        if (std::string(end) == "SIGHUP") {
+            auto process = StartCli(arguments, CliEnvironment(sim_.ConfigHome()));
+            const QString read = ReadLines(*process, 4, 20000);
+            ASSERT_GE(read.count('\n'), 4) << read.toStdString();
+            result = StopCli(*process, SIGHUP, read);
+        } else {
+            QProcess shell;
+            shell.setProcessEnvironment(CliEnvironment(sim_.ConfigHome()));
+            // bash's exit status is tarvo-cli's: 141 when SIGPIPE killed it.
+            shell.start(
+                QStringLiteral("/bin/bash"),
+                QStringList{"-c", "\"$0\" \"$@\" | head -1; exit ${PIPESTATUS[0]}", CliPath()} +
+                    arguments);
+            ASSERT_TRUE(shell.waitForFinished(30000));
+            result.exitCode = shell.exitCode();
+            result.out = QString::fromUtf8(shell.readAllStandardOutput());
+            result.err = QString::fromUtf8(shell.readAllStandardError());
+        }
+        EXPECT_EQ(result.exitCode, 4) << result.err.toStdString();
+        ExpectWholeFile(ReadRecording(csv));
+        QFile recordFile(record), captureFile(capture);
+        ASSERT_TRUE(recordFile.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(captureFile.open(QIODevice::ReadOnly));
+        // The connection's transactions and some polls, after the header.
+        EXPECT_GT(recordFile.readAll().count('\n'), 10);
+        EXPECT_GT(captureFile.size(), 2000);
+    }
+}
+
+// The end of a normal run is no cancel: the poll under way when --seconds
+// are up was cut (a 1-byte "CRC 错误" packet in the capture) and counted
+// "已取消 1". A module that answers after 30 ms has one under way nearly
+// always.
+TEST(CliMonitorEnd, TheDeliberateEndCutsNoPollAndCountsNoCancel) {
+    SimulatorProcess slow;
+    std::string error;
+    ASSERT_TRUE(slow.Start({"--delay", "30"}, &error)) << error;
+    QTemporaryDir dir;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const QString record = dir.filePath("run.csv");
+        const QString capture = dir.filePath("run.pcapng");
+        const CliResult result =
+            RunCli({kPort, "--record", record, "--capture", capture, "monitor", "--seconds", "1"},
+                   CliEnvironment(slow.ConfigHome()));
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("已取消 0"))) << result.err.toStdString();
+        QFile csv(record);
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("已取消")));
+        QFile packets(capture);
+        ASSERT_TRUE(packets.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(packets.readAll().contains(QStringLiteral("CRC 错误").toUtf8()));
+    }
+}
+
 TEST_F(CliMonitor, AFileThatCannotBeCreatedEndsItBeforePolling) {
     QTemporaryDir dir;
     for (const QString& path : {dir.filePath("no/such/folder/values.csv"), dir.path()}) {

@@ -244,6 +244,29 @@ TEST_F(ConfigWindow, InEnglishAFileSavedInChineseComparesEqualAndARestoreSaysWha
     EXPECT_TRUE(messages.calls[0].text.contains(
         QStringLiteral("Open the port again with the new settings.")))
         << messages.calls[0].text.toStdString();
+    // Named as the English pages name them, not by the file's Chinese.
+    EXPECT_TRUE(messages.calls[0].text.contains(
+        QStringLiteral("Written and verified: Input 1 / Digital filter constant--LB")))
+        << messages.calls[0].text.toStdString();
+    EXPECT_FALSE(messages.calls[0].text.contains(QStringLiteral("数字滤波常数")))
+        << messages.calls[0].text.toStdString();
+}
+
+// A value of the file left out (523 小信号切除系数--CU takes 0 to 0.25) makes
+// the restore partial, said as a warning, though every write went through.
+TEST_F(ConfigWindow, ARestoreThatLeftAValueOutSaysItIsPartial) {
+    StartUnlocked({});
+    const QString edited = EditedCopy(SaveModule(), {{524, 20}, {523, 1.25}});
+    files.openAnswer = {edited};
+    const size_t before = RecordSize();
+    form->Config().RestoreConfigBtn->click();
+    ASSERT_TRUE(form->WaitIdle());
+    EXPECT_EQ(WrittenSince(before), (std::vector<int>{524}));
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].kind, Message::Warning) << messages.calls[0].text.toStdString();
+    EXPECT_TRUE(
+        messages.calls[0].text.contains(QStringLiteral("部分未恢复：文件中1个参数的值未写入")))
+        << messages.calls[0].text.toStdString();
 }
 
 TEST_F(ConfigWindow, ARateCancelledAfterItWentOutSaysTheLineMayHaveChanged) {

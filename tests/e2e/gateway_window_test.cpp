@@ -17,18 +17,20 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QThread>
+#include <QTextEdit>
 
 #include "connect_fixture.h"
 #include "modbus/ModbusMaster.h"
 #include "net/TcpConnect.h"
 #include "paramdb/ParamDb.h"
+#include "support/FaultProxy.h"
+#include "support/Ser2netProcess.h"
 #include "support/UnresolvableHost.h"
+#include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/CrossEdit.h"
+#include "ui/toolkit/LogView.h"
 #include "ui/toolkit/ParamGrid.h"
 
 namespace tarvo::test {
@@ -44,60 +46,6 @@ int FreeLoopbackPort() {
     SimulatorProcess probe;
     return probe.Start({"--tcp", "0"}, &error) ? probe.TcpPort() : 0;
 }
-
-// Whether something accepts connections on 127.0.0.1:`port` within `ms`.
-bool Accepts(int port, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        std::string error;
-        const int fd = ConnectTcp("127.0.0.1", uint16_t(port), 200, {}, &error);
-        if (fd >= 0) {
-            ::close(fd);
-            return true;
-        }
-        QThread::msleep(20);
-    } while (clock.elapsed() < ms);
-    return false;
-}
-
-// Debian's ser2net with a configuration of the test's own: one loopback TCP
-// port bridged to one serial device, no mDNS advertisement.
-class Ser2net {
-  public:
-    static QString Program() {
-        return QStandardPaths::findExecutable("ser2net", {"/usr/sbin", "/usr/bin", "/sbin"});
-    }
-    bool Start(const std::string& device, int port, const std::string& folder) {
-        const QString config = QString::fromStdString(folder) + "/ser2net.yaml";
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly)) return false;
-        file.write(QStringLiteral("connection: &tarvo\n"
-                                  "  accepter: tcp,127.0.0.1,%1\n"
-                                  "  enable: on\n"
-                                  "  connector: serialdev,%2,19200e81,local\n"
-                                  "  options:\n"
-                                  "    mdns: false\n")
-                       .arg(port)
-                       .arg(QString::fromStdString(device))
-                       .toUtf8());
-        file.close();
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(Program(), {"-n", "-c", config});
-        return process_.waitForStarted(10000) && Accepts(port, 10000);
-    }
-    void Stop() {
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) process_.kill();
-        process_.waitForFinished(10000);
-    }
-    ~Ser2net() {
-        if (process_.state() != QProcess::NotRunning) Stop();
-    }
-
-  private:
-    QProcess process_;
-};
 
 class GatewayWindow : public ConnectedWindow {
   protected:
@@ -164,11 +112,11 @@ class GatewayWindow : public ConnectedWindow {
 };
 
 TEST_F(GatewayWindow, ThroughSer2netEveryOperationRunsAndALostGatewayIsFoundAgain) {
-    if (Ser2net::Program().isEmpty()) GTEST_SKIP() << "ser2net is not installed";
+    if (Ser2netProcess::Program().empty()) GTEST_SKIP() << "ser2net is not installed";
     Start({});
     const int port = FreeLoopbackPort();
     ASSERT_GT(port, 0);
-    Ser2net gateway;
+    Ser2netProcess gateway;
     ASSERT_TRUE(gateway.Start(sim.DevicePath(), port, dir.File("")));
     ChooseGateway(LinkKind::RtuTcp, "127.0.0.1", port);
     for (int i = 0; i < form->PageControl0->count(); ++i)
@@ -227,6 +175,78 @@ TEST_F(GatewayWindow, AModbusTcpGatewayThatRebootsIsFoundAgain) {
                     true);
 }
 
+// The device behind ser2net goes away: ser2net still accepts each
+// connection, says "Device open failure" and closes it. The window tries at
+// the back-off's pace (it reconnected every 200 ms, 61 connections in 12 s),
+// says what the gateway said, and once the module is back its first request
+// goes out at once (it waited the seconds since the last request in silence).
+TEST_F(GatewayWindow, AModuleAwayBehindSer2netIsTriedAtTheBackOffsPaceAndFoundAgainAtOnce) {
+    if (Ser2netProcess::Program().empty()) GTEST_SKIP() << "ser2net is not installed";
+    Start({});
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    Ser2netProcess gateway;
+    ASSERT_TRUE(gateway.Start(sim.LinkPath(), port, dir.File("")));
+    // Counts the connections on their way to ser2net.
+    FaultProxy counter;
+    std::string error;
+    ASSERT_TRUE(counter.Start(port, ProxyFaults{}, &error)) << error;
+    ChooseGateway(LinkKind::RtuTcp, "127.0.0.1", counter.Port());
+    ASSERT_TRUE(Connect()) << (messages.calls.empty() ? "" : messages.calls[0].text.toStdString());
+    const QString connected = Strip();
+
+    const int before = counter.Counts().connections.load();
+    ASSERT_TRUE(sim.Stop());
+    ASSERT_TRUE(PumpUntil([&] { return Strip() == QStringLiteral("通讯中断"); }, 5000));
+    Pump(6000);
+    // Attempts 0.5, 1.5 and 3.5 s after the drop, and the probe's one
+    // connection that found the gateway up.
+    const int connections = counter.Counts().connections.load() - before;
+    std::printf("%d connections in the 6 s after the drop\n", connections);
+    EXPECT_GE(connections, 2);
+    EXPECT_LE(connections, 5);
+    const QString log = form->CommLog().CommInfoFrm->RichEdit1->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Device open failure"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Device open failure")), 1) << "said once, not per attempt";
+    Shot(form->CommLog().CommInfoFrm, "gateway-device-away-log.png");
+
+    const uint64_t mark = form->Session().Master->Record().NextSequence();
+    ASSERT_TRUE(sim.Start({}, &error)) << error;
+    ASSERT_TRUE(PumpUntil([&] { return Strip() == connected; }, 10000)) << Strip().toStdString();
+    std::vector<TransactionRecord> entries;
+    form->Session().Master->Record().CopySince(mark, &entries, SIZE_MAX);
+    int64_t openedAt = -1, askedAt = -1;
+    for (const TransactionRecord& r : entries) {
+        if (r.kind == RecordKind::LinkEvent && r.event == LinkEvent::PortOpened)
+            openedAt = r.monoMicros;
+        if (r.kind == RecordKind::Transaction && !r.background && askedAt < 0 && openedAt >= 0)
+            askedAt = r.monoMicros;
+    }
+    ASSERT_GE(askedAt, 0);
+    std::printf("identity read %lld ms after the connection was made\n",
+                static_cast<long long>((askedAt - openedAt) / 1000));
+    EXPECT_LT(askedAt - openedAt, 500 * 1000);
+}
+
+// A gateway that serves one client at a time and is busy with another closes
+// the connection at once: that is said, not the module blamed.
+TEST_F(GatewayWindow, ABusyGatewayIsToldApartFromAModuleThatDoesNotAnswer) {
+    const int port = FreeLoopbackPort();
+    Start({"--tcp", std::to_string(port)});
+    std::string error;
+    const int other = ConnectTcp("127.0.0.1", uint16_t(port), 2000, {}, &error);
+    ASSERT_GE(other, 0) << error;
+    ChooseGateway(LinkKind::RtuTcp, "127.0.0.1", port);
+    EXPECT_FALSE(Connect());
+    ::close(other);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    const QString text = messages.calls[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("接受连接后立即关闭了连接"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("另一个客户端"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("127.0.0.1:%1").arg(port))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("仪表工作状态"))) << text.toStdString();
+}
+
 TEST_F(GatewayWindow, AGatewaysExceptionIsSaidInItsOwnWords) {
     // Exception 0x0B for the identity's registers: on Modbus TCP the frame a
     // gateway sends when the module behind it does not answer.
@@ -265,9 +285,10 @@ TEST_F(GatewayWindow, BadHostsAndPortsAreRefusedAndFailedConnectionsNameTheGatew
         EXPECT_EQ(messages.calls[0].kind, Message::Error);
         EXPECT_TRUE(messages.calls[0].text.contains(QString::fromUtf8(c.message)))
             << messages.calls[0].text.toStdString();
-        if (std::string(c.message) == "拒绝连接" || std::string(c.message) == "找不到主机")
+        if (std::string(c.message) == "拒绝连接" || std::string(c.message) == "找不到主机") {
             EXPECT_TRUE(messages.calls[0].text.contains(c.host + ":" + c.port))
                 << messages.calls[0].text.toStdString();
+        }
         EXPECT_EQ(Strip(), QStringLiteral("未连接"));
     }
     EXPECT_EQ(RecordSize(), 0u);

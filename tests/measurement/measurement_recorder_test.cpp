@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
 
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementText.h"
+#include "support/SpecialFiles.h"
 
 namespace tarvo {
 namespace {
@@ -108,6 +110,28 @@ TEST(MeasurementRecorder, AFileThatCannotBeCreatedIsReported) {
     EXPECT_FALSE(recorder.Recording());
     EXPECT_TRUE(recorder.ErrorText().startsWith(QStringLiteral("无法创建记录文件：")))
         << recorder.ErrorText().toStdString();
+}
+
+// A recording into a named pipe (read live by another program) reaches its
+// reader row by row and leaves the pipe a pipe; a folder is refused.
+TEST(MeasurementRecorder, ANamedPipeIsRecordedIntoAsItIsAndAFolderRefused) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("live.csv");
+    test::FifoReader reader(pipe.toStdString());
+    ASSERT_TRUE(reader.Made());
+    MeasurementRecorder recorder;
+    ASSERT_TRUE(recorder.Start(pipe, TwoChannelHeader())) << recorder.ErrorText().toStdString();
+    ASSERT_TRUE(recorder.Append(Message({23.64f, -1.255f, 21.0f, 20.96f})));
+    EXPECT_TRUE(reader.AwaitBytes(1, 5000));
+    EXPECT_TRUE(recorder.SyncIfDue());
+    recorder.Stop();
+    reader.Stop();
+    EXPECT_NE(reader.Received().find(",23.6,"), std::string::npos) << reader.Received();
+    EXPECT_TRUE(test::IsFifo(pipe.toStdString()));
+
+    EXPECT_FALSE(recorder.Start(dir.path(), TwoChannelHeader()));
+    EXPECT_TRUE(recorder.ErrorText().startsWith(QStringLiteral("无法创建记录文件：")));
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
 
 // Runs `child` in a forked process and gives its pid; the child never

@@ -195,6 +195,34 @@ TEST_F(MasterTest, LateReplyIsDiscardedAndLoggedNotTakenForTheNextAnswer) {
     }
 }
 
+// A gateway's connection made again after seconds away (ser2net saying
+// "Device open failure" meanwhile): bytes that come on the new connection
+// are thrown away, but they are no measure of how late this module answers.
+// Measured from the last request of the old connection they made the first
+// request wait seconds of silence (up to ten).
+TEST_F(MasterTest, APortOpenedAgainDoesNotWaitOutTheTimeSinceTheLastRequest) {
+    master.SetRetryCount(0);
+    port.ScriptSilence();
+    int32_t r = -1;
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    clock.AdvanceMs(6000);
+    // A first connection says something and is closed by the gateway.
+    ASSERT_EQ(master.OpenDevice("tcp://127.0.0.1:4001", 19200, 1, 8, 0, 2), 1);
+    port.Arrive(Hex("44 65 76 69 63 65"));  // "Device"
+    port.OnWait([&] { port.SetActive(false); });
+    EXPECT_EQ(ReadParam(&window, &r), nullptr);
+    EXPECT_EQ(r, kResultPortClosed);
+    EXPECT_THAT(log.Texts(), ::testing::Contains("RX(丢弃):44 65 76 69 63 65 "));
+    // The next one works.
+    port.OnWait({});
+    ASSERT_EQ(master.OpenDevice("tcp://127.0.0.1:4001", 19200, 1, 8, 0, 2), 1);
+    port.Script({kReadReply, 2});
+    const int64_t opened = clock.Micros();
+    ASSERT_NE(ReadParam(&window, &r), nullptr);
+    // At most a time-out of silence, as after any unanswered request.
+    EXPECT_LT(port.SentAt().back() - opened, 1000 * 1000 + 20 * 1000);
+}
+
 // A late reply of another slave carries its address and cannot pass for the
 // answer, so a scan over addresses does not wait for it.
 TEST_F(MasterTest, AfterASilentSlaveAnotherAddressIsAskedAfterTheGapOnly) {
@@ -362,7 +390,10 @@ TEST_F(MasterTest, ClosedPortFailsAtOnceWithoutLog) {
     EXPECT_TRUE(panel.shown.empty());
 }
 
-TEST_F(MasterTest, PortClosingWhileAwaitingReplyEndsWithFour) {
+// A gateway ending its connection while the reply is awaited: the port is
+// closed, with or without retries; never 4, which a module's exception 4
+// ("仪表操作错误") reads as.
+TEST_F(MasterTest, PortClosingWhileAwaitingReplyEndsAsAClosedPort) {
     for (uint8_t retries : {0, 5}) {
         master.SetRetryCount(retries);
         port.SetActive(true);
@@ -371,7 +402,7 @@ TEST_F(MasterTest, PortClosingWhileAwaitingReplyEndsWithFour) {
             if (++waits == 2) port.SetActive(false);
         });
         const int64_t before = clock.Micros();
-        EXPECT_EQ(Write(&window), retries == 0 ? -4 : -200) << int(retries);
+        EXPECT_EQ(Write(&window), -kResultPortClosed) << int(retries);
         EXPECT_LT(clock.ElapsedMs(before), 20);
     }
 }

@@ -184,6 +184,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  2,
                                  kException,
                                  0},
+                      // A gateway answering for the module behind it: its own outcome.
+                      RecordCase{"GatewayNoAnswer",
+                                 {{WithCrc("01 E7 0B"), 2, 1000}},
+                                 5,
+                                 false,
+                                 false,
+                                 kResultGatewayNoAnswer,
+                                 RecordOutcome::GatewayNoAnswer,
+                                 6000,
+                                 0,
+                                 0x0B,
+                                 WithCrc("01 E7 0B"),
+                                 0},
                       // The third wait falls in the reply's: the request had gone out.
                       RecordCase{"CancelWhileAwaitingTheReply",
                                  {{}},
@@ -212,7 +225,7 @@ TEST_F(MasterTest, AnAbortIsNotAnExceptionFour) {
     const auto entries = Transactions(master);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(OutcomeOf(entries[0]), RecordOutcome::Exception);
-    EXPECT_EQ(OutcomeOf(entries[1]), RecordOutcome::Cancelled);
+    EXPECT_EQ(OutcomeOf(entries[1]), RecordOutcome::Ended);
 }
 
 // The reply to the first request comes after its time-out and is thrown
@@ -266,6 +279,40 @@ TEST_F(MasterTest, PollingIsRecordedAsBackgroundWithItsValues) {
     ASSERT_EQ(entries[0].valueCount, 2);
     EXPECT_EQ(entries[0].values[0], 8.0f);
     EXPECT_EQ(entries[0].values[1], 32.0f);
+}
+
+// An access code written to the key register stays out of the log and the
+// record: its bytes (and the CRC over them) read "**" in the TX line and are
+// zeroed in the frame kept (its CRC made again) and in the entry's values.
+// The status query key is no secret and stays as it is.
+TEST_F(MasterTest, ASecretValueStaysOutOfTheLogAndTheRecord) {
+    constexpr float kStatusKey = 8408.0f;  // 46 03 60 00
+    master.SetSecretRegister(0, kStatusKey);
+    port.Script({WithCrc("01 66 00 00 00 02"), 2});
+    port.Script({WithCrc("01 66 00 00 00 02"), 2});
+    ASSERT_EQ(master.WriteParamValue(&window, 1, 4004.0f, 0), 1);  // 45 7A 40 00
+    ASSERT_EQ(master.WriteParamValue(&window, 1, kStatusKey, 0), 1);
+    ASSERT_EQ(port.Sent().size(), 2u);
+    EXPECT_EQ(port.Sent()[0], WithCrc("01 66 00 00 00 02 04 45 7A 40 00"));  // the wire has it
+
+    const auto entries = Transactions(master);
+    ASSERT_EQ(entries.size(), 2u);
+    std::vector<uint8_t> request;
+    ASSERT_TRUE(master.Record().FramesOf(entries[0], &request, nullptr));
+    EXPECT_EQ(request, WithCrc("01 66 00 00 00 02 04 00 00 00 00"));
+    EXPECT_TRUE(entries[0].masked);
+    EXPECT_EQ(entries[0].values[0], 0.0f);
+    ASSERT_TRUE(master.Record().FramesOf(entries[1], &request, nullptr));
+    EXPECT_EQ(request, WithCrc("01 66 00 00 00 02 04 46 03 60 00"));
+    EXPECT_FALSE(entries[1].masked);
+    EXPECT_EQ(entries[1].values[0], kStatusKey);
+
+    std::vector<std::string> sent;
+    for (const auto& line : log.lines)
+        if (line.text.rfind("TX:", 0) == 0) sent.push_back(line.text);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "TX:01 66 00 00 00 02 04 ** ** ** ** ** ** ");
+    EXPECT_NE(sent[1].find("46 03 60 00"), std::string::npos) << sent[1];
 }
 
 // The ring keeps the last entries; a reader that fell behind gets those

@@ -168,6 +168,11 @@ TEST(TransactionDecoder, TheKeyRegisterAndTheStatusWordsItAsksFor) {
     EXPECT_EQ(decoder.Decode(code, false)[0].meaning, RegisterMeaning::Key);
     EXPECT_EQ(decoder.Decode(code, false)[0].text, "4004");
     EXPECT_EQ(decoder.Decode(query, false)[0].meaning, RegisterMeaning::StatusKey);
+    // As the module's master records an access code: masked, its value zeroed.
+    TransactionRecord masked = Read(102, 0, {0.0f});
+    masked.masked = true;
+    EXPECT_EQ(decoder.Decode(masked, false)[0].meaning, RegisterMeaning::Key);
+    EXPECT_EQ(decoder.Decode(masked, false)[0].text, "****");
 
     StatusQueryTracker tracker;
     EXPECT_FALSE(tracker.Take(query));

@@ -28,14 +28,16 @@ TEST(HostPort, EachTypingIsTakenOrRefusedForItsReason) {
         {"my host:502", EndpointProblem::HostWithSpace, "", 0},
         {"host\t1:502", EndpointProblem::HostWithSpace, "", 0},
         {longHost.c_str(), EndpointProblem::HostTooLong, "", 0},
-        {"host", EndpointProblem::BadPort, "", 0},
-        {"host:", EndpointProblem::BadPort, "", 0},
+        {"host", EndpointProblem::NoPort, "", 0},
+        {"host:", EndpointProblem::NoPort, "", 0},
+        {"[::1]", EndpointProblem::NoPort, "", 0},
         {"host:0", EndpointProblem::BadPort, "", 0},
         {"host:65536", EndpointProblem::BadPort, "", 0},
         {"host:-1", EndpointProblem::BadPort, "", 0},
         {"host: 502", EndpointProblem::BadPort, "", 0},
         {"host:50a", EndpointProblem::BadPort, "", 0},
-        {"::1:502", EndpointProblem::BadPort, "", 0},  // IPv6 needs its brackets
+        {"::1:502", EndpointProblem::Ipv6WithoutBrackets, "", 0},
+        {"[::1:502", EndpointProblem::Ipv6WithoutBrackets, "", 0},
         {"[::1]502", EndpointProblem::BadPort, "", 0},
     };
     for (const HostPortCase& c : cases) {

@@ -1,9 +1,11 @@
 // The master through a proxy that does to replies what gateways and networks
 // do (segments of one byte, chunks 1-20 ms apart, replies held past the
-// time-out, replies sent twice, connections reset mid-frame), 10,000
-// transactions a link kind against the simulated module: no reply is ever
-// credited to another request, every late or repeated reply is logged as
-// thrown away, and every reset is followed by a reconnect.
+// time-out and every 500th for three time-outs, replies sent twice,
+// connections reset mid-frame), 10,000 transactions a link kind against the
+// simulated module: no reply is ever credited to another request, every
+// late or repeated reply is logged as thrown away (or, over RTU over TCP,
+// left behind on a connection made anew), and every reset is followed by a
+// reconnect.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -59,6 +61,10 @@ class FaultProxyTest : public ::testing::TestWithParam<LinkKind> {
         faults.duplicatePercent = 1;
         faults.delayPercent = 0.15;
         faults.delayMs = kTimeoutMs + 60;
+        // Held three time-outs: over RTU over TCP it comes after the next
+        // request went out, whatever silence was waited for.
+        faults.holdEvery = 500;
+        faults.holdMs = 3 * kTimeoutMs;
         faults.resetPercent = 0.2;
         faults.seed = 24;
         ASSERT_TRUE(proxy.Start(sim.TcpPort(), faults, &error)) << error;
@@ -129,15 +135,20 @@ TEST_P(FaultProxyTest, NoReplyIsCreditedToAnotherRequestAndEveryStaleOneIsLogged
     EXPECT_GT(c.resets.load(), 0);
     EXPECT_EQ(reconnects, c.resets.load());
     EXPECT_GT(c.duplicated.load() + c.delayed.load(), 0);
+    EXPECT_GT(c.held.load(), 0);
     EXPECT_GE(log.bytes, c.staleBytes.load()) << log.lines << " lines";
-    // Every reply that was not held, cut or reset came through whole.
-    EXPECT_GE(answered, c.replies.load() - c.delayed.load() - c.resets.load() - 1);
+    // Every reply that was not held, cut or reset came through whole. A reply
+    // held three time-outs holds the proxy as well: the requests of those
+    // time-outs reach the module only after it.
+    EXPECT_GE(answered,
+              c.replies.load() - c.delayed.load() - 3 * c.held.load() - c.resets.load() - 1);
     std::printf(
-        "%s: %d answered of %d; proxy: %d one-byte, %d chunked, %d delayed, "
-        "%d duplicated, %d resets; %d discard lines, %lld bytes\n",
-        LinkKindWord(GetParam()), answered, kTransactions, c.oneByte.load(), c.chunked.load(),
-        c.delayed.load(), c.duplicated.load(), c.resets.load(), log.lines,
-        static_cast<long long>(log.bytes));
+        "%s: %d answered of %d, %d credited to another request; proxy: %d one-byte, "
+        "%d chunked, %d delayed, %d held, %d duplicated, %d resets; %d discard lines, "
+        "%lld bytes\n",
+        LinkKindWord(GetParam()), answered, kTransactions, wrong, c.oneByte.load(),
+        c.chunked.load(), c.delayed.load(), c.held.load(), c.duplicated.load(), c.resets.load(),
+        log.lines, static_cast<long long>(log.bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, FaultProxyTest,

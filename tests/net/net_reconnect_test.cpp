@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "LoopbackGateway.h"
+#include "module/GatewayReconnect.h"
 #include "module/ReconnectSchedule.h"
 #include "net/GatewayProbe.h"
 
@@ -67,6 +68,45 @@ TEST(GatewayProbeTest, NoticesAGatewayTakingConnectionsAgainWithinASecond) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(probe.Accepted());
     ::close(listener);
+}
+
+// ser2net with its device away accepts, says "Device open failure" and
+// closes: the gateway is up, but taking it for back would have the module
+// tried again at once, over and over.
+TEST(GatewayProbeTest, AGatewayThatClosesAtOnceIsNotTakenForBack) {
+    test::LoopbackGateway gateway([](test::LoopbackGateway& g) {
+        g.Send({'D', 'e', 'v', 'i', 'c', 'e', '\r', '\n'});
+        g.Close();
+    });
+    GatewayProbe probe;
+    probe.Start("127.0.0.1", uint16_t(gateway.Port()));
+    const auto start = std::chrono::steady_clock::now();
+    while (probe.Found() == GatewayProbe::Finding::None &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(probe.Found(), GatewayProbe::Finding::ClosedAtOnce);
+    EXPECT_FALSE(probe.Accepted());
+}
+
+// A connection made again that served no live value before it ended as well
+// (a gateway taking connections, its module gone) goes on with the back-off
+// where it was: only one that was proven starts it anew.
+TEST(GatewayReconnectTest, ADropBeforeAnyLiveValueKeepsBackingOff) {
+    const uint16_t away = uint16_t(test::UnusedLoopbackPort());
+    GatewayReconnect reconnect;
+    reconnect.Begin(0, "127.0.0.1", away);
+    EXPECT_FALSE(reconnect.TakeAttempt(499));
+    EXPECT_TRUE(reconnect.TakeAttempt(500));
+    EXPECT_TRUE(reconnect.TakeAttempt(1500));
+    reconnect.End();  // connected again, then lost before a live value
+    reconnect.Begin(1600, "127.0.0.1", away);
+    EXPECT_FALSE(reconnect.TakeAttempt(2100));
+    EXPECT_TRUE(reconnect.TakeAttempt(5600));
+    reconnect.End();
+    reconnect.Proven();
+    reconnect.Begin(9000, "127.0.0.1", away);
+    EXPECT_TRUE(reconnect.TakeAttempt(9500));
+    reconnect.End();
 }
 
 TEST(GatewayProbeTest, StopsAtOnceWhileTheGatewayStaysAway) {

@@ -171,6 +171,17 @@ TEST_F(LinkFixture, ConnectingFailsWithTheSystemsReasonNamingHostAndPort) {
     EXPECT_FALSE(port.Active());
     EXPECT_FALSE(port.Dropped());
 
+    // A gateway busy with another client takes the connection and closes it
+    // at once, saying why: no connection.
+    LoopbackGateway busy([](LoopbackGateway& g) {
+        g.Send({'P', 'o', 'r', 't', ' ', 'b', 'u', 's', 'y', '\r', '\n'});
+        g.Close();
+    });
+    EXPECT_LT(OpenBusLine(*master, Line(LinkKind::RtuTcp, busy.Port())), 0);
+    EXPECT_EQ(master->LastPortError(), "127.0.0.1:" + std::to_string(busy.Port()) +
+                                           ": closed by the gateway at once: Port busy");
+    EXPECT_FALSE(port.Active());
+
     BusLine unknown = Line(LinkKind::ModbusTcp, 502);
     unknown.host = test::kUnresolvableHost;
     EXPECT_LT(OpenBusLine(*master, unknown), 0);

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstring>
 #include <map>
@@ -22,6 +20,7 @@
 #include "record/CapturePackets.h"
 #include "record/RecordCaptureFile.h"
 #include "record/RecordCsvFile.h"
+#include "record/TsharkFields.h"
 
 namespace tarvo::test {
 namespace {
@@ -114,19 +113,6 @@ class RecordFiles : public ::testing::Test {
     std::vector<TransactionRecord> entries;
 };
 
-// tshark's fields of every packet it decodes as Modbus, one line each.
-QStringList Tshark(const QStringList& arguments) {
-    const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
-    EXPECT_FALSE(tshark.isEmpty()) << "tshark is installed by scripts/install-deps.sh";
-    QProcess process;
-    process.start(tshark, arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
-    lines.removeAll(QString());
-    return lines;
-}
-
 // The two registers of a 32-bit value, high word first, as tshark prints them.
 QString Words(const float* values, int count) {
     QStringList words;
@@ -154,18 +140,7 @@ TEST_F(RecordFiles, TsharkDecodesEveryRequestAndReplyAsTheRecordHasThem) {
     // Packets by transaction number: the request from the tool's port, the
     // reply from 502.
     std::map<int, Packet> requests, replies;
-    for (const QString& line : Tshark({"-r", capture,
-                                       "-Y", "modbus",
-                                       "-T", "fields",
-                                       "-E", "separator=/t",
-                                       "-E", "occurrence=a",
-                                       "-E", "aggregator=,",
-                                       "-e", "mbtcp.trans_id",
-                                       "-e", "udp.srcport",
-                                       "-e", "modbus.func_code",
-                                       "-e", "modbus.reference_num",
-                                       "-e", "modbus.regval_uint16",
-                                       "-e", "modbus.exception_code"})) {
+    for (const QString& line : ModbusFields(capture)) {
         const QStringList f = line.split('\t');
         ASSERT_EQ(f.size(), 6) << line.toStdString();
         Packet p{f[1], f[2], f[3], f[4], f[5]};

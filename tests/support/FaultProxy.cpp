@@ -124,7 +124,11 @@ bool FaultProxy::Deliver(int client, const std::vector<uint8_t>& reply) {
         Reset(client);
         return false;
     }
-    if (Chance(faults_.delayPercent)) {
+    if (faults_.holdEvery > 0 && counts_.replies % faults_.holdEvery == 0) {
+        ++counts_.held;
+        SleepMs(faults_.holdMs);
+        SendAll(client, reply.data(), size);
+    } else if (Chance(faults_.delayPercent)) {
         ++counts_.delayed;
         counts_.staleBytes += int64_t(size);
         SleepMs(faults_.delayMs);

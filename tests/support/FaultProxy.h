@@ -2,7 +2,8 @@
 // A TCP proxy between the master and a gateway (the simulated module over
 // TCP) that does to the gateway's replies what real gateways and networks
 // do: splits a reply into 1-byte segments, into chunks 1-20 ms apart, holds
-// it back past the master's time-out, sends it twice, or resets the
+// it back past the master's time-out (by chance, or every N-th reply for
+// longer), sends it twice, or resets the
 // connection half way through it. Faults are drawn per reply from a seeded
 // generator; what was done is counted, for the test to hold the master's
 // log and results against. Listens on 127.0.0.1 only; one client at a time.
@@ -26,6 +27,8 @@ struct ProxyFaults {
     double duplicatePercent = 0;  // sent twice in one write
     double resetPercent = 0;      // half sent, then both connections reset
     int delayMs = 0;
+    int holdEvery = 0;  // every N-th reply held back `holdMs` (0: none)
+    int holdMs = 0;
     uint32_t seed = 1;
 };
 
@@ -34,6 +37,8 @@ struct ProxyCounts {
     std::atomic<int> oneByte{0};
     std::atomic<int> chunked{0};
     std::atomic<int> delayed{0};
+    // Held `holdMs`: thrown away, or left behind on a connection made anew.
+    std::atomic<int> held{0};
     std::atomic<int> duplicated{0};
     std::atomic<int> resets{0};
     std::atomic<int> connections{0};

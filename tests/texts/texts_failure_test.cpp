@@ -15,25 +15,41 @@ namespace tarvo::test {
 namespace {
 
 TEST(FailureTexts, ReadFailuresNameTheMastersResultOrTheValueNoFileCanCarry) {
-    ReadFailure line;
-    line.kind = ReadFailureKind::Line;
-    line.lineResult = kResultTimeout;
-    EXPECT_EQ(ReadFailureText(line), "通讯失败：仪表应答超时");
-    line.lineResult = 2;
-    EXPECT_EQ(ReadFailureText(line), "通讯失败：寄存器地址错误");
-    line.lineResult = kResultPortClosed;
-    EXPECT_EQ(ReadFailureText(line), "通讯失败：仪表应答错误，错误代码 = 200");
+    const struct {
+        int32_t result;
+        const char* link;
+        const char* text;
+    } lines[] = {
+        {kResultTimeout, "COM1", "通讯失败：仪表应答超时"},
+        {2, "COM1", "通讯失败：寄存器地址错误"},
+        // A connection the gateway ended names the gateway, never a number.
+        {kResultPortClosed, "tcp://192.0.2.10:4001",
+         "通讯失败：与网关 192.0.2.10:4001 的连接已断开"},
+        {kResultPortClosed, "modbus-tcp://[2001:db8::1]:502",
+         "通讯失败：与网关 [2001:db8::1]:502 的连接已断开"},
+        {kResultPortClosed, "/dev/ttyUSB0", "通讯失败：串口已关闭"},
+        {kResultGatewayNoPath, "modbus-tcp://192.0.2.10:502",
+         "通讯失败：网关无法转发请求：网关没有通往该仪表的路径（网关异常码0x0A）"},
+        {kResultGatewayNoAnswer, "modbus-tcp://192.0.2.10:502",
+         "通讯失败：网关后的仪表无应答：网关已转发请求，但仪表没有应答（网关异常码0x0B）"},
+    };
+    for (const auto& c : lines) {
+        ReadFailure line;
+        line.kind = ReadFailureKind::Line;
+        line.lineResult = c.result;
+        EXPECT_EQ(ReadFailureText(line, c.link), c.text) << c.result << ' ' << c.link;
+    }
 
     const ReadFailure nan{ReadFailureKind::NotANumber, 0, "数字滤波常数--LB", 524,
                           std::numeric_limits<float>::quiet_NaN()};
-    EXPECT_EQ(ReadFailureText(nan),
+    EXPECT_EQ(ReadFailureText(nan, "COM1"),
               "参数“数字滤波常数--LB”（地址1048）的值不是有效数字（nan），无法保存");
     ReadFailure infinite = nan;
     infinite.value = -std::numeric_limits<float>::infinity();
-    EXPECT_EQ(ReadFailureText(infinite),
+    EXPECT_EQ(ReadFailureText(infinite, "COM1"),
               "参数“数字滤波常数--LB”（地址1048）的值不是有效数字（-inf），无法保存");
 
-    EXPECT_EQ(ReadFailureText({ReadFailureKind::NothingToRead, 0, "", 0, 0.0f}),
+    EXPECT_EQ(ReadFailureText({ReadFailureKind::NothingToRead, 0, "", 0, 0.0f}, "COM1"),
               "当前权限下没有可读取的参数，请先输入密码");
 }
 
@@ -45,8 +61,13 @@ TEST(FailureTexts, WriteFailuresSayWhichTransactionFailedAndWhy) {
         const char* text;
     } cases[] = {
         {kWriteKeyFailed, kResultTimeout, 0, "通讯失败：仪表应答超时"},
-        {kWriteValueFailed, 4, 0, "通讯失败：仪表操作错误"},
+        // An exception to the value's write: the module refused the value.
+        {kWriteValueFailed, 3, 0, "仪表拒绝了写入的值（异常码3：寄存器数量错误）"},
+        {kWriteValueFailed, 4, 0, "仪表拒绝了写入的值（异常码4：仪表操作错误）"},
+        {kWriteValueFailed, kResultTimeout, 0, "通讯失败：仪表应答超时"},
+        {kWriteKeyFailed, 3, 0, "通讯失败：寄存器数量错误"},
         {kWriteReadBackFailed, kResultTimeout, 0, "回读失败，通讯失败：仪表应答超时"},
+        {kWriteValueFailed, kResultPortClosed, 0, "通讯失败：与网关 192.0.2.10:4001 的连接已断开"},
         {kWriteMismatch, 0, 7.25f, "回读值7.25与写入值0.1不同"},
         // Took effect, or cancelled: no failure to name.
         {kWriteVerified, 0, 0.1f, ""},
@@ -60,7 +81,7 @@ TEST(FailureTexts, WriteFailuresSayWhichTransactionFailedAndWhy) {
         outcome.lineResult = c.lineResult;
         outcome.value = 0.1f;
         outcome.readBack = c.readBack;
-        EXPECT_EQ(WriteFailureText(outcome), c.text) << c.result;
+        EXPECT_EQ(WriteFailureText(outcome, "tcp://192.0.2.10:4001"), c.text) << c.result;
     }
 }
 
@@ -97,6 +118,11 @@ TEST(CompareTexts, AParameterMissingOnOneSideShowsSo) {
     d.inRight = true;
     d.rightText = "2.500";
     EXPECT_EQ(DifferenceSideText(d, false), "2.500");
+    // A row the module's access level does not admit is not missing there.
+    ConfigDifference hidden;
+    hidden.inRight = true;
+    hidden.leftUnreadable = true;
+    EXPECT_EQ(DifferenceSideText(hidden, true), "（当前权限下不可读）");
     EXPECT_EQ(NoDifferencesText(), "无差异");
 }
 

@@ -113,6 +113,11 @@ TEST(RestoreTexts, ReportEachParameterThenWhatWasWrittenBeforeAStop) {
          "已写入（通讯参数，未回读）：通讯 / 通讯地址--ADD = 5\n"
          "共写入3个参数。"},
         {{kConfigOk, {}}, "共写入0个参数。"},
+        // Everything sent was written, but values of the file were skipped.
+        {{kConfigOk, {{a, S::Verified, {}}}, 2},
+         "已写入并校验：输入1 / 数字滤波常数--LB = 10\n"
+         "共写入1个参数。部分未恢复：文件中2个参数的值未写入（见跳过的参数：超出范围、"
+         "权限不足或此仪表没有）。"},
         {{kConfigCancelled, {{a, S::Pending, {}}}},
          "未写入：输入1 / 数字滤波常数--LB = 10\n"
          "已取消。此前已写入的参数：无。"},
@@ -128,18 +133,19 @@ TEST(RestoreTexts, ReportEachParameterThenWhatWasWrittenBeforeAStop) {
          "已取消。此前已写入的参数：输入1 / 数字滤波常数--LB、输入4 / x。"},
         {{kConfigWriteFailed, {{a, S::Verified, {}}, {b, S::Failed, refused}, {c, S::Pending, {}}}},
          "已写入并校验：输入1 / 数字滤波常数--LB = 10\n"
-         "失败：输入2 / 满度修正系数--FI = 1.500（通讯失败：仪表操作错误）\n"
+         "失败：输入2 / 满度修正系数--FI = 1.500（仪表拒绝了写入的值（异常码4：仪表操作错误））\n"
          "未写入：通讯 / 通讯地址--ADD = 5\n"
          "写入中止。此前已写入的参数：输入1 / 数字滤波常数--LB。"},
         {{kConfigWriteFailed, {{a, S::Failed, mismatch}}},
          "失败：输入1 / 数字滤波常数--LB = 10（回读值7.25与写入值0.1不同）\n"
          "写入中止。此前已写入的参数：无。"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RestoreReportText(c.report), c.text);
+    for (const auto& c : cases) EXPECT_EQ(RestoreReportText(c.report, "COM1"), c.text);
 
     // Only a failed write has a detail (the command line's JSON "detail").
-    EXPECT_EQ(RestoreItemDetailText({b, S::Failed, refused}), "通讯失败：仪表操作错误");
-    EXPECT_EQ(RestoreItemDetailText({b, S::Verified, refused}), "");
+    EXPECT_EQ(RestoreItemDetailText({b, S::Failed, refused}, "COM1"),
+              "仪表拒绝了写入的值（异常码4：仪表操作错误）");
+    EXPECT_EQ(RestoreItemDetailText({b, S::Verified, refused}, "COM1"), "");
 }
 
 }  // namespace

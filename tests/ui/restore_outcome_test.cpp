@@ -29,7 +29,7 @@ QString Outcome(const std::vector<Row>& rows, int32_t result) {
     }
     plan.newLine.format.baudRate = 19200;
     plan.newLine.format.parity = Parity::Even;
-    return RestoreOutcomeText(plan, report);
+    return RestoreOutcomeText(plan, report, "COM1");
 }
 
 TEST(RestoreOutcome, TheLineIsNamedOnlyWhenARowThatChangesItWentOut) {

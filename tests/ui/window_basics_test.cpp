@@ -117,9 +117,9 @@ TEST_F(WindowBasics, F5WithoutPagesLeavesTheSettingsPageInView) {
 }
 
 TEST_F(WindowBasics, TabGoesDownTheSettingsPageAndItsRowsThenToTheBottomBar) {
-    // The rows of the waveform, the scan and the language are other features'
-    // but sit on the page; the keyboard takes them in their place, not after
-    // the bar.
+    // The rows of the waveform, the scan, the line monitor and the language
+    // are other features' but sit on the page; the keyboard takes them in
+    // their place, not after the bar.
     TMainForm& f = Show();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -131,8 +131,8 @@ TEST_F(WindowBasics, TabGoesDownTheSettingsPageAndItsRowsThenToTheBottomBar) {
     }
     EXPECT_EQ(visited.join(' ').toStdString(),
               "nrDeviceBox1 bpsSel Stop Parity Addr TimeOut CommDelayBeforeSendEdit "
-              "CommRetryTimesEdit QLINKFChkBox GraphEdit GraphBtn ScanBtn ScanAllChk LanguageBox "
-              "_OpenCommBtn");
+              "CommRetryTimesEdit QLINKFChkBox GraphEdit GraphBtn ScanBtn ScanAllChk MonitorBtn "
+              "LanguageBox _OpenCommBtn");
     EXPECT_TRUE(messages.calls.empty());
 }
 

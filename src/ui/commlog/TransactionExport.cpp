@@ -29,7 +29,7 @@ bool ExportTransactions(const QString& path, ExportFormat format, bool shownOnly
         // Frames the record no longer holds are left out (the CSV's hex
         // columns stay empty; the capture has no packet for them).
         if (!ring.FramesOf(r, &request, &reply)) request.clear(), reply.clear();
-        file->Add(r, model.Decoder().Decode(r, status, &reply), request, reply);
+        file->Add(r, model.DecoderFor(r).Decode(r, status, &reply), request, reply);
     }
     return file->Commit(failure);
 }

@@ -4,7 +4,7 @@
 // the frames the master's record still holds.
 #include <QString>
 
-#include "module/FileFailure.h"
+#include "files/FileFailure.h"
 
 namespace tarvo {
 

@@ -21,7 +21,7 @@ bool TransactionModel::Passes(const Entry& e) const {
     if (filter_.function > 0 &&
         (r.kind != RecordKind::Transaction || r.function != filter_.function))
         return false;
-    return needle_.empty() || decoder_->Names(r, needle_);
+    return needle_.empty() || DecoderFor(r).Names(r, needle_);
 }
 
 void TransactionModel::Append(const std::vector<TransactionRecord>& records) {
@@ -69,6 +69,24 @@ void TransactionModel::SetFilter(const TransactionFilter& filter) {
 
 void TransactionModel::SetDecoder(std::shared_ptr<const TransactionDecoder> decoder) {
     decoder_ = decoder ? std::move(decoder) : std::make_shared<const TransactionDecoder>();
+    Redecode();
+}
+
+void TransactionModel::SetSlaveDecoder(uint8_t slave,
+                                       std::shared_ptr<const TransactionDecoder> decoder) {
+    if (decoder)
+        slaveDecoders_.insert_or_assign(slave, std::move(decoder));
+    else
+        slaveDecoders_.erase(slave);
+    Redecode();
+}
+
+const TransactionDecoder& TransactionModel::DecoderFor(const TransactionRecord& record) const {
+    const auto it = slaveDecoders_.find(record.slave);
+    return it != slaveDecoders_.end() ? *it->second : *decoder_;
+}
+
+void TransactionModel::Redecode() {
     cachedRow_ = -1;
     // Names may match the text filter differently now.
     if (!needle_.empty()) return SetFilter(filter_);
@@ -116,7 +134,7 @@ QString TransactionModel::Text(int row, int column) const {
         const Entry& e = Shown(row);
         const TransactionRecord& r = e.record;
         const bool transaction = r.kind == RecordKind::Transaction;
-        const std::vector<DecodedValue> decoded = decoder_->Decode(r, e.statusWords);
+        const std::vector<DecodedValue> decoded = DecoderFor(r).Decode(r, e.statusWords);
         cachedTexts_ = {ClockText(r),
                         transaction ? QString::number(r.slave) : QString(),
                         RecordFunctionText(r),

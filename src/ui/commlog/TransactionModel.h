@@ -6,6 +6,7 @@
 // the entries and an index, not a widget or a string per row.
 #include <QAbstractTableModel>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,9 +37,13 @@ class TransactionModel : public QAbstractTableModel {
     void SetFilter(const TransactionFilter& filter);
     const TransactionFilter& Filter() const { return filter_; }
     void SetDecoder(std::shared_ptr<const TransactionDecoder> decoder);
+    // What one slave's entries are decoded by (a line monitor hears
+    // several modules); the decoder above decodes the others.
+    void SetSlaveDecoder(uint8_t slave, std::shared_ptr<const TransactionDecoder> decoder);
     // Every row and header drawn again in the language in force.
     void Retranslate();
     const TransactionDecoder& Decoder() const { return *decoder_; }
+    const TransactionDecoder& DecoderFor(const TransactionRecord& record) const;
     void Clear();
 
     // The entry shown at `row`, and whether its values are status words.
@@ -64,6 +69,7 @@ class TransactionModel : public QAbstractTableModel {
     bool Passes(const Entry& entry) const;
     const Entry& Shown(int row) const;
     void DropOldest();
+    void Redecode();
     QString Text(int row, int column) const;
 
     size_t capacity_;
@@ -73,6 +79,7 @@ class TransactionModel : public QAbstractTableModel {
     TransactionFilter filter_;
     std::string needle_;  // filter_.text in UTF-8
     std::shared_ptr<const TransactionDecoder> decoder_;
+    std::map<uint8_t, std::shared_ptr<const TransactionDecoder>> slaveDecoders_;
     StatusQueryTracker tracker_;
     RecordStats stats_;
     // The texts of the row drawn last: a row's cells are asked for in turn.

@@ -37,6 +37,9 @@ namespace {
 constexpr size_t kTakePerTurn = 20000;
 // The statistics' percentiles are worked out at most this often.
 constexpr qint64 kStatsEveryMs = 500;
+// The columns' widths as designed for the log window's text, from the time
+// on; a header's words may ask for more.
+constexpr int kColumnWidths[] = {88, 36, 64, 190, 110, 56, 36};
 
 }  // namespace
 
@@ -60,8 +63,8 @@ TransactionView::TransactionView(const TransactionRing& ring, WindowServices ser
     Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     Table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {88, 36, 64, 190, 110, 56, 36};
-    for (int c = 0; c < int(std::size(widths)); ++c) Table->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < int(std::size(kColumnWidths)); ++c)
+        Table->setColumnWidth(c, kColumnWidths[c]);
     HexView = Named(new QPlainTextEdit(this), "TransactionHex");
     HexView->setReadOnly(true);
     HexView->setFixedHeight(fontMetrics().height() * 3 + 12);
@@ -100,12 +103,19 @@ void TransactionView::RetranslateUi() {
     }
     // The function column as wide as the longest function's name in this
     // language, never narrower than it was designed.
-    int functionWidth = 64;
-    for (int function : {3, 4, 16, 102, 103})
+    int functionWidth = kColumnWidths[TransactionModel::Function];
+    for (int function : {3, 4, 6, 16, 102, 103})
         functionWidth =
             std::max(functionWidth,
                      Table->fontMetrics().horizontalAdvance(FunctionName(uint8_t(function))) + 12);
     Table->setColumnWidth(TransactionModel::Function, functionWidth);
+    // The narrow columns as wide as their header's words.
+    for (int c : {TransactionModel::Slave, TransactionModel::Response, TransactionModel::Retries}) {
+        const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        Table->setColumnWidth(
+            c, std::max(kColumnWidths[c],
+                        Table->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 14));
+    }
     PollingChk->setText(tr("显示轮询"));
     NameFilterEdit->setPlaceholderText(tr("按参数名称筛选，如 输入1/IT"));
     ShownOnlyChk->setText(tr("只导出显示的行"));
@@ -203,6 +213,12 @@ void TransactionView::SetDecoder(std::shared_ptr<const TransactionDecoder> decod
     ShowSelectedHex();
 }
 
+void TransactionView::SetSlaveDecoder(uint8_t slave,
+                                      std::shared_ptr<const TransactionDecoder> decoder) {
+    model_->SetSlaveDecoder(slave, std::move(decoder));
+    ShowSelectedHex();
+}
+
 void TransactionView::ShowSelectedHex() {
     const QModelIndex current = Table->currentIndex();
     if (!current.isValid()) return HexView->clear();
@@ -214,7 +230,7 @@ void TransactionView::ShowSelectedHex() {
     if (!request.empty()) text += QStringLiteral("TX:") + HexText(request) + '\n';
     if (!reply.empty()) text += QStringLiteral("RX:") + HexText(reply) + '\n';
     text += RecordLineText(
-        r, model_->Decoder().Decode(r, model_->StatusWordsAt(current.row()), &reply));
+        r, model_->DecoderFor(r).Decode(r, model_->StatusWordsAt(current.row()), &reply));
     HexView->setPlainText(text);
 }
 

@@ -39,6 +39,7 @@ class TransactionView : public QWidget {
     // Takes what the record has new (also run by the view's timer).
     void TakeNew();
     void SetDecoder(std::shared_ptr<const TransactionDecoder> decoder);
+    void SetSlaveDecoder(uint8_t slave, std::shared_ptr<const TransactionDecoder> decoder);
     void ExportCsvBtnClick();
     void ExportCaptureBtnClick();
     TransactionModel* Model() const { return model_; }

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "DifferencesCsv.h"
-#include "module/WholeFile.h"
+#include "files/WholeFile.h"
 #include "texts/CompareTexts.h"
 #include "texts/FailureTexts.h"
 #include "toolkit/IFileDialogs.h"

@@ -14,11 +14,11 @@
 #include "ConfigRestoreForm.h"
 #include "ReportPdf.h"
 #include "RestoreOutcome.h"
+#include "files/WholeFile.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ConfigFile.h"
 #include "module/ConfigRestore.h"
 #include "module/OperationAccess.h"
-#include "module/WholeFile.h"
 #include "session/LineSession.h"
 #include "texts/ConfigFileTexts.h"
 #include "texts/FailureTexts.h"
@@ -115,11 +115,12 @@ void ConfigController::ReadConfigThen(const QString& title, bool live,
             ReadModuleConfig(ModuleLink{access, caller, info.slave, code}, info, line, memory, live,
                              context, result.get());
         },
-        [this, result, then] {
+        [this, result, then, line] {
             if (result->code == kConfigCancelled) return;
             if (result->code != kConfigOk) {
                 services_.messages->Error(
-                    window_, tr("读取仪表参数失败：") + Q(ReadFailureText(result->failure)));
+                    window_,
+                    tr("读取仪表参数失败：") + Q(ReadFailureText(result->failure, LinkName(line))));
                 return;
             }
             then(*result);
@@ -178,7 +179,7 @@ void ConfigController::CompareConfigBtnClick() {
         return;
     }
     ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, fileTitle](ConfigReadResult& r) {
-        ShowDifferences(CompareConfigs(r.module, *file), tr("仪表中的值"), fileTitle);
+        ShowDifferences(CompareModuleWithFile(r.module, *file), tr("仪表中的值"), fileTitle);
     });
 }
 
@@ -226,9 +227,11 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
             OperationAccess access(*master, context, true);
             *result = ExecuteRestore(ModuleLink{access, caller, slave, code}, plan, context);
         },
-        [this, result, plan] {
-            const QString text = RestoreOutcomeText(plan, *result);
-            if (result->result == kConfigOk)
+        [this, result, plan, link = LinkName(CurrentLine())] {
+            const QString text = RestoreOutcomeText(plan, *result, link);
+            if (result->Partial())
+                services_.messages->Warning(window_, text);
+            else if (result->result == kConfigOk)
                 services_.messages->Information(window_, text);
             else
                 services_.messages->Error(window_, text);

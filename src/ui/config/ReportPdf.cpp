@@ -7,7 +7,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
-#include "module/WholeFile.h"
+#include "files/WholeFile.h"
 #include "texts/FailureTexts.h"
 
 namespace tarvo {

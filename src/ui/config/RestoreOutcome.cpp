@@ -19,8 +19,9 @@ bool LinkRowSent(const RestorePlan& plan, const RestoreReport& report) {
 
 }  // namespace
 
-QString RestoreOutcomeText(const RestorePlan& plan, const RestoreReport& report) {
-    QString text = QString::fromStdString(RestoreReportText(report));
+QString RestoreOutcomeText(const RestorePlan& plan, const RestoreReport& report,
+                           const std::string& linkName) {
+    QString text = QString::fromStdString(RestoreReportText(report, linkName));
     if (!plan.lineChanges) return text;
     QString changed;
     if (LinkRowSent(plan, report))

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "ConnectWork.h"
 #include "ConnectionWatch.h"
 #include "SettingsKeys.h"
 #include "modbus/ModbusMaster.h"
 #include "module/BusModule.h"
 #include "module/Identity.h"
+#include "module/LineConnect.h"
 #include "session/LineSession.h"
 #include "texts/ConnectTexts.h"
 #include "texts/LineTexts.h"
@@ -138,6 +138,7 @@ bool ConnectionController::StartConnecting(const BusLine& line, uint8_t address,
 
 void ConnectionController::FinishConnecting(const BusLine& line, const ConnectOutcome& out) {
     session_.HoldPolling(false);
+    lastAttemptFailure_.clear();
     session_.PurgeMeasurementMessages();
     ShowDisconnected();
     if (!out.opened) {
@@ -162,19 +163,22 @@ void ConnectionController::FinishConnecting(const BusLine& line, const ConnectOu
     // A cancel says nothing. The row tables hold eight channels and the cold
     // junctions; a count that does not fit, or none at all, is no module this
     // tool can show.
-    if (out.connected != kConnectOk) return fail(ConnectFailureText(out));
+    if (out.connected != kConnectOk) return fail(ConnectFailureText(line, out));
     session_.SetPolling(true);
     session_.StartPolling(info.slave, uint8_t(info.channelCount + 2));
     ShowConnected(line, info);
     emit ModuleConnected();
 }
 
-QString ConnectionController::ConnectFailureText(const ConnectOutcome& out) const {
+QString ConnectionController::ConnectFailureText(const BusLine& line,
+                                                 const ConnectOutcome& out) const {
     // A gateway that answered for a module it could not reach says so: the
-    // network is fine, the module behind it is not.
-    if (out.connected == kConnectReadError && IsGatewayResult(out.lineResult))
+    // network is fine, the module behind it is not. A connection the gateway
+    // ended is the gateway's doing, not the module's.
+    if (out.connected == kConnectReadError &&
+        (IsGatewayResult(out.lineResult) || out.lineResult == kResultPortClosed))
         return tr("读取仪表参数时发生错误：%1")
-            .arg(QString::fromStdString(LineResultText(out.lineResult)));
+            .arg(QString::fromStdString(LineResultText(out.lineResult, LinkName(line))));
     return QString::fromStdString(ConnectResultText(out.connected, out.info));
 }
 
@@ -189,7 +193,11 @@ void ConnectionController::FinishReturn(const BusLine& line, const ConnectOutcom
     session_.HoldPolling(false);
     // Not yet usable (the device node may appear before it opens, the module
     // may still be starting): the next check tries again, polling rests.
-    if (!out.opened || out.connected != kConnectOk) return;
+    if (!out.opened || out.connected != kConnectOk) {
+        if (IsNetworkLink(line)) TellFailedAttempt(line, out);
+        return;
+    }
+    lastAttemptFailure_.clear();
     // A gateway's connection made again, after the record's "reconnecting".
     if (IsNetworkLink(line)) session_.Master->RecordLinkEvent(LinkEvent::Reconnected);
     session_.SetPolling(true);
@@ -206,6 +214,17 @@ void ConnectionController::FinishReturn(const BusLine& line, const ConnectOutcom
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code.
     emit ModuleReturned(same);
+}
+
+void ConnectionController::TellFailedAttempt(const BusLine& line, const ConnectOutcome& out) {
+    watch_->AttemptFailed(GatewayTookConnection(out));
+    // What the gateway said, once for each new reason: at the back-off's
+    // pace the same words would fill the log.
+    const std::string text = out.opened ? LineResultText(out.lineResult, LinkName(line))
+                                        : LinkOpenFailureText(line, out.portError);
+    if (text.empty() || text == lastAttemptFailure_) return;
+    lastAttemptFailure_ = text;
+    emit PortError(text);
 }
 
 void ConnectionController::ShowConnected(const BusLine& line, const ModuleInfo& info) {
@@ -249,6 +268,17 @@ void ConnectionController::RetranslateUi() {
     SettingsPage::RetranslateUi();
     if (_OpenCommBtn) _OpenCommBtn->setText(tr("打开串口"));
     if (ConnectionLabel) DrawStrip();
+}
+
+void ConnectionController::ReleasePort() {
+    session_.SetPolling(false);
+    if (session_.Comm1->Active()) {
+        session_.Master->RecordLinkEvent(LinkEvent::PortClosed);
+        session_.Comm1->Close();
+    }
+    if (!session_.Line()) return;
+    ShowDisconnected();
+    Forget();
 }
 
 void ConnectionController::TakeMeasurement(const MeasurementMessage& message) {

@@ -56,6 +56,9 @@ class ConnectionController : public QObject, public SettingsPage {
     ScanOptions ScanSettings();
     // A polling result, after the live values showed it.
     void TakeMeasurement(const MeasurementMessage& message);
+    // The master lets go of the port for a line monitor: polling paused,
+    // the port closed, the module forgotten ("打开串口" connects again).
+    void ReleasePort();
     // The page, the button and the strip in the language in force; the
     // choices on the page and the connection stay as they are.
     void RetranslateUi();
@@ -87,7 +90,10 @@ class ConnectionController : public QObject, public SettingsPage {
     void Forget();
     void FinishConnecting(const BusLine& line, const ConnectOutcome& out);
     void FinishReturn(const BusLine& line, const ConnectOutcome& out);
-    QString ConnectFailureText(const ConnectOutcome& out) const;
+    // An attempt to connect to a gateway again failed: the watch backs off,
+    // and the log says why when the reason is new.
+    void TellFailedAttempt(const BusLine& line, const ConnectOutcome& out);
+    QString ConnectFailureText(const BusLine& line, const ConnectOutcome& out) const;
     void ShowConnected(const BusLine& line, const ModuleInfo& info);
     void ShowDisconnected();
     void ShowLinkState();
@@ -97,6 +103,7 @@ class ConnectionController : public QObject, public SettingsPage {
     WindowServices services_;
     QWidget* window_;
     ConnectionWatch* watch_;
+    std::string lastAttemptFailure_;  // said in the log already
 };
 
 }  // namespace tarvo

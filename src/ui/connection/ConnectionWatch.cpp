@@ -35,14 +35,14 @@ void ConnectionWatch::Start() {
 }
 
 void ConnectionWatch::Begin(uint16_t timeoutMs) {
-    portGone_ = dropped_ = false;
-    probe_.Stop();
+    portGone_ = false;
+    reconnect_.End();
     link_.Begin(NowMs(), kPollPeriodMs, timeoutMs);
 }
 
 void ConnectionWatch::End() {
-    portGone_ = dropped_ = false;
-    probe_.Stop();
+    portGone_ = false;
+    reconnect_.Reset();
     link_.Stop();
 }
 
@@ -53,6 +53,7 @@ void ConnectionWatch::Note(LinkEvent event) {
 void ConnectionWatch::TakeMeasurement(const MeasurementMessage& message) {
     if (!session_.PollingEnabled()) return;
     const LinkWatch::State before = link_.Current();
+    if (message.valid != 0) reconnect_.Proven();
     link_.OnMeasurement(message.valid != 0, NowMs());
     if (before == LinkWatch::State::Lost && link_.Current() == LinkWatch::State::Live)
         Note(LinkEvent::LinkBack);
@@ -94,25 +95,17 @@ void ConnectionWatch::LookAtGateway() {
     // An operation may be reopening the connection: it is judged after.
     if (session_.Busy()) return;
     const int64_t now = NowMs();
-    if (!dropped_) {
+    if (!reconnect_.Active()) {
         if (session_.Comm1->Active()) return LookAtLink();
         // Polling keeps failing (its values read as none) until the module
         // is known again on a new connection.
-        dropped_ = true;
         link_.Stop();
         Note(LinkEvent::Reconnecting);
-        reconnect_.Begin(now);
-        probe_.Start(session_.Line()->host, session_.Line()->tcpPort);
+        reconnect_.Begin(now, session_.Line()->host, session_.Line()->tcpPort);
         emit Changed();
         return;
     }
-    if (probe_.Accepted()) reconnect_.BringForward(now);
-    if (!reconnect_.Due(now)) return;
-    reconnect_.Attempted(now);
-    // A gateway found taking connections is watched for again should this
-    // attempt fail (it may accept and then drop while it starts).
-    if (probe_.Accepted()) probe_.Start(session_.Line()->host, session_.Line()->tcpPort);
-    emit PortBack();
+    if (reconnect_.TakeAttempt(now)) emit PortBack();
 }
 
 }  // namespace tarvo

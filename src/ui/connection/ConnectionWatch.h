@@ -1,17 +1,15 @@
 #pragma once
 // Watches a module's connection once it is made: the port's device (a
 // converter pulled out, plugged in again) every 200 ms, a gateway's
-// connection (ended by the gateway: tried again as ReconnectSchedule says,
-// and at once when GatewayProbe finds the gateway taking connections), and
-// the live values (a link gone quiet, see LinkWatch). What it finds is shown
-// in the connection strip (ConnectionController).
+// connection (ended by the gateway: tried again as GatewayReconnect says),
+// and the live values (a link gone quiet, see LinkWatch). What it finds is
+// shown in the connection strip (ConnectionController).
 #include <QObject>
 #include <cstdint>
 
 #include "measurement/LinkWatch.h"
 #include "modbus/TransactionRecord.h"
-#include "module/ReconnectSchedule.h"
-#include "net/GatewayProbe.h"
+#include "module/GatewayReconnect.h"
 
 class QTimer;
 
@@ -33,9 +31,14 @@ class ConnectionWatch : public QObject {
     void End();
     bool PortGone() const { return portGone_; }
     // The live values stopped, or the gateway's connection ended.
-    bool LinkLost() const { return dropped_ || link_.Current() == LinkWatch::State::Lost; }
+    bool LinkLost() const {
+        return reconnect_.Active() || link_.Current() == LinkWatch::State::Lost;
+    }
     // A polling result, after the live values showed it.
     void TakeMeasurement(const MeasurementMessage& message);
+    // An attempt to connect again (PortBack) failed; `accepted`: the
+    // gateway took its connection.
+    void AttemptFailed(bool accepted) { reconnect_.AttemptFailed(accepted); }
 
   signals:
     // What the strip shows may have changed.
@@ -56,10 +59,8 @@ class ConnectionWatch : public QObject {
     QTimer* timer_;
     LinkWatch link_;
     bool portGone_ = false;
-    bool dropped_ = false;  // the gateway's connection ended
-    ReconnectSchedule reconnect_;
-    GatewayProbe probe_;
-    bool returnNoted_ = false;  // the port's coming back is in the record
+    GatewayReconnect reconnect_;  // active while the gateway's connection is ended
+    bool returnNoted_ = false;    // the port's coming back is in the record
 };
 
 }  // namespace tarvo

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "TrendExport.h"
-#include "module/WholeFile.h"
+#include "files/WholeFile.h"
 #include "texts/FailureTexts.h"
 #include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"

@@ -1,11 +1,12 @@
 #include "IniFile.h"
 
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+
+#include "files/WholeFile.h"
 
 namespace tarvo {
 namespace {
@@ -133,23 +134,14 @@ void IniFile::Set(const std::string& section, const std::string& key, const std:
 bool IniFile::Save(std::string* error) const {
     std::string data;
     for (const auto& l : lines_) data.append(l).append(1, '\n');
-    QSaveFile file(QString::fromStdString(path_));
     // Where only the file itself is writable (its folder is not), it can only
     // be rewritten in place.
-    file.setDirectWriteFallback(true);
-    auto fail = [&](const QString& reason) {
-        if (error) *error = path_ + ": " + reason.toStdString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    // commit() alone is not enough: it reports success on a full disk when the
-    // data was still in its buffer, and the old file is then replaced by an
-    // empty or partial one. Every byte must be taken and flushed first.
-    const auto size = static_cast<qint64>(data.size());
-    if (file.write(data.data(), size) != size || !file.flush()) return fail(file.errorString());
-    if (!file.commit()) return fail(file.errorString());
-    return true;
+    FileFailure failure;
+    if (WriteWholeFile(QString::fromStdString(path_), QByteArray::fromStdString(data), &failure,
+                       true))
+        return true;
+    if (error) *error = path_ + ": " + failure.reason;
+    return false;
 }
 
 }  // namespace tarvo

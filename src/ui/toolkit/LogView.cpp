@@ -5,7 +5,7 @@
 #include <QTextCursor>
 
 #include "StatusPanel.h"
-#include "module/WholeFile.h"
+#include "files/WholeFile.h"
 #include "texts/FailureTexts.h"
 
 namespace tarvo {

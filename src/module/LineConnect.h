@@ -1,12 +1,13 @@
 #pragma once
-// What connecting does on the operation's worker: the port opened on the
-// line, then the module identified and described.
+// Connecting to a module on a line, as the window does on its operation's
+// worker and the command line's monitor when a gateway is back: the port
+// opened on the line, then the module identified and described.
 #include <optional>
 #include <string>
 
 #include "module/ModuleConnection.h"
+#include "module/BusLine.h"
 #include "module/OperationContext.h"
-#include "session/LineSession.h"
 
 namespace tarvo {
 
@@ -28,5 +29,9 @@ struct ConnectOutcome {
 void OpenAndConnect(TModbusMaster& master, ICaller* caller, const BusLine& line, uint8_t address,
                     const std::optional<ModuleInfo>& known, IOperationContext& context,
                     ConnectOutcome* out);
+
+// A gateway took the connection of `out` (it may have closed it at once):
+// it is up, whatever failed after.
+bool GatewayTookConnection(const ConnectOutcome& out);
 
 }  // namespace tarvo

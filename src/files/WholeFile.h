@@ -1,12 +1,13 @@
 #pragma once
 // Writing a file whole: into a temporary file beside it, renamed over the
 // target only when every byte reached the disk. A full disk or a failed write
-// leaves the target as it was.
+// leaves the target as it was. A named pipe or a character device is written
+// directly and a socket refused (OutputFile.h).
 
 #include <QByteArray>
 #include <QString>
 
-#include "module/FileFailure.h"
+#include "files/FileFailure.h"
 
 namespace tarvo {
 

@@ -1,10 +1,11 @@
-#include "ConnectWork.h"
+#include "LineConnect.h"
 
 #include "modbus/ModbusMaster.h"
 #include "module/BusModule.h"
 #include "module/Identity.h"
 #include "module/LineMaster.h"
 #include "module/OperationAccess.h"
+#include "net/GatewayGreeting.h"
 
 namespace tarvo {
 
@@ -37,6 +38,10 @@ void OpenAndConnect(TModbusMaster& master, ICaller* caller, const BusLine& line,
     }
     out->connected = ConnectModule(access, caller, address, context, &out->info);
     out->lineResult = master.Result();
+}
+
+bool GatewayTookConnection(const ConnectOutcome& out) {
+    return out.opened || IsClosedAtOnce(out.portError);
 }
 
 }  // namespace tarvo

@@ -14,6 +14,10 @@ enum class FileStep {
     Create,  // creating the file to write (a temporary beside the target)
     Write,   // writing or flushing it
     Save,    // putting it in place under the target's name
+    // The name is no file, named pipe or character device (a socket, a
+    // block device, a folder): nothing is written to it. `reason` says what
+    // it is.
+    Refused,
 };
 
 struct FileFailure {
@@ -27,5 +31,7 @@ struct FileFailure {
 // Notes in `failure` (may be null) that `step` failed on `file`, with the
 // system's reason; gives false, for the caller to return.
 bool NoteFileFailure(FileFailure* failure, FileStep step, const QFileDevice& file);
+// The same for a system call that failed with `error` (an errno value).
+bool NoteSystemFailure(FileFailure* failure, FileStep step, int error);
 
 }  // namespace tarvo
