@@ -9,6 +9,7 @@
 
 #include "CliTexts.h"
 #include "CommandTable.h"
+#include "module/BusScan.h"
 #include "texts/LinkTexts.h"
 
 namespace tarvo::cli {
@@ -40,6 +41,7 @@ const QCommandLineOption kRecord("record", "", "file");
 const QCommandLineOption kCapture("capture", "", "file");
 const QCommandLineOption kCount("count", "", "n");
 const QCommandLineOption kFindLine("find-line", "");
+const QCommandLineOption kAddresses("addresses", "", "LIST");
 const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
@@ -159,7 +161,8 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
     for (const QCommandLineOption* option : {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes,
-                                             &kSeconds, &kCsv, &kCount, &kFindLine, &kCatalogue}) {
+                                             &kSeconds, &kCsv, &kCount, &kFindLine, &kCatalogue,
+                                             &kAddresses}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
@@ -196,9 +199,18 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->catalogue = parser.value(kCatalogue);
     if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
         request->catalogue != "newer") {
-        *error =
-            QStringLiteral("--catalogue: \"%1\" is not older or newer").arg(request->catalogue);
+        *error = CliText("CliOptions", "--catalogue：“%1”不是 older 或 newer")
+                     .arg(request->catalogue);
         return false;
+    }
+    if (parser.isSet(kAddresses)) {
+        std::string bad;
+        if (!ParseAddressList(parser.value(kAddresses).toStdString(), &request->addresses, &bad)) {
+            *error = CliText("CliOptions",
+                             "--addresses：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
+                         .arg(QString::fromStdString(bad));
+            return false;
+        }
     }
     request->csvFile = parser.value(kCsv);
     if (parser.isSet(kCsv) && request->csvFile.isEmpty()) {
@@ -385,6 +397,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kCount,
                        kFindLine,
                        kCatalogue,
+                       kAddresses,
                        kLang});
     if (!parser.parse(arguments)) {
         *error = ParserError(parser);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "language/Language.h"
 #include "module/BusLine.h"
@@ -30,6 +31,7 @@ struct CliRequest {
     QStringList arguments;  // what follows the command
     // Command options.
     bool allAddresses = false;
+    std::vector<uint8_t> addresses;  // bus: the addresses swept; empty: all
     bool dryRun = false;
     bool withCalibration = false;
     bool yes = false;

@@ -19,6 +19,13 @@ const QList<CommandInfo>& Commands() {
          .description = "search rates, parities and addresses for modules of this family",
          .options = {"all-addresses"},
          .run = RunScan},
+        {.name = "bus",
+         .synopsis = "bus [--addresses LIST] [--csv FILE]",
+         .description =
+             "every module on the line at its rate and parity, each identified\n"
+             "      (--addresses 1-8,12: only those; --csv FILE: the list kept as CSV)",
+         .options = {"addresses", "csv"},
+         .run = RunBus},
         {.name = "identify",
          .synopsis = "identify",
          .description = "identity text, firmware, channel count, catalogue",

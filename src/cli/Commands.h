@@ -14,6 +14,7 @@ namespace tarvo::cli {
 int RunCommand(const CliRequest& request, SignalContext& context);
 
 int RunScan(const CliRequest& request, SignalContext& context);
+int RunBus(const CliRequest& request, SignalContext& context);
 int RunIdentify(const CliRequest& request, SignalContext& context);
 int RunRead(const CliRequest& request, SignalContext& context);
 int RunReadAll(const CliRequest& request, SignalContext& context);

@@ -5,6 +5,7 @@
 #include "CliSession.h"
 #include "Console.h"
 #include "measurement/ReadMeasurementThread.h"
+#include "module/BusModule.h"
 #include "module/LineConnect.h"
 #include "texts/LinkTexts.h"
 

@@ -30,7 +30,7 @@ bool TModbusMaster::WaitQuietLine() {
     // otherwise only the rest of a damaged reply or noise can follow. A late
     // reply of another slave carries its own address and is refused as such,
     // so a request to another address (a scan) need not wait for it.
-    const double timeout = timeoutMs_.load() / 1000.0;
+    const double timeout = TimeoutNow() / 1000.0;
     const bool sameSlave = replyDue_ && dueAddress_ == targetAddress_;
     const double silence = sameSlave ? dueTimeoutMs_ / 1000.0 + lateSeconds_
                                      : std::max(interFrameGapMs_ / 1000.0, 0.001);

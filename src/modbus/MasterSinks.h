@@ -25,10 +25,22 @@ inline constexpr Colour kFuchsia = Colour::Rgb(255, 0, 255);
 // The object on whose behalf a transaction runs. Background callers are
 // neither shown on the status panel nor logged, which keeps every control
 // update on the GUI thread.
+// How long a request of one caller waits and how often it goes: 0 is the
+// master's own setting. A sweep of a line's addresses and the probes of a
+// silent module wait only as long as a reply's first byte can take, once,
+// without touching what the other callers of the master get.
+struct RequestLimits {
+    int32_t timeoutMs = 0;    // the whole reply
+    int32_t firstByteMs = 0;  // the reply's first byte, counted from the request's end
+    int32_t tries = 0;        // sends of one request, the first included
+};
+
 class ICaller {
   public:
     virtual ~ICaller() = default;
     virtual bool IsBackground() const { return false; }
+    // Read when a transaction begins.
+    virtual RequestLimits Limits() const { return {}; }
 };
 
 class IStatusPanel {

@@ -38,13 +38,14 @@ int32_t TModbusMaster::SendRequest() {
 
 int32_t TModbusMaster::SendAttempts() {
     const bool background = Background();
-    const uint8_t retries = retryCount_;
+    const uint8_t retries = RetriesNow();
     for (;;) {
         if (busIdleWait_ && WaitBusIdle(background) < 0) return -1;
         if (HandOver() < 0) return -1;
         // A broadcast gets no answer; without retries the whole reply falls
-        // under ReceiveReply's single time-out.
-        if (targetAddress_ == 0 || retries == 0) break;
+        // under ReceiveReply's single time-out, unless its first byte has a
+        // window of its own.
+        if (targetAddress_ == 0 || (retries == 0 && limits_.firstByteMs <= 0)) break;
         if (!background) {
             if (tries_ == 0)
                 ShowStatusText(MasterStatus::StartSend, Colour::ButtonFace());
@@ -115,7 +116,7 @@ int32_t TModbusMaster::HandOver() {
     // gets none).
     lineSuspect_ = replyDue_ = dueOnLink_ = targetAddress_ != 0;
     dueAddress_ = targetAddress_;
-    dueTimeoutMs_ = timeoutMs_.load();
+    dueTimeoutMs_ = TimeoutNow();
     const uint32_t start = clock_->TickMs();
     const int32_t put = PutFrameOnLine(start);
     sending_ = 0;
@@ -154,6 +155,7 @@ int32_t TModbusMaster::PutFrameOnLine(uint32_t startTick) {
 
 int32_t TModbusMaster::AwaitFirstByte(bool* matched) {
     const uint32_t start = clock_->TickMs();
+    const int64_t window = limits_.firstByteMs > 0 ? limits_.firstByteMs : TimeoutNow();
     for (uint32_t now = start;; now = clock_->TickMs()) {
         if (Stopping()) {
             state_ = kStateIdle;
@@ -161,10 +163,12 @@ int32_t TModbusMaster::AwaitFirstByte(bool* matched) {
         }
         // ReceiveReply reports the closed port.
         if (!port_->Active()) return -1;
-        if (Deadline(start, now)) return 0;
+        const int64_t left = window - static_cast<int64_t>(now - start);
+        if (left < 0) return 0;
         uint8_t byte = 0;
         // Waiting first and reading once keeps a reply to two system calls.
-        if (port_->WaitReadable(WaitSliceMs(start, now)) && port_->Read(&byte, 1) == 1) {
+        if (port_->WaitReadable(static_cast<int>(std::clamp<int64_t>(left + 1, 1, kWaitSliceMs))) &&
+            port_->Read(&byte, 1) == 1) {
             rawRx_[0] = byte;
             rxFrame_[0] = byte;
             received_ = 1;
@@ -237,7 +241,7 @@ int32_t TModbusMaster::CollectReply() {
 }
 
 bool TModbusMaster::ResendAfterNonAnswer() {
-    if (!IsNonAnswer(result_) || targetAddress_ == 0 || tries_ >= retryCount_) return false;
+    if (!IsNonAnswer(result_) || targetAddress_ == 0 || tries_ >= RetriesNow()) return false;
     if (!Background()) LogDiscarded(rawRx_.data(), received_);
     RecordDiscarded(rawRx_.data(), received_, result_);
     ++tries_;

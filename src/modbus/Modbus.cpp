@@ -99,6 +99,7 @@ void TMODBUS::PrepareExchange(uint8_t targetAddress, ICaller* caller) {
     state_ = kStateIdle;
     targetAddress_ = targetAddress;
     caller_ = caller;
+    limits_ = caller ? caller->Limits() : RequestLimits{};
 }
 
 int32_t TMODBUS::BuildRequest(int32_t function, uint16_t start, uint16_t count) {

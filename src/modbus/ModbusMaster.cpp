@@ -5,12 +5,6 @@
 #include <cstring>
 
 namespace tarvo {
-namespace {
-
-// Longest single block on the port: the abort flag is noticed within it.
-constexpr int kWaitSliceMs = 4;
-
-}  // namespace
 
 TModbusMaster::TModbusMaster(ISerialPort* port, IStatusPanel* panel, uint16_t rxCapacity,
                              uint16_t txCapacity, uint32_t logLineLimit, ILogSink* log,
@@ -86,11 +80,11 @@ int TModbusMaster::WaitSliceMs(uint32_t startTick) const {
 
 bool TModbusMaster::Deadline(uint32_t startTick, uint32_t nowTick) const {
     // Unsigned difference survives the tick's wrap-around.
-    return static_cast<int64_t>(nowTick - startTick) > timeoutMs_.load();
+    return static_cast<int64_t>(nowTick - startTick) > TimeoutNow();
 }
 
 int TModbusMaster::WaitSliceMs(uint32_t startTick, uint32_t nowTick) const {
-    const int64_t left = timeoutMs_.load() - static_cast<int64_t>(nowTick - startTick);
+    const int64_t left = TimeoutNow() - static_cast<int64_t>(nowTick - startTick);
     return static_cast<int>(std::clamp<int64_t>(left + 1, 1, kWaitSliceMs));
 }
 

@@ -82,6 +82,10 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     const std::string& StatusText() const { return statusText_; }
     uint8_t Tries() const { return tries_; }
     uint8_t RetryCount() const { return retryCount_; }
+    // The re-sends the transaction under way may make.
+    uint8_t RetriesNow() const {
+        return limits_.tries > 0 ? static_cast<uint8_t>(limits_.tries - 1) : retryCount_.load();
+    }
 
   private:
     void DiscardInputOnOpen() override;
@@ -114,6 +118,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     // The result of a transaction ended by Stopping().
     int32_t StopResult() const;
     bool Deadline(uint32_t startTick) const;
+    // Longest single block on the port: the abort flag is noticed within it.
+    static constexpr int kWaitSliceMs = 4;
     int WaitSliceMs(uint32_t startTick) const;
     // The same at a tick already read: a wait loop reads the clock once a turn.
     bool Deadline(uint32_t startTick, uint32_t nowTick) const;

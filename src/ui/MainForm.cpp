@@ -79,7 +79,13 @@ void TMainForm::CreateFeatures() {
     f_.config = new ConfigController(*session_, services_, this);
     f_.language = new LanguageChoice(this);
     f_.lineMonitor = new LineMonitorController(
-        *session_, services_, [this] { return f_.connection->ReadLine(*services_.messages, this); },
+        *session_, services_,
+        [this] {
+            // The monitor hears the whole line: the address of the settings
+            // is no concern of it.
+            uint8_t address = 0;
+            return f_.connection->ReadLine(*services_.messages, this, &address);
+        },
         this);
 }
 

@@ -1,0 +1,38 @@
+#include "BusList.h"
+
+#include "module/ConfigTypes.h"
+#include "paramdb/ParamDb.h"
+
+namespace tarvo {
+namespace {
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+}  // namespace
+
+std::string BusListCsv(const std::vector<BusModule>& modules) {
+    std::string csv = "address,identity,firmware,catalogue,channels\r\n";
+    for (const BusModule& m : modules) {
+        csv += std::to_string(m.info.slave) + ',' + CsvField(IdentityText(m.info)) + ',' +
+               std::to_string(m.info.firmware) + ',' + CatalogueName(m.info.firmware) + ',' +
+               std::to_string(m.info.channelCount) + "\r\n";
+    }
+    return csv;
+}
+
+bool StraddlesCatalogues(const std::vector<BusModule>& modules) {
+    bool older = false, newer = false;
+    for (const BusModule& m : modules)
+        (m.info.firmware >= kNewCatalogueVersion ? newer : older) = true;
+    return older && newer;
+}
+
+}  // namespace tarvo
