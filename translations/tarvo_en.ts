@@ -348,6 +348,35 @@ Check that the module is working and the line settings are right.</translation>
     </message>
 </context>
 <context>
+    <name>FillFailureText</name>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>端口已断开</source>
+        <translation>Port disconnected</translation>
+    </message>
+    <message>
+        <source>通讯失败</source>
+        <translation>Communication failed</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误
+请检查仪表工作状态或通讯参数是否正确</source>
+        <translation>Error reading the module&apos;s parameters.
+Check that the module is working and the communication settings are right.</translation>
+    </message>
+    <message>
+        <source>读取参数页“%1”失败：%2</source>
+        <translation>Reading the page “%1” failed: %2</translation>
+    </message>
+    <message>
+        <source>此页未读取完整（%1），按F5重新读取</source>
+        <translation>This page was not read in full (%1); press F5 to read it again</translation>
+    </message>
+</context>
+<context>
     <name>FillGrid</name>
     <message>
         <source>参数名称</source>
@@ -1839,12 +1868,6 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>正在读取参数...</source>
         <translation>Reading parameters...</translation>
-    </message>
-    <message>
-        <source>读取仪表参数时发生错误
-请检查仪表工作状态或通讯参数是否正确</source>
-        <translation>Error reading the module&apos;s parameters.
-Check that the module is working and the communication settings are right.</translation>
     </message>
     <message>
         <source>此参数当前未使能，不能设置！</source>

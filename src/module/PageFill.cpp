@@ -5,6 +5,7 @@
 #include "OperationAccess.h"
 #include "OperationProgress.h"
 #include "ParamTransfer.h"
+#include "modbus/Modbus.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
@@ -19,10 +20,12 @@ std::string GroupName(uint8_t group) {
 }  // namespace
 
 int32_t FillPage(IRegisterAccess& master, ICaller* caller, uint8_t slave, uint8_t group,
-                 int32_t accessCode, IOperationContext& context, IPageFillSink& sink) {
+                 int32_t accessCode, IOperationContext& context, IPageFillSink& sink,
+                 int32_t* lineResult) {
     OperationAccess access(master, context, true);
     auto stopped = [&](int32_t otherwise) {
         if (context.Cancelled()) return kFillCancelled;
+        if (lineResult) *lineResult = access.LastFailure();
         if (access.TimedOut()) return kFillTimedOut;
         return otherwise;
     };
@@ -31,7 +34,7 @@ int32_t FillPage(IRegisterAccess& master, ICaller* caller, uint8_t slave, uint8_
 
     const uint8_t counted = CountParamRows(access, caller, slave, group);
     if (context.Cancelled() || access.TimedOut()) return stopped(kFillFailed);
-    if (counted == 0) return kFillEmpty;
+    if (counted == 0) return access.LastFailure() != kResultOk ? stopped(kFillFailed) : kFillEmpty;
     sink.LayOut(counted);
 
     if (WriteKey(access, caller, slave, accessCode) < 0) return stopped(kFillFailed);

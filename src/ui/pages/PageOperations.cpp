@@ -13,8 +13,9 @@
 namespace tarvo {
 
 bool RunPageFill(ModuleSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
-                 std::function<void(int32_t result)> finished) {
+                 std::function<void(int32_t result, int32_t lineResult)> finished) {
     auto result = std::make_shared<int32_t>(kFillCancelled);
+    auto lineResult = std::make_shared<int32_t>(0);
     const int32_t code = ParamAccessCode();
     TModbusMaster* master = session.Master.get();
     ICaller* caller = &session;
@@ -22,9 +23,10 @@ bool RunPageFill(ModuleSession& session, uint8_t group, std::shared_ptr<IPageFil
     return session.RunOperation(
         QCoreApplication::translate("PageOperations", "正在读取参数..."),
         [=](IOperationContext& context) {
-            *result = FillPage(*master, caller, slave, group, code, context, *sink);
+            *result =
+                FillPage(*master, caller, slave, group, code, context, *sink, lineResult.get());
         },
-        [result, finished = std::move(finished)] { finished(*result); });
+        [result, lineResult, finished = std::move(finished)] { finished(*result, *lineResult); });
 }
 
 bool RunRowWrite(ModuleSession& session, int32_t address, float value,

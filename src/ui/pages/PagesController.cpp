@@ -20,6 +20,7 @@
 #include "module/PageGroups.h"
 #include "module/ParamStatus.h"
 #include "paramdb/ParamDb.h"
+#include "serial/SerialPort.h"
 #include "session/ModuleSession.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
@@ -151,7 +152,13 @@ void PagesController::ModuleConnected() {
 }
 
 void PagesController::ModuleReturned(bool sameModule) {
-    if (sameModule) return;
+    if (sameModule) {
+        // The page in view whose fill the loss cut short is read now that
+        // the module answers again.
+        auto* page = qobject_cast<TParamPage*>(PageControl1->currentWidget());
+        if (PagesReady && page && page->NotRead()) FillParamPage(page->Grid());
+        return;
+    }
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code, so it is asked again.
     RemovePages();
@@ -194,17 +201,24 @@ void PagesController::FillParamPage(QWidget* widget, std::function<void()> then)
 void PagesController::StartFill(ParamGrid* grid, std::function<void()> then) {
     // The page tabs stay usable: choosing another page cancels this fill.
     session_.KeepUsableNext(PageControl1);
-    RunPageFill(session_, uint8_t(grid->Tag()), std::make_shared<GridFillSink>(this, grid),
-                [this, then = std::move(then)](int32_t result) { FillEnded(result, then); });
+    const uint8_t group = uint8_t(grid->Tag());
+    RunPageFill(session_, group, std::make_shared<GridFillSink>(this, grid),
+                [this, guarded = QPointer<ParamGrid>(grid), group, then = std::move(then)](
+                    int32_t result, int32_t lineResult) {
+                    FillEnd end;
+                    end.group = group;
+                    end.result = result;
+                    end.lineResult = lineResult;
+                    FillEnded(guarded, end, then);
+                });
 }
 
-void PagesController::FillEnded(int32_t result, const std::function<void()>& then) {
+void PagesController::FillEnded(ParamGrid* grid, FillEnd end, const std::function<void()>& then) {
     QApplication::restoreOverrideCursor();
     emit ProgressHidden();
     fillRunning_ = false;
-    if (result == kFillTimedOut && !session_.Master->Aborted())
-        services_.messages->Error(
-            window_, tr("读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确"));
+    // After the window began closing nothing more is said.
+    if (!session_.Master->Aborted()) ShowFillEnd(grid, end);
     if (pendingFill_) {
         QPointer<ParamGrid> next = pendingFill_;
         pendingFill_ = nullptr;
@@ -213,7 +227,20 @@ void PagesController::FillEnded(int32_t result, const std::function<void()>& the
         if (next && page && page->Grid() == next) FillParamPage(next);
         return;
     }
-    if (result != kFillCancelled && then) then();
+    if (end.result != kFillCancelled && then) then();
+}
+
+void PagesController::ShowFillEnd(ParamGrid* grid, FillEnd end) {
+    auto* page = grid ? qobject_cast<TParamPage*>(grid->parentWidget()) : nullptr;
+    if (end.result == kFillOk || end.result == kFillEmpty) {
+        if (page) page->MarkRead();
+        return;
+    }
+    end.linkLost = !session_.Comm1->Active();
+    end.line = session_.Line();
+    if (page) page->MarkNotRead([end] { return FillNotReadMark(end); });
+    const QString message = FillFailureMessage(end);
+    if (!message.isEmpty()) services_.messages->Error(window_, message);
 }
 
 void PagesController::LayOutFillGrid(ParamGrid* grid, uint8_t rowCount) {
