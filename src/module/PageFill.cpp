@@ -11,9 +11,11 @@
 namespace tarvo {
 namespace {
 
-std::string GroupName(uint8_t group) {
+// As the catalogue holds it: the progress is worded, and worded again after
+// a change of language, by the front.
+std::string GroupSourceName(uint8_t group) {
     char name[kTextSize + 1] = {};
-    ParamGroupName(group, name, kTextSize);
+    ParamGroupSourceName(group, name, kTextSize);
     return name;
 }
 
@@ -29,7 +31,7 @@ int32_t FillPage(IRegisterAccess& master, ICaller* caller, uint8_t slave, uint8_
         if (access.TimedOut()) return kFillTimedOut;
         return otherwise;
     };
-    const std::string page = GroupName(group);
+    const std::string page = GroupSourceName(group);
     context.Report(OperationProgress(ProgressStep::FillingPage, 0, 0, page));
 
     const uint8_t counted = CountParamRows(access, caller, slave, group);

@@ -99,7 +99,7 @@ RunReadMemory& ConfigController::ConfigReadMemory() {
 
 // Reads the module's configuration (and, with `live`, its live values) as one
 // operation, then hands the result to `then` on the window's thread.
-void ConfigController::ReadConfigThen(const QString& title, bool live,
+void ConfigController::ReadConfigThen(std::function<QString()> title, bool live,
                                       std::function<void(ConfigReadResult&)> then) {
     auto result = std::make_shared<ConfigReadResult>();
     const ModuleInfo info = session_.Module;
@@ -109,7 +109,7 @@ void ConfigController::ReadConfigThen(const QString& title, bool live,
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     session_.RunOperation(
-        title,
+        std::move(title),
         [=](IOperationContext& context) {
             OperationAccess access(*master, context);
             ReadModuleConfig(ModuleLink{access, caller, info.slave, code}, info, line, memory, live,
@@ -135,16 +135,18 @@ void ConfigController::SaveConfigBtnClick() {
     if (chosen.isEmpty()) return;
     const QString path = WithConfigSuffix(chosen);
     if (!MayReplace(services_, window_, tr("保存参数到文件"), chosen, path)) return;
-    ReadConfigThen(tr("正在保存参数..."), false, [this, path](ConfigReadResult& r) {
-        ConfigFileError error;
-        if (WriteConfigFile(path, r.module, &error) != kConfigOk) {
-            services_.messages->Error(window_,
-                                      tr("保存参数失败：") + Q(ConfigFileErrorText(error)));
-            return;
-        }
-        services_.messages->Information(
-            window_, tr("已保存%1个参数到\n%2").arg(r.module.params.size()).arg(path));
-    });
+    ReadConfigThen([] { return tr("正在保存参数..."); }, false,
+                   [this, path](ConfigReadResult& r) {
+                       ConfigFileError error;
+                       if (WriteConfigFile(path, r.module, &error) != kConfigOk) {
+                           services_.messages->Error(
+                               window_, tr("保存参数失败：") + Q(ConfigFileErrorText(error)));
+                           return;
+                       }
+                       services_.messages->Information(
+                           window_,
+                           tr("已保存%1个参数到\n%2").arg(r.module.params.size()).arg(path));
+                   });
 }
 
 bool ConfigController::ReadCheckedFile(const QString& path, ConfigSnapshot* file) {
@@ -177,9 +179,11 @@ void ConfigController::CompareConfigBtnClick() {
                         tr("文件 ") + QFileInfo(paths[1]).fileName());
         return;
     }
-    ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, fileTitle](ConfigReadResult& r) {
-        ShowDifferences(CompareConfigs(r.module, *file), tr("仪表中的值"), fileTitle);
-    });
+    ReadConfigThen([] { return tr("正在读取仪表参数..."); }, false,
+                   [this, file, fileTitle](ConfigReadResult& r) {
+                       ShowDifferences(CompareConfigs(r.module, *file), tr("仪表中的值"),
+                                       fileTitle);
+                   });
 }
 
 void ConfigController::RestoreConfigBtnClick() {
@@ -193,9 +197,9 @@ void ConfigController::RestoreConfigBtnClick() {
         services_.messages->Error(window_, Q(RestoreRefusalText(refusal)));
         return;
     }
-    ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, info](ConfigReadResult& r) {
-        ShowRestorePlan(*file, r.module, info);
-    });
+    ReadConfigThen(
+        [] { return tr("正在读取仪表参数..."); }, false,
+        [this, file, info](ConfigReadResult& r) { ShowRestorePlan(*file, r.module, info); });
 }
 
 // The plan between file and module, and "写入" carries it out.
@@ -221,7 +225,7 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     session_.RunOperation(
-        tr("正在恢复参数..."),
+        [] { return tr("正在恢复参数..."); },
         [=](IOperationContext& context) {
             OperationAccess access(*master, context, true);
             *result = ExecuteRestore(ModuleLink{access, caller, slave, code}, plan, context);
@@ -246,7 +250,7 @@ void ConfigController::ReportBtnClick() {
     QString path = chosen;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     if (!MayReplace(services_, window_, tr("生成调试报告"), chosen, path)) return;
-    ReadConfigThen(tr("正在生成调试报告..."), true,
+    ReadConfigThen([] { return tr("正在生成调试报告..."); }, true,
                    [this, path](ConfigReadResult& r) { WriteReport(path, r); });
 }
 
