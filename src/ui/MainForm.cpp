@@ -59,13 +59,15 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     WireFeatures(this, f_, hooks);
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
-    InstallWindowBasics(this, f_.commLog->CommInfoFrm, [this] {
-        // F5: the page in view is read from the module again, as when it is
-        // brought into view.
-        if (f_.pages->PageControl1->count() == 0) return;
-        PageControl0->setCurrentWidget(TabSheet1);
-        PageControl1Change();
-    });
+    InstallWindowBasics(
+        this, f_.commLog->CommInfoFrm, [this] { return RightSideFreeOfControls(this, frame_); },
+        [this] {
+            // F5: the page in view is read from the module again, as when it is
+            // brought into view.
+            if (f_.pages->PageControl1->count() == 0) return;
+            PageControl0->setCurrentWidget(TabSheet1);
+            PageControl1Change();
+        });
 }
 
 void TMainForm::CreateFeatures() {

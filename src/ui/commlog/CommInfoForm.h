@@ -27,6 +27,13 @@ class TCommInfoFrm : public QWidget {
     void SetCloseHandler(std::function<void()> handler);
     // Places the transaction view beside the hex lines (the window widens).
     void SetTransactionView(QWidget* view);
+    // The least size with the transaction view folded away: the hex lines
+    // and their buttons.
+    QSize LinesMinimum() const;
+    // Folds the transaction view away, for a window opened where the
+    // screen has room for the hex lines only; dragging the splitter's handle
+    // at the right edge brings it back.
+    void FoldTransactions();
 
     void ClearMemoBtnClick();
     void SaveMemoBtnClick();
