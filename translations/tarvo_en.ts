@@ -348,6 +348,33 @@ Check that the module is working and the line settings are right.</translation>
     </message>
 </context>
 <context>
+    <name>FileChooser</name>
+    <message>
+        <source>参数文件 (*.tarvo.json)</source>
+        <translation>Parameter files (*.tarvo.json)</translation>
+    </message>
+    <message>
+        <source>PDF文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>抓包文件 (*.pcapng)</source>
+        <translation>Captures (*.pcapng)</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>PNG图片 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+</context>
+<context>
     <name>FillFailureText</name>
     <message>
         <source>已取消</source>
@@ -716,10 +743,6 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
 </context>
 <context>
     <name>QtFileDialogs</name>
-    <message>
-        <source>文本文件 (*.txt);;所有文件 (*)</source>
-        <translation>Text files (*.txt);;All files (*)</translation>
-    </message>
     <message>
         <source>;;所有文件 (*)</source>
         <translation>;;All files (*)</translation>
@@ -1650,14 +1673,6 @@ The module&apos;s line settings are now: </translation>
 <context>
     <name>tarvo::ConfigController</name>
     <message>
-        <source>参数文件 (*.tarvo.json)</source>
-        <translation>Parameter files (*.tarvo.json)</translation>
-    </message>
-    <message>
-        <source>PDF文件 (*.pdf)</source>
-        <translation>PDF files (*.pdf)</translation>
-    </message>
-    <message>
         <source>保存参数到文件</source>
         <translation>Save to file</translation>
     </message>
@@ -1900,10 +1915,6 @@ The module&apos;s line settings are now: </translation>
         <translation>Stopped: </translation>
     </message>
     <message>
-        <source>CSV文件 (*.csv);;所有文件 (*)</source>
-        <translation>CSV files (*.csv);;All files (*)</translation>
-    </message>
-    <message>
         <source>停止记录</source>
         <translation>Stop recording</translation>
     </message>
@@ -2040,10 +2051,6 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>参数差异.csv</source>
         <translation>differences.csv</translation>
-    </message>
-    <message>
-        <source>CSV文件 (*.csv)</source>
-        <translation>CSV files (*.csv)</translation>
     </message>
     <message>
         <source>导出失败：</source>
@@ -2197,14 +2204,6 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>趋势_%1.%2</source>
         <translation>trend_%1.%2</translation>
-    </message>
-    <message>
-        <source>PNG图片 (*.png);;所有文件 (*)</source>
-        <translation>PNG images (*.png);;All files (*)</translation>
-    </message>
-    <message>
-        <source>CSV文件 (*.csv);;所有文件 (*)</source>
-        <translation>CSV files (*.csv);;All files (*)</translation>
     </message>
     <message>
         <source>无法保存图片：%1</source>

@@ -26,9 +26,10 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       Comm1(session_->Comm1),
       Master(session_->Master),
       ReadMeasurementThread(session_->ReadMeasurementThread),
-      services_{options.messages ? options.messages : &DefaultMessages(),
-                options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs(), options.clock,
-                options.runDialog},
+      files_(std::make_unique<FileChooser>(options.fileDialogs ? options.fileDialogs
+                                                               : &DefaultFileDialogs())),
+      services_{options.messages ? options.messages : &DefaultMessages(), files_.get(),
+                options.clock, options.runDialog},
       settings_(std::make_unique<SettingsFile>(
           options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath)),
       options_(std::move(options)) {
@@ -145,11 +146,13 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::RegisterSettings() {
     // The keys in the order the file always had: the line, the log's
-    // switch, the port; then the language, added later.
+    // switch, the port; then the language and the dialogs' folders, added
+    // later.
     f_.connection->RegisterLineSettings(settings_->Store());
     f_.commLog->RegisterSettings(settings_->Store());
     f_.connection->RegisterPortSetting(settings_->Store());
     f_.language->RegisterSetting(settings_->Store());
+    files_->RegisterSettings(settings_->Store());
 }
 
 bool TMainForm::LoadSettings() {

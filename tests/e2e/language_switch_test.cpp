@@ -375,7 +375,7 @@ TEST_F(LanguageSwitch, ARecordingAndTheTrendGoOnThroughTheSwitchWithTheirTextsIn
     options.fileDialogs = &dialogs;
     Start({});
     MainFormWindows windows = form->Windows();
-    windows.GraphFrm = new TGraphFrm(form.get(), &messages, &dialogs);
+    windows.GraphFrm = new TGraphFrm(form.get(), &messages, &form->Files());
     form->SetWindows(windows);
     ASSERT_TRUE(Connect());
     MeasurementController& live = form->Measurement();

@@ -1,6 +1,7 @@
 // Window icon, keyboard shortcuts, mnemonics, and the log window opening
 // beside the main window the first time and where it was left afterwards.
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
@@ -154,7 +155,8 @@ TEST_F(WindowBasics, CtrlSInTheLogWindowSavesTheLog) {
     ASSERT_NE(save, nullptr);
     emit save->activated();
     ASSERT_EQ(fileDialogs.proposed.size(), 1u);
-    EXPECT_EQ(fileDialogs.proposed[0], QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
+    EXPECT_EQ(QFileInfo(fileDialogs.proposed[0]).fileName(),
+              QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
     EXPECT_TRUE(std::filesystem::exists(dir.File("log.txt")));
 }
 

@@ -7,10 +7,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "toolkit/IFileDialogs.h"
+#include "session/FileChooser.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/LogView.h"
-#include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
 #include "toolkit/SystemReason.h"
 
@@ -50,11 +49,10 @@ QFont TahomaFont(int pixels) {
 
 }  // namespace
 
-TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock clock,
-                           QWidget* parent)
+TCommInfoFrm::TCommInfoFrm(IMessages* messages, FileChooser* files, Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window),
       messages_(messages ? messages : &DefaultMessages()),
-      fileDialogs_(fileDialogs ? fileDialogs : &DefaultFileDialogs()),
+      files_(files ? files : &DefaultFileChooser()),
       clock_(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("CommInfoFrm"));
     setFont(TahomaFont(11));
@@ -168,7 +166,7 @@ void TCommInfoFrm::ClearMemoBtnClick() {
 }
 
 void TCommInfoFrm::SaveMemoBtnClick() {
-    const QString path = fileDialogs_->SaveFileName(this, ProposedFileName(clock_()));
+    const QString path = files_->SaveFileName(this, FileKind::TextLog, ProposedFileName(clock_()));
     if (path.isEmpty()) return;
     QString reason;
     if (!RichEdit1->SavePlainText(path, &reason))

@@ -11,7 +11,7 @@ class QSplitter;
 
 namespace tarvo {
 
-class IFileDialogs;
+class FileChooser;
 class IMessages;
 class LogView;
 
@@ -20,8 +20,7 @@ class TCommInfoFrm : public QWidget {
   public:
     using Clock = std::function<QDateTime()>;
 
-    TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock clock,
-                 QWidget* parent = nullptr);
+    TCommInfoFrm(IMessages* messages, FileChooser* files, Clock clock, QWidget* parent = nullptr);
 
     // Run when the user closes the window (turns the main window's switch off).
     void SetCloseHandler(std::function<void()> handler);
@@ -59,7 +58,7 @@ class TCommInfoFrm : public QWidget {
     void RetranslateUi();
     QWidget* BuildButtonPanel();
     IMessages* messages_;
-    IFileDialogs* fileDialogs_;
+    FileChooser* files_;
     Clock clock_;
     std::function<void()> closeHandler_;
 };

@@ -19,21 +19,17 @@
 #include "module/ConfigRestore.h"
 #include "module/OperationAccess.h"
 #include "module/WholeFile.h"
+#include "session/FileChooser.h"
 #include "session/ModuleSession.h"
 #include "texts/ConfigFileTexts.h"
 #include "texts/FailureTexts.h"
 #include "texts/ReportHtml.h"
 #include "texts/RestoreTexts.h"
-#include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
 namespace {
-
-const char kConfigFilter[] =
-    QT_TRANSLATE_NOOP("tarvo::ConfigController", "参数文件 (*.tarvo.json)");
-const char kPdfFilter[] = QT_TRANSLATE_NOOP("tarvo::ConfigController", "PDF文件 (*.pdf)");
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -130,8 +126,7 @@ void ConfigController::SaveConfigBtnClick() {
     const QString proposed = tr("参数_") +
                              FileStem(Q(IdentityText(session_.Module)), services_.Now()) +
                              QString::fromLatin1(kConfigFileSuffix);
-    const QString chosen = services_.fileDialogs->SaveFileNameAs(
-        window_, proposed, tr(kConfigFilter), QString::fromLatin1(kConfigFileSuffix + 1));
+    const QString chosen = services_.files->SaveFileName(window_, FileKind::Config, proposed);
     if (chosen.isEmpty()) return;
     const QString path = WithConfigSuffix(chosen);
     if (!MayReplace(services_, window_, tr("保存参数到文件"), chosen, path)) return;
@@ -160,13 +155,13 @@ bool ConfigController::ReadCheckedFile(const QString& path, ConfigSnapshot* file
 
 void ConfigController::ShowDifferences(const std::vector<ConfigDifference>& differences,
                                        const QString& leftTitle, const QString& rightTitle) {
-    TConfigCompareForm dialog(services_.fileDialogs, services_.messages, window_);
+    TConfigCompareForm dialog(services_.files, services_.messages, window_);
     dialog.Show(differences, leftTitle, rightTitle);
     services_.RunDialog(&dialog);
 }
 
 void ConfigController::CompareConfigBtnClick() {
-    const QStringList paths = services_.fileDialogs->OpenFileNames(window_, tr(kConfigFilter));
+    const QStringList paths = services_.files->OpenFileNames(window_, FileKind::Config);
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
@@ -187,7 +182,7 @@ void ConfigController::CompareConfigBtnClick() {
 }
 
 void ConfigController::RestoreConfigBtnClick() {
-    const QStringList paths = services_.fileDialogs->OpenFileNames(window_, tr(kConfigFilter));
+    const QStringList paths = services_.files->OpenFileNames(window_, FileKind::Config);
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
@@ -244,8 +239,7 @@ void ConfigController::ReportBtnClick() {
     const QString proposed = tr("调试报告_") +
                              FileStem(Q(IdentityText(session_.Module)), services_.Now()) +
                              QStringLiteral(".pdf");
-    const QString chosen = services_.fileDialogs->SaveFileNameAs(window_, proposed, tr(kPdfFilter),
-                                                                 QStringLiteral("pdf"));
+    const QString chosen = services_.files->SaveFileName(window_, FileKind::Report, proposed);
     if (chosen.isEmpty()) return;
     QString path = chosen;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
