@@ -8,15 +8,12 @@
 #include "texts/LinkTexts.h"
 
 namespace tarvo {
-namespace {
 
 QString PageName(uint8_t group) {
     char name[kTextSize + 1] = {};
     ParamGroupName(group, name, kTextSize);
     return QString::fromUtf8(name);
 }
-
-}  // namespace
 
 QString FillFailureReason(const FillEnd& end) {
     if (end.result == kFillCancelled)

@@ -19,6 +19,8 @@ struct FillEnd {
     std::optional<ModuleLine> line;
 };
 
+// The page's name in the catalogue in force ("输入1").
+QString PageName(uint8_t group);
 // "与网关 127.0.0.1:502 的连接已断开", "仪表应答超时", "已取消", ...
 QString FillFailureReason(const FillEnd& end);
 // The message box's text; empty for a cancel, which the user chose.

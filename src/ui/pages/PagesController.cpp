@@ -29,12 +29,6 @@
 namespace tarvo {
 namespace {
 
-QString GroupName(uint8_t group) {
-    char name[kTextSize + 1] = {};
-    ParamGroupName(group, name, kTextSize);
-    return QString::fromUtf8(name);
-}
-
 bool SameModule(const ModuleInfo& a, const ModuleInfo& b) {
     return a.slave == b.slave && a.identity == b.identity && a.firmware == b.firmware &&
            a.channelCount == b.channelCount;
@@ -65,7 +59,7 @@ void PagesController::RetranslateUi() {
     for (int i = 0; i < PageControl1->count(); ++i) {
         auto* page = qobject_cast<TParamPage*>(PageControl1->widget(i));
         if (!page || !page->Grid()) continue;
-        PageControl1->setTabText(i, GroupName(uint8_t(page->Grid()->Tag())));
+        PageControl1->setTabText(i, PageName(uint8_t(page->Grid()->Tag())));
         RetranslateFillGrid(*page->Grid());
     }
 }
@@ -106,8 +100,7 @@ QString PagesController::Unlock() {
 
 void PagesController::BuildPages(const std::vector<uint8_t>& groups) {
     ClearTabs();
-    for (const uint8_t group : groups)
-        PageControl1->addTab(new TParamPage(group), GroupName(group));
+    for (const uint8_t group : groups) PageControl1->addTab(new TParamPage(group), PageName(group));
     if (PageControl1->count() == 0) return;
     PagesReady = true;
     // Adding the first page already made it current, without a read.
