@@ -68,12 +68,13 @@ int32_t ModuleSession::AccessCode() const {
     return ParamAccessCode();
 }
 
-bool ModuleSession::RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
+bool ModuleSession::RunOperation(std::function<QString()> title,
+                                 std::function<void(IOperationContext&)> work,
                                  std::function<void()> finished) {
     if (!runner_ || !work) return false;
     TReadMeasurementThread* poller = ReadMeasurementThread.get();
     return runner_->Start(
-        title,
+        std::move(title),
         [poller, work = std::move(work)](IOperationContext& context) {
             // The line belongs to the operation: the cycle under way ends
             // first. That cycle may be waiting out a late reply for seconds,
