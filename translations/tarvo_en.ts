@@ -463,6 +463,62 @@ Check that the module is working and the line settings are right.</translation>
     </message>
 </context>
 <context>
+    <name>FileChooser</name>
+    <message>
+        <source>参数文件 (*.tarvo.json)</source>
+        <translation>Parameter files (*.tarvo.json)</translation>
+    </message>
+    <message>
+        <source>PDF文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>CSV文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>抓包文件 (*.pcapng)</source>
+        <translation>Captures (*.pcapng)</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>PNG图片 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>FillFailureText</name>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>端口已断开</source>
+        <translation>Port disconnected</translation>
+    </message>
+    <message>
+        <source>通讯失败</source>
+        <translation>Communication failed</translation>
+    </message>
+    <message>
+        <source>读取仪表参数时发生错误
+请检查仪表工作状态或通讯参数是否正确</source>
+        <translation>Error reading the module&apos;s parameters.
+Check that the module is working and the communication settings are right.</translation>
+    </message>
+    <message>
+        <source>读取参数页“%1”失败：%2</source>
+        <translation>Reading the page “%1” failed: %2</translation>
+    </message>
+    <message>
+        <source>此页未读取完整（%1），按F5重新读取</source>
+        <translation>This page was not read in full (%1); press F5 to read it again</translation>
+    </message>
+</context>
+<context>
     <name>FillGrid</name>
     <message>
         <source>参数名称</source>
@@ -940,10 +996,6 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
 </context>
 <context>
     <name>QtFileDialogs</name>
-    <message>
-        <source>文本文件 (*.txt);;所有文件 (*)</source>
-        <translation>Text files (*.txt);;All files (*)</translation>
-    </message>
     <message>
         <source>;;所有文件 (*)</source>
         <translation>;;All files (*)</translation>
@@ -2006,14 +2058,6 @@ The module&apos;s line settings are now: </translation>
 <context>
     <name>tarvo::ConfigController</name>
     <message>
-        <source>参数文件 (*.tarvo.json)</source>
-        <translation>Parameter files (*.tarvo.json)</translation>
-    </message>
-    <message>
-        <source>PDF文件 (*.pdf)</source>
-        <translation>PDF files (*.pdf)</translation>
-    </message>
-    <message>
         <source>保存参数到文件</source>
         <translation>Save to file</translation>
     </message>
@@ -2229,12 +2273,6 @@ The module&apos;s line settings are now: </translation>
         <translation>Reading parameters...</translation>
     </message>
     <message>
-        <source>读取仪表参数时发生错误
-请检查仪表工作状态或通讯参数是否正确</source>
-        <translation>Error reading the module&apos;s parameters.
-Check that the module is working and the communication settings are right.</translation>
-    </message>
-    <message>
         <source>此参数当前未使能，不能设置！</source>
         <translation>This parameter is not enabled and cannot be set!</translation>
     </message>
@@ -2263,10 +2301,6 @@ Check that the module is working and the communication settings are right.</tran
     <message>
         <source>已停止：</source>
         <translation>Stopped: </translation>
-    </message>
-    <message>
-        <source>CSV文件 (*.csv);;所有文件 (*)</source>
-        <translation>CSV files (*.csv);;All files (*)</translation>
     </message>
     <message>
         <source>停止记录</source>
@@ -2446,10 +2480,6 @@ The port could not be reopened with its settings: </translation>
         <translation>differences.csv</translation>
     </message>
     <message>
-        <source>CSV文件 (*.csv)</source>
-        <translation>CSV files (*.csv)</translation>
-    </message>
-    <message>
         <source>导出失败：</source>
         <translation>Export failed: </translation>
     </message>
@@ -2601,14 +2631,6 @@ The port could not be reopened with its settings: </translation>
     <message>
         <source>趋势_%1.%2</source>
         <translation>trend_%1.%2</translation>
-    </message>
-    <message>
-        <source>PNG图片 (*.png);;所有文件 (*)</source>
-        <translation>PNG images (*.png);;All files (*)</translation>
-    </message>
-    <message>
-        <source>CSV文件 (*.csv);;所有文件 (*)</source>
-        <translation>CSV files (*.csv);;All files (*)</translation>
     </message>
     <message>
         <source>无法保存图片：%1</source>

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         windows.CaliForm = new tarvo::TCaliForm(MainForm);
         windows.PasswordForm = new tarvo::TPasswordForm(MainForm, &MainForm->Messages());
         windows.DuplicateForm = new tarvo::TDuplicateForm(MainForm);
-        windows.GraphFrm = new tarvo::TGraphFrm(MainForm);
+        windows.GraphFrm =
+            new tarvo::TGraphFrm(MainForm, &MainForm->Messages(), &MainForm->Files());
         MainForm->SetWindows(windows);
         if (const QScreen* screen = MainForm->screen())
             MainForm->move(screen->availableGeometry().center() - MainForm->rect().center());

@@ -102,6 +102,10 @@ int32_t TModbusMaster::Exchange(int32_t function, ICaller* caller, uint8_t slave
         ReceiveReply();
     }
     RecordExchange(function, start, count, startedAt);
+    // A transaction cut short (the port closed under it, a cancel) left its
+    // "开始发送" or "等待应答" on the panel; nothing is under way any more.
+    if (!Background() && !statusText_.empty())
+        ShowStatusText(MasterStatus::Clear, Colour::ButtonFace());
     return result_;
 }
 

@@ -18,6 +18,7 @@ int32_t OperationAccess::Stopped() {
 }
 
 void OperationAccess::Note(int32_t resultCode) {
+    if (resultCode != kResultOk) lastFailure_ = resultCode;
     if (resultCode == kResultTimeout) timedOut_ = true;
     if (IsCancelResult(resultCode) && context_.Cancelled()) refused_ = true;
 }

@@ -7,6 +7,7 @@
 // operation over a silent module ends after one time-out instead of one per
 // remaining transaction.
 #include <atomic>
+#include <cstdint>
 
 #include "OperationContext.h"
 #include "modbus/RegisterAccess.h"
@@ -29,6 +30,9 @@ class OperationAccess final : public IRegisterAccess {
     bool TimedOut() const { return timedOut_; }
     // A transaction was refused because the operation was cancelled.
     bool Refused() const { return refused_; }
+    // The master's result code of the last transaction that failed;
+    // kResultOk (0) while none has.
+    int32_t LastFailure() const { return lastFailure_; }
 
   private:
     using ReadFunction = const float* (IRegisterAccess::*)(ICaller*, uint8_t, int32_t*, uint8_t,
@@ -44,6 +48,7 @@ class OperationAccess final : public IRegisterAccess {
     bool stopAtTimeout_;
     bool timedOut_ = false;
     bool refused_ = false;
+    int32_t lastFailure_ = 0;
 };
 
 }  // namespace tarvo

@@ -31,7 +31,9 @@ struct OperationProgress {
     ProgressStep what;
     int step = 0;  // 0 of 0 when the procedure cannot tell
     int steps = 0;
-    std::string name;     // the page or parameter, as the catalogue names it
+    // The page or parameter. A page as the catalogue holds it (its Chinese
+    // source), shown by the front in the language in force.
+    std::string name;
     uint8_t address = 0;  // Probing
     LineFormat line;      // Probing
 };

@@ -6,7 +6,8 @@
 // The first transaction that gets no reply ends the fill (a silent module
 // would otherwise cost one time-out per row); a failed status query of one
 // row (an exception reply) only leaves that row out, and a failed value read
-// ends the fill, as before.
+// ends the fill, as before. A page none of whose status queries succeeded
+// was not read at all: that fill failed, it is not an empty page.
 #include <cstdint>
 #include <vector>
 
@@ -34,8 +35,11 @@ constexpr int32_t kFillTimedOut = -2;   // the module stopped answering
 constexpr int32_t kFillCancelled = -3;  // the user cancelled; nothing sent since
 
 // Fills page `group` through `access`, reporting progress to `context` (the
-// page, then each row of it) and stopping at its cancel.
+// page, then each row of it) and stopping at its cancel. A fill that ends
+// kFillFailed or kFillTimedOut gives in `lineResult` (when not null) the
+// master's result code of the transaction that failed.
 int32_t FillPage(IRegisterAccess& access, ICaller* caller, uint8_t slave, uint8_t group,
-                 int32_t accessCode, IOperationContext& context, IPageFillSink& sink);
+                 int32_t accessCode, IOperationContext& context, IPageFillSink& sink,
+                 int32_t* lineResult = nullptr);
 
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "LineTexts.h"
 #include "Sentence.h"
+#include "paramdb/CatalogueLanguage.h"
 
 namespace tarvo {
 
@@ -12,10 +13,12 @@ std::string ProgressText(const OperationProgress& p) {
         case ProgressStep::ReadingDecimals:
             return Sentence("ProgressTexts", "正在读取小数点位数...");
         case ProgressStep::FillingPage:
-            return Filled(Sentence("ProgressTexts", "正在读取参数 %1..."), {p.name});
+            return Filled(Sentence("ProgressTexts", "正在读取参数 %1..."),
+                          {CatalogueText(p.name.c_str())});
         case ProgressStep::FillingPageRow:
-            return Filled(Sentence("ProgressTexts", "正在读取参数 %1：第%2/%3行"),
-                          {p.name, std::to_string(p.step), std::to_string(p.steps)});
+            return Filled(
+                Sentence("ProgressTexts", "正在读取参数 %1：第%2/%3行"),
+                {CatalogueText(p.name.c_str()), std::to_string(p.step), std::to_string(p.steps)});
         case ProgressStep::ReadingStatus:
             return Sentence("ProgressTexts", "正在读取参数状态...");
         case ProgressStep::ReadingValues:

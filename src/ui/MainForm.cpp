@@ -26,9 +26,10 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
       Comm1(session_->Comm1),
       Master(session_->Master),
       ReadMeasurementThread(session_->ReadMeasurementThread),
-      services_{options.messages ? options.messages : &DefaultMessages(),
-                options.fileDialogs ? options.fileDialogs : &DefaultFileDialogs(), options.clock,
-                options.runDialog},
+      files_(std::make_unique<FileChooser>(options.fileDialogs ? options.fileDialogs
+                                                               : &DefaultFileDialogs())),
+      services_{options.messages ? options.messages : &DefaultMessages(), files_.get(),
+                options.clock, options.runDialog},
       settings_(std::make_unique<SettingsFile>(
           options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath)),
       options_(std::move(options)) {
@@ -59,13 +60,15 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     WireFeatures(this, f_, hooks);
     PageControl0->setCurrentIndex(1);
     RegisterSettings();
-    InstallWindowBasics(this, f_.commLog->CommInfoFrm, [this] {
-        // F5: the page in view is read from the module again, as when it is
-        // brought into view.
-        if (f_.pages->PageControl1->count() == 0) return;
-        PageControl0->setCurrentWidget(TabSheet1);
-        PageControl1Change();
-    });
+    InstallWindowBasics(
+        this, f_.commLog->CommInfoFrm, [this] { return RightSideFreeOfControls(this, frame_); },
+        [this] {
+            // F5: the page in view is read from the module again, as when it is
+            // brought into view.
+            if (f_.pages->PageControl1->count() == 0) return;
+            PageControl0->setCurrentWidget(TabSheet1);
+            PageControl1Change();
+        });
 }
 
 void TMainForm::CreateFeatures() {
@@ -152,11 +155,13 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::RegisterSettings() {
     // The keys in the order the file always had: the line, the log's
-    // switch, the port; then the language, added later.
+    // switch, the port; then the language and the dialogs' folders, added
+    // later.
     f_.connection->RegisterLineSettings(settings_->Store());
     f_.commLog->RegisterSettings(settings_->Store());
     f_.connection->RegisterPortSetting(settings_->Store());
     f_.language->RegisterSetting(settings_->Store());
+    files_->RegisterSettings(settings_->Store());
 }
 
 bool TMainForm::LoadSettings() {

@@ -20,6 +20,7 @@
 #include "measurement/MeasurementController.h"
 #include "pages/PagesController.h"
 #include "scan/ScanController.h"
+#include "session/FileChooser.h"
 #include "session/LineSession.h"
 #include "session/WindowServices.h"
 
@@ -84,6 +85,8 @@ class TMainForm : public QWidget {
     const std::string& SettingsPath() const;
 
     IMessages& Messages() const { return *services_.messages; }
+    // The file dialogs the window's own use, for the windows made beside it.
+    FileChooser& Files() const { return *services_.files; }
 
     // The connection to the module (port, master, operations, polling, the
     // module and line connected), and the features.
@@ -124,6 +127,8 @@ class TMainForm : public QWidget {
     void RegisterSettings();
     void SettingsWarning();
 
+    // The file dialogs by kind, with the folders last used for each.
+    std::unique_ptr<FileChooser> files_;
     WindowServices services_;
     std::unique_ptr<SettingsFile> settings_;
     MainFormOptions options_;

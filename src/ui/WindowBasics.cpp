@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 #include "commlog/CommInfoForm.h"
 #include "toolkit/AppIcon.h"
@@ -66,12 +67,18 @@ void AddMnemonics(QWidget* window, const Mnemonic (&table)[N]) {
             new MnemonicKeeper(button, m.letter);
 }
 
-// Places the log window beside the main window the first time it is shown;
-// later shows keep wherever the user (or the remembered position) put it.
+// The room a window's title bar and borders take: before its first show
+// the frame is not known yet, and is taken as `like`'s.
+QSize FrameExtra(const QWidget* like) {
+    return like->frameGeometry().size() - like->geometry().size();
+}
+
+// Places the log window the first time it is shown (FirstLogPlace); later
+// shows keep wherever the user (or the remembered position) put it.
 class FirstShowPlacer : public QObject {
   public:
-    FirstShowPlacer(QWidget* window, QWidget* anchor)
-        : QObject(window), window_(window), anchor_(anchor) {
+    FirstShowPlacer(TCommInfoFrm* window, QWidget* anchor, std::function<QRect()> room)
+        : QObject(window), window_(window), anchor_(anchor), room_(std::move(room)) {
         window->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -79,12 +86,46 @@ class FirstShowPlacer : public QObject {
             window_->removeEventFilter(this);
             const QScreen* screen = anchor_->screen();
             if (screen && anchor_->isVisible()) {
-                // Before the first show the frame is not known yet; the
-                // title bar and borders are taken as the anchor's.
-                const QSize frame = window_->size() +
-                                    (anchor_->frameGeometry().size() - anchor_->geometry().size());
-                window_->move(
-                    BesidePosition(anchor_->frameGeometry(), frame, screen->availableGeometry()));
+                const QSize extra = FrameExtra(anchor_);
+                const QRect place = FirstLogPlace(anchor_->frameGeometry(), window_->size() + extra,
+                                                  window_->LinesMinimum() + extra, room_(),
+                                                  screen->availableGeometry());
+                // Too narrow for the transaction view beside the lines.
+                if (place.width() - extra.width() < window_->minimumSizeHint().width())
+                    window_->FoldTransactions();
+                window_->resize(place.size() - extra);
+                window_->move(place.topLeft());
+            }
+        }
+        return false;
+    }
+
+  private:
+    TCommInfoFrm* window_;
+    QWidget* anchor_;
+    std::function<QRect()> room_;
+};
+
+// Keeps the main window wholly on its screen when it is shown and when it
+// grows by itself: its minimum grows with longer texts (the language of the
+// settings file is applied as it is shown, and English captions are wider),
+// and a window centred at its former size would reach past the right edge,
+// live values and all.
+class OnScreenKeeper : public QObject {
+  public:
+    explicit OnScreenKeeper(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool grown = event->type() == QEvent::Resize && window_->isVisible();
+        if (watched == window_ && (event->type() == QEvent::Show || grown)) {
+            if (const QScreen* screen = window_->screen()) {
+                const QSize extra = FrameExtra(window_);
+                const QRect frame(window_->frameGeometry().topLeft(), window_->size() + extra);
+                const QRect fitted = FittedOnScreen(frame, window_->minimumSize() + extra,
+                                                    screen->availableGeometry());
+                if (fitted.size() != frame.size()) window_->resize(fitted.size() - extra);
+                if (fitted.topLeft() != frame.topLeft()) window_->move(fitted.topLeft());
             }
         }
         return false;
@@ -92,7 +133,6 @@ class FirstShowPlacer : public QObject {
 
   private:
     QWidget* window_;
-    QWidget* anchor_;
 };
 
 }  // namespace
@@ -115,7 +155,35 @@ QPoint BesidePosition(const QRect& anchor, const QSize& size, const QRect& avail
     return {x, y};
 }
 
-void InstallWindowBasics(QWidget* form, TCommInfoFrm* log, std::function<void()> rereadPage) {
+QRect FirstLogPlace(const QRect& anchor, const QSize& size, const QSize& minimum, const QRect& room,
+                    const QRect& available) {
+    const bool rightRoom = anchor.right() + 1 + kGap + size.width() <= available.right() + 1;
+    const bool leftRoom = anchor.left() - kGap - size.width() >= available.left();
+    if (rightRoom || leftRoom) return {BesidePosition(anchor, size, available), size};
+    // Against the room's right edge as far as the screen shows it, its
+    // height, but never below the window's minimum.
+    const int right = std::min(room.right(), available.right());
+    const int height =
+        std::clamp(room.height(), minimum.height(), std::max(minimum.height(), size.height()));
+    return FittedOnScreen(QRect(right + 1 - minimum.width(), room.top(), minimum.width(), height),
+                          minimum, available);
+}
+
+QRect FittedOnScreen(const QRect& frame, const QSize& minimum, const QRect& available) {
+    // Never below the minimum: a window cannot be made smaller than that.
+    const QSize size(std::max(minimum.width(), std::min(frame.width(), available.width())),
+                     std::max(minimum.height(), std::min(frame.height(), available.height())));
+    // Pushed back inside from the right and bottom first, so that the left
+    // and top edges (the title bar) win when it is still too big.
+    const int x =
+        std::max(available.left(), std::min(frame.left(), available.right() + 1 - size.width()));
+    const int y =
+        std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - size.height()));
+    return {QPoint(x, y), size};
+}
+
+void InstallWindowBasics(QWidget* form, TCommInfoFrm* log, std::function<QRect()> logRoom,
+                         std::function<void()> rereadPage) {
     form->setWindowIcon(AppIcon());
     log->setWindowIcon(form->windowIcon());
     AddMnemonics(form, kMainMnemonics);
@@ -134,7 +202,8 @@ void InstallWindowBasics(QWidget* form, TCommInfoFrm* log, std::function<void()>
     save->setContext(Qt::WindowShortcut);
     QObject::connect(save, &QShortcut::activated, log, &TCommInfoFrm::SaveMemoBtnClick);
 
-    new FirstShowPlacer(log, form);
+    new OnScreenKeeper(form);
+    new FirstShowPlacer(log, form, std::move(logRoom));
 }
 
 }  // namespace tarvo

@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "LanguageChoice.h"
 #include "commlog/CommLogController.h"
@@ -118,10 +120,27 @@ WindowFrame LayOutMainWindow(QWidget* window, LineSession& session,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(frame.PageControl0, 1);
-    layout->addWidget(BuildBottomBar(window, features, &frame.StatePanel));
+    frame.Bar = BuildBottomBar(window, features, &frame.StatePanel);
+    layout->addWidget(frame.Bar);
     layout->addWidget(BuildStrip(window, features, session.Runner()));
     RetranslateMainWindow(window, frame);
     return frame;
+}
+
+QRect RightSideFreeOfControls(QWidget* window, const WindowFrame& frame) {
+    // The parameter tab need not have been laid out yet (the settings tab
+    // shows first): its rows are measured by their size hints, and the
+    // pages' tab bar, empty until the pages are built, as high as the tab
+    // bar above it.
+    const QLayout* sheet = frame.TabSheet1->layout();
+    const auto* pages = frame.TabSheet1->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    const int tabBar = frame.PageControl0->tabBar()->height();
+    const int below = tabBar + sheet->contentsMargins().top() +
+                      sheet->itemAt(0)->sizeHint().height() + sheet->spacing() +
+                      std::max(tabBar, pages->tabBar()->sizeHint().height());
+    const QPoint topLeft = frame.PageControl0->mapToGlobal(QPoint(0, below));
+    const int bottom = frame.Bar->mapToGlobal(QPoint(0, 0)).y() - 1;
+    return QRect(topLeft, QPoint(window->mapToGlobal(QPoint(window->width() - 1, 0)).x(), bottom));
 }
 
 void RetranslateMainWindow(QWidget* window, const WindowFrame& frame) {

@@ -3,6 +3,8 @@
 // (the file buttons, the parameter pages beside the live values) and "通讯设置"
 // (the line, the waveform and scan rows), the bottom bar and the connection
 // strip with the busy bar.
+#include <QRect>
+
 class QLabel;
 class QTabWidget;
 class QWidget;
@@ -38,11 +40,17 @@ struct WindowFrame {
     QTabWidget* PageControl0;
     QWidget* TabSheet1;
     StatusPanel* StatePanel;
+    QWidget* Bar;  // the buttons, the log switch, the recording and the status
     QLabel* GraphRowLabel;
 };
 
 WindowFrame LayOutMainWindow(QWidget* window, LineSession& session, const WindowFeatures& features);
 // The texts of the frame in the language in force.
 void RetranslateMainWindow(QWidget* window, const WindowFrame& frame);
+// The part of the window, in global coordinates, that holds no control on
+// its right side whichever tab is shown: below the tab bars and the file
+// buttons' row, above the button bar; the live values, the help text and
+// the pages' empty right part.
+QRect RightSideFreeOfControls(QWidget* window, const WindowFrame& frame);
 
 }  // namespace tarvo

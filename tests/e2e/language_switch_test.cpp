@@ -34,6 +34,7 @@
 #include "ui/measurement/MeasurementController.h"
 #include "ui/measurement/RecordingPanel.h"
 #include "ui/pages/PagesController.h"
+#include "ui/pages/ParamPage.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/ParamGrid.h"
 #include "ui/toolkit/ToggleSwitch.h"
@@ -270,6 +271,57 @@ TEST_F(LanguageSwitch, SwitchingWhilePollingKeepsThePortThePagesAndTheirValues) 
     EXPECT_TRUE(Foreground(mark).empty());
 }
 
+TEST_F(LanguageSwitch, ASwitchDuringAnOperationRedrawsTheBusyBarAndTheProgressLabelAtOnce) {
+    Start({});
+    // Long enough for the switch to come while the first request is waited for.
+    form->Connection().TimeOut->SetValue(2000);
+    ASSERT_TRUE(Connect());
+    Unlock(AccessCode(0, 3));
+    ParamGrid* input1 = ShowPage(QStringLiteral("输入1"));
+    ASSERT_NE(input1, nullptr);
+    QLabel* bar = form->findChild<QLabel*>(QStringLiteral("OperationText"));
+    QLabel* state = form->Measurement().StateLabel;
+    ASSERT_NE(bar, nullptr);
+    // A module that does not answer holds each operation at its first
+    // request: nothing the operation reports afterwards redraws the texts.
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        QString chinese;
+        QString english;
+        bool stateShown;  // the label beside the live values says it too
+    };
+    const Case cases[] = {
+        // Only the operation's title.
+        {"row write", [&] { input1->CellButton(3, 1)->click(); }, QStringLiteral("正在写入参数..."),
+         QStringLiteral("Writing parameter..."), false},
+        // The progress of a fill, naming the page.
+        {"page fill",
+         [&] { form->Pages().PageControl1->setCurrentWidget(Page(QStringLiteral("输入2"))); },
+         QStringLiteral("正在读取参数 输入2..."), QStringLiteral("Reading parameters Input 2..."),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.Freeze();
+        c.start();
+        // The polling cycle under way ends first, at its time-out.
+        ASSERT_TRUE(PumpUntil([&] { return bar->text() == c.chinese; }, 20000))
+            << bar->text().toStdString();
+        ASSERT_TRUE(form->Session().Busy());
+        Choose(Language::English);
+        EXPECT_EQ(bar->text().toStdString(), c.english.toStdString());
+        EXPECT_EQ(state->isVisible(), c.stateShown);
+        if (c.stateShown) {
+            EXPECT_EQ(state->text().toStdString(), c.english.toStdString());
+        }
+        form->findChild<QPushButton*>(QStringLiteral("OperationCancelBtn"))->click();
+        EXPECT_TRUE(form->WaitIdle());
+        sim.Resume();
+        Choose(Language::Chinese);
+    }
+}
+
 TEST_F(LanguageSwitch, TheChoiceIsSavedAndAnEnglishWindowWritesAndLogsAnOptionByItsEnglishText) {
     {
         QFile ini(QString::fromStdString(options.settingsPath));
@@ -323,7 +375,7 @@ TEST_F(LanguageSwitch, ARecordingAndTheTrendGoOnThroughTheSwitchWithTheirTextsIn
     options.fileDialogs = &dialogs;
     Start({});
     MainFormWindows windows = form->Windows();
-    windows.GraphFrm = new TGraphFrm(form.get(), &messages, &dialogs);
+    windows.GraphFrm = new TGraphFrm(form.get(), &messages, &form->Files());
     form->SetWindows(windows);
     ASSERT_TRUE(Connect());
     MeasurementController& live = form->Measurement();

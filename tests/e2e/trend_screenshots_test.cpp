@@ -47,7 +47,7 @@ TEST_F(TrendScreenshots, TrendWithGapsAndTheRecordedFile) {
     // Polls 60..74 refused (a link fault), then all answered again.
     Start({"--off", "7", "--over", "8", "--exception", "0:4", "--exception-skip", "60",
            "--exception-times", "15"});
-    auto* graph = new TGraphFrm(form.get(), &messages, &dialogs);
+    auto* graph = new TGraphFrm(form.get(), &messages, &form->Files());
     MainFormWindows windows = form->Windows();
     windows.GraphFrm = graph;
     form->SetWindows(windows);

@@ -404,6 +404,9 @@ TEST_F(MasterTest, PortClosingWhileAwaitingReplyEndsAsAClosedPort) {
         const int64_t before = clock.Micros();
         EXPECT_EQ(Write(&window), -kResultPortClosed) << int(retries);
         EXPECT_LT(clock.ElapsedMs(before), 20);
+        // Nothing is under way any more: the panel no longer says a request is.
+        ASSERT_FALSE(panel.Captions().empty());
+        EXPECT_EQ(panel.Captions().back(), "") << int(retries);
     }
 }
 

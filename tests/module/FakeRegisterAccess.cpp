@@ -17,9 +17,11 @@ bool FakeRegisterAccess::Fails(int function, uint16_t reg) {
 }
 
 const float* FakeRegisterAccess::Read(int function, const std::map<uint16_t, float>& map, uint8_t n,
-                                      uint16_t start, float* dest) {
+                                      uint16_t start, float* dest, int32_t* result) {
     log.push_back({function, start, n, 0.0f});
-    if (Fails(function, start)) return nullptr;
+    const bool fails = Fails(function, start);
+    if (result) *result = fails ? readFailure : 0;
+    if (fails) return nullptr;
     for (uint8_t i = 0; i < n; ++i) {
         const auto found = map.find(static_cast<uint16_t>(start + 2 * i));
         dest[i] = found != map.end() ? found->second : 0.0f;
@@ -27,14 +29,14 @@ const float* FakeRegisterAccess::Read(int function, const std::map<uint16_t, flo
     return dest;
 }
 
-const float* FakeRegisterAccess::ReadInputValues(ICaller*, uint8_t, int32_t*, uint8_t n,
+const float* FakeRegisterAccess::ReadInputValues(ICaller*, uint8_t, int32_t* result, uint8_t n,
                                                  uint16_t start, float* dest) {
-    return Read(4, inputs, n, start, dest);
+    return Read(4, inputs, n, start, dest, result);
 }
 
-const float* FakeRegisterAccess::ReadParamValues(ICaller*, uint8_t, int32_t*, uint8_t n,
+const float* FakeRegisterAccess::ReadParamValues(ICaller*, uint8_t, int32_t* result, uint8_t n,
                                                  uint16_t start, float* dest) {
-    return Read(103, params, n, start, dest);
+    return Read(103, params, n, start, dest, result);
 }
 
 int32_t FakeRegisterAccess::WriteParamValue(ICaller*, uint8_t, float value, uint16_t reg) {

@@ -38,6 +38,9 @@ class FakeRegisterAccess : public IRegisterAccess {
     std::map<uint16_t, float> inputs;  // by first register
     std::map<uint16_t, float> params;  // by first register
     std::vector<Transaction> log;
+    // The result code a failed read gives: an exception reply (illegal
+    // register address) unless a test says otherwise.
+    int32_t readFailure = 2;
 
     // Transaction number `index` (0-based) fails.
     void FailTransaction(size_t index) { failIndices_.insert(index); }
@@ -47,7 +50,7 @@ class FakeRegisterAccess : public IRegisterAccess {
   private:
     bool Fails(int function, uint16_t reg);
     const float* Read(int function, const std::map<uint16_t, float>& map, uint8_t n, uint16_t start,
-                      float* dest);
+                      float* dest, int32_t* result);
 
     std::set<size_t> failIndices_;
     std::set<std::pair<int, uint16_t>> failRegisters_;

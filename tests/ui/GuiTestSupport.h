@@ -37,25 +37,24 @@ class RecordingMessages : public IMessages {
 
 class ScriptedFileDialogs : public IFileDialogs {
   public:
-    QString SaveFileName(QWidget*, const QString& proposedName) override {
-        proposed.push_back(proposedName);
-        return answer;
-    }
-    QString SaveFileNameAs(QWidget* parent, const QString& proposedName, const QString& filter,
+    QString SaveFileNameAs(QWidget*, const QString& proposedPath, const QString& filter,
                            const QString& defaultSuffix = {}) override {
+        proposed.push_back(proposedPath);
         filters.push_back(filter);
         suffixes.push_back(defaultSuffix);
-        return SaveFileName(parent, proposedName);
+        return answer;
     }
-    QStringList OpenFileNames(QWidget*, const QString& filter) override {
+    QStringList OpenFileNames(QWidget*, const QString& filter, const QString& folder) override {
         filters.push_back(filter);
+        openFolders.push_back(folder);
         return openAnswer;
     }
-    QString answer;          // empty: the user cancels
-    QStringList openAnswer;  // empty: the user cancels
-    std::vector<QString> proposed;
+    QString answer;                 // empty: the user cancels
+    QStringList openAnswer;         // empty: the user cancels
+    std::vector<QString> proposed;  // whole paths: the folder started in and the name
     std::vector<QString> filters;
     std::vector<QString> suffixes;
+    std::vector<QString> openFolders;
 };
 
 // A port that is never open: nothing the windows do may reach a device.

@@ -1,4 +1,5 @@
 // The communication log window and the switch that shows it.
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "MainFormFixture.h"
@@ -42,7 +43,8 @@ TEST_F(CommInfoWindow, SavingWritesTheLinesAsTextUnderTheChosenName) {
     fileDialogs.answer = QString::fromStdString(dir.File("saved.txt"));
     f.CommLog().CommInfoFrm->SaveMemoBtn->click();
     ASSERT_EQ(fileDialogs.proposed.size(), 1u);
-    EXPECT_EQ(fileDialogs.proposed[0], QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
+    EXPECT_EQ(QFileInfo(fileDialogs.proposed[0]).fileName(),
+              QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
     EXPECT_EQ(test::ReadText(dir.File("saved.txt")), "TX:01 67 26 18 00 02 3E 8C \n仪表应答超时\n");
     EXPECT_TRUE(messages.calls.empty());
 

@@ -162,6 +162,49 @@ TEST_F(MainFormSettings, ARateIndexThatSelectsNothingFallsBackTo19200) {
     }
 }
 
+TEST_F(MainFormSettings, AStoredChoiceThatSelectsNothingKeepsTheDefaultWarnsAndIsNotWrittenBack) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        const char* written;  // what closing writes: the default's index
+    };
+    const Case cases[] = {
+        {"LinkKindSel.ItemIndex", "-1", "0"},   {"LinkKindSel.ItemIndex", "3", "0"},
+        {"Parity.ItemIndex", "-1", "1"},        {"Parity.ItemIndex", "7", "1"},
+        {"GatewayRateSel.ItemIndex", "8", "1"}, {"GatewayRateSel.ItemIndex", "-1", "1"},
+    };
+    const std::vector<Message> warning{{Message::Warning, kWarning}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        WriteText(SettingsPath(), std::string("[-1]\n") + c.key + "=" + c.stored + "\n");
+        // The warning at the start, the defaults shown; at the next start
+        // neither a warning nor a blank.
+        for (bool first : {true, false}) {
+            messages.calls.clear();
+            form.reset();
+            TMainForm& f = Show();
+            EXPECT_EQ(messages.calls, first ? warning : std::vector<Message>{});
+            EXPECT_EQ(f.Connection().LinkKindSel->currentText(), QStringLiteral("串口"));
+            EXPECT_EQ(f.Connection().Parity->currentText(), QStringLiteral("偶校验"));
+            EXPECT_EQ(f.Connection().GatewayRateSel->currentText(), QStringLiteral("19200"));
+            f.close();
+            EXPECT_NE(ReadText(SettingsPath()).find(std::string(c.key) + "=" + c.written + "\n"),
+                      std::string::npos)
+                << ReadText(SettingsPath());
+        }
+    }
+    // Text typed over the parity selects nothing: a connection uses the
+    // default, and so does the file.
+    messages.calls.clear();
+    form.reset();
+    TMainForm& f = Show();
+    f.Connection().Parity->setEditText(QStringLiteral("偶"));
+    f.close();
+    EXPECT_NE(ReadText(SettingsPath()).find("Parity.ItemIndex=1\n"), std::string::npos)
+        << ReadText(SettingsPath());
+    EXPECT_TRUE(messages.calls.empty());
+}
+
 TEST_F(MainFormSettings, AnUnreadableFileWarnsAtShowAndAtCloseAndTheToolGoesOn) {
     // A folder in the file's place cannot be read or written, even by root.
     std::filesystem::create_directory(SettingsPath());

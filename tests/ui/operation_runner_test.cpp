@@ -78,6 +78,44 @@ TEST_F(OperationRunnerTest, AModuleProceduresProgressIsShownInWords) {
     EXPECT_EQ(reports[1].second, 1);
 }
 
+TEST_F(OperationRunnerTest, TitleAndProgressArePhrasedAgainOnRetranslate) {
+    // The "language" the phrases read; Retranslate follows it.
+    std::atomic<bool> english{false};
+    OperationRunner runner;
+    std::vector<QString> shown;
+    QObject::connect(&runner, &OperationRunner::Progress,
+                     [&](const QString& text, int, int) { shown.push_back(text); });
+    std::atomic<int> step{0};
+    ASSERT_TRUE(runner.Start(
+        [&] { return english ? QStringLiteral("Copying") : QStringLiteral("复制"); },
+        [&](IOperationContext& context) {
+            while (step == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            OperationRunner::Report(
+                context,
+                [&] { return english ? QStringLiteral("Channel 2") : QStringLiteral("通道2"); }, 1,
+                3);
+            while (step == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }));
+    english = true;
+    runner.Retranslate();
+    EXPECT_EQ(runner.Title(), QStringLiteral("Copying"));
+    english = false;
+    step = 1;
+    for (int i = 0; i < 500 && runner.ProgressText() != QStringLiteral("通道2"); ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    english = true;
+    runner.Retranslate();
+    step = 2;
+    ASSERT_TRUE(runner.WaitIdle(5000));
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("复制"), QStringLiteral("Copying"),
+                                           QStringLiteral("通道2"), QStringLiteral("Channel 2")}));
+    // Idle, nothing is said.
+    runner.Retranslate();
+    EXPECT_EQ(shown.size(), 4u);
+}
+
 TEST_F(OperationRunnerTest, ProgressArrivesInOrderAndCancelReachesTheWorkAndTheHook) {
     OperationRunner runner;
     int cancelHooks = 0;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include "paramdb/ParamDb.h"
 #include "ui/commlog/TransactionModel.h"
 #include "ui/commlog/TransactionView.h"
+#include "ui/session/FileChooser.h"
 
 namespace tarvo::test {
 namespace {
@@ -105,7 +107,7 @@ class TransactionViewTest : public ::testing::Test {
         return view->Model()->index(row, column).data().toString();
     }
     void MakeView() {
-        view = std::make_unique<TransactionView>(ring, WindowServices{&messages, &fileDialogs});
+        view = std::make_unique<TransactionView>(ring, WindowServices{&messages, &files});
         view->resize(760, 400);
     }
     void UseModuleCatalogue() {
@@ -118,6 +120,7 @@ class TransactionViewTest : public ::testing::Test {
     TransactionRing ring{1000};
     RecordingMessages messages;
     ScriptedFileDialogs fileDialogs;
+    FileChooser files{&fileDialogs};
     ScratchFolder dir;
     std::unique_ptr<TransactionView> view;
     int64_t clockMicros_ = 0;
@@ -224,7 +227,7 @@ TEST_F(TransactionViewTest, KeepsNoMoreEntriesThanTheRecord) {
     TransactionRing small(50);
     for (int i = 0; i < 30; ++i)
         small.Write(TransactionRecord{.start = uint16_t(i)}, nullptr, 0, nullptr, 0);
-    TransactionView v(small, WindowServices{&messages, &fileDialogs});
+    TransactionView v(small, WindowServices{&messages, &files});
     v.TakeNew();
     for (int i = 30; i < 80; ++i)
         small.Write(TransactionRecord{.start = uint16_t(i)}, nullptr, 0, nullptr, 0);
@@ -354,7 +357,9 @@ TEST_F(TransactionViewTest, InEnglishRowsAndControlsAreRedrawnInPlaceAndTheFilte
     // A CSV written now is headed in English.
     fileDialogs.answer = QString::fromStdString(dir.File("english.csv"));
     view->ExportCsvBtn->click();
-    EXPECT_TRUE(fileDialogs.proposed.back().startsWith(QStringLiteral("Transactions_")))
+    EXPECT_TRUE(QFileInfo(fileDialogs.proposed.back())
+                    .fileName()
+                    .startsWith(QStringLiteral("Transactions_")))
         << fileDialogs.proposed.back().toStdString();
     bool bom = false;
     const QStringList lines = CsvLines(dir.File("english.csv"), &bom);

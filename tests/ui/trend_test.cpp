@@ -16,6 +16,7 @@
 #include "language/AppLanguage.h"
 #include "ui/measurement/GraphForm.h"
 #include "ui/measurement/TrendExport.h"
+#include "ui/session/FileChooser.h"
 #include "ui/toolkit/TrendPlot.h"
 #include "ui/toolkit/TrendSeries.h"
 
@@ -252,12 +253,13 @@ class TrendWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         test::EnsureApplication();
-        graph = std::make_unique<TGraphFrm>(nullptr, &messages, &dialogs);
+        graph = std::make_unique<TGraphFrm>(nullptr, &messages, &files);
         graph->SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0)); });
         graph->resize(900, 500);
     }
     test::RecordingMessages messages;
     test::ScriptedFileDialogs dialogs;
+    FileChooser files{&dialogs};
     test::ScratchFolder dir;
     std::unique_ptr<TGraphFrm> graph;
 };

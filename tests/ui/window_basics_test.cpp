@@ -1,6 +1,7 @@
 // Window icon, keyboard shortcuts, mnemonics, and the log window opening
 // beside the main window the first time and where it was left afterwards.
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
@@ -43,6 +44,58 @@ TEST(BesidePosition, RightWhenItFitsElseLeftElseTheRoomierSideOnScreen) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(BesidePosition(c.anchor, log, c.available), c.expected) << c.what;
+}
+
+TEST(FirstLogPlace, BesideWhenThereIsRoomElseNarrowAgainstTheRightOfTheRoomWithoutControls) {
+    const QSize log(1243, 682);
+    const QSize narrowest(393, 145);
+    struct Case {
+        const char* what;
+        QRect anchor;
+        QRect room;  // of the anchor, without controls on its right side
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        {"room beside", QRect(0, 0, 1110, 700), QRect(0, 93, 1110, 491), QRect(0, 0, 2560, 1440),
+         QRect(QPoint(1118, 0), log)},
+        // The main window of an English 1366x768 screen: no room beside.
+        {"no room beside", QRect(21, 0, 1328, 700), QRect(21, 93, 1328, 491),
+         QRect(0, 0, 1366, 700), QRect(956, 93, 393, 491)},
+        // A room lower than the window's least height: that height, kept
+        // on screen.
+        {"low room", QRect(0, 0, 1328, 700), QRect(0, 600, 1328, 80), QRect(0, 0, 1366, 700),
+         QRect(935, 555, 393, 145)},
+        // A main window reaching past the screen: within the screen.
+        {"anchor past the edge", QRect(231, 54, 1328, 700), QRect(231, 147, 1328, 491),
+         QRect(0, 0, 1366, 768), QRect(973, 147, 393, 491)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstLogPlace(c.anchor, log, narrowest, c.room, c.available), c.expected)
+            << c.what;
+}
+
+TEST(FittedOnScreen, MovedWhollyOntoTheScreenAndShrunkNoFurtherThanItsMinimum) {
+    const QRect screen(0, 0, 1366, 768);
+    const QSize minimum(1328, 700);
+    struct Case {
+        const char* what;
+        QRect frame;
+        QRect expected;
+    } cases[] = {
+        {"on screen", QRect(10, 20, 1328, 700), QRect(10, 20, 1328, 700)},
+        // Centred at the size it was laid out with, then grown to its
+        // minimum: the live values at its right edge were off screen.
+        {"past the right edge", QRect(231, 54, 1328, 700), QRect(38, 54, 1328, 700)},
+        {"past the bottom", QRect(0, 200, 1328, 700), QRect(0, 68, 1328, 700)},
+        {"larger than the screen", QRect(-50, -20, 2000, 900), QRect(0, 0, 1366, 768)},
+        {"above and left", QRect(-40, -30, 1328, 700), QRect(0, 0, 1328, 700)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittedOnScreen(c.frame, minimum, screen), c.expected) << c.what;
+    // A window that cannot be made as small as the screen keeps its minimum
+    // and its title bar on screen.
+    EXPECT_EQ(FittedOnScreen(QRect(300, 100, 1400, 800), QSize(1400, 800), screen),
+              QRect(0, 0, 1400, 800));
 }
 
 class WindowBasics : public MainFormFixture {};
@@ -102,7 +155,8 @@ TEST_F(WindowBasics, CtrlSInTheLogWindowSavesTheLog) {
     ASSERT_NE(save, nullptr);
     emit save->activated();
     ASSERT_EQ(fileDialogs.proposed.size(), 1u);
-    EXPECT_EQ(fileDialogs.proposed[0], QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
+    EXPECT_EQ(QFileInfo(fileDialogs.proposed[0]).fileName(),
+              QStringLiteral("通讯信息2026年03月07日 09时05分02秒.txt"));
     EXPECT_TRUE(std::filesystem::exists(dir.File("log.txt")));
 }
 
@@ -146,9 +200,11 @@ TEST_F(WindowBasics, TheLogWindowOpensBesideOnceThenWhereItWasLeft) {
     const QRect log = f.CommLog().CommInfoFrm->frameGeometry();
     EXPECT_FALSE(main.intersects(log) && log.topLeft() == main.topLeft())
         << "opened over the main window";
-    EXPECT_EQ(f.CommLog().CommInfoFrm->pos(),
-              BesidePosition(main, f.CommLog().CommInfoFrm->frameGeometry().size(),
-                             f.screen()->availableGeometry()));
+    // Where there is no room beside (the offscreen screen is 800 px wide),
+    // never over the buttons of the bottom bar.
+    for (QPushButton* b : {f.Connection()._OpenCommBtn, f.Pages().SetPasswordBtn})
+        EXPECT_FALSE(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).intersects(log))
+            << b->objectName().toStdString();
 
     // The user moves it, hides and shows it: it comes back there, not beside.
     f.CommLog().CommInfoFrm->move(140, 90);

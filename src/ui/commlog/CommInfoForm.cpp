@@ -5,16 +5,37 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "toolkit/IFileDialogs.h"
+#include "session/FileChooser.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/LogView.h"
-#include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
 #include "toolkit/SystemReason.h"
 
 namespace tarvo {
 namespace {
+
+// A splitter whose least size leaves out a part folded away (size 0): the
+// window may then be as narrow as what it shows.
+class FoldingSplitter : public QSplitter {
+  public:
+    FoldingSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent) {
+        connect(this, &QSplitter::splitterMoved, this, [this] { updateGeometry(); });
+    }
+    QSize minimumSizeHint() const override {
+        const QList<int> shown = sizes();
+        QSize least(0, 0);
+        for (int i = 0; i < count(); ++i) {
+            QWidget* part = widget(i);
+            if (part->isHidden() || (i < shown.size() && shown[i] == 0)) continue;
+            const QSize m = part->minimumSizeHint().expandedTo(part->minimumSize());
+            least.rwidth() += m.width() + (i > 0 ? handleWidth() : 0);
+            least.setHeight(std::max(least.height(), m.height()));
+        }
+        return least;
+    }
+};
 
 // Room for the transaction table's columns beside the hex lines.
 constexpr int kTransactionViewWidth = 800;
@@ -28,11 +49,10 @@ QFont TahomaFont(int pixels) {
 
 }  // namespace
 
-TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock clock,
-                           QWidget* parent)
+TCommInfoFrm::TCommInfoFrm(IMessages* messages, FileChooser* files, Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window),
       messages_(messages ? messages : &DefaultMessages()),
-      fileDialogs_(fileDialogs ? fileDialogs : &DefaultFileDialogs()),
+      files_(files ? files : &DefaultFileChooser()),
       clock_(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("CommInfoFrm"));
     setFont(TahomaFont(11));
@@ -53,7 +73,7 @@ TCommInfoFrm::TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock
     column->setSpacing(0);
     column->addWidget(RichEdit1, 1);
     column->addWidget(panel);
-    Splitter = new QSplitter(Qt::Horizontal, this);
+    Splitter = new FoldingSplitter(Qt::Horizontal, this);
     Splitter->setObjectName(QStringLiteral("CommSplitter"));
     Splitter->setChildrenCollapsible(false);
     Splitter->addWidget(lines);
@@ -84,11 +104,22 @@ QWidget* TCommInfoFrm::BuildButtonPanel() {
     ClearMemoBtn = new QPushButton(panel);
     ClearMemoBtn->setObjectName(QStringLiteral("ClearMemoBtn"));
     ClearMemoBtn->setFont(TahomaFont(16));
-    ClearMemoBtn->setGeometry(50, 14, 134, 41);
+    ClearMemoBtn->setMinimumWidth(134);
     SaveMemoBtn = new QPushButton(panel);
     SaveMemoBtn->setObjectName(QStringLiteral("SaveMemoBtn"));
     SaveMemoBtn->setFont(TahomaFont(16));
-    SaveMemoBtn->setGeometry(202, 14, 175, 41);
+    SaveMemoBtn->setMinimumWidth(175);
+    // Where they always were (50 px in, 18 px apart, 41 px high), in a row
+    // that gives the window its least width: the hex lines never narrower
+    // than their buttons.
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(50, 13, 8, 13);
+    row->setSpacing(18);
+    for (QPushButton* b : {ClearMemoBtn, SaveMemoBtn}) {
+        b->setFixedHeight(41);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
     return panel;
 }
 
@@ -96,8 +127,25 @@ void TCommInfoFrm::SetTransactionView(QWidget* view) {
     const int linesWidth = width();
     Splitter->addWidget(view);
     Splitter->setStretchFactor(1, 1);
+    // Where the screen has room only for the hex lines (the window opened
+    // over the main window's live values) the record folds away; its handle
+    // at the right edge brings it back.
+    Splitter->setCollapsible(1, true);
     resize(linesWidth + kTransactionViewWidth, height());
     Splitter->setSizes({linesWidth, kTransactionViewWidth});
+}
+
+QSize TCommInfoFrm::LinesMinimum() const {
+    const QWidget* lines = Splitter->widget(0);
+    return {lines->minimumSizeHint().width() + Splitter->handleWidth(), minimumSizeHint().height()};
+}
+
+void TCommInfoFrm::FoldTransactions() {
+    if (Splitter->count() < 2) return;
+    Splitter->setSizes({Splitter->width(), 0});
+    Splitter->updateGeometry();
+    // The window's least size follows now, so that it may be made narrower.
+    layout()->activate();
 }
 
 void TCommInfoFrm::SetCloseHandler(std::function<void()> handler) {
@@ -118,7 +166,7 @@ void TCommInfoFrm::ClearMemoBtnClick() {
 }
 
 void TCommInfoFrm::SaveMemoBtnClick() {
-    const QString path = fileDialogs_->SaveFileName(this, ProposedFileName(clock_()));
+    const QString path = files_->SaveFileName(this, FileKind::TextLog, ProposedFileName(clock_()));
     if (path.isEmpty()) return;
     QString reason;
     if (!RichEdit1->SavePlainText(path, &reason))

@@ -11,7 +11,7 @@ class QSplitter;
 
 namespace tarvo {
 
-class IFileDialogs;
+class FileChooser;
 class IMessages;
 class LogView;
 
@@ -20,13 +20,19 @@ class TCommInfoFrm : public QWidget {
   public:
     using Clock = std::function<QDateTime()>;
 
-    TCommInfoFrm(IMessages* messages, IFileDialogs* fileDialogs, Clock clock,
-                 QWidget* parent = nullptr);
+    TCommInfoFrm(IMessages* messages, FileChooser* files, Clock clock, QWidget* parent = nullptr);
 
     // Run when the user closes the window (turns the main window's switch off).
     void SetCloseHandler(std::function<void()> handler);
     // Places the transaction view beside the hex lines (the window widens).
     void SetTransactionView(QWidget* view);
+    // The least size with the transaction view folded away: the hex lines
+    // and their buttons.
+    QSize LinesMinimum() const;
+    // Folds the transaction view away, for a window opened where the
+    // screen has room for the hex lines only; dragging the splitter's handle
+    // at the right edge brings it back.
+    void FoldTransactions();
 
     void ClearMemoBtnClick();
     void SaveMemoBtnClick();
@@ -52,7 +58,7 @@ class TCommInfoFrm : public QWidget {
     void RetranslateUi();
     QWidget* BuildButtonPanel();
     IMessages* messages_;
-    IFileDialogs* fileDialogs_;
+    FileChooser* files_;
     Clock clock_;
     std::function<void()> closeHandler_;
 };

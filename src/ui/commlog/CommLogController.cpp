@@ -29,8 +29,7 @@ ToggleSwitch* CommLogController::BuildSwitch(QWidget* bar) {
 }
 
 void CommLogController::BuildLogWindow() {
-    CommInfoFrm =
-        new TCommInfoFrm(services_.messages, services_.fileDialogs, services_.clock, window_);
+    CommInfoFrm = new TCommInfoFrm(services_.messages, services_.files, services_.clock, window_);
     CommInfoFrm->SetCloseHandler([this] { ShowCommInfoChk->setChecked(false); });
     session_.Sinks()->SetLogTarget(CommInfoFrm->RichEdit1);
     Transactions = new TransactionView(session_.Master->Record(), services_, CommInfoFrm);

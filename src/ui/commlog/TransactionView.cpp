@@ -20,12 +20,11 @@
 #include "TransactionExport.h"
 #include "TransactionModel.h"
 #include "modbus/TransactionRing.h"
+#include "session/FileChooser.h"
 #include "texts/FailureTexts.h"
 #include "texts/RecordStatsTexts.h"
 #include "texts/RecordTexts.h"
-#include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
-#include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
 #include "toolkit/WidgetSetup.h"
 
@@ -51,7 +50,7 @@ TransactionView::TransactionView(const TransactionRing& ring, WindowServices ser
       model_(new TransactionModel(ring.Capacity(), this)),
       timer_(new QTimer(this)) {
     if (!services_.messages) services_.messages = &DefaultMessages();
-    if (!services_.fileDialogs) services_.fileDialogs = &DefaultFileDialogs();
+    if (!services_.files) services_.files = &DefaultFileChooser();
     setObjectName(QStringLiteral("TransactionView"));
     Table = Named(new QTableView(this), "TransactionTable");
     Table->setModel(model_);
@@ -253,7 +252,8 @@ void TransactionView::Export(bool capture) {
     const QString name =
         tr("事务记录%1").arg(services_.Now().toString(QStringLiteral("yyyyMMdd_HHmmss"))) +
         (capture ? QStringLiteral(".pcapng") : QStringLiteral(".csv"));
-    const QString path = services_.fileDialogs->SaveFileName(this, name);
+    const QString path =
+        services_.files->SaveFileName(this, capture ? FileKind::Capture : FileKind::Csv, name);
     if (path.isEmpty()) return;
     FileFailure failure;
     if (!ExportTransactions(path, capture ? ExportFormat::Capture : ExportFormat::Csv,

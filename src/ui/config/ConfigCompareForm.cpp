@@ -9,9 +9,9 @@
 
 #include "DifferencesCsv.h"
 #include "files/WholeFile.h"
+#include "session/FileChooser.h"
 #include "texts/CompareTexts.h"
 #include "texts/FailureTexts.h"
-#include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/SystemReason.h"
 
@@ -30,8 +30,8 @@ QTableWidgetItem* Item(const QString& text) {
 
 }  // namespace
 
-TConfigCompareForm::TConfigCompareForm(IFileDialogs* dialogs, IMessages* messages, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), messages_(messages) {
+TConfigCompareForm::TConfigCompareForm(FileChooser* files, IMessages* messages, QWidget* parent)
+    : QDialog(parent), files_(files), messages_(messages) {
     setWindowTitle(tr("参数比较"));
     resize(820, 520);
     summary_ = new QLabel(this);
@@ -79,7 +79,7 @@ void TConfigCompareForm::Show(const std::vector<ConfigDifference>& differences,
 }
 
 void TConfigCompareForm::ExportCsvBtnClick() {
-    const QString path = dialogs_->SaveFileNameAs(this, tr("参数差异.csv"), tr("CSV文件 (*.csv)"));
+    const QString path = files_->SaveFileName(this, FileKind::Csv, tr("参数差异.csv"));
     if (path.isEmpty()) return;
     const std::string csv =
         DifferencesCsv(differences_, leftTitle_.toStdString(), rightTitle_.toStdString());

@@ -14,13 +14,13 @@ class QTableWidget;
 
 namespace tarvo {
 
-class IFileDialogs;
+class FileChooser;
 class IMessages;
 
 class TConfigCompareForm : public QDialog {
     Q_OBJECT
   public:
-    TConfigCompareForm(IFileDialogs* dialogs, IMessages* messages, QWidget* parent = nullptr);
+    TConfigCompareForm(FileChooser* files, IMessages* messages, QWidget* parent = nullptr);
 
     // Fills the table; `leftTitle` and `rightTitle` head the value columns
     // ("仪表中的值", "文件中的值").
@@ -35,7 +35,7 @@ class TConfigCompareForm : public QDialog {
     QPushButton* ExportCsvBtn() const { return exportBtn_; }
 
   private:
-    IFileDialogs* dialogs_;
+    FileChooser* files_;
     IMessages* messages_;
     QLabel* summary_;
     QTableWidget* table_;

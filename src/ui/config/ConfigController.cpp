@@ -19,21 +19,17 @@
 #include "module/ConfigFile.h"
 #include "module/ConfigRestore.h"
 #include "module/OperationAccess.h"
+#include "session/FileChooser.h"
 #include "session/LineSession.h"
 #include "texts/ConfigFileTexts.h"
 #include "texts/FailureTexts.h"
 #include "texts/ReportHtml.h"
 #include "texts/RestoreTexts.h"
-#include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
 namespace {
-
-const char kConfigFilter[] =
-    QT_TRANSLATE_NOOP("tarvo::ConfigController", "参数文件 (*.tarvo.json)");
-const char kPdfFilter[] = QT_TRANSLATE_NOOP("tarvo::ConfigController", "PDF文件 (*.pdf)");
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -99,7 +95,7 @@ RunReadMemory& ConfigController::ConfigReadMemory() {
 
 // Reads the module's configuration (and, with `live`, its live values) as one
 // operation, then hands the result to `then` on the window's thread.
-void ConfigController::ReadConfigThen(const QString& title, bool live,
+void ConfigController::ReadConfigThen(std::function<QString()> title, bool live,
                                       std::function<void(ConfigReadResult&)> then) {
     auto result = std::make_shared<ConfigReadResult>();
     const ModuleInfo info = session_.Module();
@@ -109,7 +105,7 @@ void ConfigController::ReadConfigThen(const QString& title, bool live,
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     session_.RunOperation(
-        title,
+        std::move(title),
         [=](IOperationContext& context) {
             OperationAccess access(*master, context);
             ReadModuleConfig(ModuleLink{access, caller, info.slave, code}, info, line, memory, live,
@@ -131,21 +127,22 @@ void ConfigController::SaveConfigBtnClick() {
     const QString proposed = tr("参数_") +
                              FileStem(Q(IdentityText(session_.Module())), services_.Now()) +
                              QString::fromLatin1(kConfigFileSuffix);
-    const QString chosen = services_.fileDialogs->SaveFileNameAs(
-        window_, proposed, tr(kConfigFilter), QString::fromLatin1(kConfigFileSuffix + 1));
+    const QString chosen = services_.files->SaveFileName(window_, FileKind::Config, proposed);
     if (chosen.isEmpty()) return;
     const QString path = WithConfigSuffix(chosen);
     if (!MayReplace(services_, window_, tr("保存参数到文件"), chosen, path)) return;
-    ReadConfigThen(tr("正在保存参数..."), false, [this, path](ConfigReadResult& r) {
-        ConfigFileError error;
-        if (WriteConfigFile(path, r.module, &error) != kConfigOk) {
-            services_.messages->Error(window_,
-                                      tr("保存参数失败：") + Q(ConfigFileErrorText(error)));
-            return;
-        }
-        services_.messages->Information(
-            window_, tr("已保存%1个参数到\n%2").arg(r.module.params.size()).arg(path));
-    });
+    ReadConfigThen([] { return tr("正在保存参数..."); }, false,
+                   [this, path](ConfigReadResult& r) {
+                       ConfigFileError error;
+                       if (WriteConfigFile(path, r.module, &error) != kConfigOk) {
+                           services_.messages->Error(
+                               window_, tr("保存参数失败：") + Q(ConfigFileErrorText(error)));
+                           return;
+                       }
+                       services_.messages->Information(
+                           window_,
+                           tr("已保存%1个参数到\n%2").arg(r.module.params.size()).arg(path));
+                   });
 }
 
 bool ConfigController::ReadCheckedFile(const QString& path, ConfigSnapshot* file) {
@@ -159,13 +156,13 @@ bool ConfigController::ReadCheckedFile(const QString& path, ConfigSnapshot* file
 
 void ConfigController::ShowDifferences(const std::vector<ConfigDifference>& differences,
                                        const QString& leftTitle, const QString& rightTitle) {
-    TConfigCompareForm dialog(services_.fileDialogs, services_.messages, window_);
+    TConfigCompareForm dialog(services_.files, services_.messages, window_);
     dialog.Show(differences, leftTitle, rightTitle);
     services_.RunDialog(&dialog);
 }
 
 void ConfigController::CompareConfigBtnClick() {
-    const QStringList paths = services_.fileDialogs->OpenFileNames(window_, tr(kConfigFilter));
+    const QStringList paths = services_.files->OpenFileNames(window_, FileKind::Config);
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
@@ -178,13 +175,15 @@ void ConfigController::CompareConfigBtnClick() {
                         tr("文件 ") + QFileInfo(paths[1]).fileName());
         return;
     }
-    ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, fileTitle](ConfigReadResult& r) {
-        ShowDifferences(CompareModuleWithFile(r.module, *file), tr("仪表中的值"), fileTitle);
-    });
+    ReadConfigThen([] { return tr("正在读取仪表参数..."); }, false,
+                   [this, file, fileTitle](ConfigReadResult& r) {
+                       ShowDifferences(CompareModuleWithFile(r.module, *file), tr("仪表中的值"),
+                                       fileTitle);
+                   });
 }
 
 void ConfigController::RestoreConfigBtnClick() {
-    const QStringList paths = services_.fileDialogs->OpenFileNames(window_, tr(kConfigFilter));
+    const QStringList paths = services_.files->OpenFileNames(window_, FileKind::Config);
     if (paths.isEmpty()) return;
     auto file = std::make_shared<ConfigSnapshot>();
     if (!ReadCheckedFile(paths[0], file.get())) return;
@@ -194,9 +193,9 @@ void ConfigController::RestoreConfigBtnClick() {
         services_.messages->Error(window_, Q(RestoreRefusalText(refusal)));
         return;
     }
-    ReadConfigThen(tr("正在读取仪表参数..."), false, [this, file, info](ConfigReadResult& r) {
-        ShowRestorePlan(*file, r.module, info);
-    });
+    ReadConfigThen(
+        [] { return tr("正在读取仪表参数..."); }, false,
+        [this, file, info](ConfigReadResult& r) { ShowRestorePlan(*file, r.module, info); });
 }
 
 // The plan between file and module, and "写入" carries it out.
@@ -222,7 +221,7 @@ void ConfigController::RunRestore(const RestorePlan& plan) {
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     session_.RunOperation(
-        tr("正在恢复参数..."),
+        [] { return tr("正在恢复参数..."); },
         [=](IOperationContext& context) {
             OperationAccess access(*master, context, true);
             *result = ExecuteRestore(ModuleLink{access, caller, slave, code}, plan, context);
@@ -243,13 +242,12 @@ void ConfigController::ReportBtnClick() {
     const QString proposed = tr("调试报告_") +
                              FileStem(Q(IdentityText(session_.Module())), services_.Now()) +
                              QStringLiteral(".pdf");
-    const QString chosen = services_.fileDialogs->SaveFileNameAs(window_, proposed, tr(kPdfFilter),
-                                                                 QStringLiteral("pdf"));
+    const QString chosen = services_.files->SaveFileName(window_, FileKind::Report, proposed);
     if (chosen.isEmpty()) return;
     QString path = chosen;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     if (!MayReplace(services_, window_, tr("生成调试报告"), chosen, path)) return;
-    ReadConfigThen(tr("正在生成调试报告..."), true,
+    ReadConfigThen([] { return tr("正在生成调试报告..."); }, true,
                    [this, path](ConfigReadResult& r) { WriteReport(path, r); });
 }
 

@@ -55,7 +55,7 @@ class ConfigController : public QObject {
   private:
     BusLine CurrentLine() const;
     RunReadMemory& ConfigReadMemory();
-    void ReadConfigThen(const QString& title, bool live,
+    void ReadConfigThen(std::function<QString()> title, bool live,
                         std::function<void(ConfigReadResult&)> then);
     bool ReadCheckedFile(const QString& path, ConfigSnapshot* file);
     void ShowDifferences(const std::vector<ConfigDifference>& differences, const QString& leftTitle,

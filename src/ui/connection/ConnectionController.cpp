@@ -118,9 +118,11 @@ bool ConnectionController::StartConnecting(const BusLine& line, uint8_t address,
     std::optional<ModuleInfo> known;
     if (portReturned) known = session_.Module();
     const bool started = session_.RunOperation(
-        portReturned          ? tr("正在重新识别仪表...")
-        : IsNetworkLink(line) ? tr("正在连接网关...")
-                              : tr("正在打开串口..."),
+        [portReturned, network = IsNetworkLink(line)] {
+            return portReturned ? tr("正在重新识别仪表...")
+                   : network    ? tr("正在连接网关...")
+                                : tr("正在打开串口...");
+        },
         [line, address, out, master, caller, known](IOperationContext& context) {
             OpenAndConnect(*master, caller, line, address, known, context, out.get());
         },

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "SettingsPage.h"
+#include "module/BusLine.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/PropertyStore.h"
 #include "toolkit/SettingValues.h"
@@ -14,18 +15,35 @@
 namespace tarvo {
 namespace {
 
-// An index that selects nothing leaves no selection.
-void AddIndexKey(PropertyStore& store, const char* key, QComboBox* list, bool byText) {
+// The rate's index: one that selects nothing leaves no selection, and the
+// window then chooses the module's default rate without a word.
+void AddRateKey(PropertyStore& store, QComboBox* list) {
     store.Add(
-        key,
-        [list, byText] {
-            // The parity list is editable: its index is that of the text shown.
-            const int index = byText ? list->findText(list->currentText(), Qt::MatchExactly)
-                                     : list->currentIndex();
-            return std::to_string(index);
-        },
+        "bpsSel.ItemIndex", [list] { return std::to_string(list->currentIndex()); },
         IntSetting([list](long long v) {
             list->setCurrentIndex(v >= 0 && v < list->count() ? int(v) : -1);
+            return true;
+        }));
+}
+
+// A list whose stored index must select one of its entries: any other
+// (what older versions wrote for no choice, a damaged file) is refused, which
+// warns, and the list keeps the choice it was built with. The index written
+// always selects an entry: a choice that selects none (text typed over the
+// parity) is written as `fallback`, the entry a connection uses then.
+void AddChoiceKey(PropertyStore& store, const char* key, QComboBox* list, int fallback) {
+    store.Add(
+        key,
+        [list, fallback] {
+            // The parity list is editable: its choice is the entry of the text shown.
+            const int index = list->isEditable()
+                                  ? list->findText(list->currentText(), Qt::MatchExactly)
+                                  : list->currentIndex();
+            return std::to_string(index >= 0 ? index : fallback);
+        },
+        IntSetting([list](long long v) {
+            if (v < 0 || v >= list->count()) return false;
+            list->setCurrentIndex(int(v));
             return true;
         }));
 }
@@ -58,9 +76,9 @@ void AddStopKey(PropertyStore& store, QLineEdit* stop) {
 }  // namespace
 
 void RegisterLineKeys(PropertyStore& store, SettingsPage& page) {
-    AddIndexKey(store, "bpsSel.ItemIndex", page.bpsSel, false);
+    AddRateKey(store, page.bpsSel);
     AddStopKey(store, page.Stop);
-    AddIndexKey(store, "Parity.ItemIndex", page.Parity, true);
+    AddChoiceKey(store, "Parity.ItemIndex", page.Parity, ParityListIndex(kFactoryParity));
     AddValueKey(store, "Addr.Value", page.Addr);
     AddValueKey(store, "TimeOut.Value", page.TimeOut);
     QCheckBox* qlinkf = page.QLINKFChkBox;
@@ -72,7 +90,7 @@ void RegisterLineKeys(PropertyStore& store, SettingsPage& page) {
 void RegisterGatewayKeys(PropertyStore& store, SettingsPage& page) {
     // New keys, after all the old ones, which keep their places: a settings
     // file of a serial-only tool has none, and the link stays the serial port.
-    AddIndexKey(store, "LinkKindSel.ItemIndex", page.LinkKindSel, false);
+    AddChoiceKey(store, "LinkKindSel.ItemIndex", page.LinkKindSel, int(LinkKind::Serial));
     QLineEdit* host = page.GatewayHostEdit;
     store.Add(
         "GatewayHostEdit.Text", [host] { return host->text().toStdString(); },
@@ -81,7 +99,8 @@ void RegisterGatewayKeys(PropertyStore& store, SettingsPage& page) {
             return true;
         });
     AddValueKey(store, "GatewayPortEdit.Value", page.GatewayPortEdit);
-    AddIndexKey(store, "GatewayRateSel.ItemIndex", page.GatewayRateSel, false);
+    AddChoiceKey(store, "GatewayRateSel.ItemIndex", page.GatewayRateSel,
+                 RateListIndex(kFactoryBaudRate));
 }
 
 void RegisterPortKey(PropertyStore& store, SettingsPage& page) {

@@ -12,6 +12,8 @@
 #include "paramdb/ParamDb.h"
 #include "session/LineSession.h"
 #include "session/MasterSinkRelay.h"
+#include "session/LineSession.h"
+#include "session/OperationRunner.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
@@ -85,14 +87,15 @@ void MaintenanceController::RunCopy(const CopyRequest& request) {
     const uint8_t slave = session_.Module().slave;
     auto outcome = std::make_shared<CopyOutcome>();
     session_.RunOperation(
-        tr("正在复制参数..."),
+        [] { return tr("正在复制参数..."); },
         [=](IOperationContext& context) {
             OperationAccess access(*master, context);
             const int targets = CountTargets(request);
             int done = 0;
             *outcome = CopyChannelParameters(access, caller, slave, request, [&](uint8_t channel) {
-                context.Report(tr("正复制到通道%1...").arg(channel + 1).toStdString(), ++done,
-                               targets);
+                OperationRunner::Report(
+                    context, [channel] { return tr("正复制到通道%1...").arg(channel + 1); }, ++done,
+                    targets);
             });
         },
         [this, outcome] {
@@ -128,12 +131,11 @@ void MaintenanceController::CalibrateParam(uint16_t address, uint16_t adAddress,
     session_.HoldPolling(true);
     auto run = std::make_shared<CaliRun>(*session_.Master, &session_, session_.Module().slave,
                                          ParamAccessCode(), session_.Runner());
-    session_.RunOperation(
-        tr("正在准备标定..."),
-        [run, address, adAddress](IOperationContext&) {
-            run->outcome = run->session.Begin(address, adAddress);
-        },
-        [this, run, form] { CalibrationBegun(run, form); });
+    session_.RunOperation([] { return tr("正在准备标定..."); },
+                          [run, address, adAddress](IOperationContext&) {
+                              run->outcome = run->session.Begin(address, adAddress);
+                          },
+                          [this, run, form] { CalibrationBegun(run, form); });
 }
 
 void MaintenanceController::CalibrationBegun(const std::shared_ptr<CaliRun>& run, TCaliForm* form) {
@@ -158,14 +160,13 @@ int MaintenanceController::ShowCaliForm(const std::shared_ptr<CaliRun>& run, TCa
     // under way asks for none.
     form->SetReadingRequest([this, run, form] {
         if (session_.Busy()) return;
-        session_.RunOperation(
-            tr("正在读取AD码值..."),
-            [run](IOperationContext&) {
-                float value = 0.0f;
-                run->readingOk = run->session.ReadAd(&value) == kCaliOk;
-                run->reading = value;
-            },
-            [run, form] { form->ShowReading(run->readingOk, run->reading); });
+        session_.RunOperation([] { return tr("正在读取AD码值..."); },
+                              [run](IOperationContext&) {
+                                  float value = 0.0f;
+                                  run->readingOk = run->session.ReadAd(&value) == kCaliOk;
+                                  run->reading = value;
+                              },
+                              [run, form] { form->ShowReading(run->readingOk, run->reading); });
     });
     const int result = form->exec();
     form->SetReadingRequest({});
@@ -181,7 +182,7 @@ int MaintenanceController::ShowCaliForm(const std::shared_ptr<CaliRun>& run, TCa
 void MaintenanceController::EndCalibration(const std::shared_ptr<CaliRun>& run, bool confirm,
                                            float shown) {
     session_.RunOperation(
-        confirm ? tr("正在保存标定结果...") : tr("正在结束标定..."),
+        [confirm] { return confirm ? tr("正在保存标定结果...") : tr("正在结束标定..."); },
         [run, confirm, shown](IOperationContext&) {
             run->confirmed = confirm && run->session.Confirm(shown) == kCaliOk;
             // Whichever button closed the dialog, the channel must measure

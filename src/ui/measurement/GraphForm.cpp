@@ -13,10 +13,9 @@
 
 #include "TrendExport.h"
 #include "files/WholeFile.h"
+#include "session/FileChooser.h"
 #include "texts/FailureTexts.h"
-#include "toolkit/IFileDialogs.h"
 #include "toolkit/IMessages.h"
-#include "toolkit/QtFileDialogs.h"
 #include "toolkit/QtMessages.h"
 #include "toolkit/TrendPlot.h"
 
@@ -40,10 +39,10 @@ QIcon Swatch(const QColor& colour) {
 
 }  // namespace
 
-TGraphFrm::TGraphFrm(QWidget* parent, IMessages* messages, IFileDialogs* fileDialogs)
+TGraphFrm::TGraphFrm(QWidget* parent, IMessages* messages, FileChooser* files)
     : QWidget(parent, Qt::Window),
       messages_(messages ? messages : &DefaultMessages()),
-      fileDialogs_(fileDialogs ? fileDialogs : &DefaultFileDialogs()) {
+      files_(files ? files : &DefaultFileChooser()) {
     setObjectName(QStringLiteral("GraphFrm"));
     resize(900, 520);
     elapsed_.start();
@@ -196,15 +195,12 @@ QDateTime TGraphFrm::Now() const {
 }
 
 void TGraphFrm::ExportClicked(const QString& suffix) {
-    const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString name =
         tr("趋势_%1.%2").arg(Now().toString(QStringLiteral("yyyyMMdd_HHmmss")), suffix);
-    const QString filter = suffix == QLatin1String("png") ? tr("PNG图片 (*.png);;所有文件 (*)")
-                                                          : tr("CSV文件 (*.csv);;所有文件 (*)");
-    const QString path = fileDialogs_->SaveFileNameAs(this, QDir(folder).filePath(name), filter);
+    const bool png = suffix == QLatin1String("png");
+    const QString path = files_->SaveFileName(this, png ? FileKind::Image : FileKind::Csv, name);
     if (path.isEmpty()) return;
-    lastFolder_ = QFileInfo(path).absolutePath();
-    if (suffix == QLatin1String("png"))
+    if (png)
         ExportPng(path);
     else
         ExportCsv(path);

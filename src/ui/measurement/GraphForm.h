@@ -18,7 +18,7 @@ class QLayout;
 
 namespace tarvo {
 
-class IFileDialogs;
+class FileChooser;
 class IMessages;
 class TrendPlot;
 
@@ -27,7 +27,7 @@ class TGraphFrm : public QWidget {
   public:
     // Null dialogs: the real ones.
     explicit TGraphFrm(QWidget* parent = nullptr, IMessages* messages = nullptr,
-                       IFileDialogs* fileDialogs = nullptr);
+                       FileChooser* files = nullptr);
 
     // Takes one measurement message now. `defaultIndex` is the value the
     // user chose to watch ("波形监测通道" − 1): its curve is ticked whenever
@@ -71,9 +71,8 @@ class TGraphFrm : public QWidget {
     TrendCurves curves_;
     QElapsedTimer elapsed_;
     IMessages* messages_;
-    IFileDialogs* fileDialogs_;
+    FileChooser* files_;
     std::function<QDateTime()> clock_;
-    QString lastFolder_;
     int defaultCurve_ = -1;
     size_t shownRows_ = 0;
 };

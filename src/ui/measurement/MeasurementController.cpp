@@ -90,7 +90,7 @@ QLayout* MeasurementController::BuildGraphRow() {
 }
 
 RecordingPanel* MeasurementController::BuildRecording(QWidget* bar) {
-    Recording = new RecordingPanel(services_.messages, services_.fileDialogs, services_.clock, bar);
+    Recording = new RecordingPanel(services_.messages, services_.files, services_.clock, bar);
     Recording->RecordBtn->setMinimumHeight(40);
     Recording->RecordBtn->setFont(PixelFont(15));
     return Recording;

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "toolkit/IFileDialogs.h"
+#include "session/FileChooser.h"
 #include "toolkit/IMessages.h"
 
 namespace tarvo {
@@ -50,11 +50,11 @@ QString ShortName(const QString& name, const QFontMetrics& metrics, int room) {
 
 }  // namespace
 
-RecordingPanel::RecordingPanel(IMessages* messages, IFileDialogs* fileDialogs,
+RecordingPanel::RecordingPanel(IMessages* messages, FileChooser* files,
                                std::function<QDateTime()> clock, QWidget* parent)
     : QWidget(parent),
       messages_(messages),
-      fileDialogs_(fileDialogs),
+      files_(files),
       clock_(std::move(clock)),
       recorder_(RecorderClock{clock_, {}}) {
     setObjectName(QStringLiteral("RecordingPanel"));
@@ -125,17 +125,13 @@ void RecordingPanel::Clicked() {
 void RecordingPanel::Start() {
     if (!connected_) return;
     const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
-    const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
-    const QString path =
-        fileDialogs_->SaveFileNameAs(window(), QDir(folder).filePath(RecordingFileName(now)),
-                                     tr("CSV文件 (*.csv);;所有文件 (*)"));
+    const QString path = files_->SaveFileName(window(), FileKind::Csv, RecordingFileName(now));
     // The connection may have gone while the dialog was open.
     if (path.isEmpty() || !connected_) return;
     if (!recorder_.Start(path, header_)) {
         messages_->Error(window(), recorder_.ErrorText());
         return Refresh();
     }
-    lastFolder_ = QFileInfo(path).absolutePath();
     timer_->start();
     Refresh();
 }

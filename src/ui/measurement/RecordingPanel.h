@@ -16,13 +16,13 @@ class QTimer;
 
 namespace tarvo {
 
-class IFileDialogs;
+class FileChooser;
 class IMessages;
 
 class RecordingPanel : public QWidget {
     Q_OBJECT
   public:
-    RecordingPanel(IMessages* messages, IFileDialogs* fileDialogs, std::function<QDateTime()> clock,
+    RecordingPanel(IMessages* messages, FileChooser* files, std::function<QDateTime()> clock,
                    QWidget* parent = nullptr);
 
     // A module is connected; `header` describes it and the line.
@@ -52,12 +52,11 @@ class RecordingPanel : public QWidget {
     void Refresh();
 
     IMessages* messages_;
-    IFileDialogs* fileDialogs_;
+    FileChooser* files_;
     std::function<QDateTime()> clock_;
     MeasurementRecorder recorder_;
     RecordingHeader header_;
     bool connected_ = false;
-    QString lastFolder_;
     QTimer* timer_;
 };
 

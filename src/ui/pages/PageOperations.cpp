@@ -13,18 +13,20 @@
 namespace tarvo {
 
 bool RunPageFill(LineSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
-                 std::function<void(int32_t result)> finished) {
+                 std::function<void(int32_t result, int32_t lineResult)> finished) {
     auto result = std::make_shared<int32_t>(kFillCancelled);
+    auto lineResult = std::make_shared<int32_t>(0);
     const int32_t code = ParamAccessCode();
     TModbusMaster* master = session.Master.get();
     ICaller* caller = &session;
     const uint8_t slave = session.Module().slave;
     return session.RunOperation(
-        QCoreApplication::translate("PageOperations", "正在读取参数..."),
+        [] { return QCoreApplication::translate("PageOperations", "正在读取参数..."); },
         [=](IOperationContext& context) {
-            *result = FillPage(*master, caller, slave, group, code, context, *sink);
+            *result =
+                FillPage(*master, caller, slave, group, code, context, *sink, lineResult.get());
         },
-        [result, finished = std::move(finished)] { finished(*result); });
+        [result, lineResult, finished = std::move(finished)] { finished(*result, *lineResult); });
 }
 
 bool RunRowWrite(LineSession& session, int32_t address, float value,
@@ -35,7 +37,7 @@ bool RunRowWrite(LineSession& session, int32_t address, float value,
     const int32_t code = ParamAccessCode();
     auto written = std::make_shared<bool>(false);
     return session.RunOperation(
-        QCoreApplication::translate("PageOperations", "正在写入参数..."),
+        [] { return QCoreApplication::translate("PageOperations", "正在写入参数..."); },
         [=](IOperationContext& context) {
             OperationAccess access(*master, context);
             *written = WriteKey(access, caller, slave, code) >= 0 &&
@@ -53,7 +55,7 @@ bool RunDecimalsRead(LineSession& session) {
     auto decimals = std::make_shared<Decimals>(session.Module().decimals);
     auto result = std::make_shared<int32_t>(-1);
     return session.RunOperation(
-        QCoreApplication::translate("PageOperations", "正在读取小数点位数..."),
+        [] { return QCoreApplication::translate("PageOperations", "正在读取小数点位数..."); },
         [=](IOperationContext& context) {
             OperationAccess access(*master, context);
             *result = ReadChannelDecimals(access, caller, slave, channels, decimals->data());

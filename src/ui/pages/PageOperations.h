@@ -14,9 +14,10 @@ namespace tarvo {
 class LineSession;
 
 // Reads page `group` into `sink`; `finished` gets FillPage's result
-// (kFillCancelled when it was cancelled before it began).
+// (kFillCancelled when it was cancelled before it began) and the result code
+// of the transaction that failed.
 bool RunPageFill(LineSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
-                 std::function<void(int32_t result)> finished);
+                 std::function<void(int32_t result, int32_t lineResult)> finished);
 // Writes the access code to the key register, then `value` to parameter
 // `address`; `finished` gets whether both were written.
 bool RunRowWrite(LineSession& session, int32_t address, float value,

@@ -21,22 +21,13 @@
 #include "module/PageGroups.h"
 #include "module/ParamStatus.h"
 #include "paramdb/ParamDb.h"
+#include "serial/SerialPort.h"
 #include "session/LineSession.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
-namespace {
-
-QString GroupName(uint8_t group) {
-    char name[kTextSize + 1] = {};
-    ParamGroupName(group, name, kTextSize);
-    return QString::fromUtf8(name);
-}
-
-}  // namespace
-
 PagesController::PagesController(LineSession& session, WindowServices services, QWidget* window)
     : QObject(window), session_(session), services_(std::move(services)), window_(window) {}
 
@@ -60,7 +51,7 @@ void PagesController::RetranslateUi() {
     for (int i = 0; i < PageControl1->count(); ++i) {
         auto* page = qobject_cast<TParamPage*>(PageControl1->widget(i));
         if (!page || !page->Grid()) continue;
-        PageControl1->setTabText(i, GroupName(uint8_t(page->Grid()->Tag())));
+        PageControl1->setTabText(i, PageName(uint8_t(page->Grid()->Tag())));
         RetranslateFillGrid(*page->Grid());
     }
 }
@@ -101,8 +92,7 @@ QString PagesController::Unlock() {
 
 void PagesController::BuildPages(const std::vector<uint8_t>& groups) {
     ClearTabs();
-    for (const uint8_t group : groups)
-        PageControl1->addTab(new TParamPage(group), GroupName(group));
+    for (const uint8_t group : groups) PageControl1->addTab(new TParamPage(group), PageName(group));
     if (PageControl1->count() == 0) return;
     PagesReady = true;
     // Adding the first page already made it current, without a read.
@@ -147,7 +137,13 @@ void PagesController::ModuleConnected() {
 }
 
 void PagesController::ModuleReturned(bool sameModule) {
-    if (sameModule) return;
+    if (sameModule) {
+        // The page in view whose fill the loss cut short is read now that
+        // the module answers again.
+        auto* page = qobject_cast<TParamPage*>(PageControl1->currentWidget());
+        if (PagesReady && page && page->NotRead()) FillParamPage(page->Grid());
+        return;
+    }
     // Another module, or other firmware: its pages and access level are not
     // these; the connection reset the access code, so it is asked again.
     RemovePages();
@@ -190,17 +186,24 @@ void PagesController::FillParamPage(QWidget* widget, std::function<void()> then)
 void PagesController::StartFill(ParamGrid* grid, std::function<void()> then) {
     // The page tabs stay usable: choosing another page cancels this fill.
     session_.KeepUsableNext(PageControl1);
-    RunPageFill(session_, uint8_t(grid->Tag()), std::make_shared<GridFillSink>(this, grid),
-                [this, then = std::move(then)](int32_t result) { FillEnded(result, then); });
+    const uint8_t group = uint8_t(grid->Tag());
+    RunPageFill(session_, group, std::make_shared<GridFillSink>(this, grid),
+                [this, guarded = QPointer<ParamGrid>(grid), group, then = std::move(then)](
+                    int32_t result, int32_t lineResult) {
+                    FillEnd end;
+                    end.group = group;
+                    end.result = result;
+                    end.lineResult = lineResult;
+                    FillEnded(guarded, end, then);
+                });
 }
 
-void PagesController::FillEnded(int32_t result, const std::function<void()>& then) {
+void PagesController::FillEnded(ParamGrid* grid, FillEnd end, const std::function<void()>& then) {
     QApplication::restoreOverrideCursor();
     emit ProgressHidden();
     fillRunning_ = false;
-    if (result == kFillTimedOut && !session_.Master->Aborted())
-        services_.messages->Error(
-            window_, tr("读取仪表参数时发生错误\n请检查仪表工作状态或通讯参数是否正确"));
+    // After the window began closing nothing more is said.
+    if (!session_.Master->Aborted()) ShowFillEnd(grid, end);
     if (pendingFill_) {
         QPointer<ParamGrid> next = pendingFill_;
         pendingFill_ = nullptr;
@@ -209,7 +212,20 @@ void PagesController::FillEnded(int32_t result, const std::function<void()>& the
         if (next && page && page->Grid() == next) FillParamPage(next);
         return;
     }
-    if (result != kFillCancelled && then) then();
+    if (end.result != kFillCancelled && then) then();
+}
+
+void PagesController::ShowFillEnd(ParamGrid* grid, FillEnd end) {
+    auto* page = grid ? qobject_cast<TParamPage*>(grid->parentWidget()) : nullptr;
+    if (end.result == kFillOk || end.result == kFillEmpty) {
+        if (page) page->MarkRead();
+        return;
+    }
+    end.linkLost = !session_.Comm1->Active();
+    end.line = session_.Line();
+    if (page) page->MarkNotRead([end] { return FillNotReadMark(end); });
+    const QString message = FillFailureMessage(end);
+    if (!message.isEmpty()) services_.messages->Error(window_, message);
 }
 
 void PagesController::LayOutFillGrid(ParamGrid* grid, uint8_t rowCount) {

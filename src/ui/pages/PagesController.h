@@ -10,6 +10,9 @@
 // handed to the window's thread and drawn into the grid if that grid still
 // exists (its page may have been rebuilt meanwhile). Bringing another page
 // into view cancels the fill under way and reads that page after it ended.
+// A fill that does not complete says why and leaves its page marked as not
+// read; when the same module comes back, the page in view so marked is read
+// again.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "FillFailureText.h"
 #include "module/ModuleConnection.h"
 #include "session/WindowServices.h"
 #include "toolkit/ParamGrid.h"
@@ -118,7 +122,9 @@ class PagesController : public QObject {
     void BuildPages(const std::vector<uint8_t>& groups);
     void ClearTabs();
     void StartFill(ParamGrid* grid, std::function<void()> then);
-    void FillEnded(int32_t result, const std::function<void()>& then);
+    void FillEnded(ParamGrid* grid, FillEnd end, const std::function<void()>& then);
+    // Marks the page of `grid` read or not read; a failure is said.
+    void ShowFillEnd(ParamGrid* grid, FillEnd end);
     void AttachGridHandlers(ParamGrid* grid);
     bool RequestCalibration(ParamGrid* grid, int row, int32_t address);
     void WriteRow(ParamGrid* grid, int row, int32_t address);

@@ -107,7 +107,7 @@ void ScanController::RunScan(const ScanOptions& options) {
     ISerialPort* port = session_.Comm1.get();
     const auto before = session_.Line();
     const bool started = session_.RunOperation(
-        tr("正在搜索仪表..."),
+        [] { return tr("正在搜索仪表..."); },
         [master, port, options, summary, reopenError, form, before](IOperationContext& context) {
             *summary = ScanForModules(*master, options, context, [form](const ScanFind& find) {
                 QMetaObject::invokeMethod(

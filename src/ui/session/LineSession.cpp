@@ -70,12 +70,13 @@ int32_t LineSession::AccessCode() const {
     return inView_->catalogue.accessCode;
 }
 
-bool LineSession::RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
-                               std::function<void()> finished) {
+bool LineSession::RunOperation(std::function<QString()> title,
+                                 std::function<void(IOperationContext&)> work,
+                                 std::function<void()> finished) {
     if (!runner_ || !work) return false;
     TReadMeasurementThread* poller = ReadMeasurementThread.get();
     return runner_->Start(
-        title,
+        std::move(title),
         [poller, work = std::move(work)](IOperationContext& context) {
             // The line belongs to the operation: the cycle under way ends
             // first. That cycle may be waiting out a late reply for seconds,

@@ -9,7 +9,7 @@
 // the line: whoever needs them reads them here.
 //
 // Module work runs as an operation:
-//   session.RunOperation(QStringLiteral("正在保存配置..."),
+//   session.RunOperation([] { return tr("正在保存配置..."); },
 //       [&session](IOperationContext& context) {
 //           OperationAccess access(*session.Master, context);  // src/module work
 //       },
@@ -76,8 +76,9 @@ class LineSession : public QObject, public ICaller {
     // The access code the module in view was unlocked with (its index's).
     int32_t AccessCode() const;
 
-    // Operations (see the head of this file).
-    bool RunOperation(const QString& title, std::function<void(IOperationContext&)> work,
+    // Operations (see the head of this file). The title is a phrase, made
+    // again when the language changes while the operation runs.
+    bool RunOperation(std::function<QString()> title, std::function<void(IOperationContext&)> work,
                       std::function<void()> finished = {});
     bool Busy() const;
     bool Cancelled() const;

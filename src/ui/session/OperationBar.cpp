@@ -43,6 +43,9 @@ void OperationBar::changeEvent(QEvent* event) {
 
 void OperationBar::RetranslateUi() {
     CancelBtn->setText(tr("取消"));
+    // The text of the operation under way, and the label beside the live
+    // values that follows it, in the new language now, not at its next step.
+    runner_->Retranslate();
 }
 
 void OperationBar::OnBusyChanged(bool busy) {

@@ -15,10 +15,14 @@ class OperationRunner::Context final : public IOperationContext {
     explicit Context(OperationRunner* runner) : runner_(runner) {}
 
     void Report(const OperationProgress& progress) override {
-        Report(tarvo::ProgressText(progress), progress.step, progress.steps);
+        Push([progress] { return QString::fromStdString(tarvo::ProgressText(progress)); },
+             progress.step, progress.steps);
     }
     void Report(const std::string& text, int step, int steps) override {
-        runner_->reports_.Push({QString::fromStdString(text), step, steps});
+        Push([text = QString::fromStdString(text)] { return text; }, step, steps);
+    }
+    void Push(Phrase phrase, int step, int steps) {
+        runner_->reports_.Push({std::move(phrase), step, steps});
     }
     bool Cancelled() const override { return runner_->cancelled_.load(); }
 
@@ -38,15 +42,21 @@ OperationRunner::~OperationRunner() {
 }
 
 bool OperationRunner::Start(const QString& title, Work work, Finished finished) {
-    if (busy_ || !work) return false;
+    return Start([title] { return title; }, std::move(work), std::move(finished));
+}
+
+bool OperationRunner::Start(Phrase title, Work work, Finished finished) {
+    if (busy_ || !work || !title) return false;
     busy_ = true;
-    title_ = title;
-    progressText_ = title;
+    titlePhrase_ = std::move(title);
+    title_ = titlePhrase_();
+    shown_ = {titlePhrase_, 0, 0};
+    progressText_ = title_;
     finished_ = std::move(finished);
     cancelled_ = false;
     if (resetHook_) resetHook_();
     emit BusyChanged(true);
-    emit Progress(title, 0, 0);
+    emit Progress(progressText_, 0, 0);
     worker_ = std::thread([this, work = std::move(work)] {
         Context context(this);
         work(context);
@@ -56,10 +66,26 @@ bool OperationRunner::Start(const QString& title, Work work, Finished finished) 
 }
 
 void OperationRunner::DeliverReports() {
-    for (const ProgressReport& r : reports_.TakeAll()) {
-        progressText_ = r.text;
-        emit Progress(r.text, r.step, r.steps);
-    }
+    for (const ProgressReport& r : reports_.TakeAll()) Show(r);
+}
+
+void OperationRunner::Show(const ProgressReport& report) {
+    shown_ = report;
+    progressText_ = report.phrase();
+    emit Progress(progressText_, report.step, report.steps);
+}
+
+void OperationRunner::Retranslate() {
+    if (!busy_) return;
+    title_ = titlePhrase_();
+    Show(shown_);
+}
+
+void OperationRunner::Report(IOperationContext& context, Phrase phrase, int step, int steps) {
+    if (auto* own = dynamic_cast<Context*>(&context))
+        own->Push(std::move(phrase), step, steps);
+    else
+        context.Report(phrase().toStdString(), step, steps);
 }
 
 void OperationRunner::Finish() {
@@ -68,6 +94,8 @@ void OperationRunner::Finish() {
     Finished finished = std::move(finished_);
     finished_ = nullptr;
     busy_ = false;
+    titlePhrase_ = nullptr;
+    shown_ = {};
     title_.clear();
     progressText_.clear();
     emit BusyChanged(false);

@@ -11,6 +11,9 @@
 // function runs on the window's thread once the work has returned, and is
 // where results are shown and message boxes opened.
 //
+// The title and the progress are kept as phrases, made again in the new
+// language when it changes during the operation (Retranslate).
+//
 // Start refuses while an operation runs: nothing is queued behind the
 // user's back. The main window disables every control that would start
 // another operation while Busy() (see TMainForm::AddOperationControl).
@@ -31,6 +34,9 @@ class OperationRunner : public QObject {
     using Work = std::function<void(IOperationContext&)>;
     using Finished = std::function<void()>;
     using Hook = std::function<void()>;
+    // A text in the language in force; called on the window's thread, again
+    // after each change of language.
+    using Phrase = std::function<QString()>;
 
     explicit OperationRunner(QObject* parent = nullptr);
     // Cancels an operation still running and waits for it; its `finished`
@@ -40,12 +46,21 @@ class OperationRunner : public QObject {
     // Runs `work` on the worker thread, then `finished` (may be empty) on the
     // window's thread. False, and nothing runs, while another operation runs.
     // Called on the window's thread only.
+    bool Start(Phrase title, Work work, Finished finished = {});
+    // A title that is never phrased again (a text without translation).
     bool Start(const QString& title, Work work, Finished finished = {});
     bool Busy() const { return busy_; }
     // The title of the operation under way (empty when idle).
     const QString& Title() const { return title_; }
     // The last progress text reported by the operation under way.
     const QString& ProgressText() const { return progressText_; }
+    // Makes the title and the progress under way again in the language in
+    // force and reports them (Progress); nothing when idle.
+    void Retranslate();
+    // A front's own progress (module procedures report OperationProgress),
+    // phrased again after a change of language. `context` is the one the
+    // runner handed the work; any other gets the text once, as it is now.
+    static void Report(IOperationContext& context, Phrase phrase, int step, int steps);
 
     // Asks the operation under way to stop: Cancelled() turns true and the
     // cancel hook runs (on the calling thread), e.g. to abort the transaction
@@ -73,16 +88,19 @@ class OperationRunner : public QObject {
   private:
     class Context;
     struct ProgressReport {
-        QString text;
+        Phrase phrase;
         int step;
         int steps;
     };
+    void Show(const ProgressReport& report);
     // Invoked by name from the worker (the hand-over to the window's thread).
     Q_INVOKABLE void DeliverReports();
     Q_INVOKABLE void Finish();
 
     bool busy_ = false;
+    Phrase titlePhrase_;
     QString title_;
+    ProgressReport shown_;
     QString progressText_;
     std::atomic<bool> cancelled_{false};
     Finished finished_;

@@ -1,6 +1,7 @@
 #pragma once
 // What every part of the window needs besides the module: message boxes,
-// file dialogs, the local time and showing a modal dialog. The window fills
+// file dialogs (by the kind of file, FileChooser.h), the local time and
+// showing a modal dialog. The window fills
 // it from what the process (or a test) hands it; tests answer the dialogs
 // and fix the time here instead of blocking on a box or reading the clock.
 #include <QDateTime>
@@ -9,12 +10,12 @@
 
 namespace tarvo {
 
-class IFileDialogs;
+class FileChooser;
 class IMessages;
 
 struct WindowServices {
     IMessages* messages = nullptr;
-    IFileDialogs* fileDialogs = nullptr;
+    FileChooser* files = nullptr;
     // Local time; empty: the system clock.
     std::function<QDateTime()> clock;
     // Shows a dialog modally and gives its result; empty: QDialog::exec.

@@ -7,6 +7,12 @@ namespace tarvo {
 PropertyStore::PropertyStore(std::string section) : section_(std::move(section)) {}
 
 void PropertyStore::Add(std::string key, Getter get, Setter set) {
+    AddOptional(
+        std::move(key), [get = std::move(get)] { return std::optional<std::string>(get()); },
+        std::move(set));
+}
+
+void PropertyStore::AddOptional(std::string key, OptionalGetter get, Setter set) {
     properties_.push_back({std::move(key), std::move(get), std::move(set)});
 }
 
@@ -27,7 +33,8 @@ bool PropertyStore::Load(const std::string& path, std::string* error) const {
 bool PropertyStore::Save(const std::string& path, std::string* error) const {
     IniFile ini(path);
     if (!ini.Read(error)) return false;
-    for (const auto& p : properties_) ini.Set(section_, p.key, p.get());
+    for (const auto& p : properties_)
+        if (const std::optional<std::string> value = p.get()) ini.Set(section_, p.key, *value);
     return ini.Save(error);
 }
 

@@ -2,6 +2,7 @@
 // Persists a list of control properties as keys of one INI section, written
 // in the order in which they were added.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,16 @@ namespace tarvo {
 class PropertyStore {
   public:
     using Getter = std::function<std::string()>;
+    // A value that may be absent: nothing is written then, and the file
+    // keeps what it holds.
+    using OptionalGetter = std::function<std::optional<std::string>()>;
     // Applies a stored text; false when the text cannot be applied.
     using Setter = std::function<bool(const std::string&)>;
 
     explicit PropertyStore(std::string section);
 
     void Add(std::string key, Getter get, Setter set);
+    void AddOptional(std::string key, OptionalGetter get, Setter set);
 
     // Applies every stored key that is present; a missing key leaves its
     // control alone. False when the file cannot be read or a value cannot be
@@ -28,7 +33,7 @@ class PropertyStore {
   private:
     struct Property {
         std::string key;
-        Getter get;
+        OptionalGetter get;
         Setter set;
     };
     std::string section_;

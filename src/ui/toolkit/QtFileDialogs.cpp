@@ -1,21 +1,13 @@
 #include "QtFileDialogs.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 
 namespace tarvo {
 
-QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& proposedName) {
-    const QString start = QDir::home().filePath(proposedName);
-    return QFileDialog::getSaveFileName(
-        parent, QString(), start,
-        QCoreApplication::translate("QtFileDialogs", "文本文件 (*.txt);;所有文件 (*)"));
-}
-
-QString QtFileDialogs::SaveFileNameAs(QWidget* parent, const QString& proposedName,
+QString QtFileDialogs::SaveFileNameAs(QWidget* parent, const QString& proposedPath,
                                       const QString& filter, const QString& defaultSuffix) {
-    QFileDialog dialog(parent, QString(), QDir::home().filePath(proposedName),
+    QFileDialog dialog(parent, QString(), proposedPath,
                        filter + QCoreApplication::translate("QtFileDialogs", ";;所有文件 (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -24,9 +16,10 @@ QString QtFileDialogs::SaveFileNameAs(QWidget* parent, const QString& proposedNa
     return dialog.selectedFiles().value(0);
 }
 
-QStringList QtFileDialogs::OpenFileNames(QWidget* parent, const QString& filter) {
+QStringList QtFileDialogs::OpenFileNames(QWidget* parent, const QString& filter,
+                                         const QString& folder) {
     return QFileDialog::getOpenFileNames(
-        parent, QString(), QDir::homePath(),
+        parent, QString(), folder,
         filter + QCoreApplication::translate("QtFileDialogs", ";;所有文件 (*)"));
 }
 

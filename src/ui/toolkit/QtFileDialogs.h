@@ -6,10 +6,10 @@ namespace tarvo {
 
 class QtFileDialogs : public IFileDialogs {
   public:
-    QString SaveFileName(QWidget* parent, const QString& proposedName) override;
-    QString SaveFileNameAs(QWidget* parent, const QString& proposedName, const QString& filter,
+    QString SaveFileNameAs(QWidget* parent, const QString& proposedPath, const QString& filter,
                            const QString& defaultSuffix = {}) override;
-    QStringList OpenFileNames(QWidget* parent, const QString& filter) override;
+    QStringList OpenFileNames(QWidget* parent, const QString& filter,
+                              const QString& folder) override;
 };
 
 // The process-wide instance used when a window is given none.
