@@ -41,6 +41,56 @@
     </message>
 </context>
 <context>
+    <name>BusCommand</name>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>总线上未找到仪表（%1个地址）</source>
+        <translation>No module found on the line (%1 addresses)</translation>
+    </message>
+</context>
+<context>
+    <name>BusTexts</name>
+    <message>
+        <source>新目录</source>
+        <translation>newer catalogue</translation>
+    </message>
+    <message>
+        <source>旧目录</source>
+        <translation>older catalogue</translation>
+    </message>
+    <message>
+        <source>地址%1 · %2 · 固件%3 · %4 · %5通道</source>
+        <translation>Address %1 · %2 · firmware %3 · %4 · %5 channels</translation>
+    </message>
+    <message>
+        <source>地址%1：仪表“%2”应答了，但无法读取其描述：%3</source>
+        <translation>Address %1: module &quot;%2&quot; answered, but could not be described: %3</translation>
+    </message>
+    <message>
+        <source>地址%1：其他设备（识别文本“%2”）</source>
+        <translation>Address %1: another device (identity &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>地址%1：应答CRC错误（可能有两台仪表使用同一地址）：%2</source>
+        <translation>Address %1: reply with a CRC error (two modules at one address?): %2</translation>
+    </message>
+    <message>
+        <source>地址%1：应答不是仪表的（%2）：%3</source>
+        <translation>Address %1: a reply that is no module&apos;s (%2): %3</translation>
+    </message>
+    <message>
+        <source>找到%1台仪表（%2个地址，用时%3秒）</source>
+        <translation>Found %1 modules (%2 addresses, %3 s)</translation>
+    </message>
+    <message>
+        <source>注意：此总线上的仪表分属两种参数目录（固件低于135的旧目录和135及以上的新目录），它们的参数页不同，一个配置文件只适用于其中一种</source>
+        <translation>Note: the modules on this line belong to two parameter catalogues (the older below firmware 135, the newer from 135 on); their pages differ, and one configuration file fits only one of them</translation>
+    </message>
+</context>
+<context>
     <name>CaliParam</name>
     <message>
         <source>AD码值</source>
@@ -139,6 +189,14 @@
     <message>
         <source>--find-line 需要串口：网关串口的速率和校验由网关设定</source>
         <translation>--find-line needs a serial port: a gateway sets its serial line&apos;s rate and parity</translation>
+    </message>
+    <message>
+        <source>--catalogue：“%1”不是 older 或 newer</source>
+        <translation>--catalogue: &quot;%1&quot; is not older or newer</translation>
+    </message>
+    <message>
+        <source>--addresses：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）</source>
+        <translation>--addresses: &quot;%1&quot; is no address or range of 1 to 247, or it repeats one (e.g. 1-8,12)</translation>
     </message>
 </context>
 <context>
@@ -789,13 +847,6 @@ A value outside the row&apos;s range is refused before anything is sent.
     <message>
         <source>冷端CH8</source>
         <translation>CJ CH8</translation>
-    </message>
-</context>
-<context>
-    <name>ModuleScan</name>
-    <message>
-        <source>%1bps %2 %3位停止位</source>
-        <translation>%1 bps %2 %3 stop bit(s)</translation>
     </message>
 </context>
 <context>
