@@ -97,11 +97,17 @@ Example Prepare(const QString& text) {
             if (word == QLatin1String("--modbus-tcp")) example.module.push_back("--modbus-tcp");
             example.arguments << QStringLiteral("GATEWAY");
         } else if (word == QLatin1String("--seconds")) {
-            example.arguments << QStringLiteral("1");
+            // The search of a line's rate and parity takes some seconds.
+            const bool search = example.arguments.contains(QLatin1String("--find-line"));
+            example.arguments << (search ? QStringLiteral("15") : QStringLiteral("1"));
         } else {
             continue;
         }
         ++i;
+    }
+    // A monitor of a line hears another master polling a module there.
+    if (example.arguments.contains(QLatin1String("monitor-line"))) {
+        example.module.insert(example.module.end(), {"--module", "1", "--foreign-master", "50"});
     }
     // The module answers at the address the example talks to.
     const qsizetype address = example.arguments.indexOf(QLatin1String("--address"));

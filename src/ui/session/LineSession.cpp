@@ -71,8 +71,8 @@ int32_t LineSession::AccessCode() const {
 }
 
 bool LineSession::RunOperation(std::function<QString()> title,
-                                 std::function<void(IOperationContext&)> work,
-                                 std::function<void()> finished) {
+                               std::function<void(IOperationContext&)> work,
+                               std::function<void()> finished) {
     if (!runner_ || !work) return false;
     TReadMeasurementThread* poller = ReadMeasurementThread.get();
     return runner_->Start(
