@@ -89,6 +89,50 @@
         <source>注意：此总线上的仪表分属两种参数目录（固件低于135的旧目录和135及以上的新目录），它们的参数页不同，一个配置文件只适用于其中一种</source>
         <translation>Note: the modules on this line belong to two parameter catalogues (the older below firmware 135, the newer from 135 on); their pages differ, and one configuration file fits only one of them</translation>
     </message>
+    <message>
+        <source>仪表“%1”已从地址%2改到地址%3，并在新地址上确认</source>
+        <translation>Module &quot;%1&quot; moved from address %2 to address %3 and confirmed there</translation>
+    </message>
+    <message>
+        <source>地址%1没有本系列仪表应答：未写入任何参数</source>
+        <translation>No module of this family answers at address %1: nothing written</translation>
+    </message>
+    <message>
+        <source>地址%1的应答CRC错误，疑似有两台仪表使用这个地址：未写入任何参数</source>
+        <translation>The replies at address %1 fail their CRC, probably two modules at that address: nothing written</translation>
+    </message>
+    <message>
+        <source>地址%1已被占用：未写入任何参数</source>
+        <translation>Address %1 is taken: nothing written</translation>
+    </message>
+    <message>
+        <source>没有空闲的地址：未写入任何参数</source>
+        <translation>No free address: nothing written</translation>
+    </message>
+    <message>
+        <source>目标地址与原地址相同（%1）：未写入任何参数</source>
+        <translation>The new address is the old one (%1): nothing written</translation>
+    </message>
+    <message>
+        <source>写入地址失败（%1）：仪表仍在地址%2</source>
+        <translation>Writing the address failed (%1): the module is still at address %2</translation>
+    </message>
+    <message>
+        <source>已写入新地址%1，但仪表在新地址上没有应答：请检查仪表</source>
+        <translation>New address %1 written, but the module does not answer there: check the module</translation>
+    </message>
+    <message>
+        <source>已写入新地址%1，但在新地址上应答的不是原来的仪表“%2”</source>
+        <translation>New address %1 written, but what answers there is not module &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>已写入新地址%1，仪表在新地址上应答，但原地址%2仍有应答</source>
+        <translation>New address %1 written and the module answers there, but old address %2 still answers</translation>
+    </message>
+    <message>
+        <source>已取消：未写入任何参数</source>
+        <translation>Cancelled: nothing written</translation>
+    </message>
 </context>
 <context>
     <name>CaliParam</name>
@@ -197,6 +241,10 @@
     <message>
         <source>--addresses：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）</source>
         <translation>--addresses: &quot;%1&quot; is no address or range of 1 to 247, or it repeats one (e.g. 1-8,12)</translation>
+    </message>
+    <message>
+        <source>assign 需要 --from 和 --to</source>
+        <translation>assign needs --from and --to</translation>
     </message>
 </context>
 <context>

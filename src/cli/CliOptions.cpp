@@ -10,6 +10,7 @@
 #include "CliTexts.h"
 #include "CommandTable.h"
 #include "module/BusScan.h"
+#include "module/ModuleScan.h"
 #include "texts/LinkTexts.h"
 
 namespace tarvo::cli {
@@ -42,6 +43,8 @@ const QCommandLineOption kCapture("capture", "", "file");
 const QCommandLineOption kCount("count", "", "n");
 const QCommandLineOption kFindLine("find-line", "");
 const QCommandLineOption kAddresses("addresses", "", "LIST");
+const QCommandLineOption kFrom("from", "", "A");
+const QCommandLineOption kTo("to", "", "B");
 const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
@@ -162,7 +165,7 @@ bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& in
                          QString* error) {
     for (const QCommandLineOption* option :
          {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount, &kFindLine,
-          &kCatalogue, &kAddresses}) {
+          &kCatalogue, &kAddresses, &kFrom, &kTo}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
@@ -202,6 +205,19 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
         *error =
             CliText("CliOptions", "--catalogue：“%1”不是 older 或 newer").arg(request->catalogue);
         return false;
+    }
+    if (request->command == "assign") {
+        int from = 0, to = 0;
+        if (!parser.isSet(kFrom) || !parser.isSet(kTo)) {
+            *error = CliText("CliOptions", "assign 需要 --from 和 --to");
+            return false;
+        }
+        if (!NumberOption(parser, kFrom, 1, kLastSlaveAddress, &from, error)) return false;
+        if (parser.value(kTo) != QLatin1String("next-free") &&
+            !NumberOption(parser, kTo, 1, kLastSlaveAddress, &to, error))
+            return false;
+        request->assignFrom = static_cast<uint8_t>(from);
+        request->assignTo = static_cast<uint8_t>(to);
     }
     if (parser.isSet(kAddresses)) {
         std::string bad;
@@ -399,6 +415,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kFindLine,
                        kCatalogue,
                        kAddresses,
+                       kFrom,
+                       kTo,
                        kLang});
     if (!parser.parse(arguments)) {
         *error = ParserError(parser);

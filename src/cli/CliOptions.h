@@ -31,7 +31,9 @@ struct CliRequest {
     QStringList arguments;  // what follows the command
     // Command options.
     bool allAddresses = false;
-    std::vector<uint8_t> addresses;  // bus: the addresses swept; empty: all
+    std::vector<uint8_t> addresses;        // bus: the addresses swept; empty: all
+    uint8_t assignFrom = kFactoryAddress;  // assign: the module's address now
+    uint8_t assignTo = 0;                  // assign: its new one; 0 the next free
     bool dryRun = false;
     bool withCalibration = false;
     bool yes = false;

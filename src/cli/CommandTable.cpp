@@ -25,6 +25,15 @@ const QList<CommandInfo>& Commands() {
                         "      (--addresses 1-8,12: only those; --csv FILE: the list kept as CSV)",
          .options = {"addresses", "csv"},
          .run = RunBus},
+        {.name = "assign",
+         .synopsis = "assign --from A --to B|next-free",
+         .description =
+             "give the module at address A the address B (or the lowest free one):\n"
+             "      A must answer with one module and B be silent first; after the write\n"
+             "      the same module must answer at B and A be silent",
+         .options = {"from", "to"},
+         .needsCode = true,
+         .run = RunAssign},
         {.name = "identify",
          .synopsis = "identify",
          .description = "identity text, firmware, channel count, catalogue",

@@ -15,6 +15,7 @@ int RunCommand(const CliRequest& request, SignalContext& context);
 
 int RunScan(const CliRequest& request, SignalContext& context);
 int RunBus(const CliRequest& request, SignalContext& context);
+int RunAssign(const CliRequest& request, SignalContext& context);
 int RunIdentify(const CliRequest& request, SignalContext& context);
 int RunRead(const CliRequest& request, SignalContext& context);
 int RunReadAll(const CliRequest& request, SignalContext& context);

@@ -5,6 +5,7 @@
 #include "LinkTexts.h"
 #include "Sentence.h"
 #include "modbus/Modbus.h"
+#include "module/AssignAddress.h"
 #include "module/ConfigTypes.h"
 #include "paramdb/ParamDb.h"
 #include "texts/ConnectTexts.h"
@@ -65,6 +66,47 @@ std::string StraddleSentence() {
     return Sentence("BusTexts",
                     "注意：此总线上的仪表分属两种参数目录（固件低于135的旧目录和135及以上的新"
                     "目录），它们的参数页不同，一个配置文件只适用于其中一种");
+}
+
+std::string AssignOutcomeSentence(uint8_t from, const AssignOutcome& out) {
+    const std::string a = std::to_string(from), b = std::to_string(out.to);
+    const std::string who = IdentityText(out.before);
+    switch (out.result) {
+        case kAssignOk:
+            return Filled(Sentence("BusTexts", "仪表“%1”已从地址%2改到地址%3，并在新地址上确认"),
+                          {who, a, b});
+        case kAssignNoModule:
+            return Filled(Sentence("BusTexts", "地址%1没有本系列仪表应答：未写入任何参数"), {a});
+        case kAssignCollision:
+            return Filled(
+                Sentence("BusTexts",
+                         "地址%1的应答CRC错误，疑似有两台仪表使用这个地址：未写入任何参数"),
+                {a});
+        case kAssignTargetTaken:
+            return Filled(Sentence("BusTexts", "地址%1已被占用：未写入任何参数"), {b});
+        case kAssignNoFreeAddress:
+            return Sentence("BusTexts", "没有空闲的地址：未写入任何参数");
+        case kAssignSameAddress:
+            return Filled(Sentence("BusTexts", "目标地址与原地址相同（%1）：未写入任何参数"), {a});
+        case kAssignWriteFailed:
+            return Filled(Sentence("BusTexts", "写入地址失败（%1）：仪表仍在地址%2"),
+                          {LineResultText(out.lineResult, {}), a});
+        case kAssignSilentAtTarget:
+            return Filled(
+                Sentence("BusTexts", "已写入新地址%1，但仪表在新地址上没有应答：请检查仪表"), {b});
+        case kAssignOtherAtTarget:
+            return Filled(
+                Sentence("BusTexts", "已写入新地址%1，但在新地址上应答的不是原来的仪表“%2”"),
+                {b, who});
+        case kAssignOldStillAnswers:
+            return Filled(
+                Sentence("BusTexts", "已写入新地址%1，仪表在新地址上应答，但原地址%2仍有应答"),
+                {b, a});
+        case kAssignCancelled:
+            return Sentence("BusTexts", "已取消：未写入任何参数");
+        default:
+            return {};
+    }
 }
 
 }  // namespace tarvo

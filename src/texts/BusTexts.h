@@ -1,10 +1,11 @@
 #pragma once
 // What both fronts say of a line's modules: a module found, a reply that is
 // no module's, the sweep's outcome, a line whose modules straddle the two
-// catalogues.
+// catalogues, an address assignment.
 
 #include <string>
 
+#include "module/AssignAddress.h"
 #include "module/BusScan.h"
 
 namespace tarvo {
@@ -17,5 +18,8 @@ std::string BusOtherSentence(const BusScanFind& find);
 // "找到4台仪表（247个地址，用时4.8秒）"
 std::string BusSummarySentence(int modules, int probes, double seconds);
 std::string StraddleSentence();
+// What an address assignment did, for `from`: done, refused (nothing
+// written) or written but not proven, said plainly.
+std::string AssignOutcomeSentence(uint8_t from, const AssignOutcome& outcome);
 
 }  // namespace tarvo

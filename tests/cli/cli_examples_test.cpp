@@ -109,6 +109,9 @@ Example Prepare(const QString& text) {
     if (example.arguments.contains(QLatin1String("monitor-line"))) {
         example.module.insert(example.module.end(), {"--module", "1", "--foreign-master", "50"});
     }
+    // A module given its address moves to it, as a module of a line does.
+    if (example.arguments.contains(QLatin1String("assign")))
+        example.module.insert(example.module.end(), {"--module", "1"});
     // The module answers at the address the example talks to.
     const qsizetype address = example.arguments.indexOf(QLatin1String("--address"));
     if (address >= 0 && address + 1 < example.arguments.size())
