@@ -11,6 +11,7 @@
 
 #include "ScanForm.h"
 #include "modbus/ModbusMaster.h"
+#include "module/LineMaster.h"
 #include "module/ModuleScan.h"
 #include "session/LineSession.h"
 #include "texts/LineTexts.h"
@@ -91,11 +92,14 @@ void ScanController::RunScan(const ScanOptions& options) {
     const bool connected = session_.Line().has_value();
     const bool started = session_.RunOperation(
         [] { return tr("正在搜索仪表..."); },
-        [master, options, summary, form](IOperationContext& context) {
+        [master, options, summary, form, connected](IOperationContext& context) {
             *summary = ScanForModules(*master, options, context, [form](const ScanFind& find) {
                 QMetaObject::invokeMethod(
                     form, [form, find] { form->AddFind(find); }, Qt::QueuedConnection);
             });
+            // Without a module connected the window holds no port, whatever
+            // a failed connection left open.
+            if (!connected) RestorePortPlace(*master, PortPlace{});
         },
         [this, summary, form] {
             session_.HoldPolling(false);
