@@ -1092,6 +1092,10 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
         <source>正在搜索：%1 地址%2</source>
         <translation>Searching: %1 address %2</translation>
     </message>
+    <message>
+        <source>正在读取参数...</source>
+        <translation>Reading parameters...</translation>
+    </message>
 </context>
 <context>
     <name>QtFileDialogs</name>
@@ -1124,10 +1128,6 @@ Ask an administrator to add the user to the group allowed to use serial ports (o
     <message>
         <source>写入访问密码时发生错误：%1</source>
         <translation>Writing the access code failed: %1</translation>
-    </message>
-    <message>
-        <source>正在读取参数...</source>
-        <translation>Reading parameters...</translation>
     </message>
     <message>
         <source>读取%1时发生错误：%2</source>
@@ -2382,6 +2382,14 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>写入参数失败！</source>
         <translation>Writing the parameter failed!</translation>
+    </message>
+    <message>
+        <source>已取消：参数已发送，未确认（仪表可能已采用新值），请重新读取本页。</source>
+        <translation>Cancelled: the parameter was sent but not confirmed (the module may have taken the new value); read the page again.</translation>
+    </message>
+    <message>
+        <source>参数已写入，但%1</source>
+        <translation>The parameter was written, but %1</translation>
     </message>
 </context>
 <context>

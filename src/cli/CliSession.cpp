@@ -5,6 +5,7 @@
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
 #include "module/LineMaster.h"
+#include "module/ParamRead.h"
 #include "module/ParamStatus.h"
 #include "paramdb/ParamDb.h"
 #include "texts/ConnectTexts.h"
@@ -76,16 +77,20 @@ int CliSession::Connect(IOperationContext& context, QString* message) {
 }
 
 int CliSession::QueryStatuses(const std::vector<int32_t>& addresses, QString* message) {
-    for (int32_t address : addresses) {
-        const int32_t queried = QueryAndStoreParamStatus(*master_, this, Slave(), address);
-        if (queried == 1) continue;
-        *message = queried == 0
-                       ? CliText("CliSession", "仪表没有地址%1的参数").arg(2 * address)
-                       : CliText("CliSession", "查询参数状态时发生错误：%1").arg(LineError());
+    size_t failedAt = 0;
+    const int32_t queried = QueryParamStatuses(*master_, this, Slave(), addresses, &failedAt);
+    if (queried != kParamsRead) {
+        *message = StatusQueryFailureText(*this, queried, addresses[failedAt]);
         return kExitModule;
     }
     UpdateRecordNames();
     return kExitDone;
+}
+
+QString StatusQueryFailureText(const CliSession& session, int32_t result, int32_t address) {
+    return result == kParamReadNoSuchRow
+               ? CliText("CliSession", "仪表没有地址%1的参数").arg(2 * address)
+               : CliText("CliSession", "查询参数状态时发生错误：%1").arg(session.LineError());
 }
 
 QString PortOpenMessage(const BusLine& line, const std::string& systemReason) {

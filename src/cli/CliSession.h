@@ -23,6 +23,11 @@ bool AccessCodeKnown(int32_t code);
 // system's `systemReason`.
 QString PortOpenMessage(const BusLine& line, const std::string& systemReason);
 
+class CliSession;
+// Why the status query of the parameter at `address` failed (QueryParamStatuses'
+// kParamReadNoSuchRow or kParamReadStatusFailed).
+QString StatusQueryFailureText(const CliSession& session, int32_t result, int32_t address);
+
 class CliSession final : public ICaller {
   public:
     explicit CliSession(const CliRequest& request);
@@ -67,10 +72,11 @@ class CliSession final : public ICaller {
     // `systemReason`.
     QString PortOpenMessage(const std::string& systemReason) const;
 
-  private:
-    // The record's files and lines name what the module now is known to be.
+    // The record's files and lines name what the module now is known to be
+    // (its statuses included).
     void UpdateRecordNames();
 
+  private:
     const CliRequest& request_;
     LinkPort port_;
     StderrLogSink log_;

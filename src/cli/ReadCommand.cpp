@@ -13,7 +13,7 @@
 #include "ExitCodes.h"
 #include "ParamLookup.h"
 #include "module/CellValue.h"
-#include "module/ParamTransfer.h"
+#include "module/ParamRead.h"
 #include "module/ValueConversion.h"
 #include "paramdb/ParamDb.h"
 
@@ -62,28 +62,31 @@ int RunRead(const CliRequest& request, SignalContext& context) {
 
     std::vector<int32_t> addresses;
     for (const ParamRef& ref : refs) addresses.push_back(ref.address);
-    if (const int code = session.QueryStatuses(addresses, &message); code != kExitDone)
-        return context.Cancelled() ? Fail(request, kExitCancelled, {})
-                                   : Fail(request, code, message);
-    // The status queries left the status key in the key register.
-    if (WriteKey(session.Master(), &session, session.Slave(), request.code) < 0) {
-        if (context.Cancelled()) return Fail(request, kExitCancelled, {});
-        return Fail(request, kExitModule,
-                    CliText("ReadCommand", "写入访问密码时发生错误：%1").arg(session.LineError()));
+    const ParamReadOutcome read =
+        ReadParams(ModuleLink{session.Master(), &session, session.Slave(), request.code}, addresses,
+                   context, [&session] { session.UpdateRecordNames(); });
+    switch (read.result) {
+        case kParamsRead:
+            break;
+        case kParamReadCancelled:
+            return Fail(request, kExitCancelled, {});
+        case kParamReadNoSuchRow:
+        case kParamReadStatusFailed:
+            return Fail(request, kExitModule,
+                        StatusQueryFailureText(session, read.result, addresses[read.failedAt]));
+        case kParamReadKeyFailed:
+            return Fail(
+                request, kExitModule,
+                CliText("ReadCommand", "写入访问密码时发生错误：%1").arg(session.LineError()));
+        default:
+            return Fail(request, kExitModule,
+                        CliText("ReadCommand", "读取%1时发生错误：%2")
+                            .arg(ParamLabel(refs[read.failedAt]), session.LineError()));
     }
     QJsonArray results;
     for (size_t i = 0; i < refs.size(); ++i) {
         const ParamRef& ref = refs[i];
-        if (context.Cancelled()) return Fail(request, kExitCancelled, {});
-        context.Report(CliText("ReadCommand", "正在读取参数...").toStdString(), int(i + 1),
-                       int(refs.size()));
-        float value = 0.0f;
-        if (ReadParam(session.Master(), &session, session.Slave(), ref.address, &value) < 0) {
-            if (context.Cancelled()) return Fail(request, kExitCancelled, {});
-            return Fail(request, kExitModule,
-                        CliText("ReadCommand", "读取%1时发生错误：%2")
-                            .arg(ParamLabel(ref), session.LineError()));
-        }
+        const float value = read.values[i];
         const QString text = QString::fromStdString(ParamCellText(ref.address, value));
         if (request.json) {
             results.append(QJsonObject{{"page", ref.page},

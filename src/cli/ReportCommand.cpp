@@ -6,7 +6,7 @@
 #include "Console.h"
 #include "ExitCodes.h"
 #include "files/WholeFile.h"
-#include "module/LiveValues.h"
+#include "module/ConfigRead.h"
 #include "texts/FailureTexts.h"
 #include "texts/ReportHtml.h"
 
@@ -15,15 +15,15 @@ namespace tarvo::cli {
 int RunReport(const CliRequest& request, SignalContext& context) {
     const QString path = request.arguments.front();
     ConfigRun run(request, context);
-    if (const int code = run.ReadModule(); code != kExitDone) return code;
-    const ModuleInfo& info = run.Session().Info();
-    std::vector<LiveValue> live;
-    ReadFailure failure;
-    const int32_t read =
-        ReadLiveValues(run.Link(), info.channelCount, info.decimals.data(), &live, &failure);
-    if (read != kConfigOk)
-        return FailConfig(request, read, ReadFailureMessage(failure, LinkName(request.line)));
-    const std::string html = CommissioningReportHtml(run.Module(), live);
+    if (const int code = ConnectSession(run.Session(), request, context); code != kExitDone)
+        return code;
+    ConfigReadResult read;
+    ReadModuleConfig(run.Link(), run.Session().Info(), run.Session().Line(), run.ReadOptions(),
+                     true, context, &read);
+    if (read.code != kConfigOk)
+        return FailConfig(request, read.code,
+                          ReadFailureMessage(read.failure, LinkName(request.line)));
+    const std::string html = CommissioningReportHtml(read.module, read.live);
     FileFailure written;
     if (!WriteWholeFile(path, QByteArray::fromStdString(html), &written))
         return Fail(
@@ -31,7 +31,7 @@ int RunReport(const CliRequest& request, SignalContext& context) {
             QStringLiteral("%1: %2").arg(path, QString::fromStdString(FileFailureText(written))));
     if (request.json)
         HoldJsonResult(
-            QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
+            QJsonObject{{"file", path}, {"parameters", qint64(read.module.params.size())}});
     else
         PrintOut(CliText("ReportCommand", "调试报告已保存到 %1").arg(path));
     return kExitDone;

@@ -113,6 +113,14 @@ class TMODBUS {
     const std::string& LastPortError() const;
     // The device opened last ("/dev/ttyUSB0", a gateway's "tcp://HOST:PORT").
     const std::string& Device() const { return device_; }
+    // Whether the port is open now; the settings and the delay before send it
+    // was last opened with (an empty device before the first opening), so
+    // that whoever moves the port to another line can put it back.
+    bool PortOpen() const { return port_->Active(); }
+    const SerialSettings& OpenedSettings() const { return opened_; }
+    uint16_t OpenedDelayMs() const { return openedDelayMs_; }
+    // Closes the port: false when it could not be closed.
+    bool ClosePort() { return port_->Close(); }
     void DelayMs(int32_t ms);
     void SetTimeout(uint16_t ms);
 
@@ -191,6 +199,8 @@ class TMODBUS {
     uint8_t interFrameGapMs_ = 0;
     std::string lastPortError_;
     std::string device_;
+    SerialSettings opened_;
+    uint16_t openedDelayMs_ = 0;
 
   private:
     int32_t CloseForReopen();

@@ -76,6 +76,9 @@ int32_t TMODBUS::OpenDevice(const std::string& device, uint32_t baudRate,
         lastPortError_ = error.empty() ? "The port could not be opened" : error;
         return -2;
     }
+    opened_ = settings;
+    opened_.openCancelled = nullptr;  // bound to this master's stop, not the settings
+    openedDelayMs_ = delayBeforeSendMs;
     // A link that delimits its frames itself needs only the delay before send.
     interFrameGapMs_ = port_->DelimitsFrames()
                            ? static_cast<uint8_t>(std::min<uint16_t>(delayBeforeSendMs, 255))

@@ -47,10 +47,8 @@ SerialSettings LineSerialSettings(const LineFormat& format, const std::string& d
 
 namespace {
 
-// Opens `device` at `format` and notes the opening in the master's record.
-int32_t OpenOnDevice(TModbusMaster& master, const std::string& device, const LineFormat& format,
-                     uint16_t delayBeforeSendMs) {
-    const SerialSettings s = LineSerialSettings(format, device);
+// Opens the port at `s` and notes the opening in the master's record.
+int32_t OpenOnDevice(TModbusMaster& master, const SerialSettings& s, uint16_t delayBeforeSendMs) {
     const int32_t opened = master.OpenDevice(s.device, s.baudRate, delayBeforeSendMs, s.byteSize,
                                              s.stopBitsCode, s.parityCode);
     if (opened >= 0) {
@@ -68,14 +66,14 @@ int32_t OpenOnDevice(TModbusMaster& master, const std::string& device, const Lin
 
 int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineFormat& format,
                      uint16_t delayBeforeSendMs) {
-    return OpenOnDevice(master, LineDevice(port), format, delayBeforeSendMs);
+    return OpenOnDevice(master, LineSerialSettings(format, LineDevice(port)), delayBeforeSendMs);
 }
 
 int32_t OpenBusLine(TModbusMaster& master, const BusLine& line) {
     const uint16_t timeout = uint16_t(master.Timeout());
     master.SetTimeout(line.timeoutMs);
-    const int32_t opened =
-        OpenOnDevice(master, LineDevice(line), line.format, line.delayBeforeSendMs);
+    const int32_t opened = OpenOnDevice(master, LineSerialSettings(line.format, LineDevice(line)),
+                                        line.delayBeforeSendMs);
     if (opened < 0) {
         master.SetTimeout(timeout);
         return opened;
@@ -84,6 +82,24 @@ int32_t OpenBusLine(TModbusMaster& master, const BusLine& line) {
     master.SetBusIdleWait(line.busIdleWait);
     master.DelayMs(kSettleMs);
     return opened;
+}
+
+PortPlace PortPlaceOf(const TModbusMaster& master) {
+    return PortPlace{master.PortOpen(), master.OpenedSettings(), master.OpenedDelayMs()};
+}
+
+std::string RestorePortPlace(TModbusMaster& master, const PortPlace& place) {
+    if (!place.open) {
+        if (master.PortOpen()) {
+            master.RecordLinkEvent(LinkEvent::PortClosed);
+            master.ClosePort();
+        }
+        return {};
+    }
+    if (OpenOnDevice(master, place.settings, place.delayBeforeSendMs) < 0)
+        return master.LastPortError();
+    master.DelayMs(kSettleMs);
+    return {};
 }
 
 }  // namespace tarvo

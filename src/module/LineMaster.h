@@ -46,4 +46,18 @@ int32_t OpenLinePort(TModbusMaster& master, const std::string& port, const LineF
 // master.LastPortError() (the master's timing untouched).
 int32_t OpenBusLine(TModbusMaster& master, const BusLine& line);
 
+// Where a master's port stands: open or closed, and the line it was last
+// opened at. Work that moves the port over other lines (a scan) takes it
+// before and puts it back after, so that its caller finds the port as it was.
+struct PortPlace {
+    bool open = false;
+    SerialSettings settings;
+    uint16_t delayBeforeSendMs = 0;
+};
+PortPlace PortPlaceOf(const TModbusMaster& master);
+// Puts the port back at `place`: reopened at its line (noted in the record,
+// the line let settle) or closed. Empty, or the system's reason it could
+// not be reopened.
+std::string RestorePortPlace(TModbusMaster& master, const PortPlace& place);
+
 }  // namespace tarvo

@@ -174,7 +174,12 @@ int ProbeTimeoutMs(const LineFormat& line, int marginMs) {
 ScanSummary ScanForModules(TModbusMaster& master, const ScanOptions& options,
                            IOperationContext& context,
                            const std::function<void(const ScanFind&)>& found) {
-    return Scan(master, options, context, found).Run();
+    const PortPlace place = PortPlaceOf(master);
+    ScanSummary summary = Scan(master, options, context, found).Run();
+    // After the scan's own timing is undone: a gateway's connection is made
+    // within the master's time-out.
+    summary.restoreError = RestorePortPlace(master, place);
+    return summary;
 }
 
 }  // namespace tarvo

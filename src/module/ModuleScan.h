@@ -68,6 +68,9 @@ struct ScanSummary {
     // Line settings the port refused (a converter without the rate), with
     // the system's reason; all of them when result is kScanPortError.
     std::vector<std::pair<LineFormat, std::string>> skipped;
+    // The system's reason the port could not be put back at the line it was
+    // found at; empty when it was (or when it was found closed and closed again).
+    std::string restoreError;
 };
 
 // The scan of `line`'s port, from the address of the settings and the
@@ -83,8 +86,9 @@ std::vector<LineFormat> ScanOrder();
 // Milliseconds a probe waits for the identity reply at `line`.
 int ProbeTimeoutMs(const LineFormat& line, int marginMs);
 
-// Runs the scan through `master` (its port is reopened at each line and left
-// at the last; its time-out and retry count are restored at the end).
+// Runs the scan through `master`: its port is reopened at each line tried,
+// then put back where it was found (reopened at its line, or closed again
+// when it was closed), its time-out and retry count restored.
 // `found` is called at once for each module and each other device. Polling
 // must not run meanwhile. Stops before the next probe once the context is
 // cancelled or the master aborted.

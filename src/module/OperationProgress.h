@@ -18,6 +18,7 @@ enum class ProgressStep {
     ReadingStatus,    // reading a configuration: the status words (1 of 3)
     ReadingValues,    // the values (2 of 3)
     ReadDone,         // all read (3 of 3)
+    ReadingParam,     // reading named parameters: value `step` of `steps`
     Writing,          // a restore writes parameter `name` (`step` of `steps` done)
     WriteDone,        // every planned write sent
     Probing,          // a scan tries `line` at slave `address` (probe `step` of `steps`)

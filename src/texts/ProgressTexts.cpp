@@ -23,6 +23,8 @@ std::string ProgressText(const OperationProgress& p) {
             return Sentence("ProgressTexts", "正在读取参数状态...");
         case ProgressStep::ReadingValues:
             return Sentence("ProgressTexts", "正在读取参数值...");
+        case ProgressStep::ReadingParam:
+            return Sentence("ProgressTexts", "正在读取参数...");
         case ProgressStep::ReadDone:
             return Sentence("ProgressTexts", "参数读取完成");
         case ProgressStep::Writing:

@@ -5,7 +5,6 @@
 // published handlers forward to the features; the master, Comm1 and the
 // polling thread are the session's.
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,27 +43,16 @@ class TMainForm : public QWidget {
     // Published handlers.
     void FormShow();
     void FormClose();
-    void _OpenCommBtnClick() { f_.connection->_OpenCommBtnClick(); }
-    void SetPasswordBtnClick() { f_.pages->SetPasswordBtnClick(); }
     void PageControl1Change() { f_.pages->PageControl1Change(); }
-    void FillParamPage(QWidget* grid, std::function<void()> then = {}) {
-        f_.pages->FillParamPage(grid, std::move(then));
-    }
     void ParamGridButtonClick(ParamGrid* grid, int col, int row) {
         f_.pages->ParamGridButtonClick(grid, col, row);
     }
-    void DuplicateBtnClick() { f_.maintenance->DuplicateBtnClick(); }
     void CalibrateParam(uint16_t address, uint16_t adAddress, const QString& pointName,
                         const QString& captionText, uint8_t decimals) {
         f_.maintenance->CalibrateParam(address, adAddress, pointName, captionText, decimals);
     }
-    void SaveConfigBtnClick() { f_.config->SaveConfigBtnClick(); }
-    void CompareConfigBtnClick() { f_.config->CompareConfigBtnClick(); }
-    void RestoreConfigBtnClick() { f_.config->RestoreConfigBtnClick(); }
-    void ReportBtnClick() { f_.config->ReportBtnClick(); }
     void ShowCommInfoChkClick() { f_.commLog->ShowCommInfoChkClick(); }
     void GraphBtnClick() { f_.measurement->GraphBtnClick(); }
-    void ScanBtnClick() { f_.scan->ScanBtnClick(); }
     void SetUpMeasurementRows(uint8_t count) { f_.measurement->SetUpMeasurementRows(count); }
     void OnMeasurementMessage(const MeasurementMessage& m) {
         f_.measurement->OnMeasurementMessage(m);

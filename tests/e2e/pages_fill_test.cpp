@@ -6,9 +6,11 @@
 #include <QTabWidget>
 
 #include "connect_fixture.h"
+#include "measurement/ReadMeasurementThread.h"
 #include "module/ParamStatus.h"
 #include "paramdb/ParamDb.h"
 #include "ui/pages/ParamPage.h"
+#include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/ParamGrid.h"
 
 namespace tarvo::test {
@@ -168,6 +170,10 @@ TEST_F(PageFill, RowButtonsWriteTheKeyAndTheValueAsTheCellHoldsIt) {
         EXPECT_EQ(requests[1].fn, kWrite);
         EXPECT_EQ(requests[1].start, c.reg);
         EXPECT_FLOAT_EQ(float(requests[1].value), float(c.sent));
+        // A value the module took is read back, but not the rate: the module
+        // answers at the new one.
+        const bool readBack = !c.refused && c.reg != 34;
+        EXPECT_EQ(requests[2].fn == kRead && requests[2].start == c.reg, readBack);
         // Then the page is read again and the decimals follow.
         EXPECT_GT(requests.size(), 4u);
         if (c.refused) {
@@ -181,6 +187,54 @@ TEST_F(PageFill, RowButtonsWriteTheKeyAndTheValueAsTheCellHoldsIt) {
     ParamGrid* comm = ShowPage(QStringLiteral("通讯"));
     EXPECT_EQ(comm->CellText(2, RowOfRegister(*comm, 34)), QStringLiteral("19.2Kbps"));
     EXPECT_EQ(comm->CellText(2, RowOfRegister(*comm, 32)), QStringLiteral("1"));
+}
+
+TEST_F(PageFill, ARowWriteCancelledAfterItsValueWentOutSaysSoAndSendsNothingMore) {
+    constexpr int kReg = 1062;  // 输入2, a real row
+    // Without polling, the record holds the same requests in each run.
+    const auto start = [&](std::vector<std::string> args) {
+        Start(args);
+        form->Connection().TimeOut->SetValue(10000);  // "取消" lands while the answer is awaited
+        form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
+            &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
+        ASSERT_TRUE(Connect());
+        Unlock(AccessCode(0, 3));
+        ASSERT_NE(ShowPage(QStringLiteral("输入2")), nullptr);
+        messages.calls.clear();
+    };
+    const auto valueWrite = [&] {
+        const auto record = sim.ReadRecord();
+        for (size_t i = 0; i < record.size(); ++i)
+            if (record[i].fn == kWrite && record[i].start == kReg) return int(i);
+        return -1;
+    };
+    start({});
+    ParamGrid* grid = ShowPage(QStringLiteral("输入2"));
+    int row = RowOfRegister(*grid, kReg);
+    grid->SetCellText(2, row, QStringLiteral("1.5"));
+    grid->CellButton(3, row)->click();
+    ASSERT_TRUE(form->WaitIdle());
+    const int at = valueWrite();
+    ASSERT_GT(at, 0);
+    form->close();
+    form.reset();
+    ASSERT_TRUE(sim.Stop());
+
+    // The module falls silent at the value's write.
+    start({"--silent-after", std::to_string(at)});
+    grid = ShowPage(QStringLiteral("输入2"));
+    row = RowOfRegister(*grid, kReg);
+    grid->SetCellText(2, row, QStringLiteral("1.5"));
+    grid->CellButton(3, row)->click();
+    ASSERT_TRUE(PumpUntil([&] { return RecordSize() > size_t(at); }, 30000));
+    form->findChild<QPushButton*>(QStringLiteral("OperationCancelBtn"))->click();
+    ASSERT_TRUE(form->WaitIdle());
+    Pump(100);
+    EXPECT_EQ(RecordSize(), size_t(at) + 1) << "no read-back, no page read after the cancel";
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].kind, Message::Warning);
+    EXPECT_TRUE(messages.calls[0].text.contains(QStringLiteral("已发送，未确认")))
+        << messages.calls[0].text.toStdString();
 }
 
 TEST_F(PageFill, TheUsersOwnBadTextAndReadOnlyRowsWriteNothing) {

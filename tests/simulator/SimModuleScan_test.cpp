@@ -112,6 +112,30 @@ TEST_F(SimModuleScanTest, FindsTheModuleAtItsLineAndTheSettingsAddressAndConnect
     EXPECT_EQ(info.firmware, 134);
 }
 
+TEST_F(SimModuleScanTest, ThePortIsPutBackAsTheScanFoundIt) {
+    const LineFormat moduleLine{38400, Parity::Even, 1};
+    StartModule({"--line", "38400,8E1"});
+    // Two lines other than the module's, the last one left the port elsewhere.
+    options.lines = {{9600, Parity::None, 1}, {115200, Parity::Odd, 1}};
+    for (const bool openBefore : {true, false}) {
+        SCOPED_TRACE(openBefore ? "open at the module's line" : "closed");
+        if (openBefore)
+            ASSERT_EQ(OpenLinePort(master, options.port, moduleLine, 1), 1);
+        else
+            port.Close();
+        ScanContext context;
+        const ScanSummary summary = RunScan(context);
+        EXPECT_EQ(summary.result, kScanDone);
+        EXPECT_TRUE(summary.restoreError.empty()) << summary.restoreError;
+        EXPECT_EQ(port.Active(), openBefore);
+        if (!openBefore) continue;
+        // The module hears only its own line: an answer means the port is back on it.
+        NullOperationContext plain;
+        ModuleInfo info;
+        EXPECT_EQ(ConnectModule(master, nullptr, 1, plain, &info), kConnectOk);
+    }
+}
+
 TEST_F(SimModuleScanTest, AModuleBeyondAddressOneIsFoundOnlyWhenEveryAddressIsSearched) {
     // The first line of the order, so the address sweep reaches it first.
     StartModule({"--line", "9600,8E1", "--address", "5"});

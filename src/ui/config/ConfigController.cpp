@@ -10,13 +10,13 @@
 #include "ConfigCompareForm.h"
 #include "ConfigFileNames.h"
 #include "ConfigQuestions.h"
-#include "ConfigReadWork.h"
 #include "ConfigRestoreForm.h"
 #include "ReportPdf.h"
 #include "RestoreOutcome.h"
 #include "files/WholeFile.h"
 #include "modbus/ModbusMaster.h"
 #include "module/ConfigFile.h"
+#include "module/ConfigRead.h"
 #include "module/ConfigRestore.h"
 #include "module/OperationAccess.h"
 #include "session/FileChooser.h"
@@ -108,8 +108,8 @@ void ConfigController::ReadConfigThen(std::function<QString()> title, bool live,
         std::move(title),
         [=](IOperationContext& context) {
             OperationAccess access(*master, context);
-            ReadModuleConfig(ModuleLink{access, caller, info.slave, code}, info, line, memory, live,
-                             context, result.get());
+            ReadModuleConfig(ModuleLink{access, caller, info.slave, code}, info, line,
+                             {ReadMode::Runs, memory}, live, context, result.get());
         },
         [this, result, then, line] {
             if (result->code == kConfigCancelled) return;

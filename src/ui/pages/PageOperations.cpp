@@ -5,8 +5,8 @@
 
 #include "modbus/ModbusMaster.h"
 #include "module/ChannelDecimals.h"
+#include "module/ConfigRestore.h"
 #include "module/OperationAccess.h"
-#include "module/ParamTransfer.h"
 #include "paramdb/ParamDb.h"
 #include "session/LineSession.h"
 
@@ -30,20 +30,22 @@ bool RunPageFill(LineSession& session, uint8_t group, std::shared_ptr<IPageFillS
 }
 
 bool RunRowWrite(LineSession& session, int32_t address, float value,
-                 std::function<void(bool written)> finished) {
+                 std::function<void(const WriteOutcome& outcome)> finished) {
     TModbusMaster* master = session.Master.get();
     ICaller* caller = &session;
     const uint8_t slave = session.Module().slave;
     const int32_t code = ParamAccessCode();
-    auto written = std::make_shared<bool>(false);
+    auto outcome = std::make_shared<WriteOutcome>();
+    outcome->result = kWriteCancelled;
+    outcome->value = value;
     return session.RunOperation(
         [] { return QCoreApplication::translate("PageOperations", "正在写入参数..."); },
         [=](IOperationContext& context) {
             OperationAccess access(*master, context);
-            *written = WriteKey(access, caller, slave, code) >= 0 &&
-                       WriteParam(access, caller, slave, address, value) >= 0;
+            *outcome = WriteParamVerified(ModuleLink{access, caller, slave, code}, address, value,
+                                          !ParamCutsLink(address));
         },
-        [written, finished = std::move(finished)] { finished(*written); });
+        [outcome, finished = std::move(finished)] { finished(*outcome); });
 }
 
 bool RunDecimalsRead(LineSession& session) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "module/PageFill.h"
+#include "module/ParamWriteVerify.h"
 
 namespace tarvo {
 
@@ -18,10 +19,12 @@ class LineSession;
 // of the transaction that failed.
 bool RunPageFill(LineSession& session, uint8_t group, std::shared_ptr<IPageFillSink> sink,
                  std::function<void(int32_t result, int32_t lineResult)> finished);
-// Writes the access code to the key register, then `value` to parameter
-// `address`; `finished` gets whether both were written.
+// Writes `value` to parameter `address` with the access code and reads it
+// back, unless the row moves the module off the line (its address, rate or
+// parity); `finished` gets the outcome (kWriteCancelled when it was cancelled
+// before it began).
 bool RunRowWrite(LineSession& session, int32_t address, float value,
-                 std::function<void(bool written)> finished);
+                 std::function<void(const WriteOutcome& outcome)> finished);
 // Reads the channels' decimals into the session's module record, which the
 // live values are shown with.
 bool RunDecimalsRead(LineSession& session);

@@ -23,6 +23,7 @@
 #include "paramdb/ParamDb.h"
 #include "serial/SerialPort.h"
 #include "session/LineSession.h"
+#include "texts/FailureTexts.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
 #include "toolkit/WidgetSetup.h"
@@ -295,7 +296,7 @@ bool PagesController::RequestCalibration(ParamGrid* grid, int row, int32_t addre
     uint16_t adAddress = 0;
     char label[64] = {};
     uint8_t decimals = 0;
-    if (IsCaliParam(uint16_t(address), &adAddress, label, sizeof label, &decimals) != 1)
+    if (tarvo::IsCaliParam(uint16_t(address), &adAddress, label, sizeof label, &decimals) != 1)
         return false;
     emit CalibrationRequested(uint16_t(address), adAddress, grid->CellText(kNameColumn, row),
                               QString::fromUtf8(label), decimals);
@@ -312,9 +313,17 @@ void PagesController::WriteRow(ParamGrid* grid, int row, int32_t address) {
         return;
     }
     const QPointer<ParamGrid> guarded(grid);
-    RunRowWrite(session_, address, value, [this, guarded](bool written) {
-        if (session_.Cancelled()) return;
-        if (!written) services_.messages->Error(window_, tr("写入参数失败！"));
+    RunRowWrite(session_, address, value, [this, guarded](const WriteOutcome& outcome) {
+        if (outcome.result == kWriteSentUnconfirmed) {
+            // Cancelled after the value went out: nothing more goes on the
+            // line, and the page still shows the text typed, not what the
+            // module holds.
+            services_.messages->Warning(
+                window_, tr("已取消：参数已发送，未确认（仪表可能已采用新值），请重新读取本页。"));
+            return;
+        }
+        if (session_.Cancelled() || outcome.result == kWriteCancelled) return;
+        SayRowWrite(outcome);
         // The page shows what the module now holds, then the decimals of
         // the live values follow a changed setting.
         auto decimals = [this] { ReadChannelDecimals(); };
@@ -325,23 +334,21 @@ void PagesController::WriteRow(ParamGrid* grid, int row, int32_t address) {
     });
 }
 
-int32_t PagesController::IsCaliParam(uint16_t address, uint16_t* adAddress, char* label,
-                                     uint8_t capacity, uint8_t* decimals) {
-    return tarvo::IsCaliParam(address, adAddress, label, capacity, decimals);
+void PagesController::SayRowWrite(const WriteOutcome& outcome) {
+    if (outcome.result == kWriteKeyFailed || outcome.result == kWriteValueFailed) {
+        services_.messages->Error(window_, tr("写入参数失败！"));
+    } else if (outcome.result == kWriteMismatch || outcome.result == kWriteReadBackFailed) {
+        // The module took the write; what it holds is not known to be the value.
+        const std::string link = LinkName(session_.Line().value_or(BusLine{}));
+        services_.messages->Warning(
+            window_,
+            tr("参数已写入，但%1").arg(QString::fromStdString(WriteFailureText(outcome, link))));
+    }
 }
 
 int32_t PagesController::ReadChannelDecimals() {
     // An operation of its own; the result is shown by the live values.
     return RunDecimalsRead(session_) ? 1 : -1;
-}
-
-uint8_t PagesController::CountParamRows(uint8_t group) {
-    return tarvo::CountParamRows(*session_.Master, &session_, session_.Module().slave, group);
-}
-
-int32_t PagesController::QueryParamStatus(uint16_t address, int32_t* status) {
-    return tarvo::QueryParamStatus(*session_.Master, &session_, session_.Module().slave, address,
-                                   status);
 }
 
 }  // namespace tarvo

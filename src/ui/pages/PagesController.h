@@ -36,6 +36,7 @@ namespace tarvo {
 class LineSession;
 class TPasswordForm;
 struct ShownRow;
+struct WriteOutcome;
 
 class PagesController : public QObject {
     Q_OBJECT
@@ -78,10 +79,6 @@ class PagesController : public QObject {
     // A connection failed: no pages and no unlocking.
     void ForgetModule();
 
-    uint8_t CountParamRows(uint8_t group);
-    int32_t QueryParamStatus(uint16_t address, int32_t* status);
-    int32_t IsCaliParam(uint16_t address, uint16_t* adAddress, char* label, uint8_t capacity,
-                        uint8_t* decimals);
     // Reads the channels' decimals again as an operation of its own; the live
     // values show the result. -1 when another operation runs.
     int32_t ReadChannelDecimals();
@@ -128,6 +125,9 @@ class PagesController : public QObject {
     void AttachGridHandlers(ParamGrid* grid);
     bool RequestCalibration(ParamGrid* grid, int row, int32_t address);
     void WriteRow(ParamGrid* grid, int row, int32_t address);
+    // What the row write's outcome leaves to say: a failure, or a value the
+    // module took but that did not read back equal.
+    void SayRowWrite(const WriteOutcome& outcome);
 
     LineSession& session_;
     WindowServices services_;

@@ -13,7 +13,6 @@
 #include "modbus/ModbusMaster.h"
 #include "module/LineMaster.h"
 #include "module/ModuleScan.h"
-#include "serial/SerialPort.h"
 #include "session/LineSession.h"
 #include "texts/LineTexts.h"
 #include "toolkit/WidgetSetup.h"
@@ -38,19 +37,6 @@ QString SummaryText(const ScanSummary& summary) {
                          QString::fromStdString(reason));
     }
     return text;
-}
-
-// The port is not left at the last line probed: the module connected
-// before is polled on its own line again; with none, the port is let go.
-// The system's reason when that line cannot be opened again.
-std::string RestoreLine(TModbusMaster& master, ISerialPort& port,
-                        const std::optional<BusLine>& before) {
-    if (!before) {
-        port.Close();
-        return {};
-    }
-    if (OpenBusLine(master, *before) < 0) return master.LastPortError();
-    return {};
 }
 
 }  // namespace
@@ -102,29 +88,30 @@ void ScanController::RunScan(const ScanOptions& options) {
     // Finds are handed to the list on the window's thread as they come.
     QPointer<TScanForm> form = ScanForm;
     auto summary = std::make_shared<ScanSummary>();
-    auto reopenError = std::make_shared<std::string>();
     TModbusMaster* master = session_.Master.get();
-    ISerialPort* port = session_.Comm1.get();
-    const auto before = session_.Line();
+    const bool connected = session_.Line().has_value();
     const bool started = session_.RunOperation(
         [] { return tr("正在搜索仪表..."); },
-        [master, port, options, summary, reopenError, form, before](IOperationContext& context) {
+        [master, options, summary, form, connected](IOperationContext& context) {
             *summary = ScanForModules(*master, options, context, [form](const ScanFind& find) {
                 QMetaObject::invokeMethod(
                     form, [form, find] { form->AddFind(find); }, Qt::QueuedConnection);
             });
-            *reopenError = RestoreLine(*master, *port, before);
+            // Without a module connected the window holds no port, whatever
+            // a failed connection left open.
+            if (!connected) RestorePortPlace(*master, PortPlace{});
         },
-        [this, summary, reopenError, form] {
+        [this, summary, form] {
             session_.HoldPolling(false);
             if (!form) return;
             QString text = SummaryText(*summary);
-            if (!reopenError->empty())
-                text += tr("\n串口无法按原设置重新打开：") + QString::fromStdString(*reopenError);
+            if (!summary->restoreError.empty())
+                text += tr("\n串口无法按原设置重新打开：") +
+                        QString::fromStdString(summary->restoreError);
             form->EndScan(text);
         });
     // Without a module connected, polling of one forgotten earlier stays off.
-    if (started && !before) session_.HoldPolling(true);
+    if (started && !connected) session_.HoldPolling(true);
 }
 
 }  // namespace tarvo

@@ -2,8 +2,8 @@
 // ScanController: finding the module ("搜索仪表", "搜索全部地址"). The scan
 // runs as an operation on the port chosen on the settings page; what it
 // finds is listed as it comes (TScanForm), and "使用" on a module's row asks
-// for that module to be connected (UseRequested). A module connected before
-// gets its line back after the scan.
+// for that module to be connected (UseRequested). The scan puts the port
+// back as it found it: a module connected before is polled on its line again.
 #include <QObject>
 #include <functional>
 
