@@ -43,6 +43,7 @@ const QCommandLineOption kCount("count", "", "n");
 const QCommandLineOption kFindLine("find-line", "");
 const QCommandLineOption kAddresses("addresses", "", "LIST");
 const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
+const QCommandLineOption kForce("force", "");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
 
@@ -114,7 +115,32 @@ bool ParseLink(const QCommandLineParser& parser, BusLine* line, QString* error) 
     return true;
 }
 
-bool ParseLine(const QCommandLineParser& parser, BusLine* line, uint8_t* address, QString* error) {
+// --address: one module, or for the commands that poll a line in turn
+// (monitor, bench) a list ("1-8,12").
+bool ParseAddress(const QCommandLineParser& parser, CliRequest* request, QString* error) {
+    const QString text = parser.value(kAddress).trimmed();
+    if (!parser.isSet(kAddress) || !(text.contains(',') || text.indexOf('-') > 0))
+        return NumberOption(parser, kAddress, 1, 247, &request->address, error);
+    if (request->command != "monitor" && request->command != "bench") {
+        *error = CliText("CliOptions", "--address：只有 monitor 和 bench 命令接受地址列表（“%1”）")
+                     .arg(text);
+        return false;
+    }
+    std::string bad;
+    std::vector<uint8_t> addresses;
+    if (!ParseAddressList(text.toStdString(), &addresses, &bad)) {
+        *error = CliText("CliOptions",
+                         "--address：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
+                     .arg(QString::fromStdString(bad));
+        return false;
+    }
+    request->address = addresses.front();
+    // A list of one is the one module of today.
+    if (addresses.size() > 1) request->moduleAddresses = addresses;
+    return true;
+}
+
+bool ParseLine(const QCommandLineParser& parser, BusLine* line, QString* error) {
     if (!ParseLink(parser, line, error)) return false;
     // Over a gateway: the rate of its serial line, which times the frames.
     if (!NumberOption(parser, kBaud, 300, 4000000, &line->format.baudRate, error)) return false;
@@ -125,8 +151,7 @@ bool ParseLine(const QCommandLineParser& parser, BusLine* line, uint8_t* address
         return false;
     }
     if (!NumberOption(parser, kStop, 1, 2, &line->format.stopBits, error)) return false;
-    return NumberOption(parser, kAddress, 1, 247, address, error) &&
-           NumberOption(parser, kTimeout, 10, 10000, &line->timeoutMs, error) &&
+    return NumberOption(parser, kTimeout, 10, 10000, &line->timeoutMs, error) &&
            NumberOption(parser, kRetries, 0, 10, &line->retries, error);
 }
 
@@ -160,9 +185,9 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 // so a mistyped command line never does something else than meant.
 bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
-    for (const QCommandLineOption* option : {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes,
-                                             &kSeconds, &kCsv, &kCount, &kFindLine, &kCatalogue,
-                                             &kAddresses}) {
+    for (const QCommandLineOption* option :
+         {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount, &kFindLine,
+          &kCatalogue, &kAddresses, &kForce}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
@@ -196,19 +221,21 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->withCalibration = parser.isSet(kWithCalibration);
     request->yes = parser.isSet(kYes);
     request->findLine = parser.isSet(kFindLine);
+    request->force = parser.isSet(kForce);
     request->catalogue = parser.value(kCatalogue);
     if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
         request->catalogue != "newer") {
-        *error = CliText("CliOptions", "--catalogue：“%1”不是 older 或 newer")
-                     .arg(request->catalogue);
+        *error =
+            CliText("CliOptions", "--catalogue：“%1”不是 older 或 newer").arg(request->catalogue);
         return false;
     }
     if (parser.isSet(kAddresses)) {
         std::string bad;
         if (!ParseAddressList(parser.value(kAddresses).toStdString(), &request->addresses, &bad)) {
-            *error = CliText("CliOptions",
-                             "--addresses：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
-                         .arg(QString::fromStdString(bad));
+            *error =
+                CliText("CliOptions",
+                        "--addresses：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
+                    .arg(QString::fromStdString(bad));
             return false;
         }
     }
@@ -398,6 +425,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kFindLine,
                        kCatalogue,
                        kAddresses,
+                       kForce,
                        kLang});
     if (!parser.parse(arguments)) {
         *error = ParserError(parser);
@@ -409,7 +437,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->json = parser.isSet(kJson);
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
-        !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, &request->address, error) ||
+        !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, error) ||
+        !ParseAddress(parser, request, error) ||
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
         !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;
