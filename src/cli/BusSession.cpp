@@ -21,9 +21,7 @@ BusSession::~BusSession() {
 int BusSession::Open(SignalContext& context) {
     context.SetMaster(&session_.Master());
     QString message;
-    if (const int code = session_.Open(&message); code != kExitDone)
-        return Fail(request_, code, message);
-    if (const int code = session_.ListenBeforeFirstRequest(&message); code != kExitDone)
+    if (const int code = session_.OpenBus(&message); code != kExitDone)
         return Fail(request_, code, message);
     std::vector<BusPollEntry> entries;
     bool anyOnline = false;

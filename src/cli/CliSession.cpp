@@ -78,6 +78,11 @@ int CliSession::ListenBeforeFirstRequest(QString* message) {
     return kExitModule;
 }
 
+int CliSession::OpenBus(QString* message) {
+    const int opened = Open(message);
+    return opened != kExitDone ? opened : ListenBeforeFirstRequest(message);
+}
+
 int CliSession::Connect(IOperationContext& context, QString* message) {
     if (const int opened = Open(message); opened != kExitDone) return opened;
     const uint64_t connectStart = master_->Record().NextSequence();

@@ -41,6 +41,8 @@ class CliSession final : public ICaller {
     // (kExitModule with what was heard in `message`) unless --force, which
     // only says it on stderr.
     int ListenBeforeFirstRequest(QString* message);
+    // A bus session's start: Open, then ListenBeforeFirstRequest.
+    int OpenBus(QString* message);
     // Open, then the connect sequence (identity, catalogue, channels,
     // decimals); with a code, the code is stored for the parameter reads.
     int Connect(IOperationContext& context, QString* message);
