@@ -39,6 +39,10 @@
         <source>网关串口线路模型（%1 bit/s）：请求 %2 字节 %3 ms，应答 %4 字节 %5 ms，帧间隔 %6 ms；一次读取至少 %7 ms</source>
         <translation>Gateway&apos;s serial line model (%1 bit/s): request %2 bytes %3 ms, reply %4 bytes %5 ms, frame gap %6 ms; a read takes at least %7 ms</translation>
     </message>
+    <message>
+        <source>%1 轮，每轮 %2 ms；线路模型（各仪表的帧间隔、请求字符和实测应答时间）%3 ms，实测为模型的 %4 倍</source>
+        <translation>%1 rounds, %2 ms a round; line model (each module&apos;s inter-frame gap, request characters and measured response time) %3 ms; measured %4 x the model</translation>
+    </message>
 </context>
 <context>
     <name>BusCommand</name>
@@ -49,6 +53,17 @@
     <message>
         <source>总线上未找到仪表（%1个地址）</source>
         <translation>No module found on the line (%1 addresses)</translation>
+    </message>
+</context>
+<context>
+    <name>BusSession</name>
+    <message>
+        <source>地址%1：%2</source>
+        <translation>Address %1: %2</translation>
+    </message>
+    <message>
+        <source>未找到仪表（%1个地址）</source>
+        <translation>No module found (%1 addresses)</translation>
     </message>
 </context>
 <context>
@@ -132,6 +147,34 @@
     <message>
         <source>已取消：未写入任何参数</source>
         <translation>Cancelled: nothing written</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>无应答（自 %1）</source>
+        <translation>no answer since %1</translation>
+    </message>
+    <message>
+        <source>已更换（现为“%1”，固件%2）</source>
+        <translation>replaced (now “%1”, firmware %2)</translation>
+    </message>
+    <message>
+        <source>疑似地址冲突（地址%1可能有两台仪表）</source>
+        <translation>possibly two modules at address %1</translation>
+    </message>
+    <message>
+        <source>地址%1：应答%2次，超时%3次，CRC错误%4次，应答时间 p50 %5 ms，p99 %6 ms</source>
+        <translation>Address %1: %2 answers, %3 time-outs, %4 CRC errors, response time p50 %5 ms, p99 %6 ms</translation>
+    </message>
+    <message>
+        <source>总线上还有另一个主站：发送前的%1 ms内听到%2个字节，其中%3个有效帧（地址%4）。两个主站同时发送会互相干扰</source>
+        <translation>Another master is on the line: in %1 ms before sending, %2 bytes were heard, %3 of them in valid frames (addresses %4). Two masters sending at once disturb each other</translation>
+    </message>
+    <message>
+        <source>总线不安静：发送前的%1 ms内听到%2个字节（没有有效帧），可能有另一个主站或干扰</source>
+        <translation>The line is not quiet: in %1 ms before sending, %2 bytes were heard (no valid frame); another master or interference may be on it</translation>
     </message>
 </context>
 <context>
@@ -246,6 +289,14 @@
         <source>assign 需要 --from 和 --to</source>
         <translation>assign needs --from and --to</translation>
     </message>
+    <message>
+        <source>--address：只有 monitor 和 bench 命令接受地址列表（“%1”）</source>
+        <translation>--address: only the monitor and bench commands take a list of addresses (“%1”)</translation>
+    </message>
+    <message>
+        <source>--address：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）</source>
+        <translation>--address: “%1” is not an address or range of addresses from 1 to 247, or repeats one (for example 1-8,12)</translation>
+    </message>
 </context>
 <context>
     <name>CliRecorder</name>
@@ -271,6 +322,10 @@
     <message>
         <source>%1（%2：%3）</source>
         <translation>%1 (%2: %3)</translation>
+    </message>
+    <message>
+        <source>；确认无误后可用 --force 继续</source>
+        <translation>; once you are sure, --force goes on</translation>
     </message>
 </context>
 <context>
@@ -880,6 +935,10 @@ A value outside the row&apos;s range is refused before anything is sent.
     <message>
         <source>记录文件写入失败，记录已停止：%1</source>
         <translation>Writing the recording file failed, recording stopped: %1</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
     </message>
 </context>
 <context>

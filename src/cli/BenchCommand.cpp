@@ -88,6 +88,7 @@ void PrintModel(const BusLine& line, const WireTime& wire, const RecordStats& st
 }  // namespace
 
 int RunBench(const CliRequest& request, SignalContext& context) {
+    if (!request.moduleAddresses.empty()) return RunBusBench(request, context);
     CliSession session(request);
     if (const int code = ConnectSession(session, request, context); code != kExitDone) return code;
     const uint8_t values = uint8_t(session.Info().channelCount + 2);

@@ -34,7 +34,7 @@ int RunBus(const CliRequest& request, SignalContext& context) {
     CliSession session(request);
     context.SetMaster(&session.Master());
     QString message;
-    if (const int code = session.Open(&message); code != kExitDone)
+    if (const int code = session.OpenBus(&message); code != kExitDone)
         return Fail(request, code, message);
 
     std::vector<BusModule> modules;

@@ -46,6 +46,7 @@ const QCommandLineOption kAddresses("addresses", "", "LIST");
 const QCommandLineOption kFrom("from", "", "A");
 const QCommandLineOption kTo("to", "", "B");
 const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
+const QCommandLineOption kForce("force", "");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
 
@@ -117,7 +118,32 @@ bool ParseLink(const QCommandLineParser& parser, BusLine* line, QString* error) 
     return true;
 }
 
-bool ParseLine(const QCommandLineParser& parser, BusLine* line, uint8_t* address, QString* error) {
+// --address: one module, or for the commands that poll a line in turn
+// (monitor, bench) a list ("1-8,12").
+bool ParseAddress(const QCommandLineParser& parser, CliRequest* request, QString* error) {
+    const QString text = parser.value(kAddress).trimmed();
+    if (!parser.isSet(kAddress) || !(text.contains(',') || text.indexOf('-') > 0))
+        return NumberOption(parser, kAddress, 1, 247, &request->address, error);
+    if (request->command != "monitor" && request->command != "bench") {
+        *error = CliText("CliOptions", "--address：只有 monitor 和 bench 命令接受地址列表（“%1”）")
+                     .arg(text);
+        return false;
+    }
+    std::string bad;
+    std::vector<uint8_t> addresses;
+    if (!ParseAddressList(text.toStdString(), &addresses, &bad)) {
+        *error = CliText("CliOptions",
+                         "--address：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
+                     .arg(QString::fromStdString(bad));
+        return false;
+    }
+    request->address = addresses.front();
+    // A list of one is the one module of today.
+    if (addresses.size() > 1) request->moduleAddresses = addresses;
+    return true;
+}
+
+bool ParseLine(const QCommandLineParser& parser, BusLine* line, QString* error) {
     if (!ParseLink(parser, line, error)) return false;
     // Over a gateway: the rate of its serial line, which times the frames.
     if (!NumberOption(parser, kBaud, 300, 4000000, &line->format.baudRate, error)) return false;
@@ -128,8 +154,7 @@ bool ParseLine(const QCommandLineParser& parser, BusLine* line, uint8_t* address
         return false;
     }
     if (!NumberOption(parser, kStop, 1, 2, &line->format.stopBits, error)) return false;
-    return NumberOption(parser, kAddress, 1, 247, address, error) &&
-           NumberOption(parser, kTimeout, 10, 10000, &line->timeoutMs, error) &&
+    return NumberOption(parser, kTimeout, 10, 10000, &line->timeoutMs, error) &&
            NumberOption(parser, kRetries, 0, 10, &line->retries, error);
 }
 
@@ -165,7 +190,7 @@ bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& in
                          QString* error) {
     for (const QCommandLineOption* option :
          {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount, &kFindLine,
-          &kCatalogue, &kAddresses, &kFrom, &kTo}) {
+          &kCatalogue, &kAddresses, &kForce, &kFrom, &kTo}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
@@ -199,6 +224,7 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->withCalibration = parser.isSet(kWithCalibration);
     request->yes = parser.isSet(kYes);
     request->findLine = parser.isSet(kFindLine);
+    request->force = parser.isSet(kForce);
     request->catalogue = parser.value(kCatalogue);
     if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
         request->catalogue != "newer") {
@@ -415,6 +441,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kFindLine,
                        kCatalogue,
                        kAddresses,
+                       kForce,
                        kFrom,
                        kTo,
                        kLang});
@@ -429,7 +456,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
         !CheckDistinctOutputs(*request, error) ||
-        !ParseLine(parser, &request->line, &request->address, error) ||
+        !ParseLine(parser, &request->line, error) ||
+        !ParseAddress(parser, request, error) ||
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
         !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;

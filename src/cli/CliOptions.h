@@ -20,7 +20,12 @@ struct CliRequest {
     // module's factory settings and the window's time-out and retries.
     BusLine line;
     uint8_t address = kFactoryAddress;  // the module's on the line
-    bool hasCode = false;               // --code or TARVO_CODE
+    // monitor, bench: the modules polled in turn (--address LIST); empty for
+    // one module (`address`).
+    std::vector<uint8_t> moduleAddresses;
+    // A bus session goes on although another master was heard on the line.
+    bool force = false;
+    bool hasCode = false;  // --code or TARVO_CODE
     int32_t code = 0;
     bool json = false;
     bool verbose = false;

@@ -2,12 +2,15 @@
 
 #include "CliRecorder.h"
 #include "CliTexts.h"
+#include "Console.h"
 #include "ExitCodes.h"
 #include "modbus/MasterTexts.h"
 #include "module/LineMaster.h"
 #include "module/ParamRead.h"
+#include "module/OtherMaster.h"
 #include "module/ParamStatus.h"
 #include "paramdb/ParamDb.h"
+#include "texts/BusTexts.h"
 #include "texts/ConnectTexts.h"
 #include "texts/LinkTexts.h"
 #include "texts/PortOpenText.h"
@@ -56,6 +59,29 @@ int CliSession::Open(QString* message) {
         return kExitModule;
     }
     return kExitDone;
+}
+
+int CliSession::ListenBeforeFirstRequest(QString* message) {
+    LineHeard heard;
+    const int32_t line = ListenForOtherMaster(port_, kListenBeforeFirstRequestMs, &heard);
+    if (line == kLineQuiet) return kExitDone;
+    if (line == kLineClosed) {
+        *message = LineError();
+        return kExitModule;
+    }
+    const QString said =
+        QString::fromStdString(OtherMasterSentence(line, heard, kListenBeforeFirstRequestMs));
+    if (request_.force) {
+        PrintErr(said);
+        return kExitDone;
+    }
+    *message = said + CliText("CliSession", "；确认无误后可用 --force 继续");
+    return kExitModule;
+}
+
+int CliSession::OpenBus(QString* message) {
+    const int opened = Open(message);
+    return opened != kExitDone ? opened : ListenBeforeFirstRequest(message);
 }
 
 int CliSession::Connect(IOperationContext& context, QString* message) {

@@ -41,6 +41,13 @@ class CliSession final : public ICaller {
     // Opens the port with the line options: kExitDone, or kExitModule with
     // the reason in `message`.
     int Open(QString* message);
+    // Before the first request of a bus session (the port open): listens to
+    // the line; another master or noise heard refuses the session
+    // (kExitModule with what was heard in `message`) unless --force, which
+    // only says it on stderr.
+    int ListenBeforeFirstRequest(QString* message);
+    // A bus session's start: Open, then ListenBeforeFirstRequest.
+    int OpenBus(QString* message);
     // Open, then the connect sequence (identity, catalogue, channels,
     // decimals); with a code, the code is stored for the parameter reads.
     int Connect(IOperationContext& context, QString* message);

@@ -20,10 +20,10 @@ const QList<CommandInfo>& Commands() {
          .options = {"all-addresses"},
          .run = RunScan},
         {.name = "bus",
-         .synopsis = "bus [--addresses LIST] [--csv FILE]",
+         .synopsis = "bus [--addresses LIST] [--csv FILE] [--force]",
          .description = "every module on the line at its rate and parity, each identified\n"
                         "      (--addresses 1-8,12: only those; --csv FILE: the list kept as CSV)",
-         .options = {"addresses", "csv"},
+         .options = {"addresses", "csv", "force"},
          .run = RunBus},
         {.name = "assign",
          .synopsis = "assign --from A --to B|next-free",
@@ -78,12 +78,14 @@ const QList<CommandInfo>& Commands() {
          .needsCode = true,
          .run = RunRestore},
         {.name = "monitor",
-         .synopsis = "monitor [--seconds N] [--csv FILE]",
+         .synopsis = "monitor [--seconds N] [--csv FILE] [--force]",
          .description =
              "live values at the poll interval until Ctrl-C or --seconds N\n"
              "      (--csv FILE: recorded too, in the window's CSV format); a stats line\n"
-             "      (counts by result, response-time percentiles) on stderr at the end",
-         .options = {"seconds", "csv"},
+             "      (counts by result, response-time percentiles) on stderr at the end;\n"
+             "      with --address LIST the modules in turn, a line per module per round\n"
+             "      (address, state, values) and each module's figures at the end",
+         .options = {"seconds", "csv", "force"},
          .run = RunMonitor},
         {.name = "monitor-line",
          .synopsis = "monitor-line [--seconds N] [--find-line] [--catalogue older|newer]",
@@ -102,11 +104,13 @@ const QList<CommandInfo>& Commands() {
          .needsCode = true,
          .run = RunReport},
         {.name = "bench",
-         .synopsis = "bench [--count N]",
+         .synopsis = "bench [--count N] [--force]",
          .description =
              "N reads of the live values (default 100): response-time percentiles\n"
-             "      and the line's wire-time model (what a USB converter's latency costs)",
-         .options = {"count"},
+             "      and the line's wire-time model (what a USB converter's latency costs);\n"
+             "      with --address LIST N rounds of the modules in turn: the round period\n"
+             "      against the wire model and each module's figures",
+         .options = {"count", "force"},
          .run = RunBench},
     };
     return commands;

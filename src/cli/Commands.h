@@ -25,6 +25,9 @@ int RunDiff(const CliRequest& request, SignalContext& context);
 int RunRestore(const CliRequest& request, SignalContext& context);
 int RunReport(const CliRequest& request, SignalContext& context);
 int RunMonitor(const CliRequest& request, SignalContext& context);
+// monitor and bench with --address LIST.
+int RunBusMonitor(const CliRequest& request, SignalContext& context);
+int RunBusBench(const CliRequest& request, SignalContext& context);
 int RunMonitorLine(const CliRequest& request, SignalContext& context);
 int RunBench(const CliRequest& request, SignalContext& context);
 

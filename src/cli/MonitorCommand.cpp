@@ -6,9 +6,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 
 #include "CliRecorder.h"
 #include "CliSession.h"
@@ -16,6 +13,7 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "MessageQueue.h"
 #include "MonitorReconnect.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementText.h"
@@ -28,33 +26,6 @@ namespace tarvo::cli {
 namespace {
 
 constexpr int kWakeMs = 50;  // how soon a signal or the end is noticed
-
-// Hands the polling thread's messages to the main thread.
-class MessageQueue final : public IMeasurementSink {
-  public:
-    void PostMeasurement(MeasurementMessage&& message) override {
-        {
-            std::lock_guard lock(mutex_);
-            messages_.push_back(std::move(message));
-        }
-        ready_.notify_one();
-    }
-    // Waits up to `ms` for the next message.
-    bool Take(int ms, MeasurementMessage* message) {
-        std::unique_lock lock(mutex_);
-        if (!ready_.wait_for(lock, std::chrono::milliseconds(ms),
-                             [this] { return !messages_.empty(); }))
-            return false;
-        *message = std::move(messages_.front());
-        messages_.pop_front();
-        return true;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<MeasurementMessage> messages_;
-};
 
 void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStringList& labels,
                   const MeasurementMessage& message, qint64 elapsedMs) {
@@ -108,6 +79,7 @@ void PrintRunStats(const CliRequest& request) {
 }  // namespace
 
 int RunMonitor(const CliRequest& request, SignalContext& context) {
+    if (!request.moduleAddresses.empty()) return RunBusMonitor(request, context);
     CliSession session(request);
     if (const int code = ConnectSession(session, request, context); code != kExitDone) return code;
     const ModuleInfo& info = session.Info();

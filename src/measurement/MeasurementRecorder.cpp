@@ -96,44 +96,69 @@ bool MeasurementRecorder::Start(const QString& path, const RecordingHeader& head
     text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "校验方式"), header.parity);
     text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "停止位"),
                        std::to_string(header.stopBits));
-    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "从站地址"),
-                       std::to_string(header.slave));
+    std::string slaves = std::to_string(header.slave);
+    if (header.severalModules) {
+        slaves.clear();
+        for (const auto& [slave, places] : header.moduleDecimals)
+            slaves += (slaves.empty() ? "" : " ") + std::to_string(slave);
+    }
+    text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "从站地址"), slaves);
     text += HeaderLine(QT_TRANSLATE_NOOP("MeasurementRecorder", "开始时间"), IsoTime(start));
     text += "\r\n" + CsvField(Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "时间"))) + ',' +
             CsvField(Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "经过秒数")));
+    if (header.severalModules)
+        text += ',' + CsvField(Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "地址")));
     for (const std::string& label : header.labels) text += ',' + CsvField(label);
     text += ',' + CsvField(Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "状态"))) + "\r\n";
     return WriteAll(text) && Sync();
 }
 
 std::string MeasurementRecorder::FormatRow(const MeasurementMessage& message, const QDateTime& time,
-                                           int64_t elapsedMs) const {
+                                           int64_t elapsedMs, const std::string& state) const {
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%lld.%03lld", static_cast<long long>(elapsedMs / 1000),
                   static_cast<long long>(elapsedMs % 1000));
     std::string row = IsoTime(time) + ',' + elapsed;
     const bool valid = message.valid != 0;
-    std::string status = valid ? "" : Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "通讯中断"));
-    for (size_t i = 0; i < header_.labels.size(); ++i) {
-        row += ',';
+    std::string status = state;
+    if (!valid && state.empty()) status = Tr(QT_TRANSLATE_NOOP("MeasurementRecorder", "通讯中断"));
+    const std::vector<uint8_t>* places = &header_.decimals;
+    // The column of each value: a module with fewer channels than the
+    // widest leaves the channels it lacks empty.
+    std::vector<size_t> columns;
+    for (size_t i = 0; i < message.values.size(); ++i) columns.push_back(i);
+    if (header_.severalModules) {
+        row += ',' + std::to_string(message.slave);
+        const auto own = header_.moduleDecimals.find(message.slave);
+        if (own != header_.moduleDecimals.end()) places = &own->second;
+        const size_t channels = message.values.size() >= 2 ? message.values.size() - 2 : 0;
+        const size_t widest = header_.labels.size() >= 2 ? header_.labels.size() - 2 : 0;
+        for (size_t i = channels; i < columns.size(); ++i) columns[i] = widest + (i - channels);
+    }
+    std::vector<std::string> cells(header_.labels.size());
+    for (size_t i = 0; i < columns.size() && valid; ++i) {
         // A message from before a reconnection may hold fewer values.
-        if (i >= message.values.size() || !valid) continue;
+        if (columns[i] >= cells.size()) continue;
         const float value = message.values[i];
         if (const char* marker = MeasurementMarker(value, valid)) {
             if (!status.empty()) status += ' ';
-            status += header_.labels[i] + ':' + marker;
+            status += header_.labels[columns[i]] + ':' + marker;
             continue;
         }
-        const uint8_t places = i < header_.decimals.size() ? header_.decimals[i] : 0;
-        row += MeasurementText(value, places, valid);
+        cells[columns[i]] = MeasurementText(value, i < places->size() ? (*places)[i] : 0, valid);
     }
+    for (const std::string& cell : cells) row += ',' + cell;
     return row + ',' + CsvField(status);
 }
 
 bool MeasurementRecorder::Append(const MeasurementMessage& message) {
+    return Append(message, {});
+}
+
+bool MeasurementRecorder::Append(const MeasurementMessage& message, const std::string& state) {
     if (!Recording()) return false;
     const int64_t now = MonotonicMs();
-    const std::string row = FormatRow(message, Now(), now - startMs_) + "\r\n";
+    const std::string row = FormatRow(message, Now(), now - startMs_, state) + "\r\n";
     if (!WriteAll(row)) return false;
     ++rows_;
     stopMs_ = now;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ struct RecordingHeader {
     std::vector<std::string> labels;
     // Places shown for each value; missing entries mean none.
     std::vector<uint8_t> decimals;
+    // Several modules of a line, one row per module per round: an address
+    // column; `labels` are those of the module with the most channels, and a
+    // module's cold junctions go to the last two columns. Each module's
+    // places by its address.
+    bool severalModules = false;
+    std::map<uint8_t, std::vector<uint8_t>> moduleDecimals;
 };
 
 // Where the recorder takes its times from; tests set both.
@@ -64,6 +71,8 @@ class MeasurementRecorder {
     // Writes one row for `message`. False when not recording or when the
     // write failed; after a failure the recording has stopped.
     bool Append(const MeasurementMessage& message);
+    // As Append, the module's `state` (several modules) leading the status.
+    bool Append(const MeasurementMessage& message, const std::string& state);
     // Syncs the file to the disk when the last sync is a second old; call it
     // from a timer so rows before a pause in the messages reach the disk too.
     // False when the sync failed (and the recording stopped).
@@ -83,7 +92,7 @@ class MeasurementRecorder {
     // The row text for `message` at `time`, `elapsedMs` after the start,
     // without the line end.
     std::string FormatRow(const MeasurementMessage& message, const QDateTime& time,
-                          int64_t elapsedMs) const;
+                          int64_t elapsedMs, const std::string& state = {}) const;
 
   private:
     bool Open(const QString& path, const KeepWaiting& keepWaiting);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "../modbus/Modbus.h"
+
 #ifdef __linux__
 #include <pthread.h>
 #endif
@@ -45,6 +47,7 @@ void TReadMeasurementThread::ConfigurePolling(const PollSettings& settings) {
     std::lock_guard lock(HandOverLock);
     Master = settings.Master;
     Targets = settings.Targets;
+    Plan = settings.Plan;
     // A module claiming more than 8 channels must not push reads past the
     // buffer or rows past the grid's tables.
     for (PollTarget& target : Targets)
@@ -102,6 +105,7 @@ void TReadMeasurementThread::Execute() {
             std::lock_guard lock(HandOverLock);
             master = Master;
             roundTargets_ = Targets;
+            roundPlan_ = Plan;
         }
         if (pollingEnabled_.load() && master != nullptr && !roundTargets_.empty()) {
             idleEvent_->Reset();
@@ -143,20 +147,45 @@ TReadMeasurementThread::LastValues& TReadMeasurementThread::LastOf(uint8_t slave
     return last_.back();
 }
 
-void TReadMeasurementThread::ReadTarget(IRegisterAccess* master, const PollTarget& target) {
+void TReadMeasurementThread::ReadTarget(IRegisterAccess* master, const PollTarget& asked) {
+    PollTarget target = asked;
+    const auto nowMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    limits_ = {};
+    if (roundPlan_ != nullptr) {
+        const PollTurn turn = roundPlan_->Turn(*master, this, target, nowMs());
+        if (turn.valueCount != 0)
+            target.valueCount = std::min<uint8_t>(turn.valueCount, kMeasurementCapacity);
+        if (!turn.read) return Post(target, false, false, kResultOk);
+        limits_ = turn.limits;
+    }
     if (target.valueCount == 0) return;  // its channels not known yet
     LastValues& last = LastOf(target.slave);
     // The master copies the reply into our buffer while it still holds its
     // lock, so a foreground transaction cannot overwrite the values first.
+    int32_t result = kResultOk;
     const float* read =
-        master->ReadInputValues(this, target.slave, nullptr, target.valueCount, 0, readBuffer_);
+        master->ReadInputValues(this, target.slave, &result, target.valueCount, 0, readBuffer_);
+    limits_ = {};
     if (read != nullptr) std::copy_n(readBuffer_, target.valueCount, last.values);
+    if (roundPlan_ != nullptr)
+        roundPlan_->Outcome(target, read != nullptr ? kResultOk : result, nowMs());
+    Post(target, true, read != nullptr, read != nullptr ? kResultOk : result);
+}
 
+void TReadMeasurementThread::Post(const PollTarget& target, bool asked, bool valid,
+                                  int32_t result) {
+    const LastValues& last = LastOf(target.slave);
     MeasurementMessage message;
     message.slave = target.slave;
     message.values.assign(last.values, last.values + target.valueCount);
-    message.valid = read != nullptr ? 1 : 0;
+    message.valid = valid ? 1 : 0;
     message.round = round_;
+    message.asked = asked;
+    message.result = result;
     if (sink_ != nullptr) sink_->PostMeasurement(std::move(message));
 }
 

@@ -18,6 +18,7 @@
 #include "../modbus/MasterSinks.h"
 #include "../modbus/RegisterAccess.h"
 #include "PollIdleEvent.h"
+#include "PollPlan.h"
 
 namespace tarvo {
 
@@ -37,6 +38,10 @@ struct PollSettings {
     IRegisterAccess* Master = nullptr;
     uint16_t PollInterval = kPollPeriodMs;  // ms, from the start of one round to the next
     std::vector<PollTarget> Targets;        // read in this order each round
+    // Several modules: which are read each round and how (not owned; it
+    // outlives the polling). None: every target every round at the
+    // master's own limits.
+    IPollPlan* Plan = nullptr;
 };
 
 // One module's result of a round; owns its values and carries their count.
@@ -45,6 +50,8 @@ struct MeasurementMessage {
     std::vector<float> values;
     uint32_t valid = 0;
     uint64_t round = 0;  // 1, 2, ...: the round the values were read in
+    bool asked = true;   // false: the plan left the module out this round
+    int32_t result = 0;  // the read's result code (kResultOk ...)
 };
 
 // Receives each cycle's result on the polling thread; the GUI implements it by
@@ -77,6 +84,8 @@ class TReadMeasurementThread : public ICaller {
     void Terminate();
 
     bool IsBackground() const override { return true; }
+    // The plan's limits for the read under way (polling thread only).
+    RequestLimits Limits() const override { return limits_; }
 
   private:
     void Execute();
@@ -85,6 +94,7 @@ class TReadMeasurementThread : public ICaller {
     bool BeginRead();
     void EndRead();
     void ReadTarget(IRegisterAccess* master, const PollTarget& target);
+    void Post(const PollTarget& target, bool asked, bool valid, int32_t result);
     // Returns early when termination is requested, so Terminate never waits a
     // whole period.
     void SleepUnlessTerminated(std::chrono::milliseconds duration);
@@ -99,12 +109,15 @@ class TReadMeasurementThread : public ICaller {
     std::mutex HandOverLock;
     IRegisterAccess* Master = nullptr;
     std::vector<PollTarget> Targets;
+    IPollPlan* Plan = nullptr;
 
     std::atomic<uint16_t> PollInterval{kPollPeriodMs};
     std::atomic<bool> pollingEnabled_{true};
 
     // Touched by the polling thread only.
     std::vector<PollTarget> roundTargets_;  // this round's, taken under HandOverLock
+    IPollPlan* roundPlan_ = nullptr;
+    RequestLimits limits_;
     uint64_t round_ = 0;
     // Each module's last values read, which a failed read's message carries
     // (marked not valid) as it always has.

@@ -233,11 +233,25 @@ int32_t TModbusMaster::CollectReply() {
         }
         // Take what has come without asking the clock between pieces; a
         // reply that came whole costs no reading of it.
-        if (port_->WaitReadable(WaitSliceMs(start, now)))
+        if (port_->WaitReadable(WaitSliceMs(start, now))) {
             while (result_ == kResultInProgress && TakeReplyBytes()) {
             }
+            AwaitRestOfReply();
+        }
         if (result_ == kResultInProgress) now = clock_->TickMs();
     }
+}
+
+void TModbusMaster::AwaitRestOfReply() {
+    // A reply under way comes a character at a time; waking for each (45 a
+    // read of ten values) costs more than the reading. What it still lacks
+    // cannot come before its characters' time: sleep that long, at most a
+    // few milliseconds, so a stop and a reply cut short are seen as soon.
+    constexpr double kLongestRestSeconds = 0.005;
+    if (result_ != kResultInProgress || received_ == 0 || characterSeconds_ <= 0) return;
+    const int missing = int(expectedLength_) - int(received_);
+    if (missing <= 1) return;
+    clock_->Sleep(std::min((missing - 1) * characterSeconds_, kLongestRestSeconds));
 }
 
 bool TModbusMaster::ResendAfterNonAnswer() {

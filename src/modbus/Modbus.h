@@ -197,6 +197,9 @@ class TMODBUS {
     // Silent interval kept before each request, milliseconds: 3.5 character
     // times + 1 ms, at least the delay-before-send setting.
     uint8_t interFrameGapMs_ = 0;
+    // One character's time on the serial line, seconds; 0 on a link that
+    // delimits its frames (the frame comes whole).
+    double characterSeconds_ = 0;
     std::string lastPortError_;
     std::string device_;
     SerialSettings opened_;

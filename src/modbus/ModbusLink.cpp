@@ -83,6 +83,9 @@ int32_t TMODBUS::OpenDevice(const std::string& device, uint32_t baudRate,
     interFrameGapMs_ = port_->DelimitsFrames()
                            ? static_cast<uint8_t>(std::min<uint16_t>(delayBeforeSendMs, 255))
                            : InterFrameGap(baudRate, byteSize, stopBits, delayBeforeSendMs);
+    characterSeconds_ = port_->DelimitsFrames() || baudRate == 0
+                            ? 0.0
+                            : CharacterBits(settings) / static_cast<double>(baudRate);
     DiscardInputOnOpen();
     port_->ClearDeviceBuffers();
     return 1;

@@ -115,6 +115,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     int64_t TransactionWallMicrosAt(double seconds);
     bool Background() const;
     bool Stopping() const;
+    // Sleeps while the rest of a reply under way crosses the line.
+    void AwaitRestOfReply();
     // The result of a transaction ended by Stopping().
     int32_t StopResult() const;
     bool Deadline(uint32_t startTick) const;

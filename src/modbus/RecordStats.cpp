@@ -15,14 +15,23 @@ RecordStats::RecordStats()
              TimeHistogram(kStepMicros, kBoundMicros)} {}
 
 void RecordStats::Add(const TransactionRecord& record) {
-    ++counts_[static_cast<size_t>(OutcomeOf(record))];
-    if (record.kind != RecordKind::Transaction || record.responseMicros < 0) return;
+    const RecordOutcome outcome = OutcomeOf(record);
+    ++counts_[static_cast<size_t>(outcome)];
+    if (record.kind != RecordKind::Transaction) return;
+    SlaveStats* slave = nullptr;
+    if (record.heard == HeardAs::NotHeard) {
+        slave = &slaves_[record.slave];
+        ++slave->counts[static_cast<size_t>(outcome)];
+    }
+    if (record.responseMicros < 0) return;
     times_[static_cast<size_t>(ClassOf(record))].Add(record.responseMicros);
+    if (slave != nullptr) slave->times.Add(record.responseMicros);
 }
 
 void RecordStats::Clear() {
     counts_.fill(0);
     for (TimeHistogram& t : times_) t.Clear();
+    slaves_.clear();
 }
 
 long RecordStats::Transactions() const {
@@ -42,6 +51,22 @@ double RecordStats::PercentileMs(RecordClass kind, double percent) const {
 
 double RecordStats::MaxMs(RecordClass kind) const {
     return times_[static_cast<size_t>(kind)].MaxMs();
+}
+
+std::vector<uint8_t> RecordStats::Slaves() const {
+    std::vector<uint8_t> slaves;
+    for (const auto& [slave, stats] : slaves_) slaves.push_back(slave);
+    return slaves;
+}
+
+long RecordStats::SlaveCount(uint8_t slave, RecordOutcome outcome) const {
+    const auto it = slaves_.find(slave);
+    return it == slaves_.end() ? 0 : it->second.counts[static_cast<size_t>(outcome)];
+}
+
+double RecordStats::SlavePercentileMs(uint8_t slave, double percent) const {
+    const auto it = slaves_.find(slave);
+    return it == slaves_.end() ? kNoTime : it->second.times.PercentileMs(percent);
 }
 
 }  // namespace tarvo

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "TimeHistogram.h"
 #include "TransactionRecord.h"
@@ -33,11 +35,25 @@ class RecordStats {
     double PercentileMs(RecordClass kind, double percent) const;
     double MaxMs(RecordClass kind) const;
 
+    // One slave's transactions (foreground and polling; not what a line
+    // monitor heard): counted by outcome, response times as percentiles.
+    std::vector<uint8_t> Slaves() const;
+    long SlaveCount(uint8_t slave, RecordOutcome outcome) const;
+    double SlavePercentileMs(uint8_t slave, double percent) const;
+
   private:
+    // A slave's times up to 2 s (a reply later than a sane time-out is in
+    // the last step), so that a line of many modules stays small.
+    static constexpr int32_t kSlaveBoundMicros = 2000000;
+    struct SlaveStats {
+        std::array<long, static_cast<size_t>(RecordOutcome::Event) + 1> counts{};
+        TimeHistogram times{kStepMicros, kSlaveBoundMicros};
+    };
     static constexpr int32_t kStepMicros = 100;
     static constexpr int32_t kBoundMicros = 10000000;
     std::array<long, static_cast<size_t>(RecordOutcome::Event) + 1> counts_{};
     std::array<TimeHistogram, 3> times_;
+    std::map<uint8_t, SlaveStats> slaves_;
 };
 
 }  // namespace tarvo

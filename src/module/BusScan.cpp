@@ -6,6 +6,7 @@
 #include <set>
 
 #include "module/Identity.h"
+#include "module/LimitedCaller.h"
 #include "module/LineMaster.h"
 #include "module/ModuleConnection.h"
 #include "module/ModuleScan.h"
@@ -19,18 +20,6 @@ namespace {
 // A module turns a request round within a few milliseconds; this much more
 // covers a loaded converter without making the sweep of a line slow.
 constexpr int kTurnAroundMs = 10;
-
-// The probe's own limits, on behalf of whoever runs the sweep.
-class ProbeCaller final : public ICaller {
-  public:
-    ProbeCaller(ICaller* inner, RequestLimits limits) : inner_(inner), limits_(limits) {}
-    bool IsBackground() const override { return inner_ != nullptr && inner_->IsBackground(); }
-    RequestLimits Limits() const override { return limits_; }
-
-  private:
-    ICaller* inner_;
-    RequestLimits limits_;
-};
 
 std::vector<uint8_t> AllAddresses() {
     std::vector<uint8_t> all;
@@ -55,6 +44,15 @@ int FirstByteWindowMs(const BusLine& line) {
     const ConverterLatency latency = ReadConverterLatency(LineDevice(line));
     return static_cast<int>(std::ceil(3.5 * characterMs)) + kTurnAroundMs +
            std::max(latency.timerMs, 0);
+}
+
+RequestLimits ProbeLimits(const BusLine& line, int firstByteMs) {
+    RequestLimits limits;
+    limits.tries = 1;
+    limits.firstByteMs = firstByteMs > 0 ? firstByteMs : FirstByteWindowMs(line);
+    // Once the first byte came, the rest of the longest identity block.
+    limits.timeoutMs = ProbeTimeoutMs(line.format, limits.firstByteMs);
+    return limits;
 }
 
 bool ParseAddressList(const std::string& text, std::vector<uint8_t>* addresses, std::string* bad) {
@@ -91,12 +89,7 @@ BusScanSummary ScanBus(TModbusMaster& master, ICaller* caller, const BusLine& li
                        const std::function<void(const BusScanFind&)>& found) {
     const std::vector<uint8_t> asked =
         options.addresses.empty() ? AllAddresses() : options.addresses;
-    RequestLimits limits;
-    limits.tries = 1;
-    limits.firstByteMs = options.firstByteMs > 0 ? options.firstByteMs : FirstByteWindowMs(line);
-    // Once the first byte came, the rest of the longest identity block.
-    limits.timeoutMs = ProbeTimeoutMs(line.format, limits.firstByteMs);
-    ProbeCaller probe(caller, limits);
+    LimitedCaller probe(caller, ProbeLimits(line, options.firstByteMs));
     const auto stopped = [&] { return context.Cancelled() || master.Aborted(); };
 
     BusScanSummary summary;

@@ -51,6 +51,10 @@ struct BusScanSummary {
 // turn-around, and a gateway's network and batching.
 int FirstByteWindowMs(const BusLine& line);
 
+// A probe's limits at `line`: one try, the first byte within `firstByteMs`
+// (0: FirstByteWindowMs), the rest of the longest identity block after it.
+RequestLimits ProbeLimits(const BusLine& line, int firstByteMs = 0);
+
 // The addresses of `text` ("1-8,12,20-22"): each 1-247, none twice, in the
 // order given. False (with `bad` naming the piece) for anything else.
 bool ParseAddressList(const std::string& text, std::vector<uint8_t>* addresses, std::string* bad);

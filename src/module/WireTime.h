@@ -28,4 +28,11 @@ int LineCharacterBits(const LineFormat& format);
 WireTime LiveValuesWireTime(const LineFormat& format, uint16_t delayBeforeSendMs,
                             uint8_t valueCount);
 
+// One module's share of a polling round: the gap and the request on the
+// wire, then its response as the record measured it (the reply's characters
+// and the module's turn-around), ms.
+inline double PollTurnMs(const WireTime& wire, double responseMs) {
+    return wire.gapMs + wire.requestMs + responseMs;
+}
+
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 #include "BusTexts.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "LinkTexts.h"
 #include "Sentence.h"
@@ -107,6 +108,75 @@ std::string AssignOutcomeSentence(uint8_t from, const AssignOutcome& out) {
         default:
             return {};
     }
+}
+
+std::string BusStateSentence(const BusPollEntry& entry) {
+    switch (entry.state) {
+        case BusModuleState::Online:
+            return Sentence("BusTexts", "在线");
+        case BusModuleState::Silent: {
+            char clock[16] = "--:--:--";
+            const time_t seconds = static_cast<time_t>(entry.sinceWallMs / 1000);
+            struct tm local {};
+            if (entry.sinceWallMs > 0 && localtime_r(&seconds, &local) != nullptr)
+                std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+            return Filled(Sentence("BusTexts", "无应答（自 %1）"), {clock});
+        }
+        case BusModuleState::Replaced:
+            return Filled(Sentence("BusTexts", "已更换（现为“%1”，固件%2）"),
+                          {IdentityText(entry.other), std::to_string(entry.other.firmware)});
+        case BusModuleState::Conflict:
+            return Filled(Sentence("BusTexts", "疑似地址冲突（地址%1可能有两台仪表）"),
+                          {std::to_string(entry.module.slave)});
+    }
+    return {};
+}
+
+const char* BusStateWord(BusModuleState state) {
+    switch (state) {
+        case BusModuleState::Online:
+            return "online";
+        case BusModuleState::Silent:
+            return "silent";
+        case BusModuleState::Replaced:
+            return "replaced";
+        case BusModuleState::Conflict:
+            return "conflict";
+    }
+    return "";
+}
+
+std::string BusModuleStatsSentence(uint8_t slave, const RecordStats& stats) {
+    const auto ms = [&](double percent) {
+        const double value = stats.SlavePercentileMs(slave, percent);
+        if (value < 0) return std::string("-");
+        char text[24];
+        std::snprintf(text, sizeof text, "%.1f", value);
+        return std::string(text);
+    };
+    return Filled(
+        Sentence("BusTexts",
+                 "地址%1：应答%2次，超时%3次，CRC错误%4次，应答时间 p50 %5 ms，p99 %6 ms"),
+        {std::to_string(slave), std::to_string(stats.SlaveCount(slave, RecordOutcome::Ok)),
+         std::to_string(stats.SlaveCount(slave, RecordOutcome::Timeout)),
+         std::to_string(stats.SlaveCount(slave, RecordOutcome::CrcError)), ms(50), ms(99)});
+}
+
+std::string OtherMasterSentence(int32_t heardAs, const LineHeard& heard, int listenMs) {
+    if (heardAs == kLineOtherMaster) {
+        std::string slaves;
+        for (const uint8_t slave : heard.slaves)
+            slaves += (slaves.empty() ? "" : ",") + std::to_string(slave);
+        return Filled(Sentence("BusTexts",
+                               "总线上还有另一个主站：发送前的%1 ms内听到%2个字节，其中%3个有效帧"
+                               "（地址%4）。两个主站同时发送会互相干扰"),
+                      {std::to_string(listenMs), std::to_string(heard.bytes),
+                       std::to_string(heard.frames), slaves});
+    }
+    return Filled(Sentence("BusTexts",
+                           "总线不安静：发送前的%1 ms内听到%2个字节（没有有效帧），"
+                           "可能有另一个主站或干扰"),
+                  {std::to_string(listenMs), std::to_string(heard.bytes)});
 }
 
 }  // namespace tarvo

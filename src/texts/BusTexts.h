@@ -6,7 +6,10 @@
 #include <string>
 
 #include "module/AssignAddress.h"
+#include "modbus/RecordStats.h"
+#include "module/BusPollPlan.h"
 #include "module/BusScan.h"
+#include "module/OtherMaster.h"
 
 namespace tarvo {
 
@@ -21,5 +24,16 @@ std::string StraddleSentence();
 // What an address assignment did, for `from`: done, refused (nothing
 // written) or written but not proven, said plainly.
 std::string AssignOutcomeSentence(uint8_t from, const AssignOutcome& outcome);
+// A polled module's state: "在线", "无应答（自 08:15:02）", "已更换（现为“...”）",
+// "疑似地址冲突（地址3可能有两台仪表）".
+std::string BusStateSentence(const BusPollEntry& entry);
+// A short word for a script: online, silent, replaced, conflict.
+const char* BusStateWord(BusModuleState state);
+// A module's figures of a poll from the record: "地址3：应答812次，超时2次，
+// CRC错误0次，应答时间 p50 11.2 ms，p99 13.0 ms".
+std::string BusModuleStatsSentence(uint8_t slave, const RecordStats& stats);
+// What listening before the first request heard (kLineOtherMaster,
+// kLineNoise) in `listenMs`.
+std::string OtherMasterSentence(int32_t heardAs, const LineHeard& heard, int listenMs);
 
 }  // namespace tarvo

@@ -112,11 +112,20 @@ Example Prepare(const QString& text) {
     // A module given its address moves to it, as a module of a line does.
     if (example.arguments.contains(QLatin1String("assign")))
         example.module.insert(example.module.end(), {"--module", "1"});
-    // The module answers at the address the example talks to.
+    // The module answers at the address the example talks to; a list of
+    // addresses is a line with a module at each.
     const qsizetype address = example.arguments.indexOf(QLatin1String("--address"));
-    if (address >= 0 && address + 1 < example.arguments.size())
-        example.module.insert(example.module.end(),
-                              {"--address", example.arguments[address + 1].toStdString()});
+    if (address < 0 || address + 1 >= example.arguments.size()) return example;
+    const QString given = example.arguments[address + 1];
+    if (!given.contains(',') && !given.contains('-')) {
+        example.module.insert(example.module.end(), {"--address", given.toStdString()});
+        return example;
+    }
+    for (const QString& piece : given.split(',')) {
+        const QStringList ends = piece.split('-');
+        for (int a = ends.first().toInt(); a <= ends.last().toInt(); ++a)
+            example.module.insert(example.module.end(), {"--module", std::to_string(a)});
+    }
     return example;
 }
 

@@ -400,5 +400,30 @@ TEST(RecordStats, CountsOutcomesAndGivesPercentilesPerClass) {
     EXPECT_EQ(stats.PercentileMs(RecordClass::Foreground, 50), kNoTime);
 }
 
+TEST(RecordStats, KeepsEachSlavesCountsAndTimesApartButNotWhatAMonitorHeard) {
+    RecordStats stats;
+    const auto add = [&](uint8_t slave, int32_t result, int32_t micros, HeardAs heard) {
+        TransactionRecord r;
+        r.slave = slave;
+        r.result = result;
+        r.responseMicros = micros;
+        r.heard = heard;
+        stats.Add(r);
+    };
+    for (int i = 1; i <= 100; ++i) add(3, kResultOk, i * 100, HeardAs::NotHeard);  // 0.1 .. 10 ms
+    add(3, kResultCrc, 5000, HeardAs::NotHeard);
+    add(7, kResultTimeout, kNoTime, HeardAs::NotHeard);
+    add(7, kResultOk, 900000, HeardAs::Exchange);  // another master's exchange
+    EXPECT_EQ(stats.Slaves(), (std::vector<uint8_t>{3, 7}));
+    EXPECT_EQ(stats.SlaveCount(3, RecordOutcome::Ok), 100);
+    EXPECT_EQ(stats.SlaveCount(3, RecordOutcome::CrcError), 1);
+    EXPECT_EQ(stats.SlaveCount(7, RecordOutcome::Ok), 0);
+    EXPECT_EQ(stats.SlaveCount(7, RecordOutcome::Timeout), 1);
+    EXPECT_DOUBLE_EQ(stats.SlavePercentileMs(3, 50), 5.0);
+    EXPECT_DOUBLE_EQ(stats.SlavePercentileMs(3, 99), 9.9);
+    EXPECT_EQ(stats.SlavePercentileMs(7, 50), kNoTime);
+    EXPECT_EQ(stats.SlavePercentileMs(9, 50), kNoTime);
+}
+
 }  // namespace
 }  // namespace tarvo::test
