@@ -22,8 +22,11 @@ QString FillFailureReason(const FillEnd& end) {
         return end.line && IsNetworkLink(*end.line)
                    ? QString::fromStdString(LinkLostText(*end.line))
                    : QCoreApplication::translate("FillFailureText", "端口已断开");
-    if (end.result == kFillTimedOut) return QString::fromStdString(LineResultText(kResultTimeout));
-    if (end.lineResult != kResultOk) return QString::fromStdString(LineResultText(end.lineResult));
+    const std::string link = end.line ? LinkName(*end.line) : std::string();
+    if (end.result == kFillTimedOut)
+        return QString::fromStdString(LineResultText(kResultTimeout, link));
+    if (end.lineResult != kResultOk)
+        return QString::fromStdString(LineResultText(end.lineResult, link));
     return QCoreApplication::translate("FillFailureText", "通讯失败");
 }
 
