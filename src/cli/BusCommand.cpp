@@ -59,10 +59,8 @@ int RunBus(const CliRequest& request, SignalContext& context) {
                         PrintOut(QString::fromStdString(BusModuleSentence(find.found.info)));
                 });
     const double seconds = clock.elapsed() / 1000.0;
-    QJsonObject result{{"modules", found},
-                       {"others", others},
-                       {"probes", summary.probes},
-                       {"seconds", seconds}};
+    QJsonObject result{
+        {"modules", found}, {"others", others}, {"probes", summary.probes}, {"seconds", seconds}};
     if (StraddlesCatalogues(modules)) {
         const QString straddle = QString::fromStdString(StraddleSentence());
         result.insert("straddles", straddle);
@@ -80,8 +78,8 @@ int RunBus(const CliRequest& request, SignalContext& context) {
     }
     if (summary.result == kScanCancelled) return Fail(request, kExitCancelled, {}, result);
     if (!request.json)
-        PrintErr(QString::fromStdString(
-            BusSummarySentence(summary.modules, summary.probes, seconds)));
+        PrintErr(
+            QString::fromStdString(BusSummarySentence(summary.modules, summary.probes, seconds)));
     // A script asks "are the modules there?": none found is a failure it can test.
     if (summary.modules == 0)
         return Fail(request, kExitModule,

@@ -160,9 +160,9 @@ bool ParseCode(const QCommandLineParser& parser, const QString& environmentCode,
 // so a mistyped command line never does something else than meant.
 bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& info,
                          QString* error) {
-    for (const QCommandLineOption* option : {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes,
-                                             &kSeconds, &kCsv, &kCount, &kFindLine, &kCatalogue,
-                                             &kAddresses}) {
+    for (const QCommandLineOption* option :
+         {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount, &kFindLine,
+          &kCatalogue, &kAddresses}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
@@ -199,16 +199,17 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->catalogue = parser.value(kCatalogue);
     if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
         request->catalogue != "newer") {
-        *error = CliText("CliOptions", "--catalogue：“%1”不是 older 或 newer")
-                     .arg(request->catalogue);
+        *error =
+            CliText("CliOptions", "--catalogue：“%1”不是 older 或 newer").arg(request->catalogue);
         return false;
     }
     if (parser.isSet(kAddresses)) {
         std::string bad;
         if (!ParseAddressList(parser.value(kAddresses).toStdString(), &request->addresses, &bad)) {
-            *error = CliText("CliOptions",
-                             "--addresses：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
-                         .arg(QString::fromStdString(bad));
+            *error =
+                CliText("CliOptions",
+                        "--addresses：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
+                    .arg(QString::fromStdString(bad));
             return false;
         }
     }
@@ -409,7 +410,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->json = parser.isSet(kJson);
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
-        !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, &request->address, error) ||
+        !CheckDistinctOutputs(*request, error) ||
+        !ParseLine(parser, &request->line, &request->address, error) ||
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
         !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;

@@ -21,9 +21,8 @@ const QList<CommandInfo>& Commands() {
          .run = RunScan},
         {.name = "bus",
          .synopsis = "bus [--addresses LIST] [--csv FILE]",
-         .description =
-             "every module on the line at its rate and parity, each identified\n"
-             "      (--addresses 1-8,12: only those; --csv FILE: the list kept as CSV)",
+         .description = "every module on the line at its rate and parity, each identified\n"
+                        "      (--addresses 1-8,12: only those; --csv FILE: the list kept as CSV)",
          .options = {"addresses", "csv"},
          .run = RunBus},
         {.name = "identify",

@@ -183,7 +183,9 @@ class TMODBUS {
     ICaller* caller_ = nullptr;
     RequestLimits limits_;  // the caller's, for the transaction under way
     // The time-out and the re-sends the transaction under way runs with.
-    int32_t TimeoutNow() const { return limits_.timeoutMs > 0 ? limits_.timeoutMs : timeoutMs_.load(); }
+    int32_t TimeoutNow() const {
+        return limits_.timeoutMs > 0 ? limits_.timeoutMs : timeoutMs_.load();
+    }
     // Silent interval kept before each request, milliseconds: 3.5 character
     // times + 1 ms, at least the delay-before-send setting.
     uint8_t interFrameGapMs_ = 0;

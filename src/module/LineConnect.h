@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "module/ModuleConnection.h"
 #include "module/BusLine.h"
+#include "module/ModuleConnection.h"
 #include "module/OperationContext.h"
 
 namespace tarvo {

@@ -48,8 +48,7 @@ std::string BusOtherSentence(const BusScanFind& find) {
         return Filled(Sentence("BusTexts", "地址%1：其他设备（识别文本“%2”）"),
                       {address, find.identity});
     if (find.lineResult == kResultCrc)
-        return Filled(Sentence("BusTexts",
-                               "地址%1：应答CRC错误（可能有两台仪表使用同一地址）：%2"),
+        return Filled(Sentence("BusTexts", "地址%1：应答CRC错误（可能有两台仪表使用同一地址）：%2"),
                       {address, Hex(find.reply)});
     return Filled(Sentence("BusTexts", "地址%1：应答不是仪表的（%2）：%3"),
                   {address, LineResultText(find.lineResult, {}), Hex(find.reply)});

@@ -58,9 +58,9 @@ std::string WriteFailureText(const WriteOutcome& outcome, const std::string& lin
             // master's "寄存器数量错误", which alone would not say so). 4 is also
             // the closing window's abort, when nobody reads this any more.
             if (outcome.lineResult >= 1 && outcome.lineResult <= 4)
-                return Filled(
-                    Sentence("FailureTexts", "仪表拒绝了写入的值（异常码%1：%2）"),
-                    {std::to_string(outcome.lineResult), LineResultText(outcome.lineResult, linkName)});
+                return Filled(Sentence("FailureTexts", "仪表拒绝了写入的值（异常码%1：%2）"),
+                              {std::to_string(outcome.lineResult),
+                               LineResultText(outcome.lineResult, linkName)});
             return LineFailureText(outcome.lineResult, linkName);
         case kWriteKeyFailed:
             return LineFailureText(outcome.lineResult, linkName);

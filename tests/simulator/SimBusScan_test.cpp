@@ -129,9 +129,9 @@ TEST(BusAddressList, RangesAndSinglesInOrderEachOnce) {
     const struct {
         const char* text;
         const char* bad;
-    } refused[] = {{"0", "0"},       {"248", "248"}, {"3-1", "3-1"}, {"1,1", "1"},
-                   {"1-3,2", "2"},   {"a", "a"},     {"", ""},       {"1,,2", ""},
-                   {"1-", "1-"},     {"-4", "-4"},   {"1000", "1000"}};
+    } refused[] = {{"0", "0"},     {"248", "248"}, {"3-1", "3-1"},  {"1,1", "1"},
+                   {"1-3,2", "2"}, {"a", "a"},     {"", ""},        {"1,,2", ""},
+                   {"1-", "1-"},   {"-4", "-4"},   {"1000", "1000"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.text);
         EXPECT_FALSE(ParseAddressList(r.text, &addresses, &bad));

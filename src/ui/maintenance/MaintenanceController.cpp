@@ -12,7 +12,6 @@
 #include "paramdb/ParamDb.h"
 #include "session/LineSession.h"
 #include "session/MasterSinkRelay.h"
-#include "session/LineSession.h"
 #include "session/OperationRunner.h"
 #include "toolkit/CrossEdit.h"
 #include "toolkit/IMessages.h"
