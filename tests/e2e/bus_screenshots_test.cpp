@@ -59,7 +59,8 @@ TEST_F(BusScreenshots, EightModulesOneSilentAndTheLinePulledAway) {
             10000));
         shoot("bus-silent-%1.png");
         sim.Stop();
-        Pump(4000);
+        // Each module's read waits out the time-out once: a round of eight.
+        Pump(9000);
         shoot("bus-pulled-%1.png");
         form->close();
         form.reset();

@@ -109,10 +109,13 @@ void BusPage::RetranslateUi() {
     // The catalogue's word follows the language; the rest are the module's.
     for (int r = 0; r < BusTable->rowCount(); ++r) {
         const int firmware = BusTable->item(r, kFirmware)->text().toInt();
-        SetCell(BusTable, r, kCatalogue,
-                firmware >= kNewCatalogueVersion ? tr("新目录") : tr("旧目录"));
+        SetCell(BusTable, r, kCatalogue, CatalogueWord(firmware));
     }
     BusTable->resizeColumnsToContents();
+}
+
+QString BusPage::CatalogueWord(int32_t firmware) {
+    return firmware >= kNewCatalogueVersion ? tr("新目录") : tr("旧目录");
 }
 
 void BusPage::Clear() {
@@ -146,8 +149,7 @@ void BusPage::AddModule(const BusModule& module) {
     BusTable->setItem(row, kAddress, address);
     SetCell(BusTable, row, kIdentity, QString::fromStdString(IdentityText(info)));
     SetCell(BusTable, row, kFirmware, QString::number(info.firmware));
-    SetCell(BusTable, row, kCatalogue,
-            info.firmware >= kNewCatalogueVersion ? tr("新目录") : tr("旧目录"));
+    SetCell(BusTable, row, kCatalogue, CatalogueWord(info.firmware));
     SetCell(BusTable, row, kChannels, QString::number(info.channelCount));
     ShowLive(row, BusRowLive{}, info.channelCount);
     ShowFigures(row, BusSlaveFigures{});
@@ -155,12 +157,17 @@ void BusPage::AddModule(const BusModule& module) {
 }
 
 void BusPage::ShowLive(int row, const BusRowLive& live, int channelCount) {
-    SetCell(BusTable, row, kState, BusStateText(live));
+    const QString state = BusStateText(live);
+    const bool changed =
+        !BusTable->item(row, kState) || BusTable->item(row, kState)->text() != state;
+    SetCell(BusTable, row, kState, state);
+    // "无应答（自 09:05:02）" is wider than "在线": shown whole.
+    if (changed) BusTable->resizeColumnToContents(kState);
     SetCell(BusTable, row, kSpecial,
             live.valid ? SpecialChannelsText(live.values, channelCount) : QString());
     const QBrush brush = live.state == BusModuleState::Online ? QBrush() : QBrush(Qt::red);
-    QTableWidgetItem* state = BusTable->item(row, kState);
-    if (state->foreground() != brush) state->setForeground(brush);
+    QTableWidgetItem* item = BusTable->item(row, kState);
+    if (item->foreground() != brush) item->setForeground(brush);
 }
 
 void BusPage::ShowFigures(int row, const BusSlaveFigures& figures) {

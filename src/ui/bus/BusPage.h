@@ -72,6 +72,7 @@ class BusPage : public QWidget {
   private:
     void BuildBusTable();
     void BuildValuesTable();
+    static QString CatalogueWord(int32_t firmware);
     void SetCell(QTableWidget* table, int row, int col, const QString& text);
     std::vector<uint8_t> valueRowSlaves_;  // the address each values row shows
 };
