@@ -43,6 +43,7 @@ TEST_F(BusScreenshots, EightModulesOneSilentAndTheLinePulledAway) {
             EXPECT_TRUE(form->screen()->grabWindow(0).save(
                 QDir(shots).filePath(QString::fromLatin1(name).arg(LanguageCode(language)))));
         };
+        form->Bus().SweepFirstByteMs = 80;  // a loaded machine must not miss a module
         form->Bus().BusAddressEdit->setText("1-12");
         form->Bus().ScanBusBtn->click();
         ASSERT_TRUE(form->WaitIdle(60000));

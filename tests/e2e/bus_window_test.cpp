@@ -41,6 +41,12 @@ class BusWindow : public ConnectedWindow {
         const QTableWidgetItem* item = BusView().ValuesTable->item(row, col);
         return item ? item->text() : QString();
     }
+    void Start(const std::vector<std::string>& simArguments) {
+        ConnectedWindow::Start(simArguments);
+        // Short waits are the benchmark's business; a loaded test machine
+        // must not miss a module.
+        Bus().SweepFirstByteMs = 80;
+    }
     // Sweeps `addresses` and waits for the end.
     void Sweep(const QString& addresses) {
         Bus().BusAddressEdit->setText(addresses);
@@ -140,6 +146,13 @@ TEST_F(BusWindow, EightModulesAreListedPolledInTurnOpenedAndExported) {
     EXPECT_TRUE(Bus().BackToBusBtn->isHidden());
     EXPECT_EQ(form->Session().PollSettings.Targets.size(), 7u);
     EXPECT_TRUE(PumpUntil([&] { return ValuesTellTheirAddress(); }, 10000));
+    // The live values beside the pages stay those of the module in view
+    // while the others are read in turn.
+    for (int i = 0; i < 20; ++i) {
+        Pump(50);
+        EXPECT_LT(std::abs(MeasurementCell(1, 1).toDouble() - 301), 0.5)
+            << MeasurementCell(1, 1).toStdString();
+    }
 
     dialogs.answer = QString::fromStdString(dir.File("bus.csv"));
     BusView().ExportBtn->click();

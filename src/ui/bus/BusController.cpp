@@ -108,6 +108,7 @@ void BusController::RetranslateUi() {
 void BusController::ScanBusClick() {
     if (session_.Busy()) return;
     BusScanOptions options;
+    options.firstByteMs = SweepFirstByteMs;
     const std::string list = BusAddressEdit->text().trimmed().toStdString();
     std::string bad;
     if (!list.empty() && !ParseAddressList(list, &options.addresses, &bad)) {

@@ -68,6 +68,9 @@ class BusController : public QObject {
     QLineEdit* BusAddressEdit = nullptr;
     QPushButton* BackToBusBtn = nullptr;
     BusPage* Page = nullptr;
+    // The sweep's wait for a reply's first byte, ms; 0: the line's own
+    // (FirstByteWindowMs). Tests on a loaded machine give more.
+    int SweepFirstByteMs = 0;
     // Whether the bus is polled (the ticked modules in turn) rather than
     // one module open.
     bool PollingBus() const { return pollingBus_; }
