@@ -2170,6 +2170,10 @@ The module&apos;s line settings are now: </translation>
         <source>通讯设置</source>
         <translation>Communication</translation>
     </message>
+    <message>
+        <source>总线</source>
+        <translation>Bus</translation>
+    </message>
 </context>
 <context>
     <name>WriteCommand</name>
@@ -2200,6 +2204,143 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>写入%1失败：%2（已写入：%3）</source>
         <translation>Writing %1 failed: %2 (written: %3)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::BusController</name>
+    <message>
+        <source>搜索总线</source>
+        <translation>Scan bus</translation>
+    </message>
+    <message>
+        <source>1-247</source>
+        <translation>1-247</translation>
+    </message>
+    <message>
+        <source>搜索的地址，如 1-8,12；空着为全部 1-247</source>
+        <translation>The addresses to sweep, e.g. 1-8,12; empty: all of 1-247</translation>
+    </message>
+    <message>
+        <source>返回总线</source>
+        <translation>Back to bus</translation>
+    </message>
+    <message>
+        <source>地址“%1”有误：地址为1-247，每个只写一次，如 1-8,12</source>
+        <translation>Wrong address &quot;%1&quot;: addresses are 1-247, each given once, e.g. 1-8,12</translation>
+    </message>
+    <message>
+        <source>正在搜索总线...</source>
+        <translation>Scanning the bus...</translation>
+    </message>
+    <message>
+        <source>另有%1个地址的应答不是仪表的</source>
+        <translation>%1 more addresses answered with replies that are no module&apos;s</translation>
+    </message>
+    <message>
+        <source>搜索已取消：</source>
+        <translation>Scan cancelled: </translation>
+    </message>
+    <message>
+        <source>无法保存文件 %1：%2</source>
+        <translation>Cannot save the file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::BusPage</name>
+    <message>
+        <source>打开仪表</source>
+        <translation>Open module</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Identity</translation>
+    </message>
+    <message>
+        <source>固件</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>参数目录</source>
+        <translation>Catalogue</translation>
+    </message>
+    <message>
+        <source>通道数</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Answers</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>Time-outs</translation>
+    </message>
+    <message>
+        <source>CRC错误</source>
+        <translation>CRC errors</translation>
+    </message>
+    <message>
+        <source>p50 ms</source>
+        <translation>p50 ms</translation>
+    </message>
+    <message>
+        <source>p99 ms</source>
+        <translation>p99 ms</translation>
+    </message>
+    <message>
+        <source>特殊值通道</source>
+        <translation>Special values</translation>
+    </message>
+    <message>
+        <source>新目录</source>
+        <translation>newer</translation>
+    </message>
+    <message>
+        <source>旧目录</source>
+        <translation>older</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::BusRow</name>
+    <message>
+        <source>在线</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>无应答（自 %1）</source>
+        <translation>no reply (since %1)</translation>
+    </message>
+    <message>
+        <source>已更换</source>
+        <translation>replaced</translation>
+    </message>
+    <message>
+        <source>疑似地址冲突</source>
+        <translation>possibly two modules at this address</translation>
+    </message>
+    <message>
+        <source>%1 关闭</source>
+        <translation>%1 off</translation>
+    </message>
+    <message>
+        <source>%1 超下限</source>
+        <translation>%1 under range</translation>
+    </message>
+    <message>
+        <source>%1 超上限</source>
+        <translation>%1 over range</translation>
     </message>
 </context>
 <context>
@@ -2323,6 +2464,10 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>通讯中断</source>
         <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>总线 %1 · %2台仪表</source>
+        <translation>Bus %1 · %2 modules</translation>
     </message>
 </context>
 <context>

@@ -81,15 +81,14 @@ void TMainForm::CreateFeatures() {
     f_.measurement = new MeasurementController(*session_, services_, this);
     f_.config = new ConfigController(*session_, services_, this);
     f_.language = new LanguageChoice(this);
-    f_.lineMonitor = new LineMonitorController(
-        *session_, services_,
-        [this] {
-            // The monitor hears the whole line: the address of the settings
-            // is no concern of it.
-            uint8_t address = 0;
-            return f_.connection->ReadLine(*services_.messages, this, &address);
-        },
-        this);
+    // The monitor and the bus sweep take the whole line: the address of the
+    // settings is no concern of theirs.
+    auto readLine = [this] {
+        uint8_t address = 0;
+        return f_.connection->ReadLine(*services_.messages, this, &address);
+    };
+    f_.lineMonitor = new LineMonitorController(*session_, services_, readLine, this);
+    f_.bus = new BusController(*session_, services_, readLine, this);
 }
 
 TMainForm::~TMainForm() {

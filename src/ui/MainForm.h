@@ -11,6 +11,7 @@
 #include "LanguageChoice.h"
 #include "MainFormOptions.h"
 #include "WindowLayout.h"
+#include "bus/BusController.h"
 #include "commlog/CommLogController.h"
 #include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
@@ -88,6 +89,7 @@ class TMainForm : public QWidget {
     ConfigController& Config() const { return *f_.config; }
     LanguageChoice& LanguageSetting() const { return *f_.language; }
     LineMonitorController& LineMonitor() const { return *f_.lineMonitor; }
+    BusController& Bus() const { return *f_.bus; }
 
   private:
     std::unique_ptr<LineSession> session_;

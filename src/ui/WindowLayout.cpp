@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "LanguageChoice.h"
+#include "bus/BusController.h"
+#include "bus/BusPage.h"
 #include "commlog/CommLogController.h"
 #include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
@@ -70,6 +72,11 @@ QWidget* BuildBottomBar(QWidget* window, const WindowFeatures& f, StatusPanel** 
     row->addWidget(open);
     row->addWidget(unlock);
     row->addWidget(copy);
+    // Shown only while a module of the bus is open.
+    QPushButton* back = f.bus->BuildBackButton(bar);
+    back->setMinimumHeight(40);
+    back->setFont(PixelFont(15));
+    row->addWidget(back);
     row->addWidget(logSwitch);
     // The recording's label has the free room of the bar.
     row->addWidget(f.measurement->BuildRecording(bar), 1);
@@ -109,12 +116,16 @@ WindowFrame LayOutMainWindow(QWidget* window, LineSession& session,
     // "监听总线" shares the scan's row, after its buttons: both look at the
     // line as it is, and the page keeps its height.
     QLayout* scanRow = features.scan->BuildRow();
-    if (auto* row = qobject_cast<QBoxLayout*>(scanRow))
+    // "搜索总线" too, with the addresses it sweeps.
+    if (auto* row = qobject_cast<QBoxLayout*>(scanRow)) {
         row->insertWidget(2, features.lineMonitor->BuildButton());
+        row->insertWidget(3, features.bus->BuildScanControls());
+    }
     features.connection->AddRow(QString(), scanRow);
     features.connection->AddRow(LanguageChoice::LabelText(), features.language->BuildRow());
     frame.PageControl0->addTab(frame.TabSheet1, QString());
     frame.PageControl0->addTab(features.connection->Finish(), QString());
+    frame.PageControl0->addTab(features.bus->BuildPage(), QString());
 
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,6 +159,7 @@ void RetranslateMainWindow(QWidget* window, const WindowFrame& frame) {
     frame.GraphRowLabel->setText(QCoreApplication::translate("WindowLayout", "波形监测通道：  "));
     frame.PageControl0->setTabText(0, QCoreApplication::translate("WindowLayout", "参数设置"));
     frame.PageControl0->setTabText(1, QCoreApplication::translate("WindowLayout", "通讯设置"));
+    frame.PageControl0->setTabText(2, QCoreApplication::translate("WindowLayout", "总线"));
 }
 
 }  // namespace tarvo

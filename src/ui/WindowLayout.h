@@ -11,6 +11,7 @@ class QWidget;
 
 namespace tarvo {
 
+class BusController;
 class CommLogController;
 class LanguageChoice;
 class LineMonitorController;
@@ -33,6 +34,7 @@ struct WindowFeatures {
     ConfigController* config;
     LanguageChoice* language;
     LineMonitorController* lineMonitor;
+    BusController* bus;
 };
 
 // What the layout makes itself, beside the features' controls.

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "bus/BusController.h"
 #include "commlog/CommLogController.h"
 #include "config/ConfigController.h"
 #include "connection/ConnectionController.h"
@@ -81,11 +82,27 @@ void WirePages(QObject* context, const WindowFeatures& f, const WiringHooks& hoo
                      &MeasurementController::HideProgress);
 }
 
+// The bus sweep takes the line from the connection and hands it back with
+// its modules; connecting by hand, or letting the line go, ends the bus.
+void WireBus(const WindowFeatures& f) {
+    ConnectionController* c = f.connection;
+    BusController* bus = f.bus;
+    QObject::connect(bus, &BusController::SweepStarting, c,
+                     &ConnectionController::TakeLineForSweep);
+    QObject::connect(bus, &BusController::LineFound, c, &ConnectionController::ShowBusLine);
+    QObject::connect(bus, &BusController::LineUnused, c, &ConnectionController::ReleasePort);
+    QObject::connect(bus, &BusController::OpenRequested, c, &ConnectionController::OpenBusModule);
+    QObject::connect(c, &ConnectionController::Connecting, bus, &BusController::ForgetBus);
+    QObject::connect(c, &ConnectionController::ModuleForgotten, bus, &BusController::ForgetBus);
+    QObject::connect(c, &ConnectionController::ModuleReturned, bus, &BusController::LineReturned);
+}
+
 }  // namespace
 
 void WireFeatures(QObject* context, const WindowFeatures& features, const WiringHooks& hooks) {
     WireConnection(context, features, hooks);
     WirePages(context, features, hooks);
+    WireBus(features);
 }
 
 void RetranslateFeatures(const WindowFeatures& features) {
@@ -97,6 +114,7 @@ void RetranslateFeatures(const WindowFeatures& features) {
     features.config->RetranslateUi();
     features.maintenance->RetranslateUi();
     features.lineMonitor->RetranslateUi();
+    features.bus->RetranslateUi();
 }
 
 }  // namespace tarvo

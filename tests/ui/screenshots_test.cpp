@@ -36,6 +36,9 @@ TEST_F(Screenshots, MainWindowPagesAndLogWindow) {
         &f.Session().PollIdleEvent, f.Session().MeasurementSink.get());
     f.SetUpMeasurementRows(8);
     f.Session().Module().decimals = {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+    // The grid shows the values of the module in view only.
+    f.Session().Module().slave = 1;
+    f.Session().Module().channelCount = 8;
     f.OnMeasurementMessage(MeasurementMessage{
         1,
         {23.6f, 100.25f, 4.017f, -88888.0f, 99999.0f, -99999.0f, 512.3f, 0.0f, 24.1f, 23.9f},

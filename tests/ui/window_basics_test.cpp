@@ -186,7 +186,7 @@ TEST_F(WindowBasics, TabGoesDownTheSettingsPageAndItsRowsThenToTheBottomBar) {
     EXPECT_EQ(visited.join(' ').toStdString(),
               "nrDeviceBox1 bpsSel Stop Parity Addr TimeOut CommDelayBeforeSendEdit "
               "CommRetryTimesEdit QLINKFChkBox GraphEdit GraphBtn ScanBtn ScanAllChk MonitorBtn "
-              "LanguageBox _OpenCommBtn");
+              "ScanBusBtn BusAddressEdit LanguageBox _OpenCommBtn");
     EXPECT_TRUE(messages.calls.empty());
 }
 

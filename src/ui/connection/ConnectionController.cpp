@@ -12,6 +12,7 @@
 #include "module/BusModule.h"
 #include "module/Identity.h"
 #include "module/LineConnect.h"
+#include "module/LineMaster.h"
 #include "session/LineSession.h"
 #include "texts/ConnectTexts.h"
 #include "texts/LineTexts.h"
@@ -31,8 +32,12 @@ ConnectionController::ConnectionController(LineSession& session, WindowServices 
       watch_(new ConnectionWatch(session, this)) {
     Build(services_.messages, std::move(enumeratePorts));
     connect(watch_, &ConnectionWatch::Changed, this, &ConnectionController::ShowLinkState);
-    connect(watch_, &ConnectionWatch::PortBack, this,
-            [this] { StartConnecting(*session_.Line(), session_.Module().slave, true); });
+    connect(watch_, &ConnectionWatch::PortBack, this, [this] {
+        // A bus whose modules are polled with none in view has no module
+        // to identify: its line is opened again.
+        if (session_.Module().channelCount == 0) return ReopenBusLine(*session_.Line());
+        StartConnecting(*session_.Line(), session_.Module().slave, true);
+    });
 }
 
 QPushButton* ConnectionController::BuildOpenButton(QWidget* bar) {
@@ -138,6 +143,40 @@ bool ConnectionController::StartConnecting(const BusLine& line, uint8_t address,
     return started;
 }
 
+void ConnectionController::ReopenBusLine(const BusLine& line) {
+    auto out = std::make_shared<ConnectOutcome>();
+    TModbusMaster* master = session_.Master.get();
+    const bool started = session_.RunOperation(
+        [network = IsNetworkLink(line)] {
+            return network ? tr("正在连接网关...") : tr("正在打开串口...");
+        },
+        [line, out, master](IOperationContext&) {
+            out->opened = OpenBusLine(*master, line) >= 0;
+            if (!out->opened) out->portError = master->LastPortError();
+            out->connected = out->opened ? kConnectOk : kConnectReadError;
+        },
+        [this, line, out] { FinishReturn(line, *out); });
+    if (started) session_.HoldPolling(true);
+}
+
+void ConnectionController::TakeLineForSweep() {
+    emit Connecting();
+    ReleasePort();
+}
+
+void ConnectionController::ShowBusLine(const BusLine& line) {
+    session_.SetLine(line);
+    watch_->Begin(line.timeoutMs);
+    ShowLinkState();
+}
+
+void ConnectionController::OpenBusModule(const BusModule& module) {
+    emit Connecting();
+    session_.InView() = module;
+    ShowConnected(*session_.Line(), module.info);
+    emit ModuleConnected();
+}
+
 void ConnectionController::FinishConnecting(const BusLine& line, const ConnectOutcome& out) {
     session_.HoldPolling(false);
     lastAttemptFailure_.clear();
@@ -203,6 +242,11 @@ void ConnectionController::FinishReturn(const BusLine& line, const ConnectOutcom
     // A gateway's connection made again, after the record's "reconnecting".
     if (IsNetworkLink(line)) session_.Master->RecordLinkEvent(LinkEvent::Reconnected);
     session_.SetPolling(true);
+    if (session_.Module().channelCount == 0) {
+        ShowBusLine(line);
+        emit ModuleReturned(true);
+        return;
+    }
     const ModuleInfo& info = out.info;
     const bool same = SameModule(info, session_.Module());
     // Everything that names the module (files, recordings, the restore's
@@ -259,6 +303,11 @@ void ConnectionController::DrawStrip() {
     } else if (watch_->LinkLost()) {
         text = tr("通讯中断");
         style = QStringLiteral("color: red;");
+    } else if (session_.Module().channelCount == 0) {
+        // A bus swept, none of its modules open.
+        text = tr("总线 %1 · %2台仪表")
+                   .arg(QString::fromStdString(LineText(*session_.Line())))
+                   .arg(session_.Found().size());
     } else {
         text = QString::fromStdString(ConnectedSentence(*session_.Line(), session_.Module()));
     }

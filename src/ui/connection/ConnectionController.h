@@ -23,6 +23,7 @@ namespace tarvo {
 class ConnectionWatch;
 class LineSession;
 class PropertyStore;
+struct BusModule;
 struct ConnectOutcome;
 struct MeasurementMessage;
 
@@ -59,6 +60,15 @@ class ConnectionController : public QObject, public SettingsPage {
     // The master lets go of the port for a line monitor: polling paused,
     // the port closed, the module forgotten ("打开串口" connects again).
     void ReleasePort();
+    // A sweep of the bus takes the line: as before a connection, and the
+    // module connected before is let go.
+    void TakeLineForSweep();
+    // The sweep found modules on `line`: the session's line, watched, and
+    // named in the strip with the count of modules.
+    void ShowBusLine(const BusLine& line);
+    // A module the sweep found made the one in view, as connecting to it
+    // would make it (the pages, the live values and the files take it).
+    void OpenBusModule(const BusModule& module);
     // The page, the button and the strip in the language in force; the
     // choices on the page and the connection stay as they are.
     void RetranslateUi();
@@ -87,6 +97,9 @@ class ConnectionController : public QObject, public SettingsPage {
 
   private:
     bool StartConnecting(const BusLine& line, uint8_t address, bool portReturned);
+    // The port of a bus with no module in view is back: the line opened
+    // again, the bus polled as before.
+    void ReopenBusLine(const BusLine& line);
     void Forget();
     void FinishConnecting(const BusLine& line, const ConnectOutcome& out);
     void FinishReturn(const BusLine& line, const ConnectOutcome& out);

@@ -161,6 +161,8 @@ void MeasurementController::FitLabelColumn() {
 
 void MeasurementController::OnMeasurementMessage(const MeasurementMessage& message) {
     if (!session_.PollingEnabled()) return;
+    // Only the module in view: the bus's others have their own table.
+    if (session_.Module().channelCount == 0 || message.slave != session_.Module().slave) return;
     const auto& decimals = session_.Module().decimals;
     // A message posted before a reconnection may hold fewer values than the
     // grid now has rows; never read past either.

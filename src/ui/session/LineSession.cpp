@@ -118,9 +118,13 @@ void LineSession::KeepUsableNext(QWidget* control) {
 }
 
 void LineSession::StartPolling(uint8_t slave, uint8_t valueCount) {
+    StartPolling(std::vector<PollTarget>{{slave, valueCount}});
+}
+
+void LineSession::StartPolling(const std::vector<PollTarget>& targets) {
     PollSettings.Master = Master.get();
     PollSettings.PollInterval = kPollPeriodMs;
-    PollSettings.Targets = {{slave, valueCount}};
+    PollSettings.Targets = targets;
     if (!ReadMeasurementThread) {
         ReadMeasurementThread =
             std::make_unique<TReadMeasurementThread>(&PollIdleEvent, MeasurementSink.get());

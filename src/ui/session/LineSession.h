@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "measurement/PollIdleEvent.h"
 #include "measurement/ReadMeasurementThread.h"
@@ -69,6 +70,11 @@ class LineSession : public QObject, public ICaller {
     const BusModule& InView() const { return *inView_; }
     ModuleInfo& Module() { return inView_->info; }
     const ModuleInfo& Module() const { return inView_->info; }
+    // The modules a sweep of the line found, in the order found, each with
+    // its own catalogue index; empty before a sweep and after a connection
+    // made by hand. The one in view is a copy of one of them once opened.
+    std::vector<BusModule>& Found() { return found_; }
+    const std::vector<BusModule>& Found() const { return found_; }
     // The line connected; none while no module is connected.
     const std::optional<BusLine>& Line() const { return line_; }
     void SetLine(const BusLine& line) { line_ = line; }
@@ -94,6 +100,8 @@ class LineSession : public QObject, public ICaller {
 
     // Polling: starts the thread on the first call, reconfigures it after.
     void StartPolling(uint8_t slave, uint8_t valueCount);
+    // The same for several modules, read in turn (one message each).
+    void StartPolling(const std::vector<PollTarget>& targets);
     // Resumes polling unless an operation runs or it is held; pausing waits
     // (bounded) for the cycle under way.
     void SetPolling(bool resume);
@@ -121,6 +129,7 @@ class LineSession : public QObject, public ICaller {
     OperationControls* controls_;
     std::optional<BusLine> line_;
     std::unique_ptr<BusModule> inView_;
+    std::vector<BusModule> found_;
     bool holdPolling_ = false;
 };
 

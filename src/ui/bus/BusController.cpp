@@ -1,0 +1,322 @@
+#include "BusController.h"
+
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <memory>
+
+#include "BusPage.h"
+#include "files/WholeFile.h"
+#include "measurement/ReadMeasurementThread.h"
+#include "modbus/ModbusMaster.h"
+#include "module/BusList.h"
+#include "module/LineMaster.h"
+#include "module/ModuleScan.h"
+#include "session/FileChooser.h"
+#include "session/LineSession.h"
+#include "texts/BusTexts.h"
+#include "texts/FailureTexts.h"
+#include "texts/LinkTexts.h"
+#include "toolkit/IMessages.h"
+#include "toolkit/WidgetSetup.h"
+
+namespace tarvo {
+namespace {
+
+// The record's figures are read on the window's thread this often, ms.
+constexpr int kFiguresPeriodMs = 1000;
+// Replies that were no module, said one by one under the table; more are
+// counted.
+constexpr size_t kOthersShown = 6;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+BusController::BusController(LineSession& session, WindowServices services,
+                             std::function<std::optional<BusLine>()> readLine, QWidget* window)
+    : QObject(window),
+      session_(session),
+      services_(std::move(services)),
+      readLine_(std::move(readLine)),
+      window_(window),
+      figuresTimer_(new QTimer(this)) {
+    figuresTimer_->setInterval(kFiguresPeriodMs);
+    connect(figuresTimer_, &QTimer::timeout, this, &BusController::ShowFigures);
+    connect(&session_, &LineSession::MeasurementArrived, this, &BusController::TakeMeasurement);
+}
+
+QWidget* BusController::BuildScanControls() {
+    auto* box = new QWidget;
+    ScanBusBtn = Named(new QPushButton(box), "ScanBusBtn");
+    BusAddressEdit = Named(new QLineEdit(box), "BusAddressEdit");
+    BusAddressEdit->setMaximumWidth(110);
+    connect(ScanBusBtn, &QPushButton::clicked, this, &BusController::ScanBusClick);
+    session_.AddOperationControl(ScanBusBtn);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(ScanBusBtn);
+    row->addWidget(BusAddressEdit);
+    RetranslateUi();
+    return box;
+}
+
+BusPage* BusController::BuildPage() {
+    Page = new BusPage;
+    connect(Page, &BusPage::OpenRequested, this, &BusController::OpenModule);
+    connect(Page, &BusPage::TicksChanged, this, [this] {
+        if (pollingBus_) PollBus();
+    });
+    connect(Page->ExportBtn, &QPushButton::clicked, this, &BusController::ExportCsvClick);
+    session_.AddOperationControl(Page->OpenBtn);
+    Page->ExportBtn->setEnabled(false);
+    return Page;
+}
+
+QPushButton* BusController::BuildBackButton(QWidget* bar) {
+    BackToBusBtn = Named(new QPushButton(bar), "BackToBusBtn");
+    connect(BackToBusBtn, &QPushButton::clicked, this, &BusController::BackToBus);
+    session_.AddOperationControl(BackToBusBtn);
+    BackToBusBtn->hide();
+    RetranslateUi();
+    return BackToBusBtn;
+}
+
+void BusController::RetranslateUi() {
+    if (ScanBusBtn) {
+        ScanBusBtn->setText(tr("搜索总线"));
+        BusAddressEdit->setPlaceholderText(tr("1-247"));
+        BusAddressEdit->setToolTip(tr("搜索的地址，如 1-8,12；空着为全部 1-247"));
+    }
+    if (BackToBusBtn) BackToBusBtn->setText(tr("返回总线"));
+    if (Page) {
+        Page->RetranslateUi();
+        for (int r = 0; r < int(live_.size()); ++r)
+            Page->ShowLive(r, live_[r], session_.Found()[r].info.channelCount);
+        ShowNote();
+    }
+}
+
+void BusController::ScanBusClick() {
+    if (session_.Busy()) return;
+    BusScanOptions options;
+    options.firstByteMs = SweepFirstByteMs;
+    const std::string list = BusAddressEdit->text().trimmed().toStdString();
+    std::string bad;
+    if (!list.empty() && !ParseAddressList(list, &options.addresses, &bad)) {
+        services_.messages->Error(
+            window_, tr("地址“%1”有误：地址为1-247，每个只写一次，如 1-8,12").arg(Q(bad)));
+        return;
+    }
+    const std::optional<BusLine> line = readLine_();
+    if (!line) return;
+    // The sweep takes the line: the module connected before is let go
+    // (its polling ends, its pages go) rather than left connected to a
+    // port reopened under it.
+    emit SweepStarting();
+    ForgetBus();
+    figures_.Begin(session_.Master->Record());
+    ShowPage();
+
+    TModbusMaster* master = session_.Master.get();
+    ICaller* caller = &session_;
+    auto summary = std::make_shared<BusScanSummary>();
+    auto portError = std::make_shared<std::optional<std::string>>();
+    auto seconds = std::make_shared<double>(0);
+    const bool started = session_.RunOperation(
+        [] { return tr("正在搜索总线..."); },
+        [this, master, caller, line = *line, options, summary, portError,
+         seconds](IOperationContext& context) {
+            if (OpenBusLine(*master, line) < 0) {
+                *portError = master->LastPortError();
+                return;
+            }
+            QElapsedTimer clock;
+            clock.start();
+            // Each find goes to the window's thread as it comes: its row
+            // appears while the sweep goes on.
+            *summary =
+                ScanBus(*master, caller, line, options, context, [this](const BusScanFind& find) {
+                    QMetaObject::invokeMethod(
+                        this, [this, find] { AddFind(find); }, Qt::QueuedConnection);
+                });
+            *seconds = clock.elapsed() / 1000.0;
+        },
+        [this, line = *line, summary, portError, seconds] {
+            session_.HoldPolling(false);
+            if (*portError) {
+                const std::string text = LinkOpenFailureText(line, **portError);
+                if (!text.empty()) services_.messages->Error(window_, Q(text));
+                return;
+            }
+            summary_ = *summary;
+            sweepSeconds_ = *seconds;
+            if (session_.Found().empty()) {
+                emit LineUnused();
+            } else {
+                emit LineFound(line);
+                PollBus();
+            }
+            ShowNote();
+        });
+    // Nothing is polled until the sweep has ended and found modules.
+    if (started) session_.HoldPolling(true);
+}
+
+void BusController::AddFind(const BusScanFind& find) {
+    if (!find.module) {
+        others_.push_back(find);
+        ShowNote();
+        return;
+    }
+    session_.Found().push_back(find.found);
+    live_.emplace_back();
+    Page->AddModule(find.found);
+    Page->ExportBtn->setEnabled(true);
+}
+
+void BusController::ShowNote() {
+    if (!Page) return;
+    QStringList lines;
+    for (size_t i = 0; i < others_.size() && i < kOthersShown; ++i)
+        lines << Q(BusOtherSentence(others_[i]));
+    if (others_.size() > kOthersShown)
+        lines << tr("另有%1个地址的应答不是仪表的").arg(others_.size() - kOthersShown);
+    if (summary_) {
+        QString text = Q(BusSummarySentence(summary_->modules, summary_->probes, sweepSeconds_));
+        if (summary_->result == kScanCancelled) text = tr("搜索已取消：") + text;
+        lines << text;
+    }
+    if (StraddlesCatalogues(session_.Found())) lines << Q(StraddleSentence());
+    Page->NoteLabel->setText(lines.join(QLatin1Char('\n')));
+}
+
+void BusController::PollBus() {
+    pollingBus_ = true;
+    std::vector<PollTarget> targets;
+    std::vector<const BusModule*> polled;
+    const std::vector<BusModule>& found = session_.Found();
+    for (int r = 0; r < int(found.size()); ++r) {
+        if (!Page->Ticked(r)) continue;
+        targets.push_back({found[r].info.slave, uint8_t(found[r].info.channelCount + 2)});
+        polled.push_back(&found[r]);
+    }
+    Page->ListPolled(polled);
+    for (const BusModule* m : polled) Page->ShowValues(*m, live_[RowOf(m->info.slave)]);
+    session_.StartPolling(targets);
+    session_.SetPolling(true);
+    figuresTimer_->start();
+    ShowBackButton();
+}
+
+void BusController::OpenModule(int row) {
+    if (session_.Busy() || row < 0 || row >= int(session_.Found().size())) return;
+    std::vector<BusModule>& found = session_.Found();
+    // What was learnt of the module open before (the access code it was
+    // unlocked with, its rows' states) stays with it in the list.
+    const BusModule& before = session_.InView();
+    for (BusModule& m : found)
+        if (before.info.channelCount != 0 && SameModule(m.info, before.info)) m = before;
+    opening_ = true;
+    emit OpenRequested(found[row]);
+    opening_ = false;
+    pollingBus_ = false;
+    const ModuleInfo& info = session_.Module();
+    session_.StartPolling(info.slave, uint8_t(info.channelCount + 2));
+    session_.SetPolling(true);
+    Page->ListPolled({&found[row]});
+    ShowBackButton();
+}
+
+void BusController::BackToBus() {
+    if (session_.Busy() || session_.Found().empty()) return;
+    PollBus();
+    ShowPage();
+}
+
+void BusController::ExportCsvClick() {
+    const QString path =
+        services_.files->SaveFileName(window_, FileKind::Csv, QStringLiteral("bus.csv"));
+    if (path.isEmpty()) return;
+    FileFailure failure;
+    if (!WriteWholeFile(path, QByteArray::fromStdString(BusListCsv(session_.Found())), &failure))
+        services_.messages->Error(window_,
+                                  tr("无法保存文件 %1：%2").arg(path, Q(FileFailureText(failure))));
+}
+
+void BusController::TakeMeasurement(const MeasurementMessage& message) {
+    if (!session_.PollingEnabled()) return;
+    const int row = RowOf(message.slave);
+    if (row < 0) return;
+    BusRowLive& live = live_[row];
+    live.valid = message.valid != 0;
+    live.values = message.values;
+    if (live.valid) {
+        live.state = BusModuleState::Online;
+    } else if (live.state == BusModuleState::Online) {
+        live.state = BusModuleState::Silent;
+        live.silentSince = services_.Now();
+    }
+    const BusModule& module = session_.Found()[row];
+    Page->ShowLive(row, live, module.info.channelCount);
+    Page->ShowValues(module, live);
+}
+
+void BusController::ForgetBus() {
+    if (opening_) return;
+    session_.Found().clear();
+    live_.clear();
+    others_.clear();
+    summary_.reset();
+    pollingBus_ = false;
+    figuresTimer_->stop();
+    if (Page) {
+        Page->Clear();
+        Page->ExportBtn->setEnabled(false);
+    }
+    ShowBackButton();
+}
+
+void BusController::LineReturned() {
+    // Connecting again polls the module in view alone; the bus is the
+    // bus's.
+    if (pollingBus_) PollBus();
+}
+
+void BusController::ShowFigures() {
+    figures_.Take(session_.Master->Record());
+    const std::vector<BusModule>& found = session_.Found();
+    for (int r = 0; r < int(found.size()); ++r)
+        Page->ShowFigures(r, figures_.Of(found[r].info.slave));
+}
+
+void BusController::ShowPage() {
+    // The page sits in the window's tabs; it is brought into view there.
+    for (QWidget* w = Page ? Page->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            tabs->setCurrentWidget(Page);
+            return;
+        }
+    }
+}
+
+void BusController::ShowBackButton() {
+    if (BackToBusBtn) BackToBusBtn->setVisible(!pollingBus_ && !session_.Found().empty());
+}
+
+int BusController::RowOf(uint8_t slave) const {
+    const std::vector<BusModule>& found = session_.Found();
+    for (int r = 0; r < int(found.size()); ++r)
+        if (found[r].info.slave == slave) return r;
+    return -1;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,73 @@
+// Pictures of the bus view on a 1366x768 screen in both languages, for the
+// documents: a line of eight modules answering (two more at address 9, so a
+// CRC note under the table), then one of them silent, then the line pulled
+// away (the simulator stopped). Made only when TARVO_SCREENSHOT_DIR names a
+// folder:
+//   TARVO_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a
+//     -s "-screen 0 1366x768x24" build/tests/e2e/bus_screenshots_test
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "connect_fixture.h"
+#include "language/AppLanguage.h"
+#include "ui/UiLanguage.h"
+#include "ui/bus/BusController.h"
+#include "ui/bus/BusPage.h"
+#include "ui/toolkit/CrossEdit.h"
+
+namespace tarvo::test {
+namespace {
+
+class BusScreenshots : public ConnectedWindow {};
+
+TEST_F(BusScreenshots, EightModulesOneSilentAndTheLinePulledAway) {
+    const QString shots = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "TARVO_SCREENSHOT_DIR names no folder";
+    for (Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(LanguageCode(language));
+        std::vector<std::string> line = {"--module", "1,firmware=134,off=3", "--module",
+                                         "2,firmware=136"};
+        for (int a = 3; a <= 8; ++a) line.insert(line.end(), {"--module", std::to_string(a)});
+        line.insert(line.end(), {"--module", "9", "--module", "9"});
+        Start(line);
+        SwitchLanguage(language);
+        form->setGeometry(form->screen()->availableGeometry().adjusted(0, 30, 0, 0));
+        Pump(100);
+        const auto shoot = [&](const char* name) {
+            Pump(1500);
+            EXPECT_TRUE(form->screen()->grabWindow(0).save(
+                QDir(shots).filePath(QString::fromLatin1(name).arg(LanguageCode(language)))));
+        };
+        form->Bus().SweepFirstByteMs = 80;  // a loaded machine must not miss a module
+        form->Bus().BusAddressEdit->setText("1-12");
+        form->Bus().ScanBusBtn->click();
+        ASSERT_TRUE(form->WaitIdle(60000));
+        ASSERT_EQ(form->Bus().Page->BusTable->rowCount(), 8);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return !form->Bus().Page->ValuesTable->item(7, 8)->text().isEmpty(); }, 10000));
+        shoot("bus-table-%1.png");
+        ASSERT_TRUE(sim.Command("silent 5"));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return form->Bus().Page->BusTable->item(4, BusPage::kState)->foreground() ==
+                       QBrush(Qt::red);
+            },
+            10000));
+        shoot("bus-silent-%1.png");
+        sim.Stop();
+        // Each module's read waits out the time-out once: a round of eight.
+        Pump(9000);
+        shoot("bus-pulled-%1.png");
+        form->close();
+        form.reset();
+        SwitchLanguage(Language::Chinese);
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::test
