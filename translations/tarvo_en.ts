@@ -2315,22 +2315,6 @@ The module&apos;s line settings are now: </translation>
 <context>
     <name>tarvo::BusRow</name>
     <message>
-        <source>在线</source>
-        <translation>online</translation>
-    </message>
-    <message>
-        <source>无应答（自 %1）</source>
-        <translation>no reply (since %1)</translation>
-    </message>
-    <message>
-        <source>已更换</source>
-        <translation>replaced</translation>
-    </message>
-    <message>
-        <source>疑似地址冲突</source>
-        <translation>possibly two modules at this address</translation>
-    </message>
-    <message>
         <source>%1 关闭</source>
         <translation>%1 off</translation>
     </message>

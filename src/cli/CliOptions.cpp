@@ -455,8 +455,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->json = parser.isSet(kJson);
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
-        !CheckDistinctOutputs(*request, error) ||
-        !ParseLine(parser, &request->line, error) ||
+        !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, error) ||
         !ParseAddress(parser, request, error) ||
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
         !CheckMonitorLine(*request, error))

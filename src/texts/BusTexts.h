@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "module/AssignAddress.h"
 #include "modbus/RecordStats.h"
+#include "module/AssignAddress.h"
 #include "module/BusPollPlan.h"
 #include "module/BusScan.h"
 #include "module/OtherMaster.h"

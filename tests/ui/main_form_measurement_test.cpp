@@ -23,6 +23,10 @@ class MeasurementDisplay : public test::MainFormFixture {
     void CreateThread() {
         form->ReadMeasurementThread = std::make_unique<TReadMeasurementThread>(
             &form->Session().PollIdleEvent, form->Session().MeasurementSink.get());
+        // The values shown are the module in view's (slave 1): a line's
+        // other modules' never reach the grid beside the pages.
+        form->Session().Module().slave = 1;
+        form->Session().Module().channelCount = 8;
     }
     TGraphFrm* graph = nullptr;
 };

@@ -211,7 +211,14 @@ void BusController::PollBus() {
     }
     Page->ListPolled(polled);
     for (const BusModule* m : polled) Page->ShowValues(*m, live_[RowOf(m->info.slave)]);
-    session_.StartPolling(targets);
+    // A silent, replaced or doubled module costs the others next to
+    // nothing: the plan probes it now and then with a short window. The
+    // polling thread may still hold the plan before: it is kept.
+    std::vector<BusPollEntry> entries;
+    for (const BusModule* m : polled) entries.push_back(BusPollEntry{m->info});
+    if (plan_) retiredPlans_.push_back(std::move(plan_));
+    if (session_.Line()) plan_ = std::make_unique<BusPollPlan>(*session_.Line(), entries);
+    session_.StartPolling(targets, plan_.get());
     session_.SetPolling(true);
     figuresTimer_->start();
     ShowBackButton();
@@ -257,14 +264,15 @@ void BusController::TakeMeasurement(const MeasurementMessage& message) {
     const int row = RowOf(message.slave);
     if (row < 0) return;
     BusRowLive& live = live_[row];
-    live.valid = message.valid != 0;
-    live.values = message.values;
-    if (live.valid) {
-        live.state = BusModuleState::Online;
-    } else if (live.state == BusModuleState::Online) {
-        live.state = BusModuleState::Silent;
-        live.silentSince = services_.Now();
-    }
+    // The plan keeps the module's state: silent since when, replaced, two
+    // modules at its address.
+    if (plan_)
+        for (const BusPollEntry& entry : plan_->Entries())
+            if (entry.module.slave == message.slave) live.plan = entry;
+    live.valid = message.asked && message.valid != 0;
+    // A module left out of the round (silent, probed now and then) keeps
+    // its last values, shown as not current.
+    if (message.asked) live.values = message.values;
     const BusModule& module = session_.Found()[row];
     Page->ShowLive(row, live, module.info.channelCount);
     Page->ShowValues(module, live);

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -100,7 +101,11 @@ class BusController : public QObject {
     QWidget* window_;
     QTimer* figuresTimer_;
     BusFigures figures_;
-    std::vector<BusRowLive> live_;     // per row of the table
+    std::vector<BusRowLive> live_;       // per row of the table
+    std::unique_ptr<BusPollPlan> plan_;  // of the round-robin now, if any
+    // Plans the polling thread may still be using in the round under way;
+    // kept for the session's life (one per "返回总线" or tick change).
+    std::vector<std::unique_ptr<BusPollPlan>> retiredPlans_;
     std::vector<BusScanFind> others_;  // replies that were no module
     std::optional<BusScanSummary> summary_;
     double sweepSeconds_ = 0;

@@ -165,7 +165,7 @@ void BusPage::ShowLive(int row, const BusRowLive& live, int channelCount) {
     if (changed) BusTable->resizeColumnToContents(kState);
     SetCell(BusTable, row, kSpecial,
             live.valid ? SpecialChannelsText(live.values, channelCount) : QString());
-    const QBrush brush = live.state == BusModuleState::Online ? QBrush() : QBrush(Qt::red);
+    const QBrush brush = live.plan.state == BusModuleState::Online ? QBrush() : QBrush(Qt::red);
     QTableWidgetItem* item = BusTable->item(row, kState);
     if (item->foreground() != brush) item->setForeground(brush);
 }

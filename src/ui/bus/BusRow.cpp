@@ -3,20 +3,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "texts/BusTexts.h"
+
 namespace tarvo {
 QString BusStateText(const BusRowLive& row) {
-    switch (row.state) {
-        case BusModuleState::Online:
-            return QCoreApplication::translate("tarvo::BusRow", "在线");
-        case BusModuleState::Silent:
-            return QCoreApplication::translate("tarvo::BusRow", "无应答（自 %1）")
-                .arg(row.silentSince.toString(QStringLiteral("HH:mm:ss")));
-        case BusModuleState::Replaced:
-            return QCoreApplication::translate("tarvo::BusRow", "已更换");
-        case BusModuleState::Collision:
-            return QCoreApplication::translate("tarvo::BusRow", "疑似地址冲突");
-    }
-    return {};
+    return QString::fromStdString(BusStateSentence(row.plan));
 }
 
 bool IsSpecialValue(float value) {

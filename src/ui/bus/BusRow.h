@@ -1,25 +1,17 @@
 #pragma once
 // What the bus table shows of one module beside what identifying found:
-// its state on the line and its last values. The poll plan tells of a
-// module replaced at its address and of two modules at one address; the
-// table has their words ready.
-#include <QDateTime>
+// its state on the line as the poll plan keeps it (online, silent since,
+// replaced at its address, two modules at one address) and its last values.
 #include <QString>
 #include <cstdint>
 #include <vector>
 
+#include "module/BusPollPlan.h"
+
 namespace tarvo {
 
-enum class BusModuleState : uint8_t {
-    Online,     // "在线": its last read answered
-    Silent,     // "无应答" since the first read it left unanswered
-    Replaced,   // "已更换": another identity answers at its address
-    Collision,  // "疑似地址冲突": replies garbled only at its address
-};
-
 struct BusRowLive {
-    BusModuleState state = BusModuleState::Online;
-    QDateTime silentSince;
+    BusPollEntry plan;          // the state and since when, what replaced it
     std::vector<float> values;  // channels, then both cold junctions
     bool valid = false;         // the values are of the last read
 };

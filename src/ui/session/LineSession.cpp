@@ -121,8 +121,9 @@ void LineSession::StartPolling(uint8_t slave, uint8_t valueCount) {
     StartPolling(std::vector<PollTarget>{{slave, valueCount}});
 }
 
-void LineSession::StartPolling(const std::vector<PollTarget>& targets) {
+void LineSession::StartPolling(const std::vector<PollTarget>& targets, IPollPlan* plan) {
     PollSettings.Master = Master.get();
+    PollSettings.Plan = plan;
     PollSettings.PollInterval = kPollPeriodMs;
     PollSettings.Targets = targets;
     if (!ReadMeasurementThread) {

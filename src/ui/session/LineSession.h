@@ -100,8 +100,9 @@ class LineSession : public QObject, public ICaller {
 
     // Polling: starts the thread on the first call, reconfigures it after.
     void StartPolling(uint8_t slave, uint8_t valueCount);
-    // The same for several modules, read in turn (one message each).
-    void StartPolling(const std::vector<PollTarget>& targets);
+    // Several modules read in turn, as `plan` (may be null; it must outlive
+    // its use by the polling thread) says.
+    void StartPolling(const std::vector<PollTarget>& targets, IPollPlan* plan = nullptr);
     // Resumes polling unless an operation runs or it is held; pausing waits
     // (bounded) for the cycle under way.
     void SetPolling(bool resume);
