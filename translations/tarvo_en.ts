@@ -2244,6 +2244,14 @@ The module&apos;s line settings are now: </translation>
         <source>无法保存文件 %1：%2</source>
         <translation>Cannot save the file %1: %2</translation>
     </message>
+    <message>
+        <source>
+
+仍要搜索总线吗？</source>
+        <translation>
+
+Scan the bus all the same?</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::BusPage</name>

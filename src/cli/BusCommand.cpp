@@ -25,7 +25,9 @@ QJsonObject ModuleJson(const ModuleInfo& info) {
                        {"identity", QString::fromStdString(IdentityText(info))},
                        {"firmware", info.firmware},
                        {"catalogue", QString::fromStdString(CatalogueName(info.firmware))},
-                       {"channels", info.channelCount}};
+                       {"channels", info.channelCount},
+                       // Found by answering the sweep: online then.
+                       {"state", QString::fromLatin1(BusStateWord(BusModuleState::Online))}};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -125,6 +126,26 @@ TEST_F(CliBusMonitor, JsonLinesNameEachModulesAddressAndState) {
     }
     EXPECT_EQ(states[7], "online");
     EXPECT_EQ(states[8], "silent");
+}
+
+// bus --json: one object per module found with the keys a script reads;
+// the doubled address is no module.
+TEST_F(CliBusMonitor, BusListsEachModuleFoundAsJson) {
+    Start({"--module", "3,firmware=134,channels=6", "--module", "5", "--module", "6", "--module",
+           "6"});
+    const CliResult result = Run({kPort, "--json", "bus", "--addresses", "1-8"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonArray modules =
+        QJsonDocument::fromJson(result.out.toUtf8()).object()["modules"].toArray();
+    ASSERT_EQ(modules.size(), 2);
+    const QJsonObject first = modules[0].toObject();
+    EXPECT_EQ(first["address"].toInt(), 3);
+    EXPECT_EQ(first["firmware"].toInt(), 134);
+    EXPECT_EQ(first["catalogue"].toString(), "older");
+    EXPECT_EQ(first["channels"].toInt(), 6);
+    EXPECT_EQ(first["state"].toString(), "online");
+    EXPECT_TRUE(first["identity"].toString().startsWith("KVT742-134 A3"));
+    EXPECT_EQ(modules[1].toObject()["address"].toInt(), 5);
 }
 
 TEST_F(CliBusMonitor, ABadListIsAUsageErrorBeforeThePortIsTouched) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -190,6 +191,39 @@ TEST_F(BusWindow, ACancelledSweepKeepsWhatItFoundAndEndsAtOnce) {
     for (const RecordedRequest& r : record) asked.insert(r.addr);
     EXPECT_LT(asked.size(), 200u) << "the sweep went on after the cancel";
     EXPECT_EQ(form->Session().PollSettings.Targets.size(), 2u);
+}
+
+// Another master polling the line (a PLC left connected) is heard before
+// the sweep's first request: the user is asked, "No" sends nothing, "Yes"
+// sweeps.
+TEST_F(BusWindow, AnotherMasterOnTheLineIsAskedAboutBeforeTheSweep) {
+    QStringList asked;
+    int answer = QMessageBox::No;
+    options.runDialog = [&](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) asked << box->text();
+        return answer;
+    };
+    Start({"--module", "1", "--module", "2", "--foreign-master", "20"});
+    Sweep("1-4");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("另一个主站")) << asked[0].toStdString();
+    EXPECT_EQ(BusView().BusTable->rowCount(), 0);
+    EXPECT_TRUE(form->Session().Found().empty());
+    // The other master polls modules 1 and 2: a request to 3 or 4 is ours.
+    const auto ours = [&] {
+        std::set<int> addresses;
+        for (const RecordedRequest& r : sim.ReadRecord())
+            if (r.addr == 3 || r.addr == 4) addresses.insert(r.addr);
+        return addresses.size();
+    };
+    EXPECT_EQ(ours(), 0u);
+
+    // Asked again, "Yes": the sweep goes out (its replies may collide with
+    // the other master's, which is why the user was asked).
+    answer = QMessageBox::Yes;
+    Sweep("1-4");
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(ours(), 2u);
 }
 
 TEST_F(BusWindow, AWrongAddressListIsRefusedBeforeAnythingIsSent) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -18,6 +19,7 @@
 #include "module/BusList.h"
 #include "module/LineMaster.h"
 #include "module/ModuleScan.h"
+#include "module/OtherMaster.h"
 #include "session/FileChooser.h"
 #include "session/LineSession.h"
 #include "texts/BusTexts.h"
@@ -126,6 +128,53 @@ void BusController::ScanBusClick() {
     figures_.Begin(session_.Master->Record());
     ShowPage();
 
+    ListenThenSweep(*line, options);
+}
+
+// Before its first request on the line the tool listens: frames of another
+// master (a PLC left connected) would collide with the sweep's requests, so
+// the user is asked first.
+void BusController::ListenThenSweep(const BusLine& line, const BusScanOptions& options) {
+    TModbusMaster* master = session_.Master.get();
+    ISerialPort* port = session_.Comm1.get();
+    auto heard = std::make_shared<LineHeard>();
+    auto heardAs = std::make_shared<int32_t>(kLineQuiet);
+    auto portError = std::make_shared<std::optional<std::string>>();
+    const bool started = session_.RunOperation(
+        [] { return tr("正在搜索总线..."); },
+        [master, port, line, heard, heardAs, portError](IOperationContext&) {
+            if (OpenBusLine(*master, line) < 0) {
+                *portError = master->LastPortError();
+                return;
+            }
+            *heardAs = ListenForOtherMaster(*port, kListenBeforeFirstRequestMs, heard.get());
+        },
+        [this, line, options, heard, heardAs, portError] {
+            session_.HoldPolling(false);
+            if (*portError) {
+                const std::string text = LinkOpenFailureText(line, **portError);
+                if (!text.empty()) services_.messages->Error(window_, Q(text));
+                return;
+            }
+            if (*heardAs == kLineOtherMaster || *heardAs == kLineNoise) {
+                QMessageBox box(
+                    QMessageBox::Question, tr("搜索总线"),
+                    Q(OtherMasterSentence(*heardAs, *heard, kListenBeforeFirstRequestMs)) +
+                        tr("\n\n仍要搜索总线吗？"),
+                    QMessageBox::Yes | QMessageBox::No, window_);
+                box.setDefaultButton(QMessageBox::No);
+                if (services_.RunDialog(&box) != QMessageBox::Yes) {
+                    emit LineUnused();
+                    return;
+                }
+            }
+            Sweep(line, options);
+        });
+    if (started) session_.HoldPolling(true);
+}
+
+void BusController::Sweep(const BusLine& lineIn, const BusScanOptions& options) {
+    const std::optional<BusLine> line = lineIn;
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     auto summary = std::make_shared<BusScanSummary>();

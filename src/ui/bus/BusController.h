@@ -87,6 +87,8 @@ class BusController : public QObject {
     void OpenRequested(const tarvo::BusModule& module);
 
   private:
+    void ListenThenSweep(const BusLine& line, const BusScanOptions& options);
+    void Sweep(const BusLine& line, const BusScanOptions& options);
     void AddFind(const BusScanFind& find);
     void ShowNote();
     void PollBus();
