@@ -5,6 +5,7 @@
 #include "module/BusModule.h"
 #include "module/BusScan.h"
 #include "module/Identity.h"
+#include "module/LimitedCaller.h"
 #include "module/ModuleScan.h"
 #include "module/ParamWriteVerify.h"
 
@@ -13,17 +14,6 @@ namespace {
 
 // Whether a target is free is proven by silence to this many tries.
 constexpr int32_t kFreeProofTries = 2;
-
-class LimitedCaller final : public ICaller {
-  public:
-    LimitedCaller(ICaller* inner, RequestLimits limits) : inner_(inner), limits_(limits) {}
-    bool IsBackground() const override { return inner_ != nullptr && inner_->IsBackground(); }
-    RequestLimits Limits() const override { return limits_; }
-
-  private:
-    ICaller* inner_;
-    RequestLimits limits_;
-};
 
 // Reads the identity and channel count at `address`: kConnectOk, or why not
 // (kConnectReadError with the master's result, kConnectWrongModel).
@@ -54,10 +44,8 @@ AssignOutcome AssignAddress(TModbusMaster& master, ICaller* caller, const BusLin
                             const AssignRequest& request, IOperationContext& context) {
     AssignOutcome out;
     const auto stopped = [&] { return context.Cancelled() || master.Aborted(); };
-    RequestLimits limits;
+    RequestLimits limits = ProbeLimits(line);
     limits.tries = kFreeProofTries;
-    limits.firstByteMs = FirstByteWindowMs(line);
-    limits.timeoutMs = ProbeTimeoutMs(line.format, limits.firstByteMs);
     LimitedCaller probe(caller, limits);
 
     // Exactly one module at the old address.
