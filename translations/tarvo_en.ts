@@ -290,12 +290,24 @@
         <translation>assign needs --from and --to</translation>
     </message>
     <message>
-        <source>--address：只有 monitor 和 bench 命令接受地址列表（“%1”）</source>
-        <translation>--address: only the monitor and bench commands take a list of addresses (“%1”)</translation>
+        <source>--address：只有 monitor、bench、restore 和 diff 命令接受地址列表（“%1”）</source>
+        <translation>--address: only monitor, bench, restore and diff take a list of addresses (&quot;%1&quot;)</translation>
     </message>
     <message>
-        <source>--address：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）</source>
-        <translation>--address: “%1” is not an address or range of addresses from 1 to 247, or repeats one (for example 1-8,12)</translation>
+        <source>--address：地址%1在列表中出现了两次（“%2”）</source>
+        <translation>--address: address %1 appears twice in the list (&quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>--address：“%1”不是1到247的地址或地址范围（例如 1-8,12）</source>
+        <translation>--address: &quot;%1&quot; is not an address or a range of addresses from 1 to 247 (e.g. 1-8,12)</translation>
+    </message>
+    <message>
+        <source>--line-rows 只用于一个仪表：文件的通讯地址会让所有仪表使用同一地址，改了波特率或校验位的仪表也无法在本线路上回读；请逐个仪表写入</source>
+        <translation>--line-rows is for one module only: the file&apos;s address would put every module at one address, and a module moved to another rate or parity cannot be read back on this line; write them module by module</translation>
+    </message>
+    <message>
+        <source>--dry-run 只用于一个仪表；多个仪表与文件的不同之处请用 diff 查看</source>
+        <translation>--dry-run is for one module only; use diff to see how several modules differ from the file</translation>
     </message>
 </context>
 <context>
@@ -723,6 +735,112 @@ page shows it, or an option&apos;s text as the page shows it (e.g. Input 1/IT=--
 also without the dashes that pad it to the module&apos;s display (e.g. Input 1/IT=K).
 A value outside the row&apos;s range is refused before anything is sent.
 </translation>
+    </message>
+</context>
+<context>
+    <name>LineApplyTexts</name>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>地址%1</source>
+        <translation>Address %1</translation>
+    </message>
+    <message>
+        <source>没有需要写入的参数</source>
+        <translation>nothing to write</translation>
+    </message>
+    <message>
+        <source>写入%1个参数，确认%2个</source>
+        <translation>%1 parameters written, %2 confirmed</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>；未确认：%1</source>
+        <translation>; not confirmed: %1</translation>
+    </message>
+    <message>
+        <source>；%1个值未写入（超出范围、权限不足或此仪表没有）</source>
+        <translation>; %1 values not written (out of range, above the access level or not in this module)</translation>
+    </message>
+    <message>
+        <source>；通讯参数未写入：%1</source>
+        <translation>; communication rows not written: %1</translation>
+    </message>
+    <message>
+        <source>%1处与文件不同</source>
+        <translation>%1 differences from the file</translation>
+    </message>
+    <message>
+        <source>与文件一致</source>
+        <translation>as the file</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <source>不一致</source>
+        <translation>differs</translation>
+    </message>
+    <message>
+        <source>已跳过</source>
+        <translation>skipped</translation>
+    </message>
+    <message>
+        <source>未完成</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <source>未读取</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>（警告：%1）</source>
+        <translation> (warning: %1)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1个%2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1个仪表：%2</source>
+        <translation>%1 modules: %2</translation>
+    </message>
+</context>
+<context>
+    <name>LineConfigCommands</name>
+    <message>
+        <source>未写入：未确认，没有写入任何参数</source>
+        <translation>Not written: not confirmed, no parameter was written</translation>
+    </message>
+    <message>
+        <source>部分未恢复：有仪表的文件值未写入（见上）</source>
+        <translation>Partly restored: values of the file were not written to some modules (see above)</translation>
+    </message>
+    <message>
+        <source>有仪表被跳过、未读取或未完成（见上）</source>
+        <translation>Modules were skipped, not read or left incomplete (see above)</translation>
+    </message>
+    <message>
+        <source>把 %1 写入 %2 个仪表（地址 %3）？</source>
+        <translation>Write %1 to %2 modules (addresses %3)?</translation>
     </message>
 </context>
 <context>

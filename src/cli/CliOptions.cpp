@@ -47,6 +47,7 @@ const QCommandLineOption kFrom("from", "", "A");
 const QCommandLineOption kTo("to", "", "B");
 const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
 const QCommandLineOption kForce("force", "");
+const QCommandLineOption kLineRows("line-rows", "");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
 
@@ -118,28 +119,56 @@ bool ParseLink(const QCommandLineParser& parser, BusLine* line, QString* error) 
     return true;
 }
 
-// --address: one module, or for the commands that poll a line in turn
-// (monitor, bench) a list ("1-8,12").
+// --address: one module, or for the commands that work on a line's modules
+// in turn (monitor, bench, restore, diff) a list ("1-8,12").
 bool ParseAddress(const QCommandLineParser& parser, CliRequest* request, QString* error) {
     const QString text = parser.value(kAddress).trimmed();
     if (!parser.isSet(kAddress) || !(text.contains(',') || text.indexOf('-') > 0))
         return NumberOption(parser, kAddress, 1, 247, &request->address, error);
-    if (request->command != "monitor" && request->command != "bench") {
-        *error = CliText("CliOptions", "--address：只有 monitor 和 bench 命令接受地址列表（“%1”）")
+    static const QStringList takeLists = {"monitor", "bench", "restore", "diff"};
+    if (!takeLists.contains(request->command)) {
+        *error = CliText("CliOptions",
+                         "--address：只有 monitor、bench、restore 和 diff 命令接受地址列表（“%1”）")
                      .arg(text);
         return false;
     }
     std::string bad;
     std::vector<uint8_t> addresses;
     if (!ParseAddressList(text.toStdString(), &addresses, &bad)) {
-        *error = CliText("CliOptions",
-                         "--address：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
-                     .arg(QString::fromStdString(bad));
+        // ParseAddressList names a duplicate by the address alone.
+        std::vector<uint8_t> alone;
+        *error =
+            ParseAddressList(bad, &alone, nullptr)
+                ? CliText("CliOptions", "--address：地址%1在列表中出现了两次（“%2”）")
+                      .arg(QString::fromStdString(bad), text)
+                : CliText("CliOptions", "--address：“%1”不是1到247的地址或地址范围（例如 1-8,12）")
+                      .arg(QString::fromStdString(bad));
         return false;
     }
     request->address = addresses.front();
     // A list of one is the one module of today.
     if (addresses.size() > 1) request->moduleAddresses = addresses;
+    return true;
+}
+
+// A restore of several modules leaves the communication rows out: the
+// file's one address would put them all at one address, and a module moved
+// to another rate or parity no longer answers where the rest of the line
+// does, so its read-back is impossible. One module at a time writes them
+// (restore does, last, as it always has).
+bool CheckLineRestore(const CliRequest& request, QString* error) {
+    if (request.moduleAddresses.empty()) return true;
+    if (request.lineRows) {
+        *error = CliText("CliOptions",
+                         "--line-rows 只用于一个仪表：文件的通讯地址会让所有仪表使用同一地址，"
+                         "改了波特率或校验位的仪表也无法在本线路上回读；请逐个仪表写入");
+        return false;
+    }
+    if (request.dryRun) {
+        *error = CliText("CliOptions",
+                         "--dry-run 只用于一个仪表；多个仪表与文件的不同之处请用 diff 查看");
+        return false;
+    }
     return true;
 }
 
@@ -190,7 +219,7 @@ bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& in
                          QString* error) {
     for (const QCommandLineOption* option :
          {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount, &kFindLine,
-          &kCatalogue, &kAddresses, &kForce, &kFrom, &kTo}) {
+          &kCatalogue, &kAddresses, &kForce, &kFrom, &kTo, &kLineRows}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
@@ -225,6 +254,7 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->yes = parser.isSet(kYes);
     request->findLine = parser.isSet(kFindLine);
     request->force = parser.isSet(kForce);
+    request->lineRows = parser.isSet(kLineRows);
     request->catalogue = parser.value(kCatalogue);
     if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
         request->catalogue != "newer") {
@@ -444,6 +474,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kForce,
                        kFrom,
                        kTo,
+                       kLineRows,
                        kLang});
     if (!parser.parse(arguments)) {
         *error = ParserError(parser);
@@ -456,7 +487,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
         !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, error) ||
-        !ParseAddress(parser, request, error) ||
+        !ParseAddress(parser, request, error) || !CheckLineRestore(*request, error) ||
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
         !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;

@@ -20,8 +20,8 @@ struct CliRequest {
     // module's factory settings and the window's time-out and retries.
     BusLine line;
     uint8_t address = kFactoryAddress;  // the module's on the line
-    // monitor, bench: the modules polled in turn (--address LIST); empty for
-    // one module (`address`).
+    // monitor, bench: the modules polled in turn; restore, diff: the modules
+    // worked on in turn (--address LIST); empty for one module (`address`).
     std::vector<uint8_t> moduleAddresses;
     // A bus session goes on although another master was heard on the line.
     bool force = false;
@@ -42,6 +42,10 @@ struct CliRequest {
     bool dryRun = false;
     bool withCalibration = false;
     bool yes = false;
+    // restore: also the communication rows (address, rate, parity, stop
+    // bits, protocol), as one module's restore always writes them; refused
+    // with several modules.
+    bool lineRows = false;
     int seconds = 0;  // monitor: 0 runs until stopped
     QString csvFile;
     int count = 100;  // bench: reads of the live values

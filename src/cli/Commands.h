@@ -28,6 +28,9 @@ int RunMonitor(const CliRequest& request, SignalContext& context);
 // monitor and bench with --address LIST.
 int RunBusMonitor(const CliRequest& request, SignalContext& context);
 int RunBusBench(const CliRequest& request, SignalContext& context);
+// restore and diff with --address LIST.
+int RunRestoreLine(const CliRequest& request, SignalContext& context);
+int RunDiffLine(const CliRequest& request, SignalContext& context);
 int RunMonitorLine(const CliRequest& request, SignalContext& context);
 int RunBench(const CliRequest& request, SignalContext& context);
 
