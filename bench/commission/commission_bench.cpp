@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "SimulatorProcess.h"
+#include "../PacedLine.h"
 #include "modbus/ModbusMaster.h"
 #include "module/AssignAddress.h"
 #include "module/BusScan.h"
@@ -36,34 +36,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace tarvo;
 
-struct Caller : ICaller {};
 constexpr int32_t kCode = 4004;
 constexpr uint32_t kRate = 19200;
 
 double Since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
-
-struct Line {
-    test::SimulatorProcess sim;
-    PosixSerialPort port;
-    std::unique_ptr<TModbusMaster> master = MakeModuleMaster(&port, nullptr, nullptr);
-    BusLine line;
-    Caller caller;
-
-    bool Start(const std::vector<std::string>& modules) {
-        std::vector<std::string> arguments{"--pace", "--line", std::to_string(kRate) + ",8E1"};
-        for (const std::string& m : modules) arguments.insert(arguments.end(), {"--module", m});
-        std::string error;
-        if (!sim.Start(arguments, &error)) {
-            std::fprintf(stderr, "simulator: %s\n", error.c_str());
-            return false;
-        }
-        line.port = sim.DevicePath();
-        line.format.baudRate = kRate;
-        return OpenBusLine(*master, line) == 1;
-    }
-};
 
 // What the record holds since `mark`: the transactions, their wire bound
 // and the requests by kind.
@@ -117,8 +95,8 @@ void PrintBound(const char* what, double wallMs, const Bound& b) {
 void Assign() {
     // Modules at 2-8 known to the line's table; new ones come at 1 and go
     // to the next free address (9, 10, 11), proven silent first.
-    Line l;
-    if (!l.Start({"2", "3", "4", "5", "6", "7", "8", "1"})) return;
+    bench::PacedLine l;
+    if (!l.Start(kRate, {"2", "3", "4", "5", "6", "7", "8", "1"})) return;
     std::vector<uint8_t> taken = {2, 3, 4, 5, 6, 7, 8};
     for (int i = 0; i < 3; ++i) {
         NullOperationContext context;
@@ -152,8 +130,8 @@ std::string SourceModule() {
 }
 
 void ApplyAndCheck() {
-    Line l;
-    if (!l.Start({"1", "2", "3", "4", "5", "6", "7", "8", SourceModule()})) return;
+    bench::PacedLine l;
+    if (!l.Start(kRate, {"1", "2", "3", "4", "5", "6", "7", "8", SourceModule()})) return;
     ConfigSnapshot file;
     {
         ParamIndex catalogue;
