@@ -206,7 +206,8 @@ TEST_F(SimLineApply, EightModulesOneFallingSilentMidApplyAndTheCheckAfter) {
 }
 
 TEST_F(SimLineApply, ModulesOfTheOtherCatalogueAreSkippedWithNoWrite) {
-    Start({"1", "2,firmware=134", "3", "4,firmware=134"});
+    // 3 has another firmware of the file's catalogue: written, with a warning.
+    Start({"1", "2,firmware=134", "3,firmware=137", "4,firmware=134"});
     const auto outcomes = Apply({1, 2, 3, 4});
     ASSERT_EQ(outcomes.size(), 4u);
     for (const LineModuleOutcome& o : outcomes) {
@@ -220,6 +221,10 @@ TEST_F(SimLineApply, ModulesOfTheOtherCatalogueAreSkippedWithNoWrite) {
         if (older) {
             EXPECT_EQ(writes, 0);
         }
+        const bool warned = o.warnings.size() == 1 &&
+                            o.warnings[0].kind == WarningKind::OtherFirmware &&
+                            o.warnings[0].moduleValue == 137;
+        EXPECT_EQ(warned, o.address == 3);
     }
     // The check skips them alike.
     const auto checked = Check({2});
