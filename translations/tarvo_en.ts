@@ -785,7 +785,7 @@ A value outside the row&apos;s range is refused before anything is sent.
     </message>
     <message>
         <source>不一致</source>
-        <translation>differs</translation>
+        <translation>differing</translation>
     </message>
     <message>
         <source>已跳过</source>
@@ -822,6 +822,10 @@ A value outside the row&apos;s range is refused before anything is sent.
     <message>
         <source>%1个仪表：%2</source>
         <translation>%1 modules: %2</translation>
+    </message>
+    <message>
+        <source>没有写入任何参数</source>
+        <translation>nothing written</translation>
     </message>
 </context>
 <context>

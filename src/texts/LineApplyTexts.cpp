@@ -81,8 +81,9 @@ std::string Detail(const LineModuleOutcome& outcome, LineWork work, const std::s
         case LineModuleResult::Incomplete:
             return ApplyDetail(outcome, linkName);
         case LineModuleResult::Cancelled:
-            // A module the cancel came before has nothing to say.
-            if (work == LineWork::Check || outcome.info.channelCount == 0) return {};
+            if (work == LineWork::Check) return {};
+            // Cancelled before its writes began (or before the module).
+            if (outcome.report.items.empty()) return Sentence("LineApplyTexts", "没有写入任何参数");
             return ApplyDetail(outcome, linkName);
     }
     return {};
