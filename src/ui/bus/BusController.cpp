@@ -125,7 +125,10 @@ void BusController::ScanBusClick() {
     // port reopened under it.
     emit SweepStarting();
     ForgetBus();
-    figures_.Begin(session_.Master->Record());
+    // What came before (another connection, an earlier sweep) is not this
+    // table's.
+    figures_.Clear();
+    figuresFrom_ = session_.Master->Record().NextSequence();
     ShowPage();
 
     ListenThenSweep(*line, options);
@@ -264,7 +267,11 @@ void BusController::PollBus() {
     // nothing: the plan probes it now and then with a short window. The
     // polling thread may still hold the plan before: it is kept.
     std::vector<BusPollEntry> entries;
-    for (const BusModule* m : polled) entries.push_back(BusPollEntry{m->info});
+    for (const BusModule* m : polled) {
+        BusPollEntry entry;
+        entry.module = m->info;
+        entries.push_back(entry);
+    }
     if (plan_) retiredPlans_.push_back(std::move(plan_));
     if (session_.Line()) plan_ = std::make_unique<BusPollPlan>(*session_.Line(), entries);
     session_.StartPolling(targets, plan_.get());
@@ -349,10 +356,9 @@ void BusController::LineReturned() {
 }
 
 void BusController::ShowFigures() {
-    figures_.Take(session_.Master->Record());
+    figuresFrom_ = figures_.AddSince(session_.Master->Record(), figuresFrom_);
     const std::vector<BusModule>& found = session_.Found();
-    for (int r = 0; r < int(found.size()); ++r)
-        Page->ShowFigures(r, figures_.Of(found[r].info.slave));
+    for (int r = 0; r < int(found.size()); ++r) Page->ShowFigures(r, figures_, found[r].info.slave);
 }
 
 void BusController::ShowPage() {

@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "BusFigures.h"
 #include "BusRow.h"
+#include "modbus/RecordStats.h"
 #include "module/BusLine.h"
 #include "module/BusScan.h"
 #include "session/WindowServices.h"
@@ -102,7 +102,9 @@ class BusController : public QObject {
     std::function<std::optional<BusLine>()> readLine_;
     QWidget* window_;
     QTimer* figuresTimer_;
-    BusFigures figures_;
+    // The record's statistics since the sweep began, per slave.
+    RecordStats figures_;
+    uint64_t figuresFrom_ = 1;           // the record's next entry to take
     std::vector<BusRowLive> live_;       // per row of the table
     std::unique_ptr<BusPollPlan> plan_;  // of the round-robin now, if any
     // Plans the polling thread may still be using in the round under way;
