@@ -133,8 +133,11 @@ void BusPage::SetCell(QTableWidget* table, int row, int col, const QString& text
     QTableWidgetItem* item = table->item(row, col);
     if (!item) {
         item = new QTableWidgetItem(text);
-        if (col != kIdentity || table != BusTable)
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Words read from the left, beside the address; figures line up
+        // on the right.
+        const bool words = table == BusTable && (col == kIdentity || col == kCatalogue ||
+                                                 col == kState || col == kSpecial);
+        item->setTextAlignment((words ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         table->setItem(row, col, item);
         return;
     }
