@@ -33,27 +33,15 @@
 #include <vector>
 
 #include "SimulatorProcess.h"
+#include "common/PrintedMessages.h"
 #include "measurement/ReadMeasurementThread.h"
 #include "ui/MainForm.h"
 #include "ui/bus/BusController.h"
 #include "ui/bus/BusPage.h"
 #include "ui/session/LineSession.h"
 #include "ui/toolkit/CrossEdit.h"
-#include "ui/toolkit/IMessages.h"
 
 namespace {
-
-class PrintedMessages : public tarvo::IMessages {
-  public:
-    void Error(QWidget*, const QString& text) override { Print("error", text); }
-    void Warning(QWidget*, const QString& text) override { Print("warning", text); }
-    void Information(QWidget*, const QString& text) override { Print("info", text); }
-
-  private:
-    static void Print(const char* kind, const QString& text) {
-        std::fprintf(stderr, "[%s] %s\n", kind, text.toUtf8().constData());
-    }
-};
 
 // Times every event the window's thread delivers while `timing` is set.
 // Nested delivery (an event handled inside another's) counts once, in the
@@ -140,7 +128,7 @@ int main(int argc, char** argv) {
     sim.ExportConfigHome();
 
     TimedApplication app(argc, argv);
-    PrintedMessages messages;
+    tarvo::bench::PrintedMessages messages;
     tarvo::MainFormOptions options;
     options.messages = &messages;
     options.settingsPath = QDir::tempPath().toStdString() + "/bus_window_bench.ini";
