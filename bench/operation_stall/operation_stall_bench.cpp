@@ -29,28 +29,16 @@
 #include <string>
 
 #include "SimulatorProcess.h"
+#include "common/PrintedMessages.h"
 #include "paramdb/ParamDb.h"
 #include "ui/MainForm.h"
 #include "ui/maintenance/DuplicateForm.h"
 #include "ui/pages/PasswordForm.h"
 #include "ui/session/OperationRunner.h"
 #include "ui/toolkit/CrossEdit.h"
-#include "ui/toolkit/IMessages.h"
 #include "ui/toolkit/ToggleSwitch.h"
 
 namespace {
-
-class PrintedMessages : public tarvo::IMessages {
-  public:
-    void Error(QWidget*, const QString& t) override { Print("error", t); }
-    void Warning(QWidget*, const QString& t) override { Print("warning", t); }
-    void Information(QWidget*, const QString& t) override { Print("info", t); }
-
-  private:
-    static void Print(const char* kind, const QString& t) {
-        std::fprintf(stderr, "  [%s] %s\n", kind, t.toUtf8().constData());
-    }
-};
 
 // The worst lateness of a 10 ms timer since the last Reset.
 class StallMeter : public QObject {
@@ -112,7 +100,7 @@ void Shot(const QString& folder, const char* name) {
 }
 
 struct Window {
-    explicit Window(PrintedMessages* messages) {
+    explicit Window(tarvo::bench::PrintedMessages* messages) {
         tarvo::MainFormOptions options;
         options.messages = messages;
         options.settingsPath = QDir::tempPath().toStdString() + "/operation_stall_bench.ini";
@@ -160,7 +148,7 @@ bool StartSim(tarvo::test::SimulatorProcess& sim, const std::vector<std::string>
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    PrintedMessages messages;
+    tarvo::bench::PrintedMessages messages;
     StallMeter meter;
     QElapsedTimer clock;
 

@@ -25,25 +25,13 @@
 #include <string>
 
 #include "SimulatorProcess.h"
+#include "common/PrintedMessages.h"
 #include "ui/MainForm.h"
 #include "ui/measurement/GraphForm.h"
 #include "ui/pages/PasswordForm.h"
 #include "ui/toolkit/CrossEdit.h"
-#include "ui/toolkit/IMessages.h"
 
 namespace {
-
-class PrintedMessages : public tarvo::IMessages {
-  public:
-    void Error(QWidget*, const QString& text) override { Print("error", text); }
-    void Warning(QWidget*, const QString& text) override { Print("warning", text); }
-    void Information(QWidget*, const QString& text) override { Print("info", text); }
-
-  private:
-    static void Print(const char* kind, const QString& text) {
-        std::fprintf(stderr, "[%s] %s\n", kind, text.toUtf8().constData());
-    }
-};
 
 double CpuSeconds() {
     rusage usage{};
@@ -78,7 +66,7 @@ int main(int argc, char** argv) {
     sim.ExportConfigHome();
 
     QApplication app(argc, argv);
-    PrintedMessages messages;
+    tarvo::bench::PrintedMessages messages;
     tarvo::MainFormOptions options;
     options.messages = &messages;
     options.settingsPath = QDir::tempPath().toStdString() + "/tool_cpu_bench.ini";

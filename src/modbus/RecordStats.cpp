@@ -1,7 +1,13 @@
 #include "RecordStats.h"
 
+#include "TransactionRing.h"
+
 namespace tarvo {
 namespace {
+
+// Entries copied out of the ring at a time: a second of polling eight
+// modules writes about thirty.
+constexpr size_t kBatch = 4096;
 
 RecordClass ClassOf(const TransactionRecord& record) {
     if (record.heard != HeardAs::NotHeard) return RecordClass::Heard;
@@ -26,6 +32,16 @@ void RecordStats::Add(const TransactionRecord& record) {
     if (record.responseMicros < 0) return;
     times_[static_cast<size_t>(ClassOf(record))].Add(record.responseMicros);
     if (slave != nullptr) slave->times.Add(record.responseMicros);
+}
+
+uint64_t RecordStats::AddSince(const TransactionRing& ring, uint64_t from) {
+    std::vector<TransactionRecord> entries;
+    do {
+        entries.clear();
+        from = ring.CopySince(from, &entries, kBatch);
+        for (const TransactionRecord& r : entries) Add(r);
+    } while (entries.size() == kBatch);
+    return from;
 }
 
 void RecordStats::Clear() {

@@ -18,11 +18,17 @@ namespace tarvo {
 
 enum class RecordClass : uint8_t { Polling, Foreground, Heard };
 
+class TransactionRing;
+
 class RecordStats {
   public:
     RecordStats();
 
     void Add(const TransactionRecord& record);
+    // Adds the entries `ring` holds from sequence `from` on and returns the
+    // sequence to start from next time: a reader that asks again and again
+    // counts each entry once, and nothing written before its first `from`.
+    uint64_t AddSince(const TransactionRing& ring, uint64_t from);
     void Clear();
 
     long Count(RecordOutcome outcome) const { return counts_[static_cast<size_t>(outcome)]; }

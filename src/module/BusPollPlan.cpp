@@ -23,6 +23,35 @@ bool Unanswered(int32_t result) {
            result == kResultGatewayNoPath;
 }
 
+// The register operations of a probe, keeping the result of the last one:
+// what made identifying fail (no answer, or a garbled one).
+class ProbeAccess final : public IRegisterAccess {
+  public:
+    explicit ProbeAccess(IRegisterAccess& inner) : inner_(inner) {}
+    const float* ReadInputValues(ICaller* caller, uint8_t slave, int32_t* result, uint8_t n,
+                                 uint16_t start, float* dest) override {
+        const float* read = inner_.ReadInputValues(caller, slave, &last, n, start, dest);
+        if (result) *result = last;
+        return read;
+    }
+    const float* ReadParamValues(ICaller* caller, uint8_t slave, int32_t* result, uint8_t n,
+                                 uint16_t start, float* dest) override {
+        const float* read = inner_.ReadParamValues(caller, slave, &last, n, start, dest);
+        if (result) *result = last;
+        return read;
+    }
+    int32_t WriteParamValue(ICaller* caller, uint8_t slave, float value, uint16_t reg) override {
+        const int32_t written = inner_.WriteParamValue(caller, slave, value, reg);
+        last = written == 1 ? kResultOk : -written;
+        return written;
+    }
+    bool Aborted() const override { return inner_.Aborted(); }
+    int32_t last = kResultOk;
+
+  private:
+    IRegisterAccess& inner_;
+};
+
 }  // namespace
 
 uint8_t PollValueCount(const ModuleInfo& info) {
@@ -71,8 +100,9 @@ bool BusPollPlan::Confirm(IRegisterAccess& master, ICaller* caller, Slot& slot) 
     ParamIndex catalogue;
     ParamIndexScope scope(catalogue);
     ModuleInfo found;
+    ProbeAccess access(master);
     const int32_t connected =
-        ConnectModule(master, &probe, slot.entry.module.slave, context, &found);
+        ConnectModule(access, &probe, slot.entry.module.slave, context, &found);
     if (connected == kConnectOk) {
         if (slot.entry.module.channelCount == 0) {
             // Never identified before (silent or doubled from the start).
@@ -92,6 +122,11 @@ bool BusPollPlan::Confirm(IRegisterAccess& master, ICaller* caller, Slot& slot) 
             slot.entry.other = found;
         }
         Enter(slot, BusModuleState::Replaced);
+    } else if (connected == kConnectReadError && Unanswered(access.last)) {
+        // Nothing answers at the address any more (the second module of a
+        // doubled address, or the replacement, was taken away; the line was
+        // pulled): that is what the row says, not the state before.
+        Enter(slot, BusModuleState::Silent);
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "LinkTexts.h"
+#include "RecordStatsTexts.h"
 #include "Sentence.h"
 #include "modbus/Modbus.h"
 #include "module/AssignAddress.h"
@@ -148,11 +149,7 @@ const char* BusStateWord(BusModuleState state) {
 
 std::string BusModuleStatsSentence(uint8_t slave, const RecordStats& stats) {
     const auto ms = [&](double percent) {
-        const double value = stats.SlavePercentileMs(slave, percent);
-        if (value < 0) return std::string("-");
-        char text[24];
-        std::snprintf(text, sizeof text, "%.1f", value);
-        return std::string(text);
+        return PercentileMsText(stats.SlavePercentileMs(slave, percent)).toStdString();
     };
     return Filled(
         Sentence("BusTexts",

@@ -12,6 +12,13 @@ QString Ms(double ms) {
 
 }  // namespace
 
+QString PercentileMsText(double ms) {
+    if (ms < 0) return QStringLiteral("-");
+    // The first step's lower edge is 0: not a time of nothing.
+    if (ms < 0.05) return QStringLiteral("<0.1");
+    return Ms(ms);
+}
+
 QString OutcomeCountsText(const RecordStats& stats) {
     struct Named {
         RecordOutcome outcome;
@@ -55,8 +62,9 @@ QString PercentilesText(const RecordStats& stats, RecordClass kind) {
         return name + ' ' + QCoreApplication::translate("RecordStatsTexts", "无应答时间");
     return QCoreApplication::translate("RecordStatsTexts",
                                        "%1 p50 %2 / p95 %3 / p99 %4 / 最大 %5 ms（%6次）")
-        .arg(name, Ms(stats.PercentileMs(kind, 50)), Ms(stats.PercentileMs(kind, 95)),
-             Ms(stats.PercentileMs(kind, 99)), Ms(stats.MaxMs(kind)))
+        .arg(name, PercentileMsText(stats.PercentileMs(kind, 50)),
+             PercentileMsText(stats.PercentileMs(kind, 95)),
+             PercentileMsText(stats.PercentileMs(kind, 99)), Ms(stats.MaxMs(kind)))
         .arg(stats.Timed(kind));
 }
 

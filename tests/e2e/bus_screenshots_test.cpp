@@ -1,8 +1,8 @@
 // Pictures of the bus view on a 1366x768 screen in both languages, for the
-// documents: a line of eight modules answering (two more at address 9, so a
-// CRC note under the table), then one of them silent, then the line pulled
-// away (the simulator stopped). Made only when TARVO_SCREENSHOT_DIR names a
-// folder:
+// documents: a line of eight modules (two more at address 9, so a CRC note
+// under the table) of which, once found, one falls silent and one gets a
+// twin at its address; then the line pulled away (the simulator stopped).
+// Made only when TARVO_SCREENSHOT_DIR names a folder:
 //   TARVO_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a
 //     -s "-screen 0 1366x768x24" build/tests/e2e/bus_screenshots_test
 
@@ -50,19 +50,37 @@ TEST_F(BusScreenshots, EightModulesOneSilentAndTheLinePulledAway) {
         ASSERT_EQ(form->Bus().Page->BusTable->rowCount(), 8);
         ASSERT_TRUE(PumpUntil(
             [&] { return !form->Bus().Page->ValuesTable->item(7, 8)->text().isEmpty(); }, 10000));
-        shoot("bus-table-%1.png");
         ASSERT_TRUE(sim.Command("silent 5"));
+        ASSERT_TRUE(sim.Command("add 8"));
+        const auto state = [&](int row) {
+            return form->Bus().Page->BusTable->item(row, BusPage::kState)->text();
+        };
         ASSERT_TRUE(PumpUntil(
             [&] {
                 return form->Bus().Page->BusTable->item(4, BusPage::kState)->foreground() ==
-                       QBrush(Qt::red);
+                           QBrush(Qt::red) &&
+                       form->Bus().Page->BusTable->item(7, BusPage::kState)->foreground() ==
+                           QBrush(Qt::red);
             },
-            10000));
-        shoot("bus-silent-%1.png");
+            10000))
+            << state(4).toStdString() << " / " << state(7).toStdString();
+        shoot("bus-table-%1.png");
         sim.Stop();
         // Each module's read waits out the time-out once: a round of eight.
-        Pump(9000);
-        shoot("bus-pulled-%1.png");
+        const QString silentWord = state(4).left(3);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                for (int r = 0; r < 8; ++r)
+                    if (!state(r).startsWith(silentWord)) return false;
+                return true;
+            },
+            20000))
+            << [&] {
+                   std::string states;
+                   for (int r = 0; r < 8; ++r) states += state(r).toStdString() + " | ";
+                   return states;
+               }();
+        shoot("bus-table-pulled-%1.png");
         form->close();
         form.reset();
         SwitchLanguage(Language::Chinese);

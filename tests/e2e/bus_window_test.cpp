@@ -167,6 +167,39 @@ TEST_F(BusWindow, EightModulesAreListedPolledInTurnOpenedAndExported) {
     EXPECT_TRUE(rows[2].endsWith(",136,newer,8")) << rows[2].toStdString();
 }
 
+// Behind a gateway, RTU over TCP or Modbus TCP (the unit id is the address),
+// the sweep finds the line's modules and nothing at an empty address, and
+// the round gives each row only its own address's values.
+TEST_F(BusWindow, BehindEitherGatewayTheModulesAreFoundAndEachRowHasItsOwnValues) {
+    for (const LinkKind kind : {LinkKind::RtuTcp, LinkKind::ModbusTcp}) {
+        SCOPED_TRACE(int(kind));
+        std::vector<std::string> line = {"--tcp",    "0", "--module", "1",
+                                         "--module", "2", "--module", "4"};
+        if (kind == LinkKind::ModbusTcp) line.push_back("--modbus-tcp");
+        Start(line);
+        ChooseGateway(kind, QStringLiteral("127.0.0.1"), sim.TcpPort());
+        Sweep("1-5");
+        for (const Message& m : messages.calls) ADD_FAILURE() << m.text.toStdString();
+        ASSERT_EQ(BusView().BusTable->rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_TRUE(Cell(r, BusPage::kIdentity)
+                            .contains(QStringLiteral(" A%1 ").arg(Cell(r, BusPage::kAddress))))
+                << Cell(r, BusPage::kIdentity).toStdString();
+        EXPECT_TRUE(PumpUntil([&] { return ValuesTellTheirAddress(); }, 10000)) << ValuesShown();
+        EXPECT_EQ(BusView().ValuesTable->rowCount(), 3);
+        // After the sweep only the modules found are asked.
+        const size_t mark = RecordSize();
+        Pump(300);
+        std::set<int> polled;
+        for (size_t i = mark; i < sim.ReadRecord().size(); ++i)
+            polled.insert(sim.ReadRecord()[i].addr);
+        EXPECT_EQ(polled, (std::set<int>{1, 2, 4}));
+        form->close();
+        form.reset();
+        sim.Stop();
+    }
+}
+
 TEST_F(BusWindow, ACancelledSweepKeepsWhatItFoundAndEndsAtOnce) {
     Start({"--module", "1", "--module", "2"});
     Bus().BusAddressEdit->setText("");

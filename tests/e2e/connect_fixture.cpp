@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -61,6 +62,14 @@ void ConnectedWindow::Start(const std::vector<std::string>& simArguments, int re
     form->Connection().TimeOut->SetValue(1000);
     form->Connection().CommRetryTimesEdit->SetValue(retries);
     form->Connection().CommDelayBeforeSendEdit->SetValue(0);
+}
+
+void ConnectedWindow::ChooseGateway(LinkKind kind, const QString& host, int port) {
+    auto& c = form->Connection();
+    c.LinkKindSel->setCurrentIndex(int(kind));  // listed in the order of LinkKind
+    c.GatewayHostEdit->setText(host);
+    c.GatewayPortEdit->setText(QString::number(port));
+    c.GatewayRateSel->setCurrentIndex(1);  // 19200
 }
 
 bool ConnectedWindow::Connect() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "module/BusLine.h"
 #include "support/SimulatorProcess.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/MainForm.h"
@@ -43,6 +44,9 @@ class ConnectedWindow : public ::testing::Test {
     // Starts the simulator and creates and shows the window set to its port,
     // 19200 bps, even parity, time-out 1000 ms and `retries` retries.
     void Start(const std::vector<std::string>& simArguments, int retries = 0);
+    // Sets the settings page to a gateway of `kind` at `host`:`port`, its
+    // line at 19200.
+    void ChooseGateway(LinkKind kind, const QString& host, int port);
     // Presses "打开串口"; true when polling runs afterwards.
     bool Connect();
     // Presses "输入密码并读取参数" and confirms `code` (or cancels).

@@ -54,13 +54,6 @@ class GatewayWindow : public ConnectedWindow {
         options.fileDialogs = &files;
         shots = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
     }
-    void ChooseGateway(LinkKind kind, const QString& host, int port) {
-        auto& c = form->Connection();
-        c.LinkKindSel->setCurrentIndex(int(kind));  // listed in the order of LinkKind
-        c.GatewayHostEdit->setText(host);
-        c.GatewayPortEdit->setText(QString::number(port));
-        c.GatewayRateSel->setCurrentIndex(1);  // 19200
-    }
     QString Strip() const { return form->Connection().ConnectionLabel->text(); }
     void Shot(QWidget* w, const char* name) {
         if (shots.isEmpty()) return;

@@ -425,5 +425,40 @@ TEST(RecordStats, KeepsEachSlavesCountsAndTimesApartButNotWhatAMonitorHeard) {
     EXPECT_EQ(stats.SlavePercentileMs(9, 50), kNoTime);
 }
 
+// A reader that comes back to the ring again and again (the bus table,
+// once a second) counts each entry once and nothing from before it began.
+TEST(RecordStats, TakesTheRingsEntriesFromASequenceOnEachOnce) {
+    TransactionRing ring(256);
+    const auto write = [&](uint8_t slave, int32_t result, int32_t micros) {
+        TransactionRecord r;
+        r.slave = slave;
+        r.function = 4;
+        r.result = result;
+        r.responseMicros = micros;
+        ring.Write(r, nullptr, 0, nullptr, 0);
+    };
+    write(1, kResultOk, 9000);  // before the reader began
+    RecordStats stats;
+    uint64_t next = ring.NextSequence();
+    for (int i = 0; i < 5; ++i) write(1, kResultOk, 10000);
+    write(2, kResultTimeout, kNoTime);
+    TransactionRecord event;
+    event.kind = RecordKind::LinkEvent;
+    event.event = LinkEvent::PortOpened;
+    ring.Write(event, nullptr, 0, nullptr, 0);
+    next = stats.AddSince(ring, next);
+    next = stats.AddSince(ring, next);  // nothing new: nothing counted twice
+    EXPECT_EQ(next, ring.NextSequence());
+    EXPECT_EQ(stats.SlaveCount(1, RecordOutcome::Ok), 5);
+    EXPECT_DOUBLE_EQ(stats.SlavePercentileMs(1, 50), 10.0);
+    EXPECT_EQ(stats.SlaveCount(2, RecordOutcome::Timeout), 1);
+    EXPECT_EQ(stats.Slaves(), (std::vector<uint8_t>{1, 2}));
+
+    write(1, kResultOk, 40000);
+    next = stats.AddSince(ring, next);
+    EXPECT_EQ(stats.SlaveCount(1, RecordOutcome::Ok), 6);
+    EXPECT_DOUBLE_EQ(stats.SlavePercentileMs(1, 99), 40.0);
+}
+
 }  // namespace
 }  // namespace tarvo::test

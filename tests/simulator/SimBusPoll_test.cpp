@@ -214,6 +214,23 @@ TEST_F(SimBusPoll, TwoModulesAtOneAddressAreASuspectedConflictWithinThreeRounds)
     ExpectValuesTellTheirAddress();
 }
 
+// A doubled or replaced address where nothing answers any more (the modules
+// there taken away, the line pulled) is said to be silent, not what it was.
+TEST_F(SimBusPoll, AConflictOrAReplacementThatNoLongerAnswersIsSilent) {
+    Start({"--module", "1", "--module", "2", "--module", "3"}, {1, 2, 3});
+    ASSERT_TRUE(sim.Command("add 2"));
+    ASSERT_TRUE(sim.Command("silent 3"));
+    ASSERT_TRUE(WaitFor(3, BusModuleState::Silent));
+    ASSERT_TRUE(sim.Command("replace 3,firmware=134"));
+    ASSERT_TRUE(WaitFor(2, BusModuleState::Conflict));
+    ASSERT_TRUE(WaitFor(3, BusModuleState::Replaced));
+    ASSERT_TRUE(sim.Command("remove 2"));
+    ASSERT_TRUE(sim.Command("remove 3"));
+    EXPECT_TRUE(WaitFor(2, BusModuleState::Silent)) << int(EntryOf(2).state);
+    EXPECT_TRUE(WaitFor(3, BusModuleState::Silent)) << int(EntryOf(3).state);
+    EXPECT_EQ(EntryOf(1).state, BusModuleState::Online);
+}
+
 TEST_F(SimBusPoll, ALateReplyIsNeverTakenForTheNextModulesAnswer) {
     // Module 2 comes to answer after the line's time-out, right into module
     // 3's turn; module 4 to send a stray byte before each reply.

@@ -45,5 +45,26 @@ TEST(RecordTexts, ResultsOfTheLinkAreNamedNotNumbered) {
     }
 }
 
+// A percentile lies in a 0.1 ms step and is that step's lower edge: the
+// first step, a reply within 0.1 ms (a simulated module on a pty), is not
+// "0.0 ms", as though the module had answered before it was asked.
+TEST(RecordTexts, APercentileInTheFirstStepSaysWithinATenthOfAMillisecond) {
+    const struct {
+        double ms;
+        const char* text;
+    } cases[] = {{-1, "-"}, {0.0, "<0.1"}, {0.1, "0.1"}, {9.9, "9.9"}, {250.0, "250.0"}};
+    for (const auto& c : cases) EXPECT_EQ(PercentileMsText(c.ms).toStdString(), c.text) << c.ms;
+
+    RecordStats stats;
+    for (int i = 0; i < 10; ++i) {
+        TransactionRecord r = EndedWith(kResultOk);
+        r.background = true;
+        r.responseMicros = i < 9 ? 40 : 2000;  // 0.04 ms, one of 2 ms
+        stats.Add(r);
+    }
+    EXPECT_EQ(PercentilesText(stats, RecordClass::Polling).toStdString(),
+              "轮询 p50 <0.1 / p95 2.0 / p99 2.0 / 最大 2.0 ms（10次）");
+}
+
 }  // namespace
 }  // namespace tarvo::test

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "BusPage.h"
@@ -33,6 +34,11 @@ namespace {
 
 // The record's figures are read on the window's thread this often, ms.
 constexpr int kFiguresPeriodMs = 1000;
+// Values taken from polling reach the tables at most this often, ms (the
+// single module's grid refreshes as often): a round of eight modules at
+// 19200 brings some 35 messages a second, each a repaint of both tables if
+// shown at once, which alone cost the window about 1 % of a core.
+constexpr int kValuesPeriodMs = 100;
 // Replies that were no module, said one by one under the table; more are
 // counted.
 constexpr size_t kOthersShown = 6;
@@ -50,9 +56,13 @@ BusController::BusController(LineSession& session, WindowServices services,
       services_(std::move(services)),
       readLine_(std::move(readLine)),
       window_(window),
-      figuresTimer_(new QTimer(this)) {
+      figuresTimer_(new QTimer(this)),
+      valuesTimer_(new QTimer(this)) {
     figuresTimer_->setInterval(kFiguresPeriodMs);
     connect(figuresTimer_, &QTimer::timeout, this, &BusController::ShowFigures);
+    valuesTimer_->setSingleShot(true);
+    valuesTimer_->setInterval(kValuesPeriodMs);
+    connect(valuesTimer_, &QTimer::timeout, this, &BusController::ShowTakenValues);
     connect(&session_, &LineSession::MeasurementArrived, this, &BusController::TakeMeasurement);
 }
 
@@ -125,7 +135,10 @@ void BusController::ScanBusClick() {
     // port reopened under it.
     emit SweepStarting();
     ForgetBus();
-    figures_.Begin(session_.Master->Record());
+    // What came before (another connection, an earlier sweep) is not this
+    // table's.
+    figures_.Clear();
+    figuresFrom_ = session_.Master->Record().NextSequence();
     ShowPage();
 
     ListenThenSweep(*line, options);
@@ -264,7 +277,11 @@ void BusController::PollBus() {
     // nothing: the plan probes it now and then with a short window. The
     // polling thread may still hold the plan before: it is kept.
     std::vector<BusPollEntry> entries;
-    for (const BusModule* m : polled) entries.push_back(BusPollEntry{m->info});
+    for (const BusModule* m : polled) {
+        BusPollEntry entry;
+        entry.module = m->info;
+        entries.push_back(entry);
+    }
     if (plan_) retiredPlans_.push_back(std::move(plan_));
     if (session_.Line()) plan_ = std::make_unique<BusPollPlan>(*session_.Line(), entries);
     session_.StartPolling(targets, plan_.get());
@@ -322,15 +339,25 @@ void BusController::TakeMeasurement(const MeasurementMessage& message) {
     // A module left out of the round (silent, probed now and then) keeps
     // its last values, shown as not current.
     if (message.asked) live.values = message.values;
-    const BusModule& module = session_.Found()[row];
-    Page->ShowLive(row, live, module.info.channelCount);
-    Page->ShowValues(module, live);
+    if (std::find(taken_.begin(), taken_.end(), row) == taken_.end()) taken_.push_back(row);
+    if (!valuesTimer_->isActive()) valuesTimer_->start();
+}
+
+void BusController::ShowTakenValues() {
+    const std::vector<BusModule>& found = session_.Found();
+    for (const int row : taken_) {
+        if (row >= int(found.size())) continue;
+        Page->ShowLive(row, live_[row], found[row].info.channelCount);
+        Page->ShowValues(found[row], live_[row]);
+    }
+    taken_.clear();
 }
 
 void BusController::ForgetBus() {
     if (opening_) return;
     session_.Found().clear();
     live_.clear();
+    taken_.clear();
     others_.clear();
     summary_.reset();
     pollingBus_ = false;
@@ -349,10 +376,9 @@ void BusController::LineReturned() {
 }
 
 void BusController::ShowFigures() {
-    figures_.Take(session_.Master->Record());
+    figuresFrom_ = figures_.AddSince(session_.Master->Record(), figuresFrom_);
     const std::vector<BusModule>& found = session_.Found();
-    for (int r = 0; r < int(found.size()); ++r)
-        Page->ShowFigures(r, figures_.Of(found[r].info.slave));
+    for (int r = 0; r < int(found.size()); ++r) Page->ShowFigures(r, figures_, found[r].info.slave);
 }
 
 void BusController::ShowPage() {

@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "BusFigures.h"
 #include "BusRow.h"
+#include "modbus/RecordStats.h"
 #include "module/BusLine.h"
 #include "module/BusScan.h"
 #include "session/WindowServices.h"
@@ -55,7 +55,8 @@ class BusController : public QObject {
     // The bus polled again after a module was open.
     void BackToBus();
     void ExportCsvClick();
-    // A polling result: the row and the values of its module.
+    // A polling result: kept for its module's row, which shows it with the
+    // others taken meanwhile (kValuesPeriodMs).
     void TakeMeasurement(const MeasurementMessage& message);
     // The list goes: the line was connected anew by hand or let go.
     void ForgetBus();
@@ -93,6 +94,7 @@ class BusController : public QObject {
     void ShowNote();
     void PollBus();
     void ShowFigures();
+    void ShowTakenValues();
     void ShowPage();
     void ShowBackButton();
     int RowOf(uint8_t slave) const;
@@ -102,8 +104,12 @@ class BusController : public QObject {
     std::function<std::optional<BusLine>()> readLine_;
     QWidget* window_;
     QTimer* figuresTimer_;
-    BusFigures figures_;
+    QTimer* valuesTimer_;  // shows the values taken since it last ran
+    // The record's statistics since the sweep began, per slave.
+    RecordStats figures_;
+    uint64_t figuresFrom_ = 1;           // the record's next entry to take
     std::vector<BusRowLive> live_;       // per row of the table
+    std::vector<int> taken_;             // rows whose live_ changed since shown
     std::unique_ptr<BusPollPlan> plan_;  // of the round-robin now, if any
     // Plans the polling thread may still be using in the round under way;
     // kept for the session's life (one per "返回总线" or tick change).

@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "measurement/MeasurementText.h"
+#include "modbus/RecordStats.h"
 #include "module/BusModule.h"
 #include "paramdb/ParamDb.h"
+#include "texts/RecordStatsTexts.h"
 #include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
@@ -27,8 +29,9 @@ QTableWidget* NewTable(int columns, QWidget* parent, const char* name) {
     return table;
 }
 
+// No time yet: the cell stays empty.
 QString FigureText(double ms) {
-    return ms < 0 ? QString() : QString::number(ms, 'f', 1);
+    return ms < 0 ? QString() : PercentileMsText(ms);
 }
 
 // A value cell with a special value stands out: the channel is off or
@@ -130,8 +133,11 @@ void BusPage::SetCell(QTableWidget* table, int row, int col, const QString& text
     QTableWidgetItem* item = table->item(row, col);
     if (!item) {
         item = new QTableWidgetItem(text);
-        if (col != kIdentity || table != BusTable)
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Words read from the left, beside the address; figures line up
+        // on the right.
+        const bool words = table == BusTable && (col == kIdentity || col == kCatalogue ||
+                                                 col == kState || col == kSpecial);
+        item->setTextAlignment((words ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         table->setItem(row, col, item);
         return;
     }
@@ -152,7 +158,8 @@ void BusPage::AddModule(const BusModule& module) {
     SetCell(BusTable, row, kCatalogue, CatalogueWord(info.firmware));
     SetCell(BusTable, row, kChannels, QString::number(info.channelCount));
     ShowLive(row, BusRowLive{}, info.channelCount);
-    ShowFigures(row, BusSlaveFigures{});
+    static const RecordStats kNothingYet;
+    ShowFigures(row, kNothingYet, info.slave);
     BusTable->resizeColumnsToContents();
 }
 
@@ -170,12 +177,17 @@ void BusPage::ShowLive(int row, const BusRowLive& live, int channelCount) {
     if (item->foreground() != brush) item->setForeground(brush);
 }
 
-void BusPage::ShowFigures(int row, const BusSlaveFigures& figures) {
-    SetCell(BusTable, row, kAnswers, QString::number(figures.answers));
-    SetCell(BusTable, row, kTimeouts, QString::number(figures.timeouts));
-    SetCell(BusTable, row, kCrcErrors, QString::number(figures.crcErrors));
-    SetCell(BusTable, row, kP50, FigureText(figures.p50Ms));
-    SetCell(BusTable, row, kP99, FigureText(figures.p99Ms));
+void BusPage::ShowFigures(int row, const RecordStats& stats, uint8_t slave) {
+    // An exception is an answer too: the module heard and replied.
+    const long answers = stats.SlaveCount(slave, RecordOutcome::Ok) +
+                         stats.SlaveCount(slave, RecordOutcome::Exception);
+    SetCell(BusTable, row, kAnswers, QString::number(answers));
+    SetCell(BusTable, row, kTimeouts,
+            QString::number(stats.SlaveCount(slave, RecordOutcome::Timeout)));
+    SetCell(BusTable, row, kCrcErrors,
+            QString::number(stats.SlaveCount(slave, RecordOutcome::CrcError)));
+    SetCell(BusTable, row, kP50, FigureText(stats.SlavePercentileMs(slave, 50)));
+    SetCell(BusTable, row, kP99, FigureText(stats.SlavePercentileMs(slave, 99)));
 }
 
 bool BusPage::Ticked(int row) const {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "BusFigures.h"
 #include "BusRow.h"
 
 class QLabel;
@@ -19,6 +18,7 @@ class QTableWidget;
 namespace tarvo {
 
 struct BusModule;
+class RecordStats;
 
 class BusPage : public QWidget {
     Q_OBJECT
@@ -48,7 +48,8 @@ class BusPage : public QWidget {
     // A row for a module found, ticked.
     void AddModule(const BusModule& module);
     void ShowLive(int row, const BusRowLive& live, int channelCount);
-    void ShowFigures(int row, const BusSlaveFigures& figures);
+    // The record's figures of `slave` (none yet: zeros and no times).
+    void ShowFigures(int row, const RecordStats& stats, uint8_t slave);
     // The live values of `module` in its row of the values table (a module
     // not polled has none).
     void ShowValues(const BusModule& module, const BusRowLive& live);
