@@ -70,23 +70,17 @@ class ILineProgress {
 // through `master` (port open on `line`, polling stopped). `known` are the
 // modules the bus table holds (their identity is read again before any
 // write). One outcome per address, in order.
-std::vector<LineModuleOutcome> ApplyFileToModules(TModbusMaster& master, ICaller* caller,
-                                                  const BusLine& line,
-                                                  const std::vector<uint8_t>& addresses,
-                                                  const ConfigSnapshot& file,
-                                                  const LineApplyOptions& options,
-                                                  IOperationContext& context,
-                                                  ILineProgress* progress);
+std::vector<LineModuleOutcome> ApplyFileToModules(
+    TModbusMaster& master, ICaller* caller, const BusLine& line,
+    const std::vector<uint8_t>& addresses, const ConfigSnapshot& file,
+    const LineApplyOptions& options, IOperationContext& context, ILineProgress* progress);
 
 // Compares every module at `addresses` with `file`; the address row (it
 // differs by design) is left out. Result Confirmed or Differs per module, or
 // Skipped / Unread / Cancelled.
-std::vector<LineModuleOutcome> CheckModulesAgainstFile(TModbusMaster& master, ICaller* caller,
-                                                       const BusLine& line,
-                                                       const std::vector<uint8_t>& addresses,
-                                                       const ConfigSnapshot& file,
-                                                       const LineApplyOptions& options,
-                                                       IOperationContext& context,
-                                                       ILineProgress* progress);
+std::vector<LineModuleOutcome> CheckModulesAgainstFile(
+    TModbusMaster& master, ICaller* caller, const BusLine& line,
+    const std::vector<uint8_t>& addresses, const ConfigSnapshot& file,
+    const LineApplyOptions& options, IOperationContext& context, ILineProgress* progress);
 
 }  // namespace tarvo
