@@ -445,10 +445,6 @@
         <translation>--address: “%1” is not an address or range of addresses from 1 to 247, or repeats one (for example 1-8,12)</translation>
     </message>
     <message>
-        <source>--address：只有 monitor、bench、save 和 report 命令接受地址列表（“%1”）</source>
-        <translation>--address: only the monitor, bench, save and report commands take a list of addresses (&quot;%1&quot;)</translation>
-    </message>
-    <message>
         <source>assign 需要 --from，以及 --to、--rate 或 --new-parity</source>
         <translation>assign needs --from, and --to, --rate or --new-parity</translation>
     </message>
@@ -471,6 +467,14 @@
     <message>
         <source>%1台仪表会写入同一个文件“%2”：文件名中请用 {address}（或 {identity}）</source>
         <translation>%1 modules would write one file &quot;%2&quot;: use {address} (or {identity}) in the file name</translation>
+    </message>
+    <message>
+        <source>--address：只有 monitor、bench、save、report、restore 和 diff 命令接受地址列表（“%1”）</source>
+        <translation>--address: only the monitor, bench, save, report, restore and diff commands take a list of addresses (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>restore 多台仪表（或 --batch-record）时不逐台询问，也不预演：请给出 --yes，不用 --dry-run</source>
+        <translation>restore of several modules (or with --batch-record) asks no question per module and has no dry run: give --yes, without --dry-run</translation>
     </message>
 </context>
 <context>
@@ -898,6 +902,48 @@ page shows it, or an option&apos;s text as the page shows it (e.g. Input 1/IT=--
 also without the dashes that pad it to the module&apos;s display (e.g. Input 1/IT=K).
 A value outside the row&apos;s range is refused before anything is sent.
 </translation>
+    </message>
+</context>
+<context>
+    <name>LineApplyTexts</name>
+    <message>
+        <source>已确认，无需写入</source>
+        <translation>confirmed, nothing to write</translation>
+    </message>
+    <message>
+        <source>已确认：写入%1项，全部回读一致</source>
+        <translation>confirmed: %1 written, each read back equal</translation>
+    </message>
+    <message>
+        <source>与文件不同（%1项）</source>
+        <translation>differs from the file (%1)</translation>
+    </message>
+    <message>
+        <source>已跳过，未写入：%1</source>
+        <translation>skipped, nothing written: %1</translation>
+    </message>
+    <message>
+        <source>未完成：已写入%1项，其中%2项回读一致；未确认：%3</source>
+        <translation>incomplete: %1 written, %2 of them read back equal; not confirmed: %3</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>无法读取，未写入：%1</source>
+        <translation>could not be read, nothing written: %1</translation>
+    </message>
+    <message>
+        <source>已取消：已写入%1项，其中%2项回读一致</source>
+        <translation>cancelled: %1 written, %2 of them read back equal</translation>
+    </message>
+</context>
+<context>
+    <name>LineConfigCommands</name>
+    <message>
+        <source>并非每台仪表都已完成（见上）</source>
+        <translation>not every module was done (see above)</translation>
     </message>
 </context>
 <context>
