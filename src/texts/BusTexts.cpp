@@ -31,6 +31,16 @@ std::string CatalogueSentence(int32_t firmware) {
                                             : Sentence("BusTexts", "旧目录");
 }
 
+// Why a move of the module at `address` was refused before any write:
+// nothing of the family there, or garbled replies (two modules).
+std::string RefusedAtAddress(bool garbled, const std::string& address) {
+    if (garbled)
+        return Filled(
+            Sentence("BusTexts", "地址%1的应答CRC错误，疑似有两台仪表使用这个地址：未写入任何参数"),
+            {address});
+    return Filled(Sentence("BusTexts", "地址%1没有本系列仪表应答：未写入任何参数"), {address});
+}
+
 }  // namespace
 
 std::string BusModuleSentence(const ModuleInfo& info) {
@@ -80,12 +90,9 @@ std::string LineChangeOutcomeSentence(uint8_t address, const LineChangeOutcome& 
             return Filled(Sentence("BusTexts", "仪表“%1”（地址%2）已改为%3，并在新设置上确认"),
                           {who, a, wanted});
         case kLineChangeNoModule:
-            return Filled(Sentence("BusTexts", "地址%1没有本系列仪表应答：未写入任何参数"), {a});
+            return RefusedAtAddress(false, a);
         case kLineChangeCollision:
-            return Filled(
-                Sentence("BusTexts",
-                         "地址%1的应答CRC错误，疑似有两台仪表使用这个地址：未写入任何参数"),
-                {a});
+            return RefusedAtAddress(true, a);
         case kLineChangeNoSuchRate:
             return Filled(Sentence("BusTexts", "仪表没有%1 bit/s的波特率：未写入任何参数"),
                           {std::to_string(out.newLine.format.baudRate)});
@@ -153,12 +160,9 @@ std::string AssignOutcomeSentence(uint8_t from, const AssignOutcome& out) {
             return Filled(Sentence("BusTexts", "仪表“%1”已从地址%2改到地址%3，并在新地址上确认"),
                           {who, a, b});
         case kAssignNoModule:
-            return Filled(Sentence("BusTexts", "地址%1没有本系列仪表应答：未写入任何参数"), {a});
+            return RefusedAtAddress(false, a);
         case kAssignCollision:
-            return Filled(
-                Sentence("BusTexts",
-                         "地址%1的应答CRC错误，疑似有两台仪表使用这个地址：未写入任何参数"),
-                {a});
+            return RefusedAtAddress(true, a);
         case kAssignTargetTaken:
             return Filled(Sentence("BusTexts", "地址%1已被占用：未写入任何参数"), {b});
         case kAssignNoFreeAddress:

@@ -8,29 +8,15 @@
 
 #include <algorithm>
 
-#include "modbus/ModbusMaster.h"
+#include "SimLineMaster.h"
 #include "module/LineChange.h"
-#include "module/LineMaster.h"
 #include "module/LineRows.h"
-#include "serial/PosixSerialPort.h"
-#include "support/SimulatorProcess.h"
 
 namespace tarvo::test {
 namespace {
 
-struct Caller : ICaller {};
-constexpr int32_t kCode = 4004;
-
-class SimLineChange : public ::testing::Test {
+class SimLineChange : public SimLineMaster {
   protected:
-    void Start(const std::vector<std::string>& arguments) {
-        std::string error;
-        ASSERT_TRUE(sim.Start(arguments, &error)) << error;
-        line_.port = sim.DevicePath();
-        line_.timeoutMs = 200;
-        line_.retries = 1;
-        ASSERT_EQ(OpenBusLine(*master, line_), 1) << master->LastPortError();
-    }
     LineChangeOutcome Move(uint8_t address, uint32_t rate, std::optional<Parity> parity,
                            std::vector<uint8_t> others = {}) {
         NullOperationContext context;
@@ -55,12 +41,6 @@ class SimLineChange : public ::testing::Test {
             return r.addr == address && r.line == settings && !r.modules.empty();
         });
     }
-
-    SimulatorProcess sim;
-    std::unique_ptr<ISerialPort> port = std::make_unique<PosixSerialPort>();
-    std::unique_ptr<TModbusMaster> master = MakeModuleMaster(port.get(), nullptr, nullptr);
-    Caller caller;
-    BusLine line_;
 };
 
 TEST_F(SimLineChange, FollowedToTheNewSettingsWhileTheOthersStay) {
