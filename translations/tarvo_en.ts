@@ -101,6 +101,17 @@
     </message>
 </context>
 <context>
+    <name>BatchRecordOutput</name>
+    <message>
+        <source>%1：已有的文件不是批量记录，未改动；请换一个文件名</source>
+        <translation>%1: the file there is no batch record and was left as it is; choose another name</translation>
+    </message>
+    <message>
+        <source>%1：已有的批量记录属于另一种操作，未改动；请换一个文件名</source>
+        <translation>%1: the batch record there is of another operation and was left as it is; choose another name</translation>
+    </message>
+</context>
+<context>
     <name>BenchCommand</name>
     <message>
         <source>线路模型：请求 %1 字节 %2 ms，应答 %3 字节 %4 ms，帧间隔 %5 ms；一次读取至少 %6 ms</source>

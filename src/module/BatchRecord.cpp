@@ -1,6 +1,10 @@
 #include "BatchRecord.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "measurement/CsvText.h"
 #include "modbus/Modbus.h"
@@ -16,7 +20,141 @@ std::string TextField(const std::string& text) {
     return CsvField(text);
 }
 
+constexpr char kHeader[] =
+    "operation,address_before,address_after,identity,firmware,channels,file,file_sha256,"
+    "written,confirmed,differing,channel_health,started,ended,success,result\r\n";
+constexpr size_t kColumns = 16;
+
+// The records of `csv`, each a list of its fields (quotes undone).
+std::vector<std::vector<std::string>> CsvRecords(const std::string& csv) {
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        std::string& field = records.back().back();
+        if (quoted) {
+            if (c != '"')
+                field += c;
+            else if (i + 1 < csv.size() && csv[i + 1] == '"')
+                field += csv[++i];
+            else
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+            ++i;
+            records.emplace_back(1);
+        } else {
+            field += c;
+        }
+    }
+    if (records.back().size() == 1 && records.back().front().empty()) records.pop_back();
+    return records;
+}
+
+// A text TextField kept from being a formula, as it was.
+std::string TextOfField(const std::string& field) {
+    if (field.size() > 1 && field.front() == '\'' &&
+        std::string_view("=+-@").find(field[1]) != std::string_view::npos)
+        return field.substr(1);
+    return field;
+}
+
+bool KindOfWord(const std::string& word, BatchKind* kind) {
+    for (const BatchKind k : {BatchKind::Assign, BatchKind::Apply, BatchKind::Check})
+        if (word == BatchKindWord(k)) {
+            *kind = k;
+            return true;
+        }
+    return false;
+}
+
+bool WholeField(const std::string& field, long long low, long long high, long long* value) {
+    char* end = nullptr;
+    const long long n = std::strtoll(field.c_str(), &end, 10);
+    if (field.empty() || *end != '\0' || n < low || n > high) return false;
+    *value = n;
+    return true;
+}
+
+bool HealthOfField(const std::string& field, BatchRow* row) {
+    row->healthRead = !field.empty();
+    if (field.empty() || field == "ok") return true;
+    size_t at = 0;
+    while (at < field.size()) {
+        const size_t end = std::min(field.find(' ', at), field.size());
+        const std::string mark = field.substr(at, end - at);
+        const size_t colon = mark.find(':');
+        long long channel = 0;
+        if (colon == std::string::npos || !WholeField(mark.substr(0, colon), 1, 8, &channel))
+            return false;
+        const std::string kind = mark.substr(colon + 1);
+        ChannelMark parsed{int(channel)};
+        if (kind == "off")
+            parsed.kind = ChannelSpecial::Off;
+        else if (kind == "under")
+            parsed.kind = ChannelSpecial::UnderRange;
+        else if (kind == "over")
+            parsed.kind = ChannelSpecial::OverRange;
+        else
+            return false;
+        row->specialChannels.push_back(parsed);
+        at = end + 1;
+    }
+    return true;
+}
+
+bool RowOfFields(const std::vector<std::string>& f, BatchRow* row) {
+    long long n[7] = {};
+    const bool numbers = WholeField(f[1], 0, 255, &n[0]) && WholeField(f[2], 0, 255, &n[1]) &&
+                         WholeField(f[4], INT32_MIN, INT32_MAX, &n[2]) &&
+                         WholeField(f[5], 0, 255, &n[3]) && WholeField(f[8], 0, INT32_MAX, &n[4]) &&
+                         WholeField(f[9], 0, INT32_MAX, &n[5]) &&
+                         WholeField(f[10], 0, INT32_MAX, &n[6]);
+    if (!numbers || (f[14] != "yes" && f[14] != "no") || !HealthOfField(f[11], row)) return false;
+    row->addressBefore = uint8_t(n[0]);
+    row->addressAfter = uint8_t(n[1]);
+    row->identity = TextOfField(f[3]);
+    row->firmware = int32_t(n[2]);
+    row->channels = int(n[3]);
+    row->fileName = TextOfField(f[6]);
+    row->fileSha256 = f[7];
+    row->written = int(n[4]);
+    row->confirmed = int(n[5]);
+    row->differing = int(n[6]);
+    row->startedAt = f[12];
+    row->endedAt = f[13];
+    row->success = f[14] == "yes";
+    row->result = TextOfField(f[15]);
+    return true;
+}
+
 }  // namespace
+
+bool ParseBatchRecordCsv(const std::string& csv, BatchRecord* record) {
+    const std::string body = csv.rfind(kUtf8Bom, 0) == 0 ? csv.substr(3) : csv;
+    if (body.rfind(kHeader, 0) != 0) return false;
+    const auto records = CsvRecords(body.substr(std::strlen(kHeader)));
+    BatchRecord parsed;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto& f = records[i];
+        if (f.size() != kColumns) return false;
+        BatchKind kind = BatchKind::Apply;
+        if (!KindOfWord(f[0], &kind) || (i > 0 && kind != parsed.kind)) return false;
+        parsed.kind = kind;
+        BatchRow row;
+        if (!RowOfFields(f, &row)) return false;
+        parsed.rows.push_back(std::move(row));
+    }
+    if (!parsed.rows.empty()) {
+        parsed.startedAt = parsed.rows.front().startedAt;
+        parsed.endedAt = parsed.rows.back().endedAt;
+    }
+    *record = std::move(parsed);
+    return true;
+}
 
 const char* BatchKindWord(BatchKind kind) {
     switch (kind) {
@@ -118,9 +256,7 @@ bool LineModuleAnswers(const LineModuleOutcome& outcome) {
 
 std::string BatchRecordCsv(const BatchRecord& record) {
     std::string csv = kUtf8Bom;
-    csv +=
-        "operation,address_before,address_after,identity,firmware,channels,file,file_sha256,"
-        "written,confirmed,differing,channel_health,started,ended,success,result\r\n";
+    csv += kHeader;
     for (const BatchRow& r : record.rows) {
         // Health: "ok" when read and no channel shows a special value, empty
         // when not read.

@@ -92,4 +92,9 @@ const char* BatchKindWord(BatchKind kind);
 // (=, +, -, @ first) led by an apostrophe.
 std::string BatchRecordCsv(const BatchRecord& record);
 
+// Reads a record back from the CSV BatchRecordCsv wrote (a later run adds
+// its rows to it): false when `csv` is no such record, or holds rows of
+// more than one operation.
+bool ParseBatchRecordCsv(const std::string& csv, BatchRecord* record);
+
 }  // namespace tarvo

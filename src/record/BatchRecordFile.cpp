@@ -14,16 +14,31 @@ QString BatchHtmlPath(const QString& csvPath) {
     return csvPath + QLatin1String(".html");
 }
 
-bool WriteBatchRecord(const QString& csvPath, const BatchRecord& record, QString* failedPath,
-                      FileFailure* failure) {
+BatchWrite WriteBatchRecord(const QString& csvPath, const BatchRecord& record, QString* failedPath,
+                            FileFailure* failure) {
+    if (failedPath) *failedPath = csvPath;
+    BatchRecord whole = record;
+    QFile kept(csvPath);
+    if (kept.exists()) {
+        if (!kept.open(QIODevice::ReadOnly))
+            return NoteFileFailure(failure, FileStep::Open, kept), BatchWrite::FileFailed;
+        BatchRecord before;
+        if (!ParseBatchRecordCsv(kept.readAll().toStdString(), &before))
+            return BatchWrite::NotARecord;
+        if (!before.rows.empty()) {
+            if (before.kind != record.kind) return BatchWrite::OtherKind;
+            whole.startedAt = before.startedAt;
+            whole.rows.insert(whole.rows.begin(), before.rows.begin(), before.rows.end());
+        }
+    }
     const std::pair<QString, std::string> files[] = {
-        {csvPath, BatchRecordCsv(record)}, {BatchHtmlPath(csvPath), BatchRecordHtml(record)}};
+        {csvPath, BatchRecordCsv(whole)}, {BatchHtmlPath(csvPath), BatchRecordHtml(whole)}};
     for (const auto& [path, text] : files) {
         if (WriteWholeFile(path, QByteArray::fromStdString(text), failure)) continue;
         if (failedPath) *failedPath = path;
-        return false;
+        return BatchWrite::FileFailed;
     }
-    return true;
+    return BatchWrite::Written;
 }
 
 std::string FileSha256(const QString& path) {

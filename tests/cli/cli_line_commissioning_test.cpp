@@ -78,7 +78,7 @@ TEST_F(CliLineCommissioning, TheBatchRecordSaysWhatTheLineSaw) {
         SCOPED_TRACE(c.what);
         sim_.Stop();
         Start(c.line);
-        const QString csv = dir_.filePath("run.csv");
+        const QString csv = dir_.filePath(QStringLiteral("%1.csv").arg(&c - cases));
         const CliResult result = Run({kPort, "--timeout", "200", "--retries", "1", "assign",
                                       "--from", "1", "--to", c.to, "--batch-record", csv});
         EXPECT_EQ(result.exitCode, c.exit) << result.err.toStdString();
@@ -92,7 +92,7 @@ TEST_F(CliLineCommissioning, TheBatchRecordSaysWhatTheLineSaw) {
         EXPECT_EQ(f[3], "KVT742-136 A1 #1");
         EXPECT_EQ(QStringList({f[1], f[2], f[8], f[9], f[11], f[14]}).join(','), c.row)
             << lines[1].toStdString();
-        QFile page(dir_.filePath("run.html"));
+        QFile page(dir_.filePath(QStringLiteral("%1.html").arg(&c - cases)));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly));
         EXPECT_TRUE(page.readAll().contains("KVT742-136 A1 #1"));
     }

@@ -134,6 +134,18 @@ TEST(BatchRecordCsv, OneRowPerModuleWithItsTextsKeptAsData) {
         "2:off 5:over,,,yes,一致\r\n"
         "check,9,9,,0,0,,,0,0,0,,,,no,无应答\r\n";
     EXPECT_EQ(csv.substr(3), expected);
+
+    // Read back as it was, so a later run can add its rows.
+    BatchRecord back;
+    ASSERT_TRUE(ParseBatchRecordCsv(csv, &back));
+    EXPECT_EQ(back.kind, BatchKind::Check);
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[0].identity, row.identity);
+    EXPECT_EQ(back.rows[0].specialChannels.size(), 2u);
+    EXPECT_FALSE(back.rows[1].healthRead);
+    EXPECT_EQ(BatchRecordCsv(back), csv);
+    for (const char* other : {"address,identity\r\n1,x\r\n", ""})
+        EXPECT_FALSE(ParseBatchRecordCsv(other, &back)) << other;
 }
 
 TEST(BatchRecordFile, TheCsvAndItsPageBesideIt) {
@@ -148,7 +160,8 @@ TEST(BatchRecordFile, TheCsvAndItsPageBesideIt) {
     EXPECT_EQ(BatchHtmlPath(csv), dir.filePath("line.html"));
     EXPECT_EQ(BatchHtmlPath("record"), "record.html");
     QString failed;
-    ASSERT_TRUE(WriteBatchRecord(csv, record, &failed, nullptr)) << failed.toStdString();
+    ASSERT_EQ(WriteBatchRecord(csv, record, &failed, nullptr), BatchWrite::Written)
+        << failed.toStdString();
     QFile page(dir.filePath("line.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QByteArray html = page.readAll();
@@ -158,10 +171,47 @@ TEST(BatchRecordFile, TheCsvAndItsPageBesideIt) {
     // A folder that is not there: said, naming the file.
     const QString nowhere = dir.filePath("missing/line.csv");
     FileFailure failure;
-    EXPECT_FALSE(WriteBatchRecord(nowhere, record, &failed, &failure));
+    EXPECT_EQ(WriteBatchRecord(nowhere, record, &failed, &failure), BatchWrite::FileFailed);
     EXPECT_EQ(failed, nowhere);
     EXPECT_NE(failure.step, FileStep::None);
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+TEST(BatchRecordFile, ALaterRunAddsItsRowsAndLeavesOtherFilesAlone) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("line.csv");
+    BatchRecord first;
+    first.kind = BatchKind::Assign;
+    first.startedAt = "2026-12-14T09:00:00+00:00";
+    first.rows.resize(1);
+    first.rows[0].addressAfter = 2;
+    BatchRecord second = first;
+    second.startedAt = "2026-12-14T09:05:00+00:00";
+    second.rows[0].addressAfter = 3;
+    ASSERT_EQ(WriteBatchRecord(csv, first, nullptr, nullptr), BatchWrite::Written);
+    ASSERT_EQ(WriteBatchRecord(csv, second, nullptr, nullptr), BatchWrite::Written);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    BatchRecord both;
+    ASSERT_TRUE(ParseBatchRecordCsv(file.readAll().toStdString(), &both));
+    ASSERT_EQ(both.rows.size(), 2u);
+    EXPECT_EQ(both.rows[0].addressAfter, 2);
+    EXPECT_EQ(both.rows[1].addressAfter, 3);
+    file.close();
+
+    // A record of another operation, or a file that is none: untouched.
+    BatchRecord check = first;
+    check.kind = BatchKind::Check;
+    EXPECT_EQ(WriteBatchRecord(csv, check, nullptr, nullptr), BatchWrite::OtherKind);
+    const QString foreign = dir.filePath("notes.csv");
+    QFile notes(foreign);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("my notes\n");
+    notes.close();
+    EXPECT_EQ(WriteBatchRecord(foreign, first, nullptr, nullptr), BatchWrite::NotARecord);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "my notes\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("notes.html")));
 }
 
 TEST(BatchRecordFile, Sha256OfTheFileAsWritten) {
