@@ -452,8 +452,24 @@
         <translation>--addresses: &quot;%1&quot; is no address or range of 1 to 247, or it repeats one (e.g. 1-8,12)</translation>
     </message>
     <message>
-        <source>--address：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）</source>
-        <translation>--address: “%1” is not an address or range of addresses from 1 to 247, or repeats one (for example 1-8,12)</translation>
+        <source>--address：地址%1在列表中出现了两次（“%2”）</source>
+        <translation>--address: address %1 appears twice in the list (&quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>--address：“%1”不是1到247的地址或地址范围（例如 1-8,12）</source>
+        <translation>--address: &quot;%1&quot; is not an address or a range of addresses from 1 to 247 (e.g. 1-8,12)</translation>
+    </message>
+    <message>
+        <source>--line-rows 只用于一个仪表：文件的通讯地址会让所有仪表使用同一地址，改了波特率或校验位的仪表也无法在本线路上回读；请逐个仪表写入</source>
+        <translation>--line-rows is for one module only: the file&apos;s address would put every module at one address, and a module moved to another rate or parity cannot be read back on this line; write them module by module</translation>
+    </message>
+    <message>
+        <source>--dry-run 只用于一个仪表；多个仪表与文件的不同之处请用 diff 查看</source>
+        <translation>--dry-run is for one module only; use diff to see how several modules differ from the file</translation>
+    </message>
+    <message>
+        <source>--address：只有 monitor、bench、save、report、restore 和 diff 命令接受地址列表（“%1”）</source>
+        <translation>--address: only the monitor, bench, save, report, restore and diff commands take a list of addresses (&quot;%1&quot;)</translation>
     </message>
     <message>
         <source>assign 需要 --from，以及 --to、--rate 或 --new-parity</source>
@@ -468,6 +484,10 @@
         <translation>--new-parity: &quot;%1&quot; is not even, none or odd</translation>
     </message>
     <message>
+        <source>restore 和 diff 只在给出 --address 地址列表时写批量记录（--batch-record）</source>
+        <translation>restore and diff keep a batch record (--batch-record) only with an --address list</translation>
+    </message>
+    <message>
         <source>文件名中的“{%1}”不是已知的名称：可用 {address}、{identity}、{date}</source>
         <translation>&quot;{%1}&quot; in the file name names nothing: {address}, {identity} and {date} can be used</translation>
     </message>
@@ -478,14 +498,6 @@
     <message>
         <source>%1台仪表会写入同一个文件“%2”：文件名中请用 {address}（或 {identity}）</source>
         <translation>%1 modules would write one file &quot;%2&quot;: use {address} (or {identity}) in the file name</translation>
-    </message>
-    <message>
-        <source>--address：只有 monitor、bench、save、report、restore 和 diff 命令接受地址列表（“%1”）</source>
-        <translation>--address: only the monitor, bench, save, report, restore and diff commands take a list of addresses (&quot;%1&quot;)</translation>
-    </message>
-    <message>
-        <source>restore 多台仪表（或 --batch-record）时不逐台询问，也不预演：请给出 --yes，不用 --dry-run</source>
-        <translation>restore of several modules (or with --batch-record) asks no question per module and has no dry run: give --yes, without --dry-run</translation>
     </message>
 </context>
 <context>
@@ -918,43 +930,111 @@ A value outside the row&apos;s range is refused before anything is sent.
 <context>
     <name>LineApplyTexts</name>
     <message>
-        <source>已确认，无需写入</source>
-        <translation>confirmed, nothing to write</translation>
+        <source>、</source>
+        <translation>, </translation>
     </message>
     <message>
-        <source>已确认：写入%1项，全部回读一致</source>
-        <translation>confirmed: %1 written, each read back equal</translation>
+        <source>地址%1</source>
+        <translation>Address %1</translation>
     </message>
     <message>
-        <source>与文件不同（%1项）</source>
-        <translation>differs from the file (%1)</translation>
+        <source>没有需要写入的参数</source>
+        <translation>nothing to write</translation>
     </message>
     <message>
-        <source>已跳过，未写入：%1</source>
-        <translation>skipped, nothing written: %1</translation>
-    </message>
-    <message>
-        <source>未完成：已写入%1项，其中%2项回读一致；未确认：%3</source>
-        <translation>incomplete: %1 written, %2 of them read back equal; not confirmed: %3</translation>
+        <source>写入%1个参数，确认%2个</source>
+        <translation>%1 parameters written, %2 confirmed</translation>
     </message>
     <message>
         <source>（%1）</source>
         <translation> (%1)</translation>
     </message>
     <message>
-        <source>无法读取，未写入：%1</source>
-        <translation>could not be read, nothing written: %1</translation>
+        <source>；未确认：%1</source>
+        <translation>; not confirmed: %1</translation>
     </message>
     <message>
-        <source>已取消：已写入%1项，其中%2项回读一致</source>
-        <translation>cancelled: %1 written, %2 of them read back equal</translation>
+        <source>；%1个值未写入（超出范围、权限不足或此仪表没有）</source>
+        <translation>; %1 values not written (out of range, above the access level or not in this module)</translation>
+    </message>
+    <message>
+        <source>；通讯参数未写入：%1</source>
+        <translation>; communication rows not written: %1</translation>
+    </message>
+    <message>
+        <source>%1处与文件不同</source>
+        <translation>%1 differences from the file</translation>
+    </message>
+    <message>
+        <source>与文件一致</source>
+        <translation>as the file</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>confirmed</translation>
+    </message>
+    <message>
+        <source>不一致</source>
+        <translation>differing</translation>
+    </message>
+    <message>
+        <source>已跳过</source>
+        <translation>skipped</translation>
+    </message>
+    <message>
+        <source>未完成</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <source>未读取</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>（警告：%1）</source>
+        <translation> (warning: %1)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1个%2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1个仪表：%2</source>
+        <translation>%1 modules: %2</translation>
+    </message>
+    <message>
+        <source>没有写入任何参数</source>
+        <translation>nothing written</translation>
     </message>
 </context>
 <context>
     <name>LineConfigCommands</name>
     <message>
-        <source>并非每台仪表都已完成（见上）</source>
-        <translation>not every module was done (see above)</translation>
+        <source>未写入：未确认，没有写入任何参数</source>
+        <translation>Not written: not confirmed, no parameter was written</translation>
+    </message>
+    <message>
+        <source>部分未恢复：有仪表的文件值未写入（见上）</source>
+        <translation>Partly restored: values of the file were not written to some modules (see above)</translation>
+    </message>
+    <message>
+        <source>有仪表被跳过、未读取或未完成（见上）</source>
+        <translation>Modules were skipped, not read or left incomplete (see above)</translation>
+    </message>
+    <message>
+        <source>把 %1 写入 %2 个仪表（地址 %3）？</source>
+        <translation>Write %1 to %2 modules (addresses %3)?</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "../PacedLine.h"
 #include "SimulatorProcess.h"
 #include "modbus/ModbusMaster.h"
 #include "modbus/RecordStats.h"
@@ -34,8 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace tarvo;
-
-struct Caller : ICaller {};
 
 double CpuSeconds() {
     rusage usage{};
@@ -82,33 +81,16 @@ class CancelContext : public IOperationContext {
     std::atomic<bool> cancelled{false};
 };
 
-struct Line {
-    test::SimulatorProcess sim;
-    PosixSerialPort port;
-    std::unique_ptr<TModbusMaster> master = MakeModuleMaster(&port, nullptr, nullptr);
-    BusLine line;
-    Caller caller;
-
-    bool Start(uint32_t rate, int modules, const std::string& extra = {}) {
-        std::vector<std::string> arguments{"--pace", "--line", std::to_string(rate) + ",8E1"};
-        for (int a = 1; a <= modules; ++a) {
-            arguments.push_back("--module");
-            arguments.push_back(std::to_string(a) + (a == 3 ? extra : ""));
-        }
-        std::string error;
-        if (!sim.Start(arguments, &error)) {
-            std::fprintf(stderr, "simulator: %s\n", error.c_str());
-            return false;
-        }
-        line.port = sim.DevicePath();
-        line.format.baudRate = rate;
-        return OpenBusLine(*master, line) == 1;
-    }
-};
+// Modules 1 to `modules`, the third with the spec's `extra` keys.
+bool Start(bench::PacedLine* l, uint32_t rate, int modules, const std::string& extra = {}) {
+    std::vector<std::string> specs;
+    for (int a = 1; a <= modules; ++a) specs.push_back(std::to_string(a) + (a == 3 ? extra : ""));
+    return l->Start(rate, specs);
+}
 
 void Sweep(uint32_t rate) {
-    Line l;
-    if (!l.Start(rate, 8)) return;
+    bench::PacedLine l;
+    if (!Start(&l, rate, 8)) return;
     CancelContext context;
     int found = 0;
     auto t0 = Clock::now();
@@ -129,8 +111,8 @@ void Sweep(uint32_t rate) {
 // the wire model from the record's response times.
 double Rounds(uint32_t rate, int modules, int seconds, const std::string& extra = {},
               uint16_t intervalMs = 0, double* cpuShare = nullptr) {
-    Line l;
-    if (!l.Start(rate, modules, extra)) return -1;
+    bench::PacedLine l;
+    if (!Start(&l, rate, modules, extra)) return -1;
     std::vector<BusPollEntry> entries;
     for (int a = 1; a <= modules; ++a) {
         BusModule module;

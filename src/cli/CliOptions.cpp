@@ -55,6 +55,7 @@ const QCommandLineOption kBatchRecord("batch-record", "", "file");
 // name the line it is on now).
 const QCommandLineOption kRate("rate", "", "rate");
 const QCommandLineOption kNewParity("new-parity", "", "parity");
+const QCommandLineOption kLineRows("line-rows", "");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
 
@@ -126,14 +127,14 @@ bool ParseLink(const QCommandLineParser& parser, BusLine* line, QString* error) 
     return true;
 }
 
-// --address: one module, or for the commands that poll a line in turn
-// (monitor, bench) a list ("1-8,12").
+// --address: one module, or for the commands that work on a line's modules
+// in turn (monitor, bench, restore, diff) a list ("1-8,12").
 bool ParseAddress(const QCommandLineParser& parser, CliRequest* request, QString* error) {
     const QString text = parser.value(kAddress).trimmed();
     if (!parser.isSet(kAddress) || !(text.contains(',') || text.indexOf('-') > 0))
         return NumberOption(parser, kAddress, 1, 247, &request->address, error);
-    if (!QStringList{"monitor", "bench", "save", "report", "restore", "diff"}.contains(
-            request->command)) {
+    static const QStringList takeLists = {"monitor", "bench", "save", "report", "restore", "diff"};
+    if (!takeLists.contains(request->command)) {
         *error = CliText("CliOptions",
                          "--address：只有 monitor、bench、save、report、restore 和 diff "
                          "命令接受地址列表（“%1”）")
@@ -143,14 +144,40 @@ bool ParseAddress(const QCommandLineParser& parser, CliRequest* request, QString
     std::string bad;
     std::vector<uint8_t> addresses;
     if (!ParseAddressList(text.toStdString(), &addresses, &bad)) {
-        *error = CliText("CliOptions",
-                         "--address：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）")
-                     .arg(QString::fromStdString(bad));
+        // ParseAddressList names a duplicate by the address alone.
+        std::vector<uint8_t> alone;
+        *error =
+            ParseAddressList(bad, &alone, nullptr)
+                ? CliText("CliOptions", "--address：地址%1在列表中出现了两次（“%2”）")
+                      .arg(QString::fromStdString(bad), text)
+                : CliText("CliOptions", "--address：“%1”不是1到247的地址或地址范围（例如 1-8,12）")
+                      .arg(QString::fromStdString(bad));
         return false;
     }
     request->address = addresses.front();
     // A list of one is the one module of today.
     if (addresses.size() > 1) request->moduleAddresses = addresses;
+    return true;
+}
+
+// A restore of several modules leaves the communication rows out: the
+// file's one address would put them all at one address, and a module moved
+// to another rate or parity no longer answers where the rest of the line
+// does, so its read-back is impossible. One module at a time writes them
+// (restore does, last, as it always has).
+bool CheckLineRestore(const CliRequest& request, QString* error) {
+    if (request.moduleAddresses.empty()) return true;
+    if (request.lineRows) {
+        *error = CliText("CliOptions",
+                         "--line-rows 只用于一个仪表：文件的通讯地址会让所有仪表使用同一地址，"
+                         "改了波特率或校验位的仪表也无法在本线路上回读；请逐个仪表写入");
+        return false;
+    }
+    if (request.dryRun) {
+        *error = CliText("CliOptions",
+                         "--dry-run 只用于一个仪表；多个仪表与文件的不同之处请用 diff 查看");
+        return false;
+    }
     return true;
 }
 
@@ -201,7 +228,8 @@ bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& in
                          QString* error) {
     for (const QCommandLineOption* option :
          {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount, &kFindLine,
-          &kCatalogue, &kAddresses, &kForce, &kFrom, &kTo, &kBatchRecord, &kRate, &kNewParity}) {
+          &kCatalogue, &kAddresses, &kForce, &kFrom, &kTo, &kBatchRecord, &kRate, &kNewParity,
+          &kLineRows}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
@@ -275,6 +303,7 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
     request->yes = parser.isSet(kYes);
     request->findLine = parser.isSet(kFindLine);
     request->force = parser.isSet(kForce);
+    request->lineRows = parser.isSet(kLineRows);
     request->catalogue = parser.value(kCatalogue);
     if (parser.isSet(kCatalogue) && request->catalogue != "older" &&
         request->catalogue != "newer") {
@@ -365,14 +394,14 @@ bool CheckDistinctOutputs(const CliRequest& request, QString* error) {
     return true;
 }
 
-// restore of several modules (or kept in a batch record) asks no question
-// per module and has no dry run: --yes says the user means it.
-bool CheckLineRestore(const CliRequest& request, QString* error) {
-    if (request.command != "restore" || !LineConfigRun(request)) return true;
-    if (request.yes && !request.dryRun) return true;
+// --batch-record keeps a row per module of a line's work: restore and diff
+// keep one only when they work through a list.
+bool CheckBatchRecord(const CliRequest& request, QString* error) {
+    if (request.batchRecordFile.isEmpty() || !request.moduleAddresses.empty() ||
+        (request.command != "restore" && request.command != "diff"))
+        return true;
     *error = CliText("CliOptions",
-                     "restore 多台仪表（或 --batch-record）时不逐台询问，也不预演：请给出 "
-                     "--yes，不用 --dry-run");
+                     "restore 和 diff 只在给出 --address 地址列表时写批量记录（--batch-record）");
     return false;
 }
 
@@ -455,11 +484,6 @@ bool CheckCode(const CliRequest& request, QString* error) {
 
 }  // namespace
 
-bool LineConfigRun(const CliRequest& request) {
-    return (request.command == "restore" || request.command == "diff") &&
-           (!request.moduleAddresses.empty() || !request.batchRecordFile.isEmpty());
-}
-
 bool JsonAsked(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--")) break;
@@ -532,6 +556,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kRate,
                        kNewParity,
                        kBatchRecord,
+                       kLineRows,
                        kLang});
     if (!parser.parse(arguments)) {
         *error = ParserError(parser);
@@ -545,8 +570,9 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
         !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, error) ||
         !ParseAddress(parser, request, error) || !CheckFilePattern(*request, error) ||
-        !CheckLineRestore(*request, error) || !ParseCode(parser, environmentCode, request, error) ||
-        !CheckCode(*request, error) || !CheckMonitorLine(*request, error))
+        !CheckLineRestore(*request, error) || !CheckBatchRecord(*request, error) ||
+        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
+        !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;
     return ParseOutcome::Run;
 }

@@ -20,9 +20,9 @@ struct CliRequest {
     // module's factory settings and the window's time-out and retries.
     BusLine line;
     uint8_t address = kFactoryAddress;  // the module's on the line
-    // monitor, bench: the modules polled in turn (--address LIST); save,
-    // report: the modules whose files are written; empty for one module
-    // (`address`).
+    // monitor, bench: the modules polled in turn; restore, diff, save,
+    // report: the modules worked on in turn (--address LIST); empty for one
+    // module (`address`).
     std::vector<uint8_t> moduleAddresses;
     // A bus session goes on although another master was heard on the line.
     bool force = false;
@@ -48,9 +48,14 @@ struct CliRequest {
     bool dryRun = false;
     bool withCalibration = false;
     bool yes = false;
+    // restore: also the communication rows (address, rate, parity, stop
+    // bits, protocol), as one module's restore always writes them; refused
+    // with several modules.
+    bool lineRows = false;
     int seconds = 0;  // monitor: 0 runs until stopped
     QString csvFile;
-    // assign: the batch record's CSV; its HTML page is written beside it.
+    // assign, and restore and diff of a list: the batch record's CSV; its
+    // HTML page is written beside it.
     QString batchRecordFile;
     int count = 100;  // bench: reads of the live values
     // monitor-line: the rate and parity found from the traffic first; the
@@ -73,10 +78,6 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
 // reason in `error`. Read before the rest of the command line, whose
 // messages are in this language.
 std::optional<Language> LanguageOption(const QStringList& arguments, QString* error);
-
-// restore and diff of the modules of --address LIST, or of one module kept
-// in a batch record: module after module, with the line's operations.
-bool LineConfigRun(const CliRequest& request);
 
 // Whether --json is asked for: its documents, error documents of a refused
 // command line included, are in the catalogue's Chinese whatever the

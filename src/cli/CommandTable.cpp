@@ -66,27 +66,32 @@ const QList<CommandInfo>& Commands() {
          .run = RunSave},
         {.name = "diff",
          .synopsis = "diff FILE [--batch-record FILE.csv]",
-         .description = "compare the module with FILE; exit code 3 on differences\n"
-                        "      (--address LIST: each module in turn, the address row left out)",
+         .description =
+             "compare the module with FILE; exit code 3 on differences\n"
+             "      (--address LIST: each module in turn, its address row left out;\n"
+             "      a line per module and per difference, exit code 1 when a module was\n"
+             "      skipped or could not be read; --batch-record: a row per module)",
          .minArguments = 1,
          .maxArguments = 1,
          .options = {"batch-record"},
          .needsCode = true,
          .run = RunDiff},
         {.name = "restore",
-         .synopsis =
-             "restore FILE [--dry-run] [--with-calibration] [--yes] [--batch-record FILE.csv]",
+         .synopsis = "restore FILE [--dry-run] [--with-calibration] [--yes] [--line-rows] "
+                     "[--batch-record FILE.csv]",
          .description =
              "write FILE's differing writable parameters to the module\n"
              "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
              "      --yes: no question asked); exit code 6 when values of FILE were\n"
-             "      left unapplied (out of range, above the access level). With\n"
-             "      --address LIST (or --batch-record) each module in turn, --yes needed,\n"
-             "      the communication rows (address, rate, parity, stop bits, protocol)\n"
-             "      left out",
+             "      left unapplied (out of range, above the access level);\n"
+             "      --address LIST: each module in turn, FILE's communication rows\n"
+             "      (address, rate, parity, stop bits, protocol) left out, each write\n"
+             "      read back; a line per module; exit code 1 when a module was skipped,\n"
+             "      unread or left incomplete (--line-rows: one module only;\n"
+             "      --batch-record: a row per module)",
          .minArguments = 1,
          .maxArguments = 1,
-         .options = {"dry-run", "with-calibration", "yes", "batch-record"},
+         .options = {"dry-run", "with-calibration", "yes", "line-rows", "batch-record"},
          .needsCode = true,
          .run = RunRestore},
         {.name = "monitor",

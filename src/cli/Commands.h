@@ -23,14 +23,14 @@ int RunWrite(const CliRequest& request, SignalContext& context);
 int RunSave(const CliRequest& request, SignalContext& context);
 int RunDiff(const CliRequest& request, SignalContext& context);
 int RunRestore(const CliRequest& request, SignalContext& context);
-// restore and diff with --address LIST: each module of the list in turn.
-int RunLineRestore(const CliRequest& request, SignalContext& context);
-int RunLineDiff(const CliRequest& request, SignalContext& context);
 int RunReport(const CliRequest& request, SignalContext& context);
 int RunMonitor(const CliRequest& request, SignalContext& context);
 // monitor and bench with --address LIST.
 int RunBusMonitor(const CliRequest& request, SignalContext& context);
 int RunBusBench(const CliRequest& request, SignalContext& context);
+// restore and diff with --address LIST.
+int RunRestoreLine(const CliRequest& request, SignalContext& context);
+int RunDiffLine(const CliRequest& request, SignalContext& context);
 int RunMonitorLine(const CliRequest& request, SignalContext& context);
 int RunBench(const CliRequest& request, SignalContext& context);
 

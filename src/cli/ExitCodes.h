@@ -4,9 +4,11 @@
 namespace tarvo::cli {
 
 constexpr int kExitDone = 0;
-constexpr int kExitModule = 1;       // the module, the line or a file failed
-constexpr int kExitUsage = 2;        // bad command line; the port was not touched
-constexpr int kExitDifferences = 3;  // diff found differences
+constexpr int kExitModule = 1;  // the module, the line or a file failed
+constexpr int kExitUsage = 2;   // bad command line; the port was not touched
+// diff found differences. With several modules a module skipped or not
+// read makes it kExitModule instead: the check did not cover the line.
+constexpr int kExitDifferences = 3;
 // SIGINT, SIGTERM or SIGHUP, or standard output closed (nobody reads the
 // results any more); the record's files are kept.
 constexpr int kExitCancelled = 4;
@@ -19,6 +21,8 @@ constexpr int kExitDeclined = 5;
 // module lacks). The skips by design (read-only and hidden rows, the backup
 // page's commands, calibration data not asked for) do not count. A script
 // must not take the module for restored: `diff` would find the differences.
+// With several modules only when every module was confirmed: a module left
+// incomplete, skipped or not read makes it kExitModule.
 constexpr int kExitPartial = 6;
 
 }  // namespace tarvo::cli

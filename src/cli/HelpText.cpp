@@ -26,7 +26,8 @@ Line options:
                        gateway's serial line, which times the frames
       --parity P       even, none or odd (default even)
       --stop N         stop bits, 1 or 2 (default 1)
-      --address N      slave address 1-247 (default 1)
+      --address N      slave address 1-247 (default 1); monitor, bench, restore
+                       and diff also take a list, 1-8,12: the modules in turn
       --timeout MS     reply time-out in milliseconds, 10-10000 (default 1000);
                        with --tcp or --modbus-tcp also the time allowed to
                        connect to the gateway
@@ -92,6 +93,9 @@ Exit codes:
      file holds were not written (out of range, above the access level, a
      row the module lacks); read-only and hidden rows, backup commands and
      calibration data not asked for do not count
+  restore and diff with --address LIST: 1 when a module was skipped (a file
+     of another model or catalogue), could not be read or was left
+     incomplete, before 3 and 6
 )";
 
 QString CommandLine(const QString& synopsis, const char* text) {

@@ -1,9 +1,9 @@
-// restore FILE --yes and diff FILE with --address LIST: the file applied to,
-// or compared with, each module of the list in turn (the communication rows
-// left out), one line per module, each difference naming module and
-// parameter; --batch-record keeps a row per module.
+// restore FILE and diff FILE with --address LIST: one file onto several
+// modules of a line, or several modules checked against it, module after
+// module; a line per module as it ends and a summary line.
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 
 #include "BatchRecordOutput.h"
 #include "CliSession.h"
@@ -12,7 +12,9 @@
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "Question.h"
 #include "module/BatchRecord.h"
+#include "module/ConfigSnapshot.h"
 #include "module/LineApply.h"
 #include "record/BatchRecordFile.h"
 #include "texts/CompareTexts.h"
@@ -25,41 +27,150 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Each module's line as its work ends, and its channels read once then,
-// while it is known to answer.
-class LineReport final : public ILineProgress {
-  public:
-    LineReport(const CliRequest& request, CliSession& session, BatchKind kind)
-        : request_(request), session_(session), kind_(kind) {}
-    void ModuleBegins(int, int, uint8_t) override {}
-    void ModuleEnds(const LineModuleOutcome& outcome) override {
-        BatchRow row = BatchRowOfLineModule(kind_, outcome);
-        if (!request_.batchRecordFile.isEmpty() && LineModuleAnswers(outcome))
-            ReadRowHealth(ModuleLink{session_.Master(), &session_, outcome.address, request_.code},
-                          &row);
-        row.result = LineModuleSentence(outcome, LinkName(request_.line));
-        if (!request_.json)
-            PrintOut(QStringLiteral("%1\t%2").arg(outcome.address).arg(Q(row.result)));
-        rows.push_back(std::move(row));
+QJsonArray ParamsJson(const std::vector<ConfigParam>& params) {
+    QJsonArray list;
+    for (const ConfigParam& param : params) list.append(ConfigParamJson(param));
+    return list;
+}
+
+QJsonObject DifferenceJson(const ConfigDifference& d) {
+    return QJsonObject{{"page", Q(d.group)},
+                       {"name", Q(d.name)},
+                       {"address", 2 * d.address},
+                       {"module", Q(DifferenceSideText(d, true))},
+                       {"file", Q(DifferenceSideText(d, false))}};
+}
+
+QJsonObject OutcomeJson(const LineModuleOutcome& o, LineWork work, const std::string& linkName) {
+    QJsonArray differences;
+    for (const ConfigDifference& d : o.differences) differences.append(DifferenceJson(d));
+    QJsonObject json{{"address", o.address},
+                     {"identity", Q(IdentityText(o.info))},
+                     {"firmware", o.info.firmware},
+                     {"channels", o.info.channelCount},
+                     {"result", QString::fromLatin1(LineResultKey(o.result))},
+                     {"text", Q(LineOutcomeSentence(o, work, linkName))},
+                     {"differences", differences},
+                     {"startedAt", Q(o.startedAt)},
+                     {"endedAt", Q(o.endedAt)}};
+    if (!o.report.items.empty() || o.result == LineModuleResult::Confirmed ||
+        o.result == LineModuleResult::Incomplete) {
+        json.insert("written", o.Written());
+        json.insert("confirmed", o.Confirmed());
+        json.insert("unconfirmed", ParamsJson(o.Unconfirmed()));
     }
+    return json;
+}
+
+// Says each module's outcome as it ends, and its differences; for the batch
+// record keeps its row, the module's channels read once while it is known
+// to answer.
+class Progress final : public ILineProgress {
+  public:
+    Progress(const CliRequest& request, LineWork work, CliSession& session)
+        : request_(request), linkName_(LinkName(request.line)), work_(work), session_(session) {}
+    void ModuleBegins(int, int, uint8_t) override {}
+    void ModuleEnds(const LineModuleOutcome& o) override {
+        modules_.append(OutcomeJson(o, work_, linkName_));
+        if (!request_.batchRecordFile.isEmpty()) KeepRow(o);
+        if (request_.json) return;
+        PrintOut(Q(LineOutcomeSentence(o, work_, linkName_)));
+        if (work_ != LineWork::Check) return;
+        // Address, parameter, its address as the pages show it, the
+        // module's value, the file's: as diff of one module, the module's
+        // address first.
+        for (const ConfigDifference& d : o.differences)
+            PrintOut(QStringLiteral("%1\t%2/%3\t%4\t%5\t%6")
+                         .arg(o.address)
+                         .arg(Q(d.group), Q(d.name))
+                         .arg(2 * d.address)
+                         .arg(Q(DifferenceSideText(d, true)), Q(DifferenceSideText(d, false))));
+    }
+    const QJsonArray& Modules() const { return modules_; }
     std::vector<BatchRow> rows;
 
   private:
+    void KeepRow(const LineModuleOutcome& o) {
+        BatchRow row =
+            BatchRowOfLineModule(work_ == LineWork::Apply ? BatchKind::Apply : BatchKind::Check, o);
+        if (LineModuleAnswers(o))
+            ReadRowHealth(ModuleLink{session_.Master(), &session_, o.address, request_.code}, &row);
+        row.result = LineOutcomeSentence(o, work_, linkName_);
+        rows.push_back(std::move(row));
+    }
+
     const CliRequest& request_;
+    const std::string linkName_;
+    const LineWork work_;
     CliSession& session_;
-    BatchKind kind_;
+    QJsonArray modules_;
 };
 
-struct LineRun {
-    std::vector<LineModuleOutcome> outcomes;
+// The run's batch record (--batch-record): the rows with the file's name and
+// SHA-256. Empty when written or not asked for, else why.
+QString KeepBatchRecord(const CliRequest& request, LineWork work, const QString& path,
+                        const QString& startedAt, std::vector<BatchRow> rows) {
+    if (request.batchRecordFile.isEmpty()) return {};
     BatchRecord record;
-    QString recordFailure;
-};
+    record.kind = work == LineWork::Apply ? BatchKind::Apply : BatchKind::Check;
+    record.startedAt = startedAt.toStdString();
+    record.endedAt = NowIsoWithOffset();
+    const std::string sha = FileSha256(path);
+    for (BatchRow& row : rows) {
+        row.fileName = path.toStdString();
+        row.fileSha256 = sha;
+    }
+    record.rows = std::move(rows);
+    return WriteBatchRecordOf(request, record);
+}
 
-int RunLine(const CliRequest& request, SignalContext& context, BatchKind kind, LineRun* run) {
+QString AddressList(const std::vector<uint8_t>& addresses) {
+    QStringList list;
+    for (const uint8_t a : addresses) list << QString::number(a);
+    return list.join(',');
+}
+
+bool Any(const std::vector<LineModuleOutcome>& outcomes, LineModuleResult result) {
+    for (const LineModuleOutcome& o : outcomes)
+        if (o.result == result) return true;
+    return false;
+}
+
+// A cancel ends the run with 4; a module that was skipped, could not be read
+// or was left incomplete with 1 (a module not done is a failure, not a
+// partial restore: exit 6 says everything sent was confirmed); else
+// `otherwise`.
+int ExitOf(const std::vector<LineModuleOutcome>& outcomes, int otherwise) {
+    if (Any(outcomes, LineModuleResult::Cancelled)) return kExitCancelled;
+    if (Any(outcomes, LineModuleResult::Skipped) || Any(outcomes, LineModuleResult::Unread) ||
+        Any(outcomes, LineModuleResult::Incomplete))
+        return kExitModule;
+    return otherwise;
+}
+
+using ModulesWork = std::vector<LineModuleOutcome> (*)(TModbusMaster&, ICaller*, const BusLine&,
+                                                       const std::vector<uint8_t>&,
+                                                       const ConfigSnapshot&,
+                                                       const LineApplyOptions&, IOperationContext&,
+                                                       ILineProgress*);
+
+// Reads the file (before anything touches the port), asks when `question`
+// is not empty, opens the line as a bus session does, runs `run` over the
+// modules and ends with the summary. `exitOf` turns the outcomes into the
+// exit code.
+int RunOverModules(const CliRequest& request, SignalContext& context, LineWork work,
+                   ModulesWork run, const QString& question,
+                   int (*exitOf)(const std::vector<LineModuleOutcome>&)) {
     const QString path = request.arguments.front();
     ConfigSnapshot file;
     if (const int code = ReadConfigArgument(request, path, &file); code != kExitDone) return code;
+    if (!question.isEmpty()) {
+        const Answer answer = AskYesNo(question, context);
+        if (answer == Answer::Cancelled) return Fail(request, kExitCancelled, {});
+        if (answer == Answer::No)
+            return Fail(request, kExitDeclined,
+                        CliText("LineConfigCommands", "未写入：未确认，没有写入任何参数"));
+    }
     CliSession session(request);
     context.SetMaster(&session.Master());
     QString message;
@@ -68,97 +179,61 @@ int RunLine(const CliRequest& request, SignalContext& context, BatchKind kind, L
     LineApplyOptions options;
     options.restore.includeCalibration = request.withCalibration;
     options.accessCode = request.code;
-    LineReport report(request, session, kind);
-    run->record.kind = kind;
-    run->record.startedAt = NowIsoWithOffset();
-    const auto work = kind == BatchKind::Apply ? ApplyFileToModules : CheckModulesAgainstFile;
-    const std::vector<uint8_t> addresses = request.moduleAddresses.empty()
-                                               ? std::vector<uint8_t>{request.address}
-                                               : request.moduleAddresses;
-    run->outcomes =
-        work(session.Master(), &session, request.line, addresses, file, options, context, &report);
-    run->record.endedAt = NowIsoWithOffset();
-    const std::string sha = FileSha256(path);
-    for (BatchRow& row : report.rows) {
-        row.fileName = path.toStdString();
-        row.fileSha256 = sha;
+    Progress progress(request, work, session);
+    const QString startedAt = QString::fromStdString(NowIsoWithOffset());
+    const std::vector<LineModuleOutcome> outcomes =
+        run(session.Master(), &session, request.line, request.moduleAddresses, file, options,
+            context, &progress);
+    const QString recordFailure =
+        KeepBatchRecord(request, work, path, startedAt, std::move(progress.rows));
+    const QString summary = Q(LineSummarySentence(outcomes));
+    const QJsonObject result{{"file", path}, {"modules", progress.Modules()}, {"summary", summary}};
+    const int code = exitOf(outcomes);
+    if (!request.json) PrintOut(summary);
+    if (!recordFailure.isEmpty() && code != kExitCancelled) {
+        if (code != kExitDone && code != kExitDifferences)
+            PrintErr(recordFailure);
+        else
+            return Fail(request, kExitModule, recordFailure, result);
     }
-    run->record.rows = std::move(report.rows);
-    run->recordFailure = WriteBatchRecordOf(request, run->record);
-    return kExitDone;
+    if (code == kExitDone || code == kExitDifferences) {
+        if (request.json) HoldJsonResult(result);
+        return code;
+    }
+    QString why;
+    if (code == kExitPartial)
+        why = CliText("LineConfigCommands", "部分未恢复：有仪表的文件值未写入（见上）");
+    else if (code == kExitModule)
+        why = CliText("LineConfigCommands", "有仪表被跳过、未读取或未完成（见上）");
+    return Fail(request, code, why, result);
 }
 
-// The command's end: the worst of the modules' outcomes, then the record.
-int Finish(const CliRequest& request, const LineRun& run, int exit, const QJsonObject& result) {
-    for (const LineModuleOutcome& o : run.outcomes)
-        if (o.result == LineModuleResult::Cancelled)
-            return Fail(request, kExitCancelled, {}, result);
-    if (!run.recordFailure.isEmpty()) return Fail(request, kExitModule, run.recordFailure, result);
-    if (exit == kExitModule)
-        return Fail(request, kExitModule,
-                    CliText("LineConfigCommands", "并非每台仪表都已完成（见上）"), result);
-    if (request.json) HoldJsonResult(result);
-    return exit;
+int RestoreExit(const std::vector<LineModuleOutcome>& outcomes) {
+    bool unapplied = false;
+    for (const LineModuleOutcome& o : outcomes) unapplied = unapplied || !o.differences.empty();
+    return ExitOf(outcomes, unapplied ? kExitPartial : kExitDone);
 }
 
-QJsonObject ModuleJson(const LineModuleOutcome& o, const BatchRow& row) {
-    return QJsonObject{{"address", o.address},   {"identity", Q(row.identity)},
-                       {"written", row.written}, {"confirmed", row.confirmed},
-                       {"success", row.success}, {"text", Q(row.result)}};
+int DiffExit(const std::vector<LineModuleOutcome>& outcomes) {
+    return ExitOf(outcomes,
+                  Any(outcomes, LineModuleResult::Differs) ? kExitDifferences : kExitDone);
 }
 
 }  // namespace
 
-int RunLineRestore(const CliRequest& request, SignalContext& context) {
-    LineRun run;
-    if (const int code = RunLine(request, context, BatchKind::Apply, &run); code != kExitDone)
-        return code;
-    int exit = kExitDone;
-    QJsonArray modules;
-    for (size_t i = 0; i < run.outcomes.size(); ++i) {
-        const LineModuleOutcome& o = run.outcomes[i];
-        modules.append(ModuleJson(o, run.record.rows[i]));
-        if (!run.record.rows[i].success)
-            exit = kExitModule;
-        else if (!o.differences.empty() && exit == kExitDone)
-            exit = kExitPartial;  // written and confirmed, values of the file left unapplied
-    }
-    return Finish(request, run, exit, QJsonObject{{"modules", modules}});
+int RunRestoreLine(const CliRequest& request, SignalContext& context) {
+    const QString question =
+        request.yes ? QString()
+                    : CliText("LineConfigCommands", "把 %1 写入 %2 个仪表（地址 %3）？")
+                          .arg(request.arguments.front())
+                          .arg(request.moduleAddresses.size())
+                          .arg(AddressList(request.moduleAddresses));
+    return RunOverModules(request, context, LineWork::Apply, ApplyFileToModules, question,
+                          RestoreExit);
 }
 
-int RunLineDiff(const CliRequest& request, SignalContext& context) {
-    LineRun run;
-    if (const int code = RunLine(request, context, BatchKind::Check, &run); code != kExitDone)
-        return code;
-    bool differs = false, failed = false;
-    QJsonArray modules;
-    for (size_t i = 0; i < run.outcomes.size(); ++i) {
-        const LineModuleOutcome& o = run.outcomes[i];
-        QJsonArray differences;
-        for (const ConfigDifference& d : o.differences) {
-            const QString module = Q(DifferenceSideText(d, true));
-            const QString inFile = Q(DifferenceSideText(d, false));
-            differences.append(QJsonObject{{"page", Q(d.group)},
-                                           {"name", Q(d.name)},
-                                           {"address", 2 * d.address},
-                                           {"module", module},
-                                           {"file", inFile}});
-            if (!request.json)
-                PrintOut(QStringLiteral("%1\t%2/%3\t%4\t%5\t%6")
-                             .arg(o.address)
-                             .arg(Q(d.group), Q(d.name))
-                             .arg(2 * d.address)
-                             .arg(module, inFile));
-        }
-        QJsonObject m = ModuleJson(o, run.record.rows[i]);
-        m.insert("differences", differences);
-        modules.append(m);
-        differs = differs || o.result == LineModuleResult::Differs;
-        failed = failed ||
-                 (o.result != LineModuleResult::Differs && o.result != LineModuleResult::Confirmed);
-    }
-    const int exit = failed ? kExitModule : differs ? kExitDifferences : kExitDone;
-    return Finish(request, run, exit, QJsonObject{{"modules", modules}});
+int RunDiffLine(const CliRequest& request, SignalContext& context) {
+    return RunOverModules(request, context, LineWork::Check, CheckModulesAgainstFile, {}, DiffExit);
 }
 
 }  // namespace tarvo::cli

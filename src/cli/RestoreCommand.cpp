@@ -5,13 +5,13 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringList>
-#include <cstdio>
 
 #include "CliTexts.h"
+#include "Commands.h"
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "Question.h"
 #include "module/ConfigRestore.h"
 #include "texts/FailureTexts.h"
 #include "texts/LineTexts.h"
@@ -91,25 +91,6 @@ const char* StateName(WriteState state) {
     }
 }
 
-enum class Answer { Yes, No, Cancelled };
-
-// Plain yes in either language: y, yes, 是, 是的, 好, 对, 确定, 确认.
-bool IsYes(const QString& typed) {
-    static const QStringList yes = {"y", "yes", "是", "是的", "好", "对", "确定", "确认"};
-    return yes.contains(typed.trimmed().toLower());
-}
-
-Answer Ask(const RestorePlan& plan, const SignalContext& context) {
-    std::fprintf(stderr, "%s %s ", RestoreConfirmText(plan).c_str(),
-                 CliText("RestoreCommand", "[y/N]").toUtf8().constData());
-    std::fflush(stderr);
-    char answer[64] = {};
-    // Ctrl-C at the question interrupts the read: a cancel, not a no.
-    const bool read = std::fgets(answer, sizeof answer, stdin) != nullptr;
-    if (context.Cancelled()) return Answer::Cancelled;
-    return read && IsYes(QString::fromUtf8(answer)) ? Answer::Yes : Answer::No;
-}
-
 // Ends a restore that wrote what it could: done, or partial when `unapplied`
 // values of the file were not written.
 int Unapplied(const CliRequest& request, int unapplied, const QJsonObject& result) {
@@ -127,7 +108,7 @@ bool RestoreNeedsTerminal(const CliRequest& request) {
 }
 
 int RunRestore(const CliRequest& request, SignalContext& context) {
-    if (LineConfigRun(request)) return RunLineRestore(request, context);
+    if (!request.moduleAddresses.empty()) return RunRestoreLine(request, context);
     const QString path = request.arguments.front();
     ConfigSnapshot file;
     if (const int code = ReadConfigArgument(request, path, &file); code != kExitDone) return code;
@@ -165,7 +146,7 @@ int RunRestore(const CliRequest& request, SignalContext& context) {
     }
     if (plan.writes.empty()) return Unapplied(request, unapplied, result);
     if (!request.yes) {
-        const Answer answer = Ask(plan, context);
+        const Answer answer = AskYesNo(QString::fromStdString(RestoreConfirmText(plan)), context);
         if (answer == Answer::Cancelled) return Fail(request, kExitCancelled, {}, result);
         if (answer == Answer::No)
             return Fail(request, kExitDeclined,

@@ -197,8 +197,11 @@ RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,
         }
         const RestoreWrite& write = plan.writes[i];
         context.Report(OperationProgress(ProgressStep::Writing, i, steps, write.param.name));
+        // The access code once, before the first write: nothing in between
+        // writes another key (a status query would), and a key before each
+        // write would be a third of the writes' requests.
         const WriteOutcome outcome = WriteParamVerified(
-            link, write.param.address, ConfigParamWireValue(write.param), !write.cutsLink);
+            link, write.param.address, ConfigParamWireValue(write.param), !write.cutsLink, i == 0);
         RestoreItem& item = report.items[i];
         item.outcome = outcome;
         if (outcome.result == kWriteSentUnconfirmed) {

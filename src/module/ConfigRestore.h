@@ -161,8 +161,9 @@ bool SkipLeavesValueUnapplied(const SkipReason& reason);
 // everything else is still partial.
 int UnappliedCount(const RestorePlan& plan);
 
-// Carries out `plan` (not refused). Each write is preceded by the access
-// code, and read back unless it cuts the link. Stops at the first failure or
+// Carries out `plan` (not refused). The access code is written before the
+// first write (the key register keeps it), each write read back unless it
+// cuts the link. Stops at the first failure or
 // when cancelled (checked before each write; a cancel that ends a write
 // after it went out leaves it Sent, one that ends its read-back NotReadBack).
 RestoreReport ExecuteRestore(const ModuleLink& link, const RestorePlan& plan,

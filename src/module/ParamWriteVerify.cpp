@@ -21,10 +21,12 @@ WriteOutcome Ended(WriteOutcome outcome, int32_t result, int32_t lineResult = 0)
 
 }  // namespace
 
-WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float value, bool verify) {
+WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float value, bool verify,
+                                bool writeKey) {
     WriteOutcome outcome;
     outcome.value = value;
-    const int32_t key = WriteKey(link.access, link.caller, link.slave, link.accessCode);
+    const int32_t key =
+        writeKey ? WriteKey(link.access, link.caller, link.slave, link.accessCode) : 1;
     if (key < 0) {
         // The key is not the value: a cancel of either of its ends writes nothing.
         if (IsCancelResult(WriteResultCode(key))) return Ended(outcome, kWriteCancelled);

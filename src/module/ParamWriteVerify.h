@@ -33,7 +33,11 @@ struct WriteOutcome {
 
 // Writes the access code to the key register, `value` to parameter `address`
 // and, when `verify`, reads it back: equal when it is the same float.
-WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float value, bool verify);
+// Without `writeKey` the access code is taken as written already: the key
+// register keeps it until another key is written (reads and writes of
+// parameters leave it), so a run of writes needs it once, before its first.
+WriteOutcome WriteParamVerified(const ModuleLink& link, int32_t address, float value, bool verify,
+                                bool writeKey = true);
 
 // True when `outcome` means the module took the value (verified or not).
 inline bool WriteTookEffect(const WriteOutcome& outcome) {

@@ -1,15 +1,33 @@
 #pragma once
-// What both fronts say of one module of a file applied to several modules or
-// of a check of several modules against a file.
+// What both fronts say of a file applied to several modules or several
+// modules checked against a file: a line per module and the run's summary.
 
 #include <string>
+#include <vector>
 
+#include "module/AssignAddress.h"
 #include "module/LineApply.h"
 
 namespace tarvo {
 
-// "已确认", "与文件不同（3项）", "已跳过：...", "未完成：已写入5项，其中3项已确认；
-// 未确认：输入1/IT, ...", "无法读取：...", "已取消".
-std::string LineModuleSentence(const LineModuleOutcome& outcome, const std::string& linkName);
+// "已确认", "不一致", "已跳过", "未完成", "未读取", "已取消".
+std::string LineResultWord(LineModuleResult result);
+// A short word for a script: confirmed, differs, skipped, incomplete,
+// unread, cancelled.
+const char* LineResultKey(LineModuleResult result);
+
+enum class LineWork { Apply, Check };
+
+// One module's outcome, in one line: "地址5 · KVT742-136 A5 #5：未完成：写入2个
+// 参数，确认1个；未确认：输入1 / 数字滤波常数--LB（...）". An apply names the
+// parameters not confirmed, what stopped it and the communication rows left
+// out (the address row, which differs by design, unsaid); a check the number
+// of differences; a skip its refusal; a module not read where it failed on
+// the link named `linkName`.
+std::string LineOutcomeSentence(const LineModuleOutcome& outcome, LineWork work,
+                                const std::string& linkName);
+
+// "8个仪表：7个已确认，1个未完成".
+std::string LineSummarySentence(const std::vector<LineModuleOutcome>& outcomes);
 
 }  // namespace tarvo

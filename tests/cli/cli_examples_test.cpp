@@ -138,16 +138,24 @@ class CliExamples : public ::testing::Test {
         ASSERT_FALSE(man_.isEmpty());
     }
     // The files the examples compare and restore, saved from a module as
-    // the simulator starts.
+    // the simulator starts; a cabinet's from a module of a line (a line's
+    // modules start at the factory's 19200 8E1, a lone one at its own).
     void SaveFiles(const QString& folder) {
-        SimulatorProcess sim;
-        std::string error;
-        ASSERT_TRUE(sim.Start({}, &error)) << error;
-        for (const char* name : {"module.tarvo.json", "line.tarvo.json"}) {
-            const CliResult saved =
-                RunCli({"--port", "COM100", "save", QDir(folder).filePath(name)},
-                       CliEnvironment(sim.ConfigHome(), "4004"));
-            ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+        const struct {
+            std::vector<std::string> module;
+            std::vector<const char*> names;
+        } sources[] = {{{}, {"module.tarvo.json", "line.tarvo.json"}},
+                       {{"--module", "1"}, {"cabinet.tarvo.json"}}};
+        for (const auto& source : sources) {
+            SimulatorProcess sim;
+            std::string error;
+            ASSERT_TRUE(sim.Start(source.module, &error)) << error;
+            for (const char* name : source.names) {
+                const CliResult saved =
+                    RunCli({"--port", "COM100", "save", QDir(folder).filePath(name)},
+                           CliEnvironment(sim.ConfigHome(), "4004"));
+                ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+            }
         }
     }
     QString readme_, man_;

@@ -118,6 +118,20 @@ class SimLineApply : public ::testing::Test {
         }
         return done;
     }
+    // Whether the access code went to `address` once, just before its
+    // first parameter write, and no key after it.
+    bool KeyOnceBeforeTheWrites(int address) const {
+        const auto to = RequestsTo(address);
+        const auto first = std::find_if(to.begin(), to.end(), [](const RecordedRequest& r) {
+            return r.fn == kWriteFunction && r.start != 0;
+        });
+        if (first == to.begin() || first == to.end()) return false;
+        const RecordedRequest& key = *(first - 1);
+        return key.fn == kWriteFunction && key.start == 0 && key.value == kCode &&
+               std::none_of(first, to.end(), [](const RecordedRequest& r) {
+                   return r.fn == kWriteFunction && r.start == 0;
+               });
+    }
     static std::set<int32_t> Addresses(const std::vector<ConfigParam>& params) {
         std::set<int32_t> set;
         for (const ConfigParam& p : params) set.insert(p.address);
@@ -165,6 +179,7 @@ TEST_F(SimLineApply, EightModulesOneFallingSilentMidApplyAndTheCheckAfter) {
         } else {
             EXPECT_EQ(o.result, LineModuleResult::Confirmed);
             EXPECT_EQ(confirmed, kFileChanges);
+            EXPECT_TRUE(KeyOnceBeforeTheWrites(o.address));
         }
         const auto to = RequestsTo(o.address);
         EXPECT_EQ(std::count_if(to.begin(), to.end(),
@@ -191,7 +206,8 @@ TEST_F(SimLineApply, EightModulesOneFallingSilentMidApplyAndTheCheckAfter) {
 }
 
 TEST_F(SimLineApply, ModulesOfTheOtherCatalogueAreSkippedWithNoWrite) {
-    Start({"1", "2,firmware=134", "3", "4,firmware=134"});
+    // 3 has another firmware of the file's catalogue: written, with a warning.
+    Start({"1", "2,firmware=134", "3,firmware=137", "4,firmware=134"});
     const auto outcomes = Apply({1, 2, 3, 4});
     ASSERT_EQ(outcomes.size(), 4u);
     for (const LineModuleOutcome& o : outcomes) {
@@ -205,6 +221,10 @@ TEST_F(SimLineApply, ModulesOfTheOtherCatalogueAreSkippedWithNoWrite) {
         if (older) {
             EXPECT_EQ(writes, 0);
         }
+        const bool warned = o.warnings.size() == 1 &&
+                            o.warnings[0].kind == WarningKind::OtherFirmware &&
+                            o.warnings[0].moduleValue == 137;
+        EXPECT_EQ(warned, o.address == 3);
     }
     // The check skips them alike.
     const auto checked = Check({2});
