@@ -26,12 +26,18 @@ const QList<CommandInfo>& Commands() {
          .options = {"addresses", "csv", "force"},
          .run = RunBus},
         {.name = "assign",
-         .synopsis = "assign --from A --to B|next-free",
+         .synopsis = "assign --from A [--to B|next-free] [--rate R] [--new-parity P] "
+                     "[--addresses LIST] [--batch-record FILE.csv]",
          .description =
              "give the module at address A the address B (or the lowest free one):\n"
              "      A must answer with one module and B be silent first; after the write\n"
-             "      the same module must answer at B and A be silent",
-         .options = {"from", "to"},
+             "      the same module must answer at B and A be silent. --rate and\n"
+             "      --new-parity (none, even, odd) move it to that rate and parity and\n"
+             "      follow it there: the same module must answer at the new settings and\n"
+             "      none at the old. --addresses: the line's other modules (never a\n"
+             "      target; named when they stay at the old settings). --batch-record:\n"
+             "      the run's row as CSV, and as HTML beside it (FILE.html)",
+         .options = {"from", "to", "rate", "new-parity", "addresses", "batch-record"},
          .needsCode = true,
          .run = RunAssign},
         {.name = "identify",
@@ -59,18 +65,20 @@ const QList<CommandInfo>& Commands() {
          .needsCode = true,
          .run = RunSave},
         {.name = "diff",
-         .synopsis = "diff FILE",
+         .synopsis = "diff FILE [--batch-record FILE.csv]",
          .description =
              "compare the module with FILE; exit code 3 on differences\n"
              "      (--address LIST: each module in turn, its address row left out;\n"
              "      a line per module and per difference, exit code 1 when a module was\n"
-             "      skipped or could not be read)",
+             "      skipped or could not be read; --batch-record: a row per module)",
          .minArguments = 1,
          .maxArguments = 1,
+         .options = {"batch-record"},
          .needsCode = true,
          .run = RunDiff},
         {.name = "restore",
-         .synopsis = "restore FILE [--dry-run] [--with-calibration] [--yes] [--line-rows]",
+         .synopsis = "restore FILE [--dry-run] [--with-calibration] [--yes] [--line-rows] "
+                     "[--batch-record FILE.csv]",
          .description =
              "write FILE's differing writable parameters to the module\n"
              "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
@@ -79,10 +87,11 @@ const QList<CommandInfo>& Commands() {
              "      --address LIST: each module in turn, FILE's communication rows\n"
              "      (address, rate, parity, stop bits, protocol) left out, each write\n"
              "      read back; a line per module; exit code 1 when a module was skipped,\n"
-             "      unread or left incomplete (--line-rows: one module only)",
+             "      unread or left incomplete (--line-rows: one module only;\n"
+             "      --batch-record: a row per module)",
          .minArguments = 1,
          .maxArguments = 1,
-         .options = {"dry-run", "with-calibration", "yes", "line-rows"},
+         .options = {"dry-run", "with-calibration", "yes", "line-rows", "batch-record"},
          .needsCode = true,
          .run = RunRestore},
         {.name = "monitor",

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include "BatchRecordOutput.h"
 #include "CliSession.h"
 #include "CliTexts.h"
 #include "Commands.h"
@@ -12,7 +13,10 @@
 #include "Console.h"
 #include "ExitCodes.h"
 #include "Question.h"
+#include "module/BatchRecord.h"
+#include "module/ConfigSnapshot.h"
 #include "module/LineApply.h"
+#include "record/BatchRecordFile.h"
 #include "texts/CompareTexts.h"
 #include "texts/LineApplyTexts.h"
 
@@ -58,14 +62,17 @@ QJsonObject OutcomeJson(const LineModuleOutcome& o, LineWork work, const std::st
     return json;
 }
 
-// Says each module's outcome as it ends, and its differences.
+// Says each module's outcome as it ends, and its differences; for the batch
+// record keeps its row, the module's channels read once while it is known
+// to answer.
 class Progress final : public ILineProgress {
   public:
-    Progress(const CliRequest& request, LineWork work)
-        : request_(request), linkName_(LinkName(request.line)), work_(work) {}
+    Progress(const CliRequest& request, LineWork work, CliSession& session)
+        : request_(request), linkName_(LinkName(request.line)), work_(work), session_(session) {}
     void ModuleBegins(int, int, uint8_t) override {}
     void ModuleEnds(const LineModuleOutcome& o) override {
         modules_.append(OutcomeJson(o, work_, linkName_));
+        if (!request_.batchRecordFile.isEmpty()) KeepRow(o);
         if (request_.json) return;
         PrintOut(Q(LineOutcomeSentence(o, work_, linkName_)));
         if (work_ != LineWork::Check) return;
@@ -80,13 +87,42 @@ class Progress final : public ILineProgress {
                          .arg(Q(DifferenceSideText(d, true)), Q(DifferenceSideText(d, false))));
     }
     const QJsonArray& Modules() const { return modules_; }
+    std::vector<BatchRow> rows;
 
   private:
+    void KeepRow(const LineModuleOutcome& o) {
+        BatchRow row =
+            BatchRowOfLineModule(work_ == LineWork::Apply ? BatchKind::Apply : BatchKind::Check, o);
+        if (LineModuleAnswers(o))
+            ReadRowHealth(ModuleLink{session_.Master(), &session_, o.address, request_.code}, &row);
+        row.result = LineOutcomeSentence(o, work_, linkName_);
+        rows.push_back(std::move(row));
+    }
+
     const CliRequest& request_;
     const std::string linkName_;
     const LineWork work_;
+    CliSession& session_;
     QJsonArray modules_;
 };
+
+// The run's batch record (--batch-record): the rows with the file's name and
+// SHA-256. Empty when written or not asked for, else why.
+QString KeepBatchRecord(const CliRequest& request, LineWork work, const QString& path,
+                        const QString& startedAt, std::vector<BatchRow> rows) {
+    if (request.batchRecordFile.isEmpty()) return {};
+    BatchRecord record;
+    record.kind = work == LineWork::Apply ? BatchKind::Apply : BatchKind::Check;
+    record.startedAt = startedAt.toStdString();
+    record.endedAt = NowIsoWithOffset();
+    const std::string sha = FileSha256(path);
+    for (BatchRow& row : rows) {
+        row.fileName = path.toStdString();
+        row.fileSha256 = sha;
+    }
+    record.rows = std::move(rows);
+    return WriteBatchRecordOf(request, record);
+}
 
 QString AddressList(const std::vector<uint8_t>& addresses) {
     QStringList list;
@@ -143,14 +179,23 @@ int RunOverModules(const CliRequest& request, SignalContext& context, LineWork w
     LineApplyOptions options;
     options.restore.includeCalibration = request.withCalibration;
     options.accessCode = request.code;
-    Progress progress(request, work);
+    Progress progress(request, work, session);
+    const QString startedAt = QString::fromStdString(NowIsoWithOffset());
     const std::vector<LineModuleOutcome> outcomes =
         run(session.Master(), &session, request.line, request.moduleAddresses, file, options,
             context, &progress);
+    const QString recordFailure =
+        KeepBatchRecord(request, work, path, startedAt, std::move(progress.rows));
     const QString summary = Q(LineSummarySentence(outcomes));
     const QJsonObject result{{"file", path}, {"modules", progress.Modules()}, {"summary", summary}};
     const int code = exitOf(outcomes);
     if (!request.json) PrintOut(summary);
+    if (!recordFailure.isEmpty() && code != kExitCancelled) {
+        if (code != kExitDone && code != kExitDifferences)
+            PrintErr(recordFailure);
+        else
+            return Fail(request, kExitModule, recordFailure, result);
+    }
     if (code == kExitDone || code == kExitDifferences) {
         if (request.json) HoldJsonResult(result);
         return code;

@@ -7,28 +7,14 @@
 
 #include <algorithm>
 
-#include "modbus/ModbusMaster.h"
+#include "SimLineMaster.h"
 #include "module/AssignAddress.h"
-#include "module/LineMaster.h"
-#include "serial/PosixSerialPort.h"
-#include "support/SimulatorProcess.h"
 
 namespace tarvo::test {
 namespace {
 
-struct Caller : ICaller {};
-constexpr int32_t kCode = 4004;
-
-class SimAssign : public ::testing::Test {
+class SimAssign : public SimLineMaster {
   protected:
-    void Start(const std::vector<std::string>& arguments) {
-        std::string error;
-        ASSERT_TRUE(sim.Start(arguments, &error)) << error;
-        line_.port = sim.DevicePath();
-        line_.timeoutMs = 200;
-        line_.retries = 1;
-        ASSERT_EQ(OpenBusLine(*master, line_), 1) << master->LastPortError();
-    }
     AssignOutcome Assign(uint8_t from, uint8_t to, std::vector<uint8_t> taken = {}) {
         NullOperationContext context;
         return AssignAddress(*master, &caller, line_,
@@ -42,12 +28,6 @@ class SimAssign : public ::testing::Test {
             return r.fn == 102 && r.start == 2 * kAddressParam;
         }));
     }
-
-    SimulatorProcess sim;
-    std::unique_ptr<ISerialPort> port = std::make_unique<PosixSerialPort>();
-    std::unique_ptr<TModbusMaster> master = MakeModuleMaster(port.get(), nullptr, nullptr);
-    Caller caller;
-    BusLine line_;
 };
 
 TEST_F(SimAssign, ThreeNewModulesInTurnEachToTheNextFreeAddress) {

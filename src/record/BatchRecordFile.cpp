@@ -1,0 +1,51 @@
+#include "BatchRecordFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "files/WholeFile.h"
+#include "texts/BatchRecordHtml.h"
+
+namespace tarvo {
+
+QString BatchHtmlPath(const QString& csvPath) {
+    if (csvPath.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        return csvPath.chopped(4) + QLatin1String(".html");
+    return csvPath + QLatin1String(".html");
+}
+
+BatchWrite WriteBatchRecord(const QString& csvPath, const BatchRecord& record, QString* failedPath,
+                            FileFailure* failure) {
+    if (failedPath) *failedPath = csvPath;
+    BatchRecord whole = record;
+    QFile kept(csvPath);
+    if (kept.exists()) {
+        if (!kept.open(QIODevice::ReadOnly))
+            return NoteFileFailure(failure, FileStep::Open, kept), BatchWrite::FileFailed;
+        BatchRecord before;
+        if (!ParseBatchRecordCsv(kept.readAll().toStdString(), &before))
+            return BatchWrite::NotARecord;
+        if (!before.rows.empty()) {
+            if (before.kind != record.kind) return BatchWrite::OtherKind;
+            whole.startedAt = before.startedAt;
+            whole.rows.insert(whole.rows.begin(), before.rows.begin(), before.rows.end());
+        }
+    }
+    const std::pair<QString, std::string> files[] = {
+        {csvPath, BatchRecordCsv(whole)}, {BatchHtmlPath(csvPath), BatchRecordHtml(whole)}};
+    for (const auto& [path, text] : files) {
+        if (WriteWholeFile(path, QByteArray::fromStdString(text), failure)) continue;
+        if (failedPath) *failedPath = path;
+        return BatchWrite::FileFailed;
+    }
+    return BatchWrite::Written;
+}
+
+std::string FileSha256(const QString& path) {
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) return {};
+    return hash.result().toHex().toStdString();
+}
+
+}  // namespace tarvo
