@@ -44,6 +44,9 @@ BusPage::BusPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("BusPage"));
     OpenBtn = Named(new QPushButton(this), "BusOpenBtn");
     ExportBtn = Named(new QPushButton(this), "BusExportBtn");
+    AssignBtn = Named(new QPushButton(this), "BusAssignBtn");
+    ApplyBtn = Named(new QPushButton(this), "BusApplyBtn");
+    CheckBtn = Named(new QPushButton(this), "BusCheckBtn");
     BuildBusTable();
     NoteLabel = Named(new QLabel(this), "BusNoteLabel");
     NoteLabel->setWordWrap(true);
@@ -53,6 +56,10 @@ BusPage::BusPage(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(OpenBtn);
     buttons->addWidget(ExportBtn);
+    buttons->addSpacing(16);
+    buttons->addWidget(AssignBtn);
+    buttons->addWidget(ApplyBtn);
+    buttons->addWidget(CheckBtn);
     buttons->addStretch(1);
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
@@ -71,12 +78,15 @@ BusPage::BusPage(QWidget* parent) : QWidget(parent) {
     });
     connect(BusTable, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { emit OpenRequested(row); });
-    connect(BusTable, &QTableWidget::itemSelectionChanged, this,
-            [this] { OpenBtn->setEnabled(SelectedRow() >= 0); });
+    connect(BusTable, &QTableWidget::itemSelectionChanged, this, [this] {
+        OpenBtn->setEnabled(SelectedRow() >= 0);
+        AssignBtn->setEnabled(SelectedRow() >= 0);
+    });
     connect(BusTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == kAddress) emit TicksChanged();
     });
     OpenBtn->setEnabled(false);
+    AssignBtn->setEnabled(false);
     RetranslateUi();
 }
 
@@ -99,6 +109,9 @@ void BusPage::BuildValuesTable() {
 void BusPage::RetranslateUi() {
     OpenBtn->setText(tr("打开仪表"));
     ExportBtn->setText(tr("导出CSV"));
+    AssignBtn->setText(tr("分配地址"));
+    ApplyBtn->setText(tr("应用配置文件…"));
+    CheckBtn->setText(tr("与文件比较…"));
     BusTable->setHorizontalHeaderLabels(
         {tr("地址"), tr("识别文本"), tr("固件"), tr("参数目录"), tr("通道数"), tr("状态"),
          tr("应答"), tr("超时"), tr("CRC错误"), tr("p50 ms"), tr("p99 ms"), tr("特殊值通道")});
@@ -124,6 +137,7 @@ void BusPage::Clear() {
     valueRowSlaves_.clear();
     NoteLabel->clear();
     OpenBtn->setEnabled(false);
+    AssignBtn->setEnabled(false);
 }
 
 void BusPage::SetCell(QTableWidget* table, int row, int col, const QString& text) {
@@ -156,6 +170,16 @@ void BusPage::AddModule(const BusModule& module) {
     BusTable->resizeColumnsToContents();
 }
 
+void BusPage::ShowModule(int row, const BusModule& module) {
+    const ModuleInfo& info = module.info;
+    const QSignalBlocker quiet(BusTable);
+    BusTable->item(row, kAddress)->setText(QString::number(info.slave));
+    SetCell(BusTable, row, kIdentity, QString::fromStdString(IdentityText(info)));
+    SetCell(BusTable, row, kFirmware, QString::number(info.firmware));
+    SetCell(BusTable, row, kCatalogue, CatalogueWord(info.firmware));
+    SetCell(BusTable, row, kChannels, QString::number(info.channelCount));
+}
+
 void BusPage::ShowLive(int row, const BusRowLive& live, int channelCount) {
     const QString state = BusStateText(live);
     const bool changed =
@@ -165,7 +189,9 @@ void BusPage::ShowLive(int row, const BusRowLive& live, int channelCount) {
     if (changed) BusTable->resizeColumnToContents(kState);
     SetCell(BusTable, row, kSpecial,
             live.valid ? SpecialChannelsText(live.values, channelCount) : QString());
-    const QBrush brush = live.plan.state == BusModuleState::Online ? QBrush() : QBrush(Qt::red);
+    const QBrush brush = live.plan.state == BusModuleState::Online && live.note.isEmpty()
+                             ? QBrush()
+                             : QBrush(Qt::red);
     QTableWidgetItem* item = BusTable->item(row, kState);
     if (item->foreground() != brush) item->setForeground(brush);
 }

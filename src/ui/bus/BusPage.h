@@ -47,6 +47,8 @@ class BusPage : public QWidget {
     void Clear();
     // A row for a module found, ticked.
     void AddModule(const BusModule& module);
+    // The row of a module that now answers at another address.
+    void ShowModule(int row, const BusModule& module);
     void ShowLive(int row, const BusRowLive& live, int channelCount);
     void ShowFigures(int row, const BusSlaveFigures& figures);
     // The live values of `module` in its row of the values table (a module
@@ -61,6 +63,11 @@ class BusPage : public QWidget {
 
     QPushButton* OpenBtn = nullptr;
     QPushButton* ExportBtn = nullptr;
+    // Commissioning: the selected module's address, the ticked modules
+    // against a file.
+    QPushButton* AssignBtn = nullptr;
+    QPushButton* ApplyBtn = nullptr;
+    QPushButton* CheckBtn = nullptr;
     QTableWidget* BusTable = nullptr;
     QLabel* NoteLabel = nullptr;
     QTableWidget* ValuesTable = nullptr;

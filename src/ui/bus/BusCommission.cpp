@@ -1,0 +1,164 @@
+#include "BusCommission.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <memory>
+
+#include "ApplyDialog.h"
+#include "AssignDialog.h"
+#include "BusPage.h"
+#include "LineRunProgress.h"
+#include "module/BusModule.h"
+#include "module/ConfigFile.h"
+#include "module/LineApply.h"
+#include "paramdb/ParamIndex.h"
+#include "session/FileChooser.h"
+#include "session/LineSession.h"
+#include "texts/BusTexts.h"
+#include "texts/ConfigFileTexts.h"
+#include "toolkit/IMessages.h"
+
+namespace tarvo {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+BusCommission::BusCommission(LineSession& session, WindowServices services, BusPage* page,
+                             QWidget* window)
+    : QObject(page),
+      session_(session),
+      services_(std::move(services)),
+      page_(page),
+      window_(window) {}
+
+void BusCommission::AssignClick() {
+    const int row = page_->SelectedRow();
+    if (session_.Busy() || !session_.Line() || row < 0 || row >= int(session_.Found().size()))
+        return;
+    const BusModule& module = session_.Found()[row];
+    const uint8_t from = module.info.slave;
+    AssignDialog dialog(from, Q(BusModuleSentence(module.info)), KnownAccessCode({from}), window_);
+    if (services_.RunDialog(&dialog) != QDialog::Accepted) return;
+
+    AssignRequest request;
+    request.from = from;
+    request.to = dialog.Target();
+    request.accessCode = dialog.AccessCode();
+    // Every module of the table keeps its address, even one silent now.
+    for (const BusModule& m : session_.Found()) request.taken.push_back(m.info.slave);
+    auto outcome = std::make_shared<AssignOutcome>();
+    auto own = std::make_shared<BusModule>(module);
+    TModbusMaster* master = session_.Master.get();
+    ICaller* caller = &session_;
+    const BusLine line = *session_.Line();
+    session_.RunOperation([] { return tr("正在分配地址..."); },
+                          [=](IOperationContext& context) {
+                              ParamIndexScope scope(own->catalogue);
+                              *outcome = AssignAddress(*master, caller, line, request, context);
+                          },
+                          [this, row, outcome] { ShowAssignOutcome(row, *outcome); });
+}
+
+void BusCommission::ShowAssignOutcome(int row, const AssignOutcome& outcome) {
+    if (row >= int(session_.Found().size())) return;
+    BusModule& module = session_.Found()[row];
+    const QString text = Q(AssignOutcomeSentence(module.info.slave, outcome));
+    if (outcome.result == kAssignOk) {
+        // The module open beside the bus, if it is this one, moved too.
+        if (SameModule(session_.Module(), module.info)) session_.Module().slave = outcome.to;
+        module.info.slave = outcome.to;
+        emit ModuleMoved(row);
+        services_.messages->Information(window_, text);
+    } else if (outcome.written) {
+        emit MoveUnconfirmed(row, outcome.to);
+        services_.messages->Warning(window_, text);
+    } else if (outcome.result != kAssignCancelled) {
+        services_.messages->Error(window_, text);
+    }
+}
+
+std::vector<uint8_t> BusCommission::TickedAddresses() {
+    std::vector<uint8_t> addresses;
+    const std::vector<BusModule>& found = session_.Found();
+    for (int r = 0; r < int(found.size()); ++r)
+        if (page_->Ticked(r)) addresses.push_back(found[r].info.slave);
+    if (addresses.empty()) services_.messages->Error(window_, tr("请先在总线表中勾选仪表"));
+    return addresses;
+}
+
+bool BusCommission::ChooseFile(ConfigSnapshot* file, QString* name) {
+    const QStringList paths = services_.files->OpenFileNames(window_, FileKind::Config);
+    if (paths.isEmpty()) return false;
+    ConfigFileError error;
+    if (ReadConfigFile(paths[0], file, &error) != kConfigOk) {
+        services_.messages->Error(window_, Q(ConfigFileErrorText(error)));
+        return false;
+    }
+    *name = QFileInfo(paths[0]).fileName();
+    return true;
+}
+
+void BusCommission::ApplyClick() {
+    if (session_.Busy() || !session_.Line()) return;
+    const std::vector<uint8_t> addresses = TickedAddresses();
+    if (addresses.empty()) return;
+    ConfigSnapshot file;
+    QString name;
+    if (!ChooseFile(&file, &name)) return;
+    ApplyDialog dialog(name, addresses, KnownAccessCode(addresses), window_);
+    if (services_.RunDialog(&dialog) != QDialog::Accepted) return;
+    LineApplyOptions options;
+    options.includeLineRows = dialog.IncludeLineRows();
+    options.accessCode = dialog.AccessCode();
+    RunOnModules(LineResultView::Run::Apply, file, name, addresses, options);
+}
+
+void BusCommission::CheckClick() {
+    if (session_.Busy() || !session_.Line()) return;
+    const std::vector<uint8_t> addresses = TickedAddresses();
+    if (addresses.empty()) return;
+    ConfigSnapshot file;
+    QString name;
+    if (!ChooseFile(&file, &name)) return;
+    LineApplyOptions options;
+    options.accessCode = KnownAccessCode(addresses);
+    RunOnModules(LineResultView::Run::Check, file, name, addresses, options);
+}
+
+void BusCommission::RunOnModules(LineResultView::Run run, const ConfigSnapshot& file,
+                                 const QString& fileName, const std::vector<uint8_t>& addresses,
+                                 const LineApplyOptions& options) {
+    auto outcomes = std::make_shared<std::vector<LineModuleOutcome>>();
+    TModbusMaster* master = session_.Master.get();
+    ICaller* caller = &session_;
+    const BusLine line = *session_.Line();
+    const bool apply = run == LineResultView::Run::Apply;
+    session_.RunOperation(
+        [apply] { return apply ? tr("正在应用配置文件...") : tr("正在与文件比较..."); },
+        [=](IOperationContext& context) {
+            LineRunProgress progress(context);
+            *outcomes = apply ? ApplyFileToModules(*master, caller, line, addresses, file, options,
+                                                   progress, &progress)
+                              : CheckModulesAgainstFile(*master, caller, line, addresses, file,
+                                                        options, progress, &progress);
+        },
+        [this, run, fileName, outcomes, line] {
+            LineResultView view(window_);
+            view.Show(run, fileName, *outcomes, LinkName(line));
+            services_.RunDialog(&view);
+        });
+}
+
+int32_t BusCommission::KnownAccessCode(const std::vector<uint8_t>& addresses) const {
+    if (session_.AccessCode() != 0) return session_.AccessCode();
+    for (const BusModule& m : session_.Found())
+        for (const uint8_t a : addresses)
+            if (m.info.slave == a && m.catalogue.accessCode != 0) return m.catalogue.accessCode;
+    return 0;
+}
+
+}  // namespace tarvo
