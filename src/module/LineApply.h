@@ -45,17 +45,32 @@ struct LineModuleOutcome {
     uint8_t address = 0;
     ModuleInfo info;  // as identified now (channelCount 0 when it was not)
     LineModuleResult result = LineModuleResult::Unread;
+    // ConnectModule's result: why a module is Unread when it could not be
+    // identified (kConnectReadError, kConnectWrongModel...).
+    int32_t connected = 0;
     RestoreRefusal refusal;                // Skipped
     std::vector<RestoreWarning> warnings;  // applied despite: another firmware of the catalogue
     ReadFailure failure;                   // Unread, Incomplete: the transaction that failed
     RestoreReport report;                  // apply: one item per planned write
+    // apply: the communication rows that differ but were left out (not
+    // includeLineRows); they are no part of `report`.
+    std::vector<RestoreWrite> lineRowsLeftOut;
     std::vector<ConfigDifference> differences;  // check, and apply's leftovers (unapplied)
     std::string startedAt;                      // NowIsoWithOffset
     std::string endedAt;
 
     // Items of `report` not read back equal (pending, sent, failed...).
     std::vector<ConfigParam> Unconfirmed() const;
+    // Items of `report` whose write the module answered (read back or not).
+    int Written() const;
+    // Items of `report` read back equal.
+    int Confirmed() const;
 };
+
+// The rows an apply to several modules leaves out unless asked for: those
+// that cut the link (ParamCutsLink) and 通讯协议--PRO, after which the module
+// no longer speaks what the tool sends.
+bool IsLineRow(int32_t address);
 
 // Per-module progress for the fronts: module `index` of `count` at
 // `address`, and within it the step reported by the restore or read.
@@ -67,26 +82,21 @@ class ILineProgress {
 };
 
 // Applies `file` (a checked file) to the modules at `addresses`, in turn,
-// through `master` (port open on `line`, polling stopped). `known` are the
-// modules the bus table holds (their identity is read again before any
-// write). One outcome per address, in order.
-std::vector<LineModuleOutcome> ApplyFileToModules(TModbusMaster& master, ICaller* caller,
-                                                  const BusLine& line,
-                                                  const std::vector<uint8_t>& addresses,
-                                                  const ConfigSnapshot& file,
-                                                  const LineApplyOptions& options,
-                                                  IOperationContext& context,
-                                                  ILineProgress* progress);
+// through `master` (port open on `line`, polling stopped). Each module is
+// identified again before anything is written to it. Once the context is
+// cancelled the module under way ends before its next parameter and the
+// rest are Cancelled with nothing sent. One outcome per address, in order.
+std::vector<LineModuleOutcome> ApplyFileToModules(
+    TModbusMaster& master, ICaller* caller, const BusLine& line,
+    const std::vector<uint8_t>& addresses, const ConfigSnapshot& file,
+    const LineApplyOptions& options, IOperationContext& context, ILineProgress* progress);
 
 // Compares every module at `addresses` with `file`; the address row (it
 // differs by design) is left out. Result Confirmed or Differs per module, or
 // Skipped / Unread / Cancelled.
-std::vector<LineModuleOutcome> CheckModulesAgainstFile(TModbusMaster& master, ICaller* caller,
-                                                       const BusLine& line,
-                                                       const std::vector<uint8_t>& addresses,
-                                                       const ConfigSnapshot& file,
-                                                       const LineApplyOptions& options,
-                                                       IOperationContext& context,
-                                                       ILineProgress* progress);
+std::vector<LineModuleOutcome> CheckModulesAgainstFile(
+    TModbusMaster& master, ICaller* caller, const BusLine& line,
+    const std::vector<uint8_t>& addresses, const ConfigSnapshot& file,
+    const LineApplyOptions& options, IOperationContext& context, ILineProgress* progress);
 
 }  // namespace tarvo
