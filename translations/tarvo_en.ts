@@ -2250,45 +2250,6 @@ The module&apos;s line settings are now: </translation>
     </message>
 </context>
 <context>
-    <name>tarvo::ApplyDialog</name>
-    <message>
-        <source>应用配置文件</source>
-        <translation>Apply file</translation>
-    </message>
-    <message>
-        <source>把文件“%1”写入勾选的%2台仪表（地址 %3）吗？</source>
-        <translation>Write the file &quot;%1&quot; to the %2 ticked modules (addresses %3)?</translation>
-    </message>
-    <message>
-        <source>每台仪表先核对型号和参数目录，不相符的跳过，不写入任何参数；只写入与文件不同的参数，每个参数写入后读回确认。</source>
-        <translation>Each module&apos;s model and parameter catalogue are checked first; a module they do not fit is skipped with nothing written. Only parameters that differ from the file are written, each read back to confirm it.</translation>
-    </message>
-    <message>
-        <source>也写入通讯参数（地址、波特率、校验位、停止位）</source>
-        <translation>Also write the communication rows (address, rate, parity, stop bits)</translation>
-    </message>
-    <message>
-        <source>不勾选时不写入：否则所有仪表都会用文件中的同一个地址</source>
-        <translation>Left out unless ticked: otherwise every module would take the file&apos;s one address</translation>
-    </message>
-    <message>
-        <source>密码：</source>
-        <translation>Access code:</translation>
-    </message>
-    <message>
-        <source>写入</source>
-        <translation>Write</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>通讯参数不写入，除非勾选下面一项。</source>
-        <translation>The communication rows are not written unless ticked below.</translation>
-    </message>
-</context>
-<context>
     <name>tarvo::AssignDialog</name>
     <message>
         <source>分配地址</source>
@@ -2749,6 +2710,57 @@ Scan the bus all the same?</translation>
     <message>
         <source>差异：</source>
         <translation>Differences:</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::LineRunDialog</name>
+    <message>
+        <source>应用配置文件</source>
+        <translation>Apply file</translation>
+    </message>
+    <message>
+        <source>与文件比较</source>
+        <translation>Check against file</translation>
+    </message>
+    <message>
+        <source>把文件“%1”写入勾选的%2台仪表（地址 %3）吗？</source>
+        <translation>Write the file &quot;%1&quot; to the %2 ticked modules (addresses %3)?</translation>
+    </message>
+    <message>
+        <source>每台仪表先核对型号和参数目录，不相符的跳过，不写入任何参数；只写入与文件不同的参数，每个参数写入后读回确认。</source>
+        <translation>Each module&apos;s model and parameter catalogue are checked first; a module they do not fit is skipped with nothing written. Only parameters that differ from the file are written, each read back to confirm it.</translation>
+    </message>
+    <message>
+        <source>把勾选的%2台仪表（地址 %3）与文件“%1”比较吗？只读取，不写入。</source>
+        <translation>Check the %2 ticked modules (addresses %3) against the file &quot;%1&quot;? They are only read, nothing is written.</translation>
+    </message>
+    <message>
+        <source>也写入通讯参数（地址、波特率、校验位、停止位）</source>
+        <translation>Also write the communication rows (address, rate, parity, stop bits)</translation>
+    </message>
+    <message>
+        <source>不勾选时不写入：否则所有仪表都会用文件中的同一个地址</source>
+        <translation>Left out unless ticked: otherwise every module would take the file&apos;s one address</translation>
+    </message>
+    <message>
+        <source>通讯参数不写入，除非勾选下面一项。</source>
+        <translation>The communication rows are not written unless ticked below.</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Access code:</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

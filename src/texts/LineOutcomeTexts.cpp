@@ -1,5 +1,6 @@
 #include "LineOutcomeTexts.h"
 
+#include "ConnectTexts.h"
 #include "FailureTexts.h"
 #include "RestoreTexts.h"
 #include "Sentence.h"
@@ -33,8 +34,12 @@ std::string LineResultDetail(const LineModuleOutcome& outcome, const std::string
     // transaction's.
     for (const RestoreItem& item : outcome.report.items)
         if (item.state == WriteState::Failed) return RestoreItemDetailText(item, linkName);
-    if (outcome.failure.kind == ReadFailureKind::None) return {};
-    return ReadFailureText(outcome.failure, linkName);
+    if (outcome.failure.kind != ReadFailureKind::None)
+        return ReadFailureText(outcome.failure, linkName);
+    // Not identified: another device, or no answer at all.
+    if (outcome.connected != 0 && outcome.connected != kConnectOk)
+        return ConnectResultText(outcome.connected, outcome.info);
+    return {};
 }
 
 std::string UnconfirmedStateText(WriteState state) {

@@ -4,22 +4,32 @@
 // 文件…" writes a file to the ticked modules, and a module that falls silent
 // half way is said incomplete with its writes not confirmed while the others
 // are confirmed; "与文件比较…" names the module and parameter that differ.
+// The last test makes the documents' pictures of these at 1366x768 in both
+// languages, only when TARVO_SCREENSHOT_DIR names a folder:
+//   TARVO_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a
+//     -s "-screen 0 1366x768x24" build/tests/e2e/bus_commission_test
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "connect_fixture.h"
+#include "language/AppLanguage.h"
 #include "module/AssignAddress.h"
-#include "support/ConfigSample.h"
-#include "ui/bus/ApplyDialog.h"
+#include "module/ConfigFile.h"
+#include "ui/UiLanguage.h"
 #include "ui/bus/AssignDialog.h"
 #include "ui/bus/BusController.h"
 #include "ui/bus/BusPage.h"
 #include "ui/bus/LineResultView.h"
+#include "ui/bus/LineRunDialog.h"
 #include "ui/session/OperationRunner.h"
 
 namespace tarvo::test {
@@ -33,14 +43,19 @@ class BusCommission : public ConnectedWindow {
     void SetUp() override {
         ConnectedWindow::SetUp();
         options.fileDialogs = &dialogs;
-        // The commissioning dialogs answered as a technician would; the
-        // result view kept for the test to read.
-        options.runDialog = [this](QDialog* dialog) {
+        // The commissioning dialogs answered as a technician would (shown
+        // first when a picture is taken of them); the result view kept for
+        // the test to read; the password dialog as the fixture answers it.
+        options.runDialog = [this, password = options.runDialog](QDialog* dialog) {
+            if (shoot && !qobject_cast<LineRunDialog*>(dialog)) {
+                dialog->show();
+                shoot();
+            }
             if (auto* assign = qobject_cast<AssignDialog*>(dialog)) {
                 assign->CodeEdit->setText(QString::number(kCode));
-                return int(QDialog::Accepted);
+                return int(shoot ? QDialog::Rejected : QDialog::Accepted);
             }
-            if (auto* apply = qobject_cast<ApplyDialog*>(dialog)) {
+            if (auto* apply = qobject_cast<LineRunDialog*>(dialog)) {
                 applyQuestion = apply->QuestionLabel->text();
                 lineRowsOffered = !apply->LineRowsBox->isChecked();
                 apply->CodeEdit->setText(QString::number(kCode));
@@ -50,8 +65,9 @@ class BusCommission : public ConnectedWindow {
                 summary = view->SummaryLabel->text();
                 modules = Rows(view->ModulesTable);
                 params = Rows(view->ParamsTable);
+                return int(QDialog::Accepted);
             }
-            return int(QDialog::Rejected);
+            return password(dialog);
         };
     }
     static std::vector<QStringList> Rows(const QTableWidget* table) {
@@ -76,20 +92,37 @@ class BusCommission : public ConnectedWindow {
         ASSERT_TRUE(form->WaitIdle(60000));
         Pump(50);
     }
-    // A file of the newer catalogue with these three values of the first
-    // input (the communication row left out).
-    QString File(double zero, double signalType, double filter) {
-        ConfigSnapshot file = SmallSnapshot();
-        file.params.pop_back();
-        file.params[0].value = zero;
-        file.params[1].value = signalType;
-        file.params[2].value = filter;
-        file.params[2].text = std::to_string(int(filter));
-        const QString path = QString::fromStdString(dir.File("golden.tarvo.json"));
+    // The configuration of the module of the table's first row, saved by
+    // the window (opened, unlocked, "保存参数到文件") with the values of
+    // `changes` (parameter address, value), as the file for the next "打开".
+    void SaveGoldenFile(const std::vector<std::pair<int32_t, double>>& changes) {
+        form->Bus().OpenModule(0);
+        Unlock(kCode);
+        const std::string path = dir.File("golden.tarvo.json");
+        dialogs.answer = QString::fromStdString(path);
+        form->Config().SaveConfigBtn->click();
+        ASSERT_TRUE(form->WaitIdle());
+        form->Bus().BackToBusBtn->click();
+        ConfigSnapshot file;
         ConfigFileError error;
-        EXPECT_EQ(WriteConfigFile(path, file, &error), kConfigOk);
-        dialogs.openAnswer = {path};
-        return path;
+        ASSERT_EQ(ReadConfigFile(dialogs.answer, &file, &error), kConfigOk);
+        for (ConfigParam& p : file.params)
+            for (const auto& [address, value] : changes)
+                if (p.address == address) p.value = value;
+        ASSERT_EQ(WriteConfigFile(dialogs.answer, file, &error), kConfigOk);
+        dialogs.openAnswer = {dialogs.answer};
+        messages.calls.clear();
+    }
+    // Silences module `address` once the busy bar says it is being written
+    // (`writing`, in the language in force); true once it was.
+    std::shared_ptr<bool> SilenceWhenWriting(int address, const QString& writing) {
+        auto silenced = std::make_shared<bool>(false);
+        QObject::connect(form->Runner(), &OperationRunner::Progress, form.get(),
+                         [this, silenced, address, writing](const QString& text) {
+                             if (!*silenced && text.contains(writing))
+                                 *silenced = sim.Command("silent " + std::to_string(address));
+                         });
+        return silenced;
     }
     // The rows of `rows` whose first cell is `address`.
     static std::vector<QStringList> Of(const std::vector<QStringList>& rows, int address) {
@@ -100,6 +133,7 @@ class BusCommission : public ConnectedWindow {
     }
 
     ScriptedFileDialogs dialogs;
+    std::function<void()> shoot;  // takes a picture of the dialog shown
     QString applyQuestion;
     bool lineRowsOffered = false;
     QString summary;
@@ -139,19 +173,15 @@ TEST_F(BusCommission, AssignMovesTheSelectedModuleToTheNextFreeAddress) {
 
 TEST_F(BusCommission, AModuleSilentMidApplyIsIncompleteAndTheOthersConfirmed) {
     // Module 2 answers slowly, so that it falls silent among its writes.
-    Start({"--module", "1", "--module", "2,delay=150", "--module", "3"});
+    Start({"--module", "1", "--module", "2,delay=60", "--module", "3"});
     Sweep("1-3", 400);
     ASSERT_EQ(BusView().BusTable->rowCount(), 3);
-    File(0.5, 15, 7);
-    bool silenced = false;
-    QObject::connect(form->Runner(), &OperationRunner::Progress, form.get(),
-                     [&](const QString& text) {
-                         if (!silenced && text.contains("（地址2）：正在写入"))
-                             silenced = sim.Command("silent 2");
-                     });
+    // Two values of the first input changed: zero correction and filter.
+    SaveGoldenFile({{516, 0.5}, {524, 7}});
+    const auto silenced = SilenceWhenWriting(2, "（地址2）：正在写入");
     BusView().ApplyBtn->click();
     ASSERT_TRUE(form->WaitIdle(60000));
-    EXPECT_TRUE(silenced);
+    EXPECT_TRUE(*silenced);
     EXPECT_TRUE(applyQuestion.contains("3台仪表")) << applyQuestion.toStdString();
     EXPECT_TRUE(lineRowsOffered) << "the communication rows are left out unless ticked";
 
@@ -171,10 +201,9 @@ TEST_F(BusCommission, AModuleSilentMidApplyIsIncompleteAndTheOthersConfirmed) {
 }
 
 TEST_F(BusCommission, ACheckNamesTheModuleAndParameterThatDiffer) {
-    Start({"--module", "1,set=516=0.1,set=518=15,set=524=10", "--module",
-           "2,set=516=0.1,set=518=15,set=524=9"});
+    Start({"--module", "1,set=524=10", "--module", "2,set=524=9"});
     Sweep("1-2");
-    File(0.1, 15, 10);
+    SaveGoldenFile({});
     const size_t before = RecordSize();
     BusView().CheckBtn->click();
     ASSERT_TRUE(form->WaitIdle(60000));
@@ -192,6 +221,49 @@ TEST_F(BusCommission, ACheckNamesTheModuleAndParameterThatDiffer) {
     const auto record = sim.ReadRecord();
     EXPECT_TRUE(std::none_of(record.begin() + before, record.end(),
                              [](auto& r) { return r.hasValue && r.start != 0; }));
+}
+
+TEST_F(BusCommission, Screenshots) {
+    const QString shots = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "TARVO_SCREENSHOT_DIR names no folder";
+    for (Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(LanguageCode(language));
+        QString name;  // of the next picture
+        shoot = [&] {
+            Pump(300);
+            EXPECT_TRUE(form->screen()->grabWindow(0).save(
+                QDir(shots).filePath(name.arg(LanguageCode(language)))));
+        };
+        Start({"--module", "1", "--module", "2,delay=60", "--module", "3", "--module", "4"});
+        SwitchLanguage(language);
+        form->setGeometry(form->screen()->availableGeometry().adjusted(0, 30, 0, 0));
+        Sweep("1-4", 400);
+        ASSERT_EQ(BusView().BusTable->rowCount(), 4);
+        SaveGoldenFile({{516, 0.5}, {524, 7}});
+        Pump(1000);
+
+        name = QStringLiteral("bus-assign-%1.png");
+        BusView().BusTable->selectRow(0);
+        BusView().AssignBtn->click();
+
+        const auto silenced = SilenceWhenWriting(2, language == Language::Chinese
+                                                        ? QStringLiteral("（地址2）：正在写入")
+                                                        : QStringLiteral("(address 2): Writing"));
+        name = QStringLiteral("bus-apply-%1.png");
+        BusView().ApplyBtn->click();
+        ASSERT_TRUE(form->WaitIdle(60000));
+        EXPECT_TRUE(*silenced);
+
+        ASSERT_TRUE(sim.Command("back 2"));
+        name = QStringLiteral("bus-check-%1.png");
+        BusView().CheckBtn->click();
+        ASSERT_TRUE(form->WaitIdle(60000));
+
+        form->close();
+        form.reset();
+        sim.Stop();
+        SwitchLanguage(Language::Chinese);
+    }
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ AssignDialog::AssignDialog(uint8_t from, const QString& module, int32_t accessCo
     how->setWordWrap(true);
     layout->addWidget(how);
     layout->addWidget(buttons);
+    // The module's sentence and the code field's hint whole on one line.
+    setMinimumWidth(480);
 }
 
 uint8_t AssignDialog::Target() const {

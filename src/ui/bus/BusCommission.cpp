@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "ApplyDialog.h"
 #include "AssignDialog.h"
 #include "BusPage.h"
+#include "LineRunDialog.h"
 #include "LineRunProgress.h"
 #include "module/BusModule.h"
 #include "module/ConfigFile.h"
@@ -103,30 +103,27 @@ bool BusCommission::ChooseFile(ConfigSnapshot* file, QString* name) {
 }
 
 void BusCommission::ApplyClick() {
+    AskAndRun(LineResultView::Run::Apply);
+}
+
+void BusCommission::CheckClick() {
+    AskAndRun(LineResultView::Run::Check);
+}
+
+void BusCommission::AskAndRun(LineResultView::Run run) {
     if (session_.Busy() || !session_.Line()) return;
     const std::vector<uint8_t> addresses = TickedAddresses();
     if (addresses.empty()) return;
     ConfigSnapshot file;
     QString name;
     if (!ChooseFile(&file, &name)) return;
-    ApplyDialog dialog(name, addresses, KnownAccessCode(addresses), window_);
+    LineRunDialog dialog(run == LineResultView::Run::Apply, name, addresses,
+                         KnownAccessCode(addresses), window_);
     if (services_.RunDialog(&dialog) != QDialog::Accepted) return;
     LineApplyOptions options;
     options.includeLineRows = dialog.IncludeLineRows();
     options.accessCode = dialog.AccessCode();
-    RunOnModules(LineResultView::Run::Apply, file, name, addresses, options);
-}
-
-void BusCommission::CheckClick() {
-    if (session_.Busy() || !session_.Line()) return;
-    const std::vector<uint8_t> addresses = TickedAddresses();
-    if (addresses.empty()) return;
-    ConfigSnapshot file;
-    QString name;
-    if (!ChooseFile(&file, &name)) return;
-    LineApplyOptions options;
-    options.accessCode = KnownAccessCode(addresses);
-    RunOnModules(LineResultView::Run::Check, file, name, addresses, options);
+    RunOnModules(run, file, name, addresses, options);
 }
 
 void BusCommission::RunOnModules(LineResultView::Run run, const ConfigSnapshot& file,

@@ -48,6 +48,8 @@ class BusCommission : public QObject {
     std::vector<uint8_t> TickedAddresses();
     // A checked file the user chose; false when none.
     bool ChooseFile(ConfigSnapshot* file, QString* name);
+    // Asks for the file, then what the run needs, then runs it.
+    void AskAndRun(LineResultView::Run run);
     void RunOnModules(LineResultView::Run run, const ConfigSnapshot& file, const QString& fileName,
                       const std::vector<uint8_t>& addresses, const LineApplyOptions& options);
     // The access code known for the modules: the one in view's, else the

@@ -140,19 +140,15 @@ void LineResultView::AddModule(Run run, const LineModuleOutcome& outcome,
     SetCell(ModulesTable, row, kIdentity, identified ? Q(IdentityText(outcome.info)) : QString());
     SetCell(ModulesTable, row, kResult, Q(LineResultText(outcome)));
     ModulesTable->item(row, kResult)->setBackground(ResultBrush(outcome.result));
-    const RestoreReport& report = outcome.report;
-    const int confirmed = report.Count(WriteState::Verified);
-    const int written =
-        confirmed + report.Count(WriteState::Written) + report.Count(WriteState::NotReadBack);
-    SetCell(ModulesTable, row, kWritten, QString::number(written));
-    SetCell(ModulesTable, row, kConfirmed, QString::number(confirmed));
+    SetCell(ModulesTable, row, kWritten, QString::number(outcome.Written()));
+    SetCell(ModulesTable, row, kConfirmed, QString::number(outcome.Confirmed()));
     SetCell(ModulesTable, row, kDiffering, QString::number(outcome.differences.size()));
     SetCell(ModulesTable, row, kDetail, Q(LineResultDetail(outcome, linkName)));
 
     if (run == Run::Apply) {
         // Nothing counts as written that was not read back: every other
         // planned write is listed with what became of it.
-        for (const RestoreItem& item : report.items)
+        for (const RestoreItem& item : outcome.report.items)
             if (item.state != WriteState::Verified)
                 AddParam(outcome.address, ParamLabel(item.param.group, item.param.name),
                          item.param.text, UnconfirmedStateText(item.state));
