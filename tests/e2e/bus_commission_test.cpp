@@ -47,7 +47,8 @@ class BusCommission : public ConnectedWindow {
         // first when a picture is taken of them); the result view kept for
         // the test to read; the password dialog as the fixture answers it.
         options.runDialog = [this, password = options.runDialog](QDialog* dialog) {
-            if (shoot && !qobject_cast<LineRunDialog*>(dialog)) {
+            if (shoot &&
+                (qobject_cast<AssignDialog*>(dialog) || qobject_cast<LineResultView*>(dialog))) {
                 dialog->show();
                 shoot();
             }

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "measurement/MeasurementText.h"
 #include "module/BusModule.h"
@@ -197,9 +198,18 @@ void BusPage::ShowLive(int row, const BusRowLive& live, int channelCount) {
 }
 
 void BusPage::ShowFigures(int row, const BusSlaveFigures& figures) {
-    SetCell(BusTable, row, kAnswers, QString::number(figures.answers));
-    SetCell(BusTable, row, kTimeouts, QString::number(figures.timeouts));
-    SetCell(BusTable, row, kCrcErrors, QString::number(figures.crcErrors));
+    const std::pair<int, long> counts[] = {{kAnswers, figures.answers},
+                                           {kTimeouts, figures.timeouts},
+                                           {kCrcErrors, figures.crcErrors}};
+    for (const auto& [column, count] : counts) {
+        const QTableWidgetItem* item = BusTable->item(row, column);
+        const int digits = item ? int(item->text().size()) : 0;
+        SetCell(BusTable, row, column, QString::number(count));
+        // A count that gained a digit (answers pass 99 within a minute) is
+        // shown whole, not as "…".
+        if (BusTable->item(row, column)->text().size() > digits)
+            BusTable->resizeColumnToContents(column);
+    }
     SetCell(BusTable, row, kP50, FigureText(figures.p50Ms));
     SetCell(BusTable, row, kP99, FigureText(figures.p99Ms));
 }
