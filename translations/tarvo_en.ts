@@ -2,6 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>BatchRecordHtml</name>
+    <message>
+        <source>分配地址</source>
+        <translation>Assign addresses</translation>
+    </message>
+    <message>
+        <source>应用配置文件</source>
+        <translation>Apply a configuration file</translation>
+    </message>
+    <message>
+        <source>对照配置文件检查</source>
+        <translation>Check against a configuration file</translation>
+    </message>
+    <message>
+        <source>未读取</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>%1台仪表中%2台</source>
+        <translation>%2 of %1 modules</translation>
+    </message>
+    <message>
+        <source>原地址</source>
+        <translation>Address before</translation>
+    </message>
+    <message>
+        <source>新地址</source>
+        <translation>Address after</translation>
+    </message>
+    <message>
+        <source>仪表识别</source>
+        <translation>Module identity</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>通道数</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>已写入</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>Confirmed</translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation>Differing</translation>
+    </message>
+    <message>
+        <source>通道状态</source>
+        <translation>Channel health</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>批量记录</source>
+        <translation>Batch record</translation>
+    </message>
+</context>
+<context>
     <name>BenchCommand</name>
     <message>
         <source>线路模型：请求 %1 字节 %2 ms，应答 %3 字节 %4 ms，帧间隔 %5 ms；一次读取至少 %6 ms</source>
@@ -176,6 +275,62 @@
         <source>总线不安静：发送前的%1 ms内听到%2个字节（没有有效帧），可能有另一个主站或干扰</source>
         <translation>The line is not quiet: in %1 ms before sending, %2 bytes were heard (no valid frame); another master or interference may be on it</translation>
     </message>
+    <message>
+        <source>仪表“%1”（地址%2）已改为%3，并在新设置上确认</source>
+        <translation>Module &quot;%1&quot; (address %2) moved to %3 and confirmed there</translation>
+    </message>
+    <message>
+        <source>仪表没有%1 bit/s的波特率：未写入任何参数</source>
+        <translation>The module has no rate of %1 bit/s: nothing written</translation>
+    </message>
+    <message>
+        <source>经网关连接时无法跟随仪表到新的波特率或校验位（网关的串口设置不会随之改变）：未写入任何参数</source>
+        <translation>Through a gateway the module cannot be followed to another rate or parity (the gateway&apos;s serial settings would not change with it): nothing written</translation>
+    </message>
+    <message>
+        <source>仪表已在%1：未写入任何参数</source>
+        <translation>The module is already at %1: nothing written</translation>
+    </message>
+    <message>
+        <source>写入通讯参数失败（%1）：已写入%2项，仪表应在%3</source>
+        <translation>Writing the communication settings failed (%1): %2 written, the module should be at %3</translation>
+    </message>
+    <message>
+        <source>已写入%1，但串口无法以%2重新打开：未能确认仪表</source>
+        <translation>%1 written, but the port could not be reopened at %2: the module is not confirmed</translation>
+    </message>
+    <message>
+        <source>已写入%1，但仪表在新设置上没有应答：请检查仪表</source>
+        <translation>%1 written, but the module does not answer at the new settings: check the module</translation>
+    </message>
+    <message>
+        <source>已写入%1，但在新设置上应答的不是原来的仪表“%2”</source>
+        <translation>%1 written, but what answers at the new settings is not module &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>已写入%1，仪表在新设置上应答，但地址%2在原设置上仍有应答</source>
+        <translation>%1 written and the module answers at the new settings, but address %2 still answers at the old ones</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>地址%1的仪表仍在%2：串口改为%3后将无法与它们通讯，请把它们也改为%3</source>
+        <translation>The modules at addresses %1 stay at %2: with the port at %3 they can no longer be reached; move them to %3 as well</translation>
+    </message>
+    <message>
+        <source>%1 关闭</source>
+        <translation>%1 off</translation>
+    </message>
+    <message>
+        <source>%1 超下限</source>
+        <translation>%1 under range</translation>
+    </message>
+    <message>
+        <source>%1 超上限</source>
+        <translation>%1 over range</translation>
+    </message>
 </context>
 <context>
     <name>CaliParam</name>
@@ -286,16 +441,36 @@
         <translation>--addresses: &quot;%1&quot; is no address or range of 1 to 247, or it repeats one (e.g. 1-8,12)</translation>
     </message>
     <message>
-        <source>assign 需要 --from 和 --to</source>
-        <translation>assign needs --from and --to</translation>
-    </message>
-    <message>
-        <source>--address：只有 monitor 和 bench 命令接受地址列表（“%1”）</source>
-        <translation>--address: only the monitor and bench commands take a list of addresses (“%1”)</translation>
-    </message>
-    <message>
         <source>--address：“%1”不是1到247的地址或地址范围，或者重复了（例如 1-8,12）</source>
         <translation>--address: “%1” is not an address or range of addresses from 1 to 247, or repeats one (for example 1-8,12)</translation>
+    </message>
+    <message>
+        <source>--address：只有 monitor、bench、save 和 report 命令接受地址列表（“%1”）</source>
+        <translation>--address: only the monitor, bench, save and report commands take a list of addresses (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>assign 需要 --from，以及 --to、--rate 或 --new-parity</source>
+        <translation>assign needs --from, and --to, --rate or --new-parity</translation>
+    </message>
+    <message>
+        <source>--rate：“%1”不是仪表的波特率（%2）</source>
+        <translation>--rate: &quot;%1&quot; is not a rate of the module (%2)</translation>
+    </message>
+    <message>
+        <source>--new-parity：“%1”不是 even、none 或 odd</source>
+        <translation>--new-parity: &quot;%1&quot; is not even, none or odd</translation>
+    </message>
+    <message>
+        <source>文件名中的“{%1}”不是已知的名称：可用 {address}、{identity}、{date}</source>
+        <translation>&quot;{%1}&quot; in the file name names nothing: {address}, {identity} and {date} can be used</translation>
+    </message>
+    <message>
+        <source>文件名“%1”中的“{”没有对应的“}”</source>
+        <translation>The &quot;{&quot; in the file name &quot;%1&quot; has no &quot;}&quot;</translation>
+    </message>
+    <message>
+        <source>%1台仪表会写入同一个文件“%2”：文件名中请用 {address}（或 {identity}）</source>
+        <translation>%1 modules would write one file &quot;%2&quot;: use {address} (or {identity}) in the file name</translation>
     </message>
 </context>
 <context>
@@ -997,6 +1172,17 @@ A value outside the row&apos;s range is refused before anything is sent.
     <message>
         <source>冷端CH8</source>
         <translation>CJ CH8</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleFiles</name>
+    <message>
+        <source>地址%1和地址%2的仪表会写入同一个文件“%3”：未读取参数，未写入任何文件</source>
+        <translation>The modules at addresses %1 and %2 would write one file &quot;%3&quot;: no parameter read, no file written</translation>
+    </message>
+    <message>
+        <source>地址%1：%2</source>
+        <translation>Address %1: %2</translation>
     </message>
 </context>
 <context>
@@ -2439,21 +2625,6 @@ Scan the bus all the same?</translation>
     <message>
         <source>与文件比较…</source>
         <translation>Check against file…</translation>
-    </message>
-</context>
-<context>
-    <name>tarvo::BusRow</name>
-    <message>
-        <source>%1 关闭</source>
-        <translation>%1 off</translation>
-    </message>
-    <message>
-        <source>%1 超下限</source>
-        <translation>%1 under range</translation>
-    </message>
-    <message>
-        <source>%1 超上限</source>
-        <translation>%1 over range</translation>
     </message>
 </context>
 <context>

@@ -10,7 +10,10 @@
 #include "CliTexts.h"
 #include "CommandTable.h"
 #include "module/BusScan.h"
+#include "module/LineRows.h"
 #include "module/ModuleScan.h"
+#include "module/NamePattern.h"
+#include "record/BatchRecordFile.h"
 #include "texts/LinkTexts.h"
 
 namespace tarvo::cli {
@@ -47,6 +50,11 @@ const QCommandLineOption kFrom("from", "", "A");
 const QCommandLineOption kTo("to", "", "B");
 const QCommandLineOption kCatalogue("catalogue", "", "older|newer");
 const QCommandLineOption kForce("force", "");
+const QCommandLineOption kBatchRecord("batch-record", "", "file");
+// assign: the rate and parity the module is to move to (--baud and --parity
+// name the line it is on now).
+const QCommandLineOption kRate("rate", "", "rate");
+const QCommandLineOption kNewParity("new-parity", "", "parity");
 // Taken before the rest (LanguageOption); known here so that it is accepted.
 const QCommandLineOption kLang("lang", "", "language");
 
@@ -124,8 +132,9 @@ bool ParseAddress(const QCommandLineParser& parser, CliRequest* request, QString
     const QString text = parser.value(kAddress).trimmed();
     if (!parser.isSet(kAddress) || !(text.contains(',') || text.indexOf('-') > 0))
         return NumberOption(parser, kAddress, 1, 247, &request->address, error);
-    if (request->command != "monitor" && request->command != "bench") {
-        *error = CliText("CliOptions", "--address：只有 monitor 和 bench 命令接受地址列表（“%1”）")
+    if (!QStringList{"monitor", "bench", "save", "report"}.contains(request->command)) {
+        *error = CliText("CliOptions",
+                         "--address：只有 monitor、bench、save 和 report 命令接受地址列表（“%1”）")
                      .arg(text);
         return false;
     }
@@ -190,12 +199,51 @@ bool CheckCommandOptions(const QCommandLineParser& parser, const CommandInfo& in
                          QString* error) {
     for (const QCommandLineOption* option :
          {&kAllAddresses, &kDryRun, &kWithCalibration, &kYes, &kSeconds, &kCsv, &kCount, &kFindLine,
-          &kCatalogue, &kAddresses, &kForce, &kFrom, &kTo}) {
+          &kCatalogue, &kAddresses, &kForce, &kFrom, &kTo, &kBatchRecord, &kRate, &kNewParity}) {
         const QString name = option->names().constLast();
         if (parser.isSet(*option) && !info.options.contains(name)) {
             *error = CliText("CliOptions", "--%1 不是 %2 命令的选项").arg(name, info.name);
             return false;
         }
+    }
+    return true;
+}
+
+// assign: --from, then --to and/or --rate and --new-parity.
+bool ParseAssign(const QCommandLineParser& parser, CliRequest* request, QString* error) {
+    request->assignAddress = parser.isSet(kTo);
+    if (!parser.isSet(kFrom) ||
+        !(request->assignAddress || parser.isSet(kRate) || parser.isSet(kNewParity))) {
+        *error = CliText("CliOptions", "assign 需要 --from，以及 --to、--rate 或 --new-parity");
+        return false;
+    }
+    int from = 0, to = 0;
+    if (!NumberOption(parser, kFrom, 1, kLastSlaveAddress, &from, error)) return false;
+    if (request->assignAddress && parser.value(kTo) != QLatin1String("next-free") &&
+        !NumberOption(parser, kTo, 1, kLastSlaveAddress, &to, error))
+        return false;
+    request->assignFrom = static_cast<uint8_t>(from);
+    request->assignTo = static_cast<uint8_t>(to);
+    if (parser.isSet(kRate)) {
+        bool ok = false;
+        const uint32_t rate = parser.value(kRate).trimmed().toUInt(&ok);
+        if (!ok || RateOption(rate) < 0) {
+            QStringList rates;
+            for (const uint32_t r : kBaudRateOptions) rates << QString::number(r);
+            *error = CliText("CliOptions", "--rate：“%1”不是仪表的波特率（%2）")
+                         .arg(parser.value(kRate), rates.join(QStringLiteral(", ")));
+            return false;
+        }
+        request->assignRate = rate;
+    }
+    if (parser.isSet(kNewParity)) {
+        Parity parity = Parity::None;
+        if (!ParityFromWord(parser.value(kNewParity).toLower().toStdString(), &parity)) {
+            *error = CliText("CliOptions", "--new-parity：“%1”不是 even、none 或 odd")
+                         .arg(parser.value(kNewParity));
+            return false;
+        }
+        request->assignParity = parity;
     }
     return true;
 }
@@ -232,19 +280,7 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
             CliText("CliOptions", "--catalogue：“%1”不是 older 或 newer").arg(request->catalogue);
         return false;
     }
-    if (request->command == "assign") {
-        int from = 0, to = 0;
-        if (!parser.isSet(kFrom) || !parser.isSet(kTo)) {
-            *error = CliText("CliOptions", "assign 需要 --from 和 --to");
-            return false;
-        }
-        if (!NumberOption(parser, kFrom, 1, kLastSlaveAddress, &from, error)) return false;
-        if (parser.value(kTo) != QLatin1String("next-free") &&
-            !NumberOption(parser, kTo, 1, kLastSlaveAddress, &to, error))
-            return false;
-        request->assignFrom = static_cast<uint8_t>(from);
-        request->assignTo = static_cast<uint8_t>(to);
-    }
+    if (request->command == "assign" && !ParseAssign(parser, request, error)) return false;
     if (parser.isSet(kAddresses)) {
         std::string bad;
         if (!ParseAddressList(parser.value(kAddresses).toStdString(), &request->addresses, &bad)) {
@@ -255,19 +291,16 @@ bool ParseCommand(const QCommandLineParser& parser, CliRequest* request, QString
             return false;
         }
     }
-    request->csvFile = parser.value(kCsv);
-    if (parser.isSet(kCsv) && request->csvFile.isEmpty()) {
-        *error = CliText("CliOptions", "--%1 需要一个文件名").arg(QStringLiteral("csv"));
-        return false;
-    }
     if (!NumberOption(parser, kSeconds, 1, 100000000, &request->seconds, error)) return false;
     return NumberOption(parser, kCount, 1, 1000000, &request->count, error);
 }
 
-// --record and --capture name a file each.
+// --record, --capture, --csv and --batch-record name a file each.
 bool ParseRecordFiles(const QCommandLineParser& parser, CliRequest* request, QString* error) {
     for (const auto& [option, file] :
-         {std::pair{&kRecord, &request->recordFile}, std::pair{&kCapture, &request->captureFile}}) {
+         {std::pair{&kRecord, &request->recordFile}, std::pair{&kCapture, &request->captureFile},
+          std::pair{&kCsv, &request->csvFile},
+          std::pair{&kBatchRecord, &request->batchRecordFile}}) {
         *file = parser.value(*option);
         if (parser.isSet(*option) && file->isEmpty()) {
             *error = CliText("CliOptions", "--%1 需要一个文件名").arg(option->names().constLast());
@@ -312,8 +345,11 @@ bool CheckDistinctOutputs(const CliRequest& request, QString* error) {
     QList<std::pair<QString, QString>> outputs;  // who writes, the file
     for (const auto& [option, file] :
          {std::pair{"--record", &request.recordFile}, std::pair{"--capture", &request.captureFile},
-          std::pair{"--csv", &request.csvFile}})
+          std::pair{"--csv", &request.csvFile},
+          std::pair{"--batch-record", &request.batchRecordFile}})
         if (!file->isEmpty()) outputs.append({QString::fromLatin1(option), *file});
+    if (!request.batchRecordFile.isEmpty())
+        outputs.append({QStringLiteral("--batch-record"), BatchHtmlPath(request.batchRecordFile)});
     if ((request.command == "save" || request.command == "report") && !request.arguments.isEmpty())
         outputs.append({request.command, request.arguments.front()});
     for (qsizetype i = 0; i < outputs.size(); ++i) {
@@ -323,6 +359,37 @@ bool CheckDistinctOutputs(const CliRequest& request, QString* error) {
                          .arg(outputs[i].first, outputs[j].first, outputs[j].second);
             return false;
         }
+    }
+    return true;
+}
+
+// save and report: a name pattern ({address}, {identity}, {date}) whose
+// words are known, and, for several modules, one that gives each a name of
+// its own as far as the command line tells.
+bool CheckFilePattern(const CliRequest& request, QString* error) {
+    if ((request.command != "save" && request.command != "report") || request.arguments.isEmpty())
+        return true;
+    const std::string pattern = request.arguments.front().toStdString();
+    const NamePatternCheck check = CheckNamePattern(pattern);
+    if (check.problem == NamePatternProblem::UnknownWord) {
+        *error = CliText("CliOptions",
+                         "文件名中的“{%1}”不是已知的名称：可用 {address}、{identity}、{date}")
+                     .arg(QString::fromStdString(check.word));
+        return false;
+    }
+    if (check.problem == NamePatternProblem::Unclosed) {
+        *error =
+            CliText("CliOptions", "文件名“%1”中的“{”没有对应的“}”").arg(request.arguments.front());
+        return false;
+    }
+    const bool several = request.moduleAddresses.size() > 1;
+    if (several && (!IsNamePattern(pattern) ||
+                    (PatternMayClash(pattern) && !PatternHolds(pattern, "identity")))) {
+        *error = CliText("CliOptions",
+                         "%1台仪表会写入同一个文件“%2”：文件名中请用 {address}（或 {identity}）")
+                     .arg(request.moduleAddresses.size())
+                     .arg(request.arguments.front());
+        return false;
     }
     return true;
 }
@@ -444,6 +511,9 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
                        kForce,
                        kFrom,
                        kTo,
+                       kRate,
+                       kNewParity,
+                       kBatchRecord,
                        kLang});
     if (!parser.parse(arguments)) {
         *error = ParserError(parser);
@@ -456,7 +526,7 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     request->verbose = parser.isSet(kVerbose);
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
         !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, error) ||
-        !ParseAddress(parser, request, error) ||
+        !ParseAddress(parser, request, error) || !CheckFilePattern(*request, error) ||
         !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
         !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;

@@ -20,8 +20,9 @@ struct CliRequest {
     // module's factory settings and the window's time-out and retries.
     BusLine line;
     uint8_t address = kFactoryAddress;  // the module's on the line
-    // monitor, bench: the modules polled in turn (--address LIST); empty for
-    // one module (`address`).
+    // monitor, bench: the modules polled in turn (--address LIST); save,
+    // report: the modules whose files are written; empty for one module
+    // (`address`).
     std::vector<uint8_t> moduleAddresses;
     // A bus session goes on although another master was heard on the line.
     bool force = false;
@@ -36,14 +37,21 @@ struct CliRequest {
     QStringList arguments;  // what follows the command
     // Command options.
     bool allAddresses = false;
-    std::vector<uint8_t> addresses;        // bus: the addresses swept; empty: all
+    // bus: the addresses swept (empty: all); assign: the line's other
+    // modules, never a target and named when they stay at the old settings.
+    std::vector<uint8_t> addresses;
     uint8_t assignFrom = kFactoryAddress;  // assign: the module's address now
     uint8_t assignTo = 0;                  // assign: its new one; 0 the next free
+    bool assignAddress = false;            // assign: --to given
+    uint32_t assignRate = 0;               // assign --rate: the new rate; 0 it stays
+    std::optional<Parity> assignParity;    // assign --new-parity
     bool dryRun = false;
     bool withCalibration = false;
     bool yes = false;
     int seconds = 0;  // monitor: 0 runs until stopped
     QString csvFile;
+    // assign: the batch record's CSV; its HTML page is written beside it.
+    QString batchRecordFile;
     int count = 100;  // bench: reads of the live values
     // monitor-line: the rate and parity found from the traffic first; the
     // catalogue ("older", "newer") for modules whose identity is not heard.

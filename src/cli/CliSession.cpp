@@ -25,7 +25,7 @@ bool AccessCodeKnown(int32_t code) {
     return known;
 }
 
-CliSession::CliSession(const CliRequest& request) : request_(request) {
+CliSession::CliSession(const CliRequest& request) : request_(request), slave_(request.address) {
     master_ = MakeModuleMaster(&port_, nullptr, request.verbose ? &log_ : nullptr);
     master_->SetResultWording(LineResultText);
     if (request_.recorder) request_.recorder->Attach(master_.get());

@@ -54,7 +54,10 @@ class CliSession final : public ICaller {
 
     TModbusMaster& Master() { return *master_; }
     const ModuleInfo& Info() const { return info_; }
-    uint8_t Slave() const { return request_.address; }
+    uint8_t Slave() const { return slave_; }
+    // Turns to the module at `address` of the same line (save and report of
+    // several modules); Connect then identifies that one.
+    void SetSlave(uint8_t address) { slave_ = address; }
     // The device path (after ResolvePort); a COMn link resolved.
     const QString& Device() const { return device_; }
     // The port as the user typed it, which messages name: a COM number
@@ -89,6 +92,7 @@ class CliSession final : public ICaller {
     StderrLogSink log_;
     std::unique_ptr<TModbusMaster> master_;
     ModuleInfo info_;
+    uint8_t slave_;
     QString device_;
 };
 

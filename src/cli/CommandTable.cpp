@@ -26,12 +26,18 @@ const QList<CommandInfo>& Commands() {
          .options = {"addresses", "csv", "force"},
          .run = RunBus},
         {.name = "assign",
-         .synopsis = "assign --from A --to B|next-free",
+         .synopsis = "assign --from A [--to B|next-free] [--rate R] [--new-parity P] "
+                     "[--addresses LIST] [--batch-record FILE.csv]",
          .description =
              "give the module at address A the address B (or the lowest free one):\n"
              "      A must answer with one module and B be silent first; after the write\n"
-             "      the same module must answer at B and A be silent",
-         .options = {"from", "to"},
+             "      the same module must answer at B and A be silent. --rate and\n"
+             "      --new-parity (none, even, odd) move it to that rate and parity and\n"
+             "      follow it there: the same module must answer at the new settings and\n"
+             "      none at the old. --addresses: the line's other modules (never a\n"
+             "      target; named when they stay at the old settings). --batch-record:\n"
+             "      the run's row as CSV, and as HTML beside it (FILE.html)",
+         .options = {"from", "to", "rate", "new-parity", "addresses", "batch-record"},
          .needsCode = true,
          .run = RunAssign},
         {.name = "identify",

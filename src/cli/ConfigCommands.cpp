@@ -6,6 +6,7 @@
 #include "ConfigRun.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "ModuleFiles.h"
 #include "module/ConfigCompare.h"
 #include "module/ConfigFile.h"
 #include "texts/CompareTexts.h"
@@ -52,21 +53,20 @@ int RunReadAll(const CliRequest& request, SignalContext& context) {
 }
 
 int RunSave(const CliRequest& request, SignalContext& context) {
-    const QString path = request.arguments.front();
-    ConfigRun run(request, context);
-    if (const int code = run.ReadModule(); code != kExitDone) return code;
-    ConfigFileError error;
-    if (WriteConfigFile(path, run.Module(), &error) != kConfigOk)
-        return Fail(request, kExitModule,
-                    QStringLiteral("%1: %2").arg(path, Q(ConfigFileErrorText(error))));
-    if (request.json)
-        HoldJsonResult(
-            QJsonObject{{"file", path}, {"parameters", qint64(run.Module().params.size())}});
-    else
-        PrintOut(CliText("ConfigCommands", "%1 个参数已保存到 %2")
-                     .arg(run.Module().params.size())
-                     .arg(path));
-    return kExitDone;
+    return RunModuleFiles(
+        request, context,
+        [&](ConfigRun& run, const FileNameOf& nameOf, QJsonObject* done, QString* said) {
+            if (const int code = run.ReadModule(); code != kExitDone) return code;
+            const QString path = nameOf(run.Session().Info());
+            ConfigFileError error;
+            if (WriteConfigFile(path, run.Module(), &error) != kConfigOk)
+                return Fail(request, kExitModule,
+                            QStringLiteral("%1: %2").arg(path, Q(ConfigFileErrorText(error))));
+            const qint64 count = qint64(run.Module().params.size());
+            *done = QJsonObject{{"file", path}, {"parameters", count}};
+            *said = CliText("ConfigCommands", "%1 个参数已保存到 %2").arg(count).arg(path);
+            return kExitDone;
+        });
 }
 
 int RunDiff(const CliRequest& request, SignalContext& context) {

@@ -14,6 +14,7 @@
 
 #include "modbus/ModbusMaster.h"
 #include "module/BusLine.h"
+#include "module/LineRows.h"
 #include "module/ModuleConnection.h"
 #include "module/OperationContext.h"
 
@@ -35,7 +36,7 @@ constexpr int32_t kAssignOldStillAnswers = -9;  // the old address still answers
 constexpr int32_t kAssignCancelled = -10;       // before the write: nothing written
 
 // The parameter that holds a module's address, and its least access level.
-constexpr int32_t kAddressParam = 16;
+constexpr int32_t kAddressParam = kSlaveAddressRow;
 
 struct AssignRequest {
     uint8_t from = kFactoryAddress;

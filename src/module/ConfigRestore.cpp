@@ -5,25 +5,16 @@
 
 #include "CatalogueLookup.h"
 #include "ConfigValueRange.h"
+#include "LineRows.h"
 #include "OperationProgress.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
 namespace {
 
-// The communication page's rows that change how the module answers:
-// 通讯地址--ADD, 通讯波特率--BAVD, 校验位--OES, 停止位--STOP (both catalogues).
-constexpr int32_t kSlaveAddressRow = 16;
-constexpr int32_t kBaudRateRow = 17;
-constexpr int32_t kParityRow = 18;
-constexpr int32_t kStopBitsRow = 19;
 // Written in this order, the slave address last: until then the module still
 // answers at the address the tool is sending to.
 constexpr int32_t kLinkRowsInOrder[] = {kStopBitsRow, kParityRow, kBaudRateRow, kSlaveAddressRow};
-// Options of 通讯波特率--BAVD, "2400bps" .. "230.4Kbps".
-constexpr uint32_t kBaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
-// Options of 校验位--OES: "N", "ODD", "EVEN".
-constexpr Parity kParities[] = {Parity::None, Parity::Odd, Parity::Even};
 // The flag of a command or feature switch (attribute bits 0-7).
 constexpr uint32_t kAttrSwitch = 0x04;
 constexpr char kBackupGroupName[] = "备份";
@@ -78,12 +69,12 @@ void ApplyLineChange(const ConfigParam& param, BusLine* line, uint8_t* address) 
             *address = static_cast<uint8_t>(option);
             break;
         case kBaudRateRow:
-            if (option >= 0 && option < int32_t(std::size(kBaudRates)))
-                line->format.baudRate = kBaudRates[option];
+            if (option >= 0 && option < int32_t(kBaudRateOptions.size()))
+                line->format.baudRate = kBaudRateOptions[size_t(option)];
             break;
         case kParityRow:
-            if (option >= 0 && option < int32_t(std::size(kParities)))
-                line->format.parity = kParities[option];
+            if (option >= 0 && option < int32_t(kParityOptions.size()))
+                line->format.parity = kParityOptions[size_t(option)];
             break;
         case kStopBitsRow:
             line->format.stopBits = static_cast<uint8_t>(option);

@@ -14,8 +14,8 @@ constexpr int kMaxLiveValues = 13;
 
 }  // namespace
 
-int32_t ReadLiveValues(const ModuleLink& link, uint8_t channelCount, const uint8_t* decimals,
-                       std::vector<LiveValue>* values, ReadFailure* failure) {
+int32_t ReadLiveFloats(const ModuleLink& link, uint8_t channelCount, std::vector<float>* values,
+                       ReadFailure* failure) {
     values->clear();
     const int count = std::min<int>(channelCount + kColdJunctions, kMaxLiveValues);
     float read[kMaxLiveValues] = {};
@@ -30,8 +30,18 @@ int32_t ReadLiveValues(const ModuleLink& link, uint8_t channelCount, const uint8
         }
         return kConfigReadFailed;
     }
-    for (int i = 0; i < count; ++i)
-        values->push_back({MeasurementRowLabel(i, channelCount),
+    values->assign(read, read + count);
+    return kConfigOk;
+}
+
+int32_t ReadLiveValues(const ModuleLink& link, uint8_t channelCount, const uint8_t* decimals,
+                       std::vector<LiveValue>* values, ReadFailure* failure) {
+    values->clear();
+    std::vector<float> read;
+    const int32_t result = ReadLiveFloats(link, channelCount, &read, failure);
+    if (result != kConfigOk) return result;
+    for (size_t i = 0; i < read.size(); ++i)
+        values->push_back({MeasurementRowLabel(int(i), channelCount),
                            MeasurementText(read[i], decimals ? decimals[i] : 1, true)});
     return kConfigOk;
 }

@@ -23,4 +23,8 @@ struct LiveValue {
 int32_t ReadLiveValues(const ModuleLink& link, uint8_t channelCount, const uint8_t* decimals,
                        std::vector<LiveValue>* values, ReadFailure* failure);
 
+// The same read, the values as sent (channels, then both cold junctions).
+int32_t ReadLiveFloats(const ModuleLink& link, uint8_t channelCount, std::vector<float>* values,
+                       ReadFailure* failure);
+
 }  // namespace tarvo

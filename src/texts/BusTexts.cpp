@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "LineTexts.h"
 #include "LinkTexts.h"
 #include "Sentence.h"
 #include "modbus/Modbus.h"
@@ -67,6 +68,81 @@ std::string StraddleSentence() {
     return Sentence("BusTexts",
                     "注意：此总线上的仪表分属两种参数目录（固件低于135的旧目录和135及以上的新"
                     "目录），它们的参数页不同，一个配置文件只适用于其中一种");
+}
+
+std::string LineChangeOutcomeSentence(uint8_t address, const LineChangeOutcome& out) {
+    const std::string a = std::to_string(address);
+    const std::string who = IdentityText(out.before);
+    const std::string now = LineFormatSentence(out.lineNow.format);
+    const std::string wanted = LineFormatSentence(out.newLine.format);
+    switch (out.result) {
+        case kLineChangeOk:
+            return Filled(Sentence("BusTexts", "仪表“%1”（地址%2）已改为%3，并在新设置上确认"),
+                          {who, a, wanted});
+        case kLineChangeNoModule:
+            return Filled(Sentence("BusTexts", "地址%1没有本系列仪表应答：未写入任何参数"), {a});
+        case kLineChangeCollision:
+            return Filled(
+                Sentence("BusTexts",
+                         "地址%1的应答CRC错误，疑似有两台仪表使用这个地址：未写入任何参数"),
+                {a});
+        case kLineChangeNoSuchRate:
+            return Filled(Sentence("BusTexts", "仪表没有%1 bit/s的波特率：未写入任何参数"),
+                          {std::to_string(out.newLine.format.baudRate)});
+        case kLineChangeGateway:
+            return Sentence("BusTexts",
+                            "经网关连接时无法跟随仪表到新的波特率或校验位（网关的串口设置不会随之改"
+                            "变）：未写入任何参数");
+        case kLineChangeUnchanged:
+            return Filled(Sentence("BusTexts", "仪表已在%1：未写入任何参数"), {wanted});
+        case kLineChangeCancelled:
+            return Sentence("BusTexts", "已取消：未写入任何参数");
+        case kLineChangeWriteFailed:
+            return Filled(Sentence("BusTexts", "写入通讯参数失败（%1）：已写入%2项，仪表应在%3"),
+                          {LineResultText(out.lineResult, {}), std::to_string(out.written), now});
+        case kLineChangeReopenFailed:
+            return Filled(Sentence("BusTexts", "已写入%1，但串口无法以%2重新打开：未能确认仪表"),
+                          {wanted, now});
+        case kLineChangeSilentAtNew:
+            return Filled(Sentence("BusTexts", "已写入%1，但仪表在新设置上没有应答：请检查仪表"),
+                          {wanted});
+        case kLineChangeOtherAtNew:
+            return Filled(Sentence("BusTexts", "已写入%1，但在新设置上应答的不是原来的仪表“%2”"),
+                          {wanted, who});
+        case kLineChangeOldStillAnswers:
+            return Filled(
+                Sentence("BusTexts", "已写入%1，仪表在新设置上应答，但地址%2在原设置上仍有应答"),
+                {wanted, a});
+        default:
+            return {};
+    }
+}
+
+std::string OthersStaySentence(const LineChangeOutcome& out, const BusLine& oldLine) {
+    if (out.othersAtOld.empty()) return {};
+    std::string addresses;
+    for (const uint8_t a : out.othersAtOld) {
+        if (!addresses.empty()) addresses += Sentence("BusTexts", "、");
+        addresses += std::to_string(a);
+    }
+    return Filled(
+        Sentence("BusTexts", "地址%1的仪表仍在%2：串口改为%3后将无法与它们通讯，请把它们也改为%3"),
+        {addresses, LineFormatSentence(oldLine.format), LineFormatSentence(out.newLine.format)});
+}
+
+std::string ChannelMarksSentence(const std::vector<ChannelMark>& marks) {
+    std::string text;
+    for (const ChannelMark& mark : marks) {
+        if (!text.empty()) text += " · ";
+        const std::string c = std::to_string(mark.channel);
+        if (mark.kind == ChannelSpecial::Off)
+            text += Filled(Sentence("BusTexts", "%1 关闭"), {c});
+        else if (mark.kind == ChannelSpecial::UnderRange)
+            text += Filled(Sentence("BusTexts", "%1 超下限"), {c});
+        else
+            text += Filled(Sentence("BusTexts", "%1 超上限"), {c});
+    }
+    return text;
 }
 
 std::string AssignOutcomeSentence(uint8_t from, const AssignOutcome& out) {

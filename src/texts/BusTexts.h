@@ -9,6 +9,8 @@
 #include "module/AssignAddress.h"
 #include "module/BusPollPlan.h"
 #include "module/BusScan.h"
+#include "module/ChannelHealth.h"
+#include "module/LineChange.h"
 #include "module/OtherMaster.h"
 
 namespace tarvo {
@@ -24,6 +26,14 @@ std::string StraddleSentence();
 // What an address assignment did, for `from`: done, refused (nothing
 // written) or written but not proven, said plainly.
 std::string AssignOutcomeSentence(uint8_t from, const AssignOutcome& outcome);
+// The channels that show a special value: "2 关闭 · 5 超上限"; empty when none.
+std::string ChannelMarksSentence(const std::vector<ChannelMark>& marks);
+// What moving the module at `address` to another rate or parity did:
+// done, refused (nothing written) or written but not proven, said plainly.
+std::string LineChangeOutcomeSentence(uint8_t address, const LineChangeOutcome& outcome);
+// The warning when other modules of the line stay at the old settings
+// (`othersAtOld` not empty): "地址2、4的仪表仍在19200 8E1：...".
+std::string OthersStaySentence(const LineChangeOutcome& outcome, const BusLine& oldLine);
 // A polled module's state: "在线", "无应答（自 08:15:02）", "已更换（现为“...”）",
 // "疑似地址冲突（地址3可能有两台仪表）".
 std::string BusStateSentence(const BusPollEntry& entry);

@@ -65,6 +65,22 @@ TEST_F(CliUsage, RefusesBadCommandLinesWithoutTouchingThePort) {
         {"IPv6 without brackets", {"--tcp", "::1:4001", "identify"}, {}, "方括号"},
         {"gateway host with a space", {"--tcp", "my gateway:4001", "identify"}, {}, "空格"},
         {"gateway host empty", {"--modbus-tcp", ":502", "identify"}, {}, "主机名"},
+        {"assign with nothing to do",
+         {port, "--code", "4004", "assign", "--from", "1"},
+         {},
+         "--rate"},
+        {"a rate the module lacks",
+         {port, "--code", "4004", "assign", "--from", "1", "--rate", "14400"},
+         {},
+         "--rate"},
+        {"a name pattern's unknown word",
+         {port, "--code", "4004", "save", "{adress}.json"},
+         {},
+         "{adress}"},
+        {"several modules into one file",
+         {port, "--code", "4004", "--address", "1-2", "report", "{date}.html"},
+         {},
+         "同一个文件"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.why);
