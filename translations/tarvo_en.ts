@@ -2496,6 +2496,22 @@ The module&apos;s line settings are now: </translation>
         <source>正在与文件比较...</source>
         <translation>Checking against the file...</translation>
     </message>
+    <message>
+        <source>批次记录_%1.csv</source>
+        <translation>batch_%1.csv</translation>
+    </message>
+    <message>
+        <source>无法保存文件 %1：%2</source>
+        <translation>Cannot save file %1: %2</translation>
+    </message>
+    <message>
+        <source>批次记录已保存：
+%1
+%2</source>
+        <translation>Batch record saved:
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::BusController</name>
@@ -2533,7 +2549,7 @@ The module&apos;s line settings are now: </translation>
     </message>
     <message>
         <source>无法保存文件 %1：%2</source>
-        <translation>Cannot save the file %1: %2</translation>
+        <translation>Cannot save file %1: %2</translation>
     </message>
     <message>
         <source>

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,10 @@ class BusCommission : public ConnectedWindow {
                 summary = view->SummaryLabel->text();
                 modules = Rows(view->ModulesTable);
                 params = Rows(view->ParamsTable);
+                if (!recordPath.isEmpty()) {
+                    dialogs.answer = recordPath;
+                    view->SaveRecordBtn->click();
+                }
                 return int(QDialog::Accepted);
             }
             return password(dialog);
@@ -125,6 +130,11 @@ class BusCommission : public ConnectedWindow {
                          });
         return silenced;
     }
+    static QStringList ReadLines(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    }
     // The rows of `rows` whose first cell is `address`.
     static std::vector<QStringList> Of(const std::vector<QStringList>& rows, int address) {
         std::vector<QStringList> of;
@@ -135,6 +145,7 @@ class BusCommission : public ConnectedWindow {
 
     ScriptedFileDialogs dialogs;
     std::function<void()> shoot;  // takes a picture of the dialog shown
+    QString recordPath;           // the batch record is saved here from the result view
     QString applyQuestion;
     bool lineRowsOffered = false;
     QString summary;
@@ -180,6 +191,7 @@ TEST_F(BusCommission, AModuleSilentMidApplyIsIncompleteAndTheOthersConfirmed) {
     // Two values of the first input changed: zero correction and filter.
     SaveGoldenFile({{516, 0.5}, {524, 7}});
     const auto silenced = SilenceWhenWriting(2, "（地址2）：正在写入");
+    recordPath = QString::fromStdString(dir.File("batch.csv"));
     BusView().ApplyBtn->click();
     ASSERT_TRUE(form->WaitIdle(60000));
     EXPECT_TRUE(*silenced);
@@ -199,6 +211,20 @@ TEST_F(BusCommission, AModuleSilentMidApplyIsIncompleteAndTheOthersConfirmed) {
     EXPECT_LT(modules[1][LineResultView::kConfirmed].toInt(), 3);
     // Polling of the others went on after.
     EXPECT_TRUE(form->Session().PollingEnabled());
+
+    // The batch record claims success only for the modules read back.
+    const QStringList csv = ReadLines(recordPath);
+    ASSERT_EQ(csv.size(), 4) << csv.join('\n').toStdString();
+    for (int m = 1; m <= 3; ++m) {
+        SCOPED_TRACE(m);
+        const QStringList row = csv[m].split(',');
+        EXPECT_EQ(row[1], QString::number(m));
+        EXPECT_EQ(row[6], "golden.tarvo.json");
+        EXPECT_EQ(row[7].size(), 64) << "the file's SHA-256";
+        EXPECT_EQ(row[14], m == 2 ? "no" : "yes");
+        EXPECT_EQ(row[15], m == 2 ? "未完成" : "已确认");
+    }
+    EXPECT_TRUE(QFile::exists(QString(recordPath).replace(".csv", ".html")));
 }
 
 TEST_F(BusCommission, ACheckNamesTheModuleAndParameterThatDiffer) {

@@ -1,6 +1,7 @@
 #include "BusCommission.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 #include <QStringList>
 #include <memory>
 
@@ -11,11 +12,15 @@
 #include "module/BusModule.h"
 #include "module/ConfigFile.h"
 #include "module/LineApply.h"
+#include "module/LineRunRecord.h"
 #include "paramdb/ParamIndex.h"
+#include "record/BatchRecordFile.h"
 #include "session/FileChooser.h"
 #include "session/LineSession.h"
 #include "texts/BusTexts.h"
 #include "texts/ConfigFileTexts.h"
+#include "texts/FailureTexts.h"
+#include "texts/LineOutcomeTexts.h"
 #include "toolkit/IMessages.h"
 
 namespace tarvo {
@@ -90,7 +95,7 @@ std::vector<uint8_t> BusCommission::TickedAddresses() {
     return addresses;
 }
 
-bool BusCommission::ChooseFile(ConfigSnapshot* file, QString* name) {
+bool BusCommission::ChooseFile(ConfigSnapshot* file, QString* path) {
     const QStringList paths = services_.files->OpenFileNames(window_, FileKind::Config);
     if (paths.isEmpty()) return false;
     ConfigFileError error;
@@ -98,7 +103,7 @@ bool BusCommission::ChooseFile(ConfigSnapshot* file, QString* name) {
         services_.messages->Error(window_, Q(ConfigFileErrorText(error)));
         return false;
     }
-    *name = QFileInfo(paths[0]).fileName();
+    *path = paths[0];
     return true;
 }
 
@@ -115,25 +120,28 @@ void BusCommission::AskAndRun(LineResultView::Run run) {
     const std::vector<uint8_t> addresses = TickedAddresses();
     if (addresses.empty()) return;
     ConfigSnapshot file;
-    QString name;
-    if (!ChooseFile(&file, &name)) return;
-    LineRunDialog dialog(run == LineResultView::Run::Apply, name, addresses,
+    QString path;
+    if (!ChooseFile(&file, &path)) return;
+    LineRunDialog dialog(run == LineResultView::Run::Apply, QFileInfo(path).fileName(), addresses,
                          KnownAccessCode(addresses), window_);
     if (services_.RunDialog(&dialog) != QDialog::Accepted) return;
     LineApplyOptions options;
     options.includeLineRows = dialog.IncludeLineRows();
     options.accessCode = dialog.AccessCode();
-    RunOnModules(run, file, name, addresses, options);
+    RunOnModules(run, file, path, addresses, options);
 }
 
 void BusCommission::RunOnModules(LineResultView::Run run, const ConfigSnapshot& file,
-                                 const QString& fileName, const std::vector<uint8_t>& addresses,
+                                 const QString& path, const std::vector<uint8_t>& addresses,
                                  const LineApplyOptions& options) {
     auto outcomes = std::make_shared<std::vector<LineModuleOutcome>>();
+    auto record = std::make_shared<BatchRecord>();
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     const BusLine line = *session_.Line();
     const bool apply = run == LineResultView::Run::Apply;
+    const QString name = QFileInfo(path).fileName();
+    const std::string digest = FileSha256(path);
     session_.RunOperation(
         [apply] { return apply ? tr("正在应用配置文件...") : tr("正在与文件比较..."); },
         [=](IOperationContext& context) {
@@ -142,12 +150,36 @@ void BusCommission::RunOnModules(LineResultView::Run run, const ConfigSnapshot& 
                                                    progress, &progress)
                               : CheckModulesAgainstFile(*master, caller, line, addresses, file,
                                                         options, progress, &progress);
+            *record = LineRunRecord(apply ? BatchKind::Apply : BatchKind::Check, *outcomes,
+                                    name.toStdString(), digest, *master, caller, options.accessCode,
+                                    context);
         },
-        [this, run, fileName, outcomes, line] {
+        [this, run, name, outcomes, record, line] {
+            for (size_t i = 0; i < record->rows.size(); ++i)
+                record->rows[i].result = LineResultText((*outcomes)[i]);
             LineResultView view(window_);
-            view.Show(run, fileName, *outcomes, LinkName(line));
+            view.Show(run, name, *outcomes, LinkName(line));
+            view.SaveRecordBtn->show();
+            connect(view.SaveRecordBtn, &QPushButton::clicked, &view,
+                    [this, record, &view] { SaveRecord(*record, &view); });
             services_.RunDialog(&view);
         });
+}
+
+void BusCommission::SaveRecord(const BatchRecord& record, QWidget* over) {
+    const QString proposed =
+        tr("批次记录_%1.csv").arg(services_.Now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    const QString path = services_.files->SaveFileName(over, FileKind::Csv, proposed);
+    if (path.isEmpty()) return;
+    QString failedPath;
+    FileFailure failure;
+    if (!WriteBatchRecord(path, record, &failedPath, &failure)) {
+        services_.messages->Error(
+            over, tr("无法保存文件 %1：%2").arg(failedPath, Q(FileFailureText(failure))));
+        return;
+    }
+    services_.messages->Information(over,
+                                    tr("批次记录已保存：\n%1\n%2").arg(path, BatchHtmlPath(path)));
 }
 
 int32_t BusCommission::KnownAccessCode(const std::vector<uint8_t>& addresses) const {

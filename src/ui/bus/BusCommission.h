@@ -22,6 +22,7 @@ namespace tarvo {
 
 class BusPage;
 class LineSession;
+struct BatchRecord;
 struct ConfigSnapshot;
 
 class BusCommission : public QObject {
@@ -47,11 +48,13 @@ class BusCommission : public QObject {
     // The ticked modules' addresses; none (and the user told) when none is.
     std::vector<uint8_t> TickedAddresses();
     // A checked file the user chose; false when none.
-    bool ChooseFile(ConfigSnapshot* file, QString* name);
+    bool ChooseFile(ConfigSnapshot* file, QString* path);
     // Asks for the file, then what the run needs, then runs it.
     void AskAndRun(LineResultView::Run run);
-    void RunOnModules(LineResultView::Run run, const ConfigSnapshot& file, const QString& fileName,
+    void RunOnModules(LineResultView::Run run, const ConfigSnapshot& file, const QString& path,
                       const std::vector<uint8_t>& addresses, const LineApplyOptions& options);
+    // "保存批次记录…": the CSV where the user says, the HTML page beside it.
+    void SaveRecord(const BatchRecord& record, QWidget* over);
     // The access code known for the modules: the one in view's, else the
     // first a module of the table was unlocked with.
     int32_t KnownAccessCode(const std::vector<uint8_t>& addresses) const;
