@@ -2462,20 +2462,48 @@ The module&apos;s line settings are now: </translation>
         <translation>New address:</translation>
     </message>
     <message>
-        <source>密码（1级）：</source>
-        <translation>Access code (level 1):</translation>
-    </message>
-    <message>
-        <source>写入地址</source>
-        <translation>Write address</translation>
-    </message>
-    <message>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>写入前确认新地址空闲，写入后在新地址上确认是同一台仪表。轮询在此期间暂停。</source>
-        <translation>Before the write the new address is proven free; after it the same module is confirmed at the new address. Polling pauses meanwhile.</translation>
+        <source>改地址</source>
+        <translation>Change the address</translation>
+    </message>
+    <message>
+        <source>不变</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>改通讯速率或校验位</source>
+        <translation>Change the rate or parity</translation>
+    </message>
+    <message>
+        <source>仪表改到新设置后在新设置上确认；总线上的其他仪表仍在原设置，本窗口继续在原设置上轮询它们</source>
+        <translation>The module is confirmed at its new settings after the change; the other modules of the line stay at the old ones and this window keeps polling them there</translation>
+    </message>
+    <message>
+        <source>新波特率：</source>
+        <translation>New rate:</translation>
+    </message>
+    <message>
+        <source>新校验位：</source>
+        <translation>New parity:</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Access code:</translation>
+    </message>
+    <message>
+        <source>改地址需要1级密码，改波特率或校验位需要3级密码</source>
+        <translation>The address needs a level 1 code, the rate or parity a level 3 code</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>写入前确认新地址空闲，写入后在新地址（或新设置）上确认是同一台仪表。轮询在此期间暂停。</source>
+        <translation>Before the write the new address is proven free; after it the same module is confirmed at the new address (or settings). Polling pauses meanwhile.</translation>
     </message>
 </context>
 <context>
@@ -2511,6 +2539,18 @@ The module&apos;s line settings are now: </translation>
         <translation>Batch record saved:
 %1
 %2</translation>
+    </message>
+    <message>
+        <source>已写入地址%1，未确认</source>
+        <translation>Address %1 written, not confirmed</translation>
+    </message>
+    <message>
+        <source>已改为%1</source>
+        <translation>Moved to %1</translation>
+    </message>
+    <message>
+        <source>已写入%1，未确认</source>
+        <translation>%1 written, not confirmed</translation>
     </message>
 </context>
 <context>
@@ -2558,10 +2598,6 @@ The module&apos;s line settings are now: </translation>
         <translation>
 
 Scan the bus all the same?</translation>
-    </message>
-    <message>
-        <source>已写入地址%1，未确认</source>
-        <translation>Address %1 written, not confirmed</translation>
     </message>
 </context>
 <context>

@@ -10,8 +10,10 @@
 //     -s "-screen 0 1366x768x24" build/tests/e2e/bus_commission_test
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +57,7 @@ class BusCommission : public ConnectedWindow {
             }
             if (auto* assign = qobject_cast<AssignDialog*>(dialog)) {
                 assign->CodeEdit->setText(QString::number(kCode));
+                if (assignAs) assignAs(assign);
                 return int(shoot ? QDialog::Rejected : QDialog::Accepted);
             }
             if (auto* apply = qobject_cast<LineRunDialog*>(dialog)) {
@@ -144,8 +147,9 @@ class BusCommission : public ConnectedWindow {
     }
 
     ScriptedFileDialogs dialogs;
-    std::function<void()> shoot;  // takes a picture of the dialog shown
-    QString recordPath;           // the batch record is saved here from the result view
+    std::function<void()> shoot;                  // takes a picture of the dialog shown
+    std::function<void(AssignDialog*)> assignAs;  // the assign dialog's choices
+    QString recordPath;  // the batch record is saved here from the result view
     QString applyQuestion;
     bool lineRowsOffered = false;
     QString summary;
@@ -181,6 +185,44 @@ TEST_F(BusCommission, AssignMovesTheSelectedModuleToTheNextFreeAddress) {
     EXPECT_TRUE(std::any_of(targets.begin(), targets.end(), [](auto& t) { return t.slave == 4; }));
     EXPECT_TRUE(PumpUntil([&] { return Cell(0, BusPage::kState) == "在线"; }, 5000))
         << Cell(0, BusPage::kState).toStdString();
+}
+
+TEST_F(BusCommission, AModuleMovedToAnotherParityLeavesThePollOfTheRest) {
+    Start({"--module", "1", "--module", "2"});
+    Sweep("1-2");
+    assignAs = [](AssignDialog* dialog) {
+        dialog->AddressBox->setChecked(false);
+        dialog->ParityBox->setCurrentIndex(dialog->ParityBox->findText("奇校验"));
+    };
+    BusView().BusTable->selectRow(0);
+    const size_t before = RecordSize();
+    BusView().AssignBtn->click();
+    ASSERT_TRUE(form->WaitIdle(30000));
+    Pump(50);
+
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_TRUE(messages.calls[0].text.contains("并在新设置上确认"))
+        << messages.calls[0].text.toStdString();
+    // The module was proven at 8O1 after the writes; the rest of the line
+    // is polled at 8E1 again, without it.
+    const auto record = sim.ReadRecord();
+    EXPECT_TRUE(std::any_of(record.begin() + before, record.end(),
+                            [](auto& r) { return r.addr == 1 && r.line == "19200,8O1"; }));
+    EXPECT_EQ(Cell(0, BusPage::kState), "已改为19200 8O1");
+    EXPECT_FALSE(BusView().Ticked(0));
+    const auto& targets = form->Session().PollSettings.Targets;
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].slave, 2);
+    const size_t after = RecordSize();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            const auto now = sim.ReadRecord();
+            return std::any_of(now.begin() + after, now.end(), [](auto& r) {
+                return r.addr == 2 && r.line == "19200,8E1" && !r.modules.empty();
+            });
+        },
+        5000))
+        << "module 2 answers at the line's settings again";
 }
 
 TEST_F(BusCommission, AModuleSilentMidApplyIsIncompleteAndTheOthersConfirmed) {

@@ -12,6 +12,7 @@
 #include "module/BusModule.h"
 #include "module/ConfigFile.h"
 #include "module/LineApply.h"
+#include "module/LineMaster.h"
 #include "module/LineRunRecord.h"
 #include "paramdb/ParamIndex.h"
 #include "record/BatchRecordFile.h"
@@ -21,6 +22,7 @@
 #include "texts/ConfigFileTexts.h"
 #include "texts/FailureTexts.h"
 #include "texts/LineOutcomeTexts.h"
+#include "texts/LinkTexts.h"
 #include "toolkit/IMessages.h"
 
 namespace tarvo {
@@ -55,35 +57,85 @@ void BusCommission::AssignClick() {
     request.accessCode = dialog.AccessCode();
     // Every module of the table keeps its address, even one silent now.
     for (const BusModule& m : session_.Found()) request.taken.push_back(m.info.slave);
-    auto outcome = std::make_shared<AssignOutcome>();
+    LineChangeRequest change;
+    change.rate = dialog.Rate();
+    change.parity = dialog.NewParity();
+    change.accessCode = dialog.AccessCode();
+    for (const BusModule& m : session_.Found())
+        if (m.info.slave != from) change.others.push_back(m.info.slave);
+    const bool address = dialog.ChangesAddress();
+    const bool moves = change.rate != 0 || change.parity.has_value();
+    if (!address && !moves) return;
+
+    auto run = std::make_shared<AssignRun>();
+    run->from = from;
     auto own = std::make_shared<BusModule>(module);
     TModbusMaster* master = session_.Master.get();
     ICaller* caller = &session_;
     const BusLine line = *session_.Line();
     session_.RunOperation([] { return tr("正在分配地址..."); },
-                          [=](IOperationContext& context) {
+                          [=](IOperationContext& context) mutable {
                               ParamIndexScope scope(own->catalogue);
-                              *outcome = AssignAddress(*master, caller, line, request, context);
+                              change.address = from;
+                              if (address) {
+                                  run->assign =
+                                      AssignAddress(*master, caller, line, request, context);
+                                  if (run->assign->result != kAssignOk) return;
+                                  change.address = run->assign->to;
+                              }
+                              if (!moves) return;
+                              run->change = FollowToNewLine(*master, caller, line, change, context);
+                              // The rest of the table stays at the line's settings and is
+                              // polled there: the port goes back to them.
+                              if (OpenBusLine(*master, line) < 0)
+                                  run->portError = master->LastPortError();
                           },
-                          [this, row, outcome] { ShowAssignOutcome(row, *outcome); });
+                          [this, row, run, line] { ShowAssignOutcome(row, *run, line); });
 }
 
-void BusCommission::ShowAssignOutcome(int row, const AssignOutcome& outcome) {
+void BusCommission::ShowAssignOutcome(int row, const AssignRun& run, const BusLine& line) {
     if (row >= int(session_.Found().size())) return;
     BusModule& module = session_.Found()[row];
-    const QString text = Q(AssignOutcomeSentence(module.info.slave, outcome));
-    if (outcome.result == kAssignOk) {
-        // The module open beside the bus, if it is this one, moved too.
-        if (SameModule(session_.Module(), module.info)) session_.Module().slave = outcome.to;
-        module.info.slave = outcome.to;
-        emit ModuleMoved(row);
-        services_.messages->Information(window_, text);
-    } else if (outcome.written) {
-        emit MoveUnconfirmed(row, outcome.to);
-        services_.messages->Warning(window_, text);
-    } else if (outcome.result != kAssignCancelled) {
-        services_.messages->Error(window_, text);
+    QStringList said;
+    bool done = true, written = false;
+    if (const std::optional<AssignOutcome>& assign = run.assign) {
+        said << Q(AssignOutcomeSentence(run.from, *assign));
+        done = assign->result == kAssignOk;
+        written = assign->written;
+        if (done) {
+            // The module open beside the bus, if it is this one, moved too.
+            if (SameModule(session_.Module(), module.info)) session_.Module().slave = assign->to;
+            module.info.slave = assign->to;
+            emit ModuleMoved(row);
+        } else if (written) {
+            emit ModuleNoted(row, tr("已写入地址%1，未确认").arg(assign->to), false);
+        }
     }
+    if (const std::optional<LineChangeOutcome>& change = run.change) {
+        const QString settings = Q(LineFormatText(change->newLine.format));
+        said << Q(LineChangeOutcomeSentence(module.info.slave, *change));
+        if (const std::string others = OthersStaySentence(*change, line); !others.empty())
+            said << Q(others);
+        done = change->result == kLineChangeOk;
+        written = written || change->written > 0;
+        // The module no longer answers at the settings the rest of the line
+        // is polled at.
+        if (done)
+            emit ModuleNoted(row, tr("已改为%1").arg(settings), true);
+        else if (change->written > 0)
+            emit ModuleNoted(row, tr("已写入%1，未确认").arg(settings), true);
+    }
+    if (run.portError) said << Q(LinkOpenFailureText(line, *run.portError));
+    const QString text = said.join(QLatin1Char('\n'));
+    const bool cancelledBeforeWrite =
+        !written && ((run.assign && run.assign->result == kAssignCancelled) ||
+                     (run.change && run.change->result == kLineChangeCancelled));
+    if (done && !run.portError)
+        services_.messages->Information(window_, text);
+    else if (written)
+        services_.messages->Warning(window_, text);
+    else if (!cancelledBeforeWrite)
+        services_.messages->Error(window_, text);
 }
 
 std::vector<uint8_t> BusCommission::TickedAddresses() {

@@ -9,11 +9,14 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "LineResultView.h"
 #include "module/AssignAddress.h"
 #include "module/LineApply.h"
+#include "module/LineChange.h"
 #include "session/WindowServices.h"
 
 class QWidget;
@@ -39,12 +42,23 @@ class BusCommission : public QObject {
     // The module of `row` answers at its new address, identity proven; the
     // session's list holds it there.
     void ModuleMoved(int row);
-    // The address write of `row`'s module (to `to`) went out but the module
-    // was not found as it should be afterwards.
-    void MoveUnconfirmed(int row, uint8_t to);
+    // What became of `row`'s module where the table's state would not say
+    // it: a write that went out but was not proven, a move to another rate
+    // or parity. `away`: it no longer answers at the line's settings, so is
+    // not to be polled there.
+    void ModuleNoted(int row, const QString& note, bool away);
 
   private:
-    void ShowAssignOutcome(int row, const AssignOutcome& outcome);
+    // What an assignment did: the address (when it was to change), then the
+    // move to another rate or parity (when asked for and the address went
+    // well), and why the port could not go back to the line's settings.
+    struct AssignRun {
+        uint8_t from = 0;
+        std::optional<AssignOutcome> assign;
+        std::optional<LineChangeOutcome> change;
+        std::optional<std::string> portError;
+    };
+    void ShowAssignOutcome(int row, const AssignRun& run, const BusLine& line);
     // The ticked modules' addresses; none (and the user told) when none is.
     std::vector<uint8_t> TickedAddresses();
     // A checked file the user chose; false when none.

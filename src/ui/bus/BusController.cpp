@@ -84,7 +84,7 @@ BusPage* BusController::BuildPage() {
     connect(Page->ApplyBtn, &QPushButton::clicked, Commission, &BusCommission::ApplyClick);
     connect(Page->CheckBtn, &QPushButton::clicked, Commission, &BusCommission::CheckClick);
     connect(Commission, &BusCommission::ModuleMoved, this, &BusController::ShowMoved);
-    connect(Commission, &BusCommission::MoveUnconfirmed, this, &BusController::ShowMoveUnconfirmed);
+    connect(Commission, &BusCommission::ModuleNoted, this, &BusController::ShowModuleNote);
     for (QPushButton* b : {Page->OpenBtn, Page->AssignBtn, Page->ApplyBtn, Page->CheckBtn})
         session_.AddOperationControl(b);
     EnableListButtons(false);
@@ -380,9 +380,11 @@ void BusController::ShowMoved(int row) {
         session_.StartPolling(module.info.slave, uint8_t(module.info.channelCount + 2));
 }
 
-void BusController::ShowMoveUnconfirmed(int row, uint8_t to) {
-    live_[row].note = tr("已写入地址%1，未确认").arg(to);
+void BusController::ShowModuleNote(int row, const QString& note, bool away) {
+    live_[row].note = note;
     Page->ShowLive(row, live_[row], session_.Found()[row].info.channelCount);
+    // Unticked, it is polled no more (TicksChanged).
+    if (away) Page->SetTicked(row, false);
 }
 
 void BusController::ShowPage() {

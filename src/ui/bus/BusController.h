@@ -97,7 +97,7 @@ class BusController : public QObject {
     void ShowFigures();
     void ShowMoved(int row);
     void EnableListButtons(bool enabled);
-    void ShowMoveUnconfirmed(int row, uint8_t to);
+    void ShowModuleNote(int row, const QString& note, bool away);
     void ShowPage();
     void ShowBackButton();
     int RowOf(uint8_t slave) const;

@@ -219,6 +219,10 @@ bool BusPage::Ticked(int row) const {
     return item && item->checkState() == Qt::Checked;
 }
 
+void BusPage::SetTicked(int row, bool ticked) {
+    BusTable->item(row, kAddress)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
 int BusPage::SelectedRow() const {
     const QList<QTableWidgetItem*> selected = BusTable->selectedItems();
     return selected.isEmpty() ? -1 : selected.front()->row();

@@ -57,6 +57,7 @@ class BusPage : public QWidget {
     // The values table's rows: one per polled module, in table order.
     void ListPolled(const std::vector<const BusModule*>& modules);
     bool Ticked(int row) const;
+    void SetTicked(int row, bool ticked);
     // The row selected in the table; -1 when none.
     int SelectedRow() const;
     void RetranslateUi();
