@@ -309,6 +309,9 @@ TEST_F(BusCommission, Screenshots) {
         Sweep("1-4", 400);
         ASSERT_EQ(BusView().BusTable->rowCount(), 4);
         SaveGoldenFile({{516, 0.5}, {524, 7}});
+        // Opening module 1 for its file widens the English window past the
+        // screen (1432 px): put back to the screen's width for the pictures.
+        form->setGeometry(form->screen()->availableGeometry().adjusted(0, 30, 0, 0));
         Pump(1000);
 
         name = QStringLiteral("bus-assign-%1.png");
