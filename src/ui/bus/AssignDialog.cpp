@@ -2,16 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "AccessCodeEdit.h"
+#include "DialogParts.h"
 #include "module/BusLine.h"
 #include "module/ParityName.h"
 #include "toolkit/WidgetSetup.h"
@@ -62,11 +60,7 @@ AssignDialog::AssignDialog(uint8_t from, const QString& module, int32_t accessCo
     auto* form = new QFormLayout;
     form->addRow(tr("密码："), CodeEdit);
     CodeEdit->setToolTip(tr("改地址需要1级密码，改波特率或校验位需要3级密码"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("写入"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = NewActionButtons(this, tr("写入"), tr("取消"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ModuleLabel);
     layout->addWidget(AddressBox);

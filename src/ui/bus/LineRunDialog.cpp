@@ -1,15 +1,13 @@
 #include "LineRunDialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "AccessCodeEdit.h"
+#include "DialogParts.h"
 #include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
@@ -46,11 +44,7 @@ LineRunDialog::LineRunDialog(bool write, const QString& fileName,
     CodeEdit = NewAccessCodeEdit(this, accessCode, "LineRunCodeEdit");
     auto* form = new QFormLayout;
     form->addRow(tr("密码："), CodeEdit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(write ? tr("写入") : tr("比较"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = NewActionButtons(this, write ? tr("写入") : tr("比较"), tr("取消"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(QuestionLabel);
     layout->addWidget(left);
