@@ -263,10 +263,33 @@ TEST_F(BusCommission, AModuleSilentMidApplyIsIncompleteAndTheOthersConfirmed) {
         EXPECT_EQ(row[1], QString::number(m));
         EXPECT_EQ(row[6], "golden.tarvo.json");
         EXPECT_EQ(row[7].size(), 64) << "the file's SHA-256";
+        // Read once after the run: none of the answering modules' channels
+        // shows a special value; the silent one was not read.
+        EXPECT_EQ(row[11], m == 2 ? "" : "ok");
         EXPECT_EQ(row[14], m == 2 ? "no" : "yes");
         EXPECT_EQ(row[15], m == 2 ? "未完成" : "已确认");
     }
     EXPECT_TRUE(QFile::exists(QString(recordPath).replace(".csv", ".html")));
+}
+
+TEST_F(BusCommission, ACancelDuringTheFirstModuleSendsNothingToTheNext) {
+    Start({"--module", "1", "--module", "2"});
+    Sweep("1-2");
+    SaveGoldenFile({{516, 0.5}, {524, 7}});
+    QObject::connect(form->Runner(), &OperationRunner::Progress, form.get(),
+                     [this](const QString& text) {
+                         if (text.contains("（地址1）：正在写入")) form->Runner()->Cancel();
+                     });
+    const size_t before = RecordSize();
+    BusView().ApplyBtn->click();
+    ASSERT_TRUE(form->WaitIdle(30000));
+
+    ASSERT_EQ(modules.size(), 2u) << summary.toStdString();
+    EXPECT_NE(modules[0][LineResultView::kResult], "已确认");
+    EXPECT_EQ(modules[1][LineResultView::kResult], "已取消");
+    const auto record = sim.ReadRecord();
+    EXPECT_TRUE(std::none_of(record.begin() + before, record.end(),
+                             [](auto& r) { return r.addr == 2 && r.hasValue; }));
 }
 
 TEST_F(BusCommission, ACheckNamesTheModuleAndParameterThatDiffer) {
