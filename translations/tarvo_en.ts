@@ -445,10 +445,6 @@
         <translation>--address: “%1” is not an address or range of addresses from 1 to 247, or repeats one (for example 1-8,12)</translation>
     </message>
     <message>
-        <source>--address：只有 monitor、bench、save 和 report 命令接受地址列表（“%1”）</source>
-        <translation>--address: only the monitor, bench, save and report commands take a list of addresses (&quot;%1&quot;)</translation>
-    </message>
-    <message>
         <source>assign 需要 --from，以及 --to、--rate 或 --new-parity</source>
         <translation>assign needs --from, and --to, --rate or --new-parity</translation>
     </message>
@@ -471,6 +467,14 @@
     <message>
         <source>%1台仪表会写入同一个文件“%2”：文件名中请用 {address}（或 {identity}）</source>
         <translation>%1 modules would write one file &quot;%2&quot;: use {address} (or {identity}) in the file name</translation>
+    </message>
+    <message>
+        <source>--address：只有 monitor、bench、save、report、restore 和 diff 命令接受地址列表（“%1”）</source>
+        <translation>--address: only the monitor, bench, save, report, restore and diff commands take a list of addresses (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>restore 多台仪表（或 --batch-record）时不逐台询问，也不预演：请给出 --yes，不用 --dry-run</source>
+        <translation>restore of several modules (or with --batch-record) asks no question per module and has no dry run: give --yes, without --dry-run</translation>
     </message>
 </context>
 <context>
@@ -901,6 +905,48 @@ A value outside the row&apos;s range is refused before anything is sent.
     </message>
 </context>
 <context>
+    <name>LineApplyTexts</name>
+    <message>
+        <source>已确认，无需写入</source>
+        <translation>confirmed, nothing to write</translation>
+    </message>
+    <message>
+        <source>已确认：写入%1项，全部回读一致</source>
+        <translation>confirmed: %1 written, each read back equal</translation>
+    </message>
+    <message>
+        <source>与文件不同（%1项）</source>
+        <translation>differs from the file (%1)</translation>
+    </message>
+    <message>
+        <source>已跳过，未写入：%1</source>
+        <translation>skipped, nothing written: %1</translation>
+    </message>
+    <message>
+        <source>未完成：已写入%1项，其中%2项回读一致；未确认：%3</source>
+        <translation>incomplete: %1 written, %2 of them read back equal; not confirmed: %3</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>无法读取，未写入：%1</source>
+        <translation>could not be read, nothing written: %1</translation>
+    </message>
+    <message>
+        <source>已取消：已写入%1项，其中%2项回读一致</source>
+        <translation>cancelled: %1 written, %2 of them read back equal</translation>
+    </message>
+</context>
+<context>
+    <name>LineConfigCommands</name>
+    <message>
+        <source>并非每台仪表都已完成（见上）</source>
+        <translation>not every module was done (see above)</translation>
+    </message>
+</context>
+<context>
     <name>LineOutcomeTexts</name>
     <message>
         <source>已确认</source>
@@ -920,7 +966,7 @@ A value outside the row&apos;s range is refused before anything is sent.
     </message>
     <message>
         <source>未读取</source>
-        <translation>Not read</translation>
+        <translation>not read</translation>
     </message>
     <message>
         <source>已取消</source>
@@ -2439,7 +2485,7 @@ The module&apos;s line settings are now: </translation>
     <name>tarvo::AssignDialog</name>
     <message>
         <source>分配地址</source>
-        <translation>Assign address</translation>
+        <translation>Assign addresses</translation>
     </message>
     <message>
         <source>下一个空闲地址</source>
@@ -2454,20 +2500,16 @@ The module&apos;s line settings are now: </translation>
         <translation>Leave empty if the module has no code</translation>
     </message>
     <message>
+        <source>改地址</source>
+        <translation>Change the address</translation>
+    </message>
+    <message>
         <source>当前地址：</source>
         <translation>Current address:</translation>
     </message>
     <message>
         <source>新地址：</source>
         <translation>New address:</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>改地址</source>
-        <translation>Change the address</translation>
     </message>
     <message>
         <source>不变</source>
@@ -2502,6 +2544,10 @@ The module&apos;s line settings are now: </translation>
         <translation>Write</translation>
     </message>
     <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>写入前确认新地址空闲，写入后在新地址（或新设置）上确认是同一台仪表。轮询在此期间暂停。</source>
         <translation>Before the write the new address is proven free; after it the same module is confirmed at the new address (or settings). Polling pauses meanwhile.</translation>
     </message>
@@ -2511,6 +2557,18 @@ The module&apos;s line settings are now: </translation>
     <message>
         <source>正在分配地址...</source>
         <translation>Assigning the address...</translation>
+    </message>
+    <message>
+        <source>已写入地址%1，未确认</source>
+        <translation>Address %1 written, not confirmed</translation>
+    </message>
+    <message>
+        <source>已改为%1</source>
+        <translation>Moved to %1</translation>
+    </message>
+    <message>
+        <source>已写入%1，未确认</source>
+        <translation>%1 written, not confirmed</translation>
     </message>
     <message>
         <source>请先在总线表中勾选仪表</source>
@@ -2539,18 +2597,6 @@ The module&apos;s line settings are now: </translation>
         <translation>Batch record saved:
 %1
 %2</translation>
-    </message>
-    <message>
-        <source>已写入地址%1，未确认</source>
-        <translation>Address %1 written, not confirmed</translation>
-    </message>
-    <message>
-        <source>已改为%1</source>
-        <translation>Moved to %1</translation>
-    </message>
-    <message>
-        <source>已写入%1，未确认</source>
-        <translation>%1 written, not confirmed</translation>
     </message>
 </context>
 <context>
@@ -2589,7 +2635,7 @@ The module&apos;s line settings are now: </translation>
     </message>
     <message>
         <source>无法保存文件 %1：%2</source>
-        <translation>Cannot save file %1: %2</translation>
+        <translation>Cannot save the file %1: %2</translation>
     </message>
     <message>
         <source>
@@ -2668,7 +2714,7 @@ Scan the bus all the same?</translation>
     </message>
     <message>
         <source>分配地址</source>
-        <translation>Assign address</translation>
+        <translation>Assign addresses</translation>
     </message>
     <message>
         <source>应用配置文件…</source>
@@ -2876,11 +2922,11 @@ Scan the bus all the same?</translation>
     </message>
     <message>
         <source>应用配置文件</source>
-        <translation>Apply file</translation>
+        <translation>Apply a configuration file</translation>
     </message>
     <message>
         <source>与文件比较</source>
-        <translation>Check against file</translation>
+        <translation>Compare with file</translation>
     </message>
     <message>
         <source>%1台已确认</source>
@@ -2939,11 +2985,11 @@ Scan the bus all the same?</translation>
     <name>tarvo::LineRunDialog</name>
     <message>
         <source>应用配置文件</source>
-        <translation>Apply file</translation>
+        <translation>Apply a configuration file</translation>
     </message>
     <message>
         <source>与文件比较</source>
-        <translation>Check against file</translation>
+        <translation>Compare with file</translation>
     </message>
     <message>
         <source>把文件“%1”写入勾选的%2台仪表（地址 %3）吗？</source>

@@ -132,9 +132,11 @@ bool ParseAddress(const QCommandLineParser& parser, CliRequest* request, QString
     const QString text = parser.value(kAddress).trimmed();
     if (!parser.isSet(kAddress) || !(text.contains(',') || text.indexOf('-') > 0))
         return NumberOption(parser, kAddress, 1, 247, &request->address, error);
-    if (!QStringList{"monitor", "bench", "save", "report"}.contains(request->command)) {
+    if (!QStringList{"monitor", "bench", "save", "report", "restore", "diff"}.contains(
+            request->command)) {
         *error = CliText("CliOptions",
-                         "--address：只有 monitor、bench、save 和 report 命令接受地址列表（“%1”）")
+                         "--address：只有 monitor、bench、save、report、restore 和 diff "
+                         "命令接受地址列表（“%1”）")
                      .arg(text);
         return false;
     }
@@ -363,6 +365,17 @@ bool CheckDistinctOutputs(const CliRequest& request, QString* error) {
     return true;
 }
 
+// restore of several modules (or kept in a batch record) asks no question
+// per module and has no dry run: --yes says the user means it.
+bool CheckLineRestore(const CliRequest& request, QString* error) {
+    if (request.command != "restore" || !LineConfigRun(request)) return true;
+    if (request.yes && !request.dryRun) return true;
+    *error = CliText("CliOptions",
+                     "restore 多台仪表（或 --batch-record）时不逐台询问，也不预演：请给出 "
+                     "--yes，不用 --dry-run");
+    return false;
+}
+
 // save and report: a name pattern ({address}, {identity}, {date}) whose
 // words are known, and, for several modules, one that gives each a name of
 // its own as far as the command line tells.
@@ -441,6 +454,11 @@ bool CheckCode(const CliRequest& request, QString* error) {
 }
 
 }  // namespace
+
+bool LineConfigRun(const CliRequest& request) {
+    return (request.command == "restore" || request.command == "diff") &&
+           (!request.moduleAddresses.empty() || !request.batchRecordFile.isEmpty());
+}
 
 bool JsonAsked(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -527,8 +545,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
     if (!ParseCommand(parser, request, error) || !ParseRecordFiles(parser, request, error) ||
         !CheckDistinctOutputs(*request, error) || !ParseLine(parser, &request->line, error) ||
         !ParseAddress(parser, request, error) || !CheckFilePattern(*request, error) ||
-        !ParseCode(parser, environmentCode, request, error) || !CheckCode(*request, error) ||
-        !CheckMonitorLine(*request, error))
+        !CheckLineRestore(*request, error) || !ParseCode(parser, environmentCode, request, error) ||
+        !CheckCode(*request, error) || !CheckMonitorLine(*request, error))
         return ParseOutcome::UsageError;
     return ParseOutcome::Run;
 }

@@ -74,6 +74,10 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& envir
 // messages are in this language.
 std::optional<Language> LanguageOption(const QStringList& arguments, QString* error);
 
+// restore and diff of the modules of --address LIST, or of one module kept
+// in a batch record: module after module, with the line's operations.
+bool LineConfigRun(const CliRequest& request);
+
 // Whether --json is asked for: its documents, error documents of a refused
 // command line included, are in the catalogue's Chinese whatever the
 // language.

@@ -65,22 +65,28 @@ const QList<CommandInfo>& Commands() {
          .needsCode = true,
          .run = RunSave},
         {.name = "diff",
-         .synopsis = "diff FILE",
-         .description = "compare the module with FILE; exit code 3 on differences",
+         .synopsis = "diff FILE [--batch-record FILE.csv]",
+         .description = "compare the module with FILE; exit code 3 on differences\n"
+                        "      (--address LIST: each module in turn, the address row left out)",
          .minArguments = 1,
          .maxArguments = 1,
+         .options = {"batch-record"},
          .needsCode = true,
          .run = RunDiff},
         {.name = "restore",
-         .synopsis = "restore FILE [--dry-run] [--with-calibration] [--yes]",
+         .synopsis =
+             "restore FILE [--dry-run] [--with-calibration] [--yes] [--batch-record FILE.csv]",
          .description =
              "write FILE's differing writable parameters to the module\n"
              "      (--dry-run: only list them; --with-calibration: calibration pages too;\n"
              "      --yes: no question asked); exit code 6 when values of FILE were\n"
-             "      left unapplied (out of range, above the access level)",
+             "      left unapplied (out of range, above the access level). With\n"
+             "      --address LIST (or --batch-record) each module in turn, --yes needed,\n"
+             "      the communication rows (address, rate, parity, stop bits, protocol)\n"
+             "      left out",
          .minArguments = 1,
          .maxArguments = 1,
-         .options = {"dry-run", "with-calibration", "yes"},
+         .options = {"dry-run", "with-calibration", "yes", "batch-record"},
          .needsCode = true,
          .run = RunRestore},
         {.name = "monitor",

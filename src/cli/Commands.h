@@ -23,6 +23,9 @@ int RunWrite(const CliRequest& request, SignalContext& context);
 int RunSave(const CliRequest& request, SignalContext& context);
 int RunDiff(const CliRequest& request, SignalContext& context);
 int RunRestore(const CliRequest& request, SignalContext& context);
+// restore and diff with --address LIST: each module of the list in turn.
+int RunLineRestore(const CliRequest& request, SignalContext& context);
+int RunLineDiff(const CliRequest& request, SignalContext& context);
 int RunReport(const CliRequest& request, SignalContext& context);
 int RunMonitor(const CliRequest& request, SignalContext& context);
 // monitor and bench with --address LIST.

@@ -70,6 +70,7 @@ int RunSave(const CliRequest& request, SignalContext& context) {
 }
 
 int RunDiff(const CliRequest& request, SignalContext& context) {
+    if (LineConfigRun(request)) return RunLineDiff(request, context);
     const QString path = request.arguments.front();
     ConfigSnapshot file;
     if (const int code = ReadConfigArgument(request, path, &file); code != kExitDone) return code;

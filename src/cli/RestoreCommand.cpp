@@ -127,6 +127,7 @@ bool RestoreNeedsTerminal(const CliRequest& request) {
 }
 
 int RunRestore(const CliRequest& request, SignalContext& context) {
+    if (LineConfigRun(request)) return RunLineRestore(request, context);
     const QString path = request.arguments.front();
     ConfigSnapshot file;
     if (const int code = ReadConfigArgument(request, path, &file); code != kExitDone) return code;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "measurement/CsvText.h"
+#include "modbus/Modbus.h"
 
 namespace tarvo {
 namespace {
@@ -13,10 +14,6 @@ std::string TextField(const std::string& text) {
     if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos)
         return CsvField("'" + text);
     return CsvField(text);
-}
-
-bool Counts(WriteState state, std::initializer_list<WriteState> states) {
-    return std::find(states.begin(), states.end(), state) != states.end();
 }
 
 }  // namespace
@@ -95,14 +92,8 @@ BatchRow BatchRowOfLineModule(BatchKind kind, const LineModuleOutcome& outcome) 
         row.firmware = outcome.info.firmware;
         row.channels = outcome.info.channelCount;
     }
-    const std::vector<RestoreItem>& items = outcome.report.items;
-    for (const RestoreItem& item : items) {
-        // Answered by the module; a row that cuts the link is never read back.
-        if (Counts(item.state,
-                   {WriteState::Verified, WriteState::Written, WriteState::NotReadBack}))
-            ++row.written;
-        if (item.state == WriteState::Verified) ++row.confirmed;
-    }
+    row.written = outcome.Written();
+    row.confirmed = outcome.Confirmed();
     row.differing = int(outcome.differences.size());
     row.startedAt = outcome.startedAt;
     row.endedAt = outcome.endedAt;
@@ -113,8 +104,16 @@ BatchRow BatchRowOfLineModule(BatchKind kind, const LineModuleOutcome& outcome) 
         row.success = confirmed && outcome.differences.empty();
     else
         row.success =
-            confirmed && outcome.report.result == kConfigOk && row.confirmed == int(items.size());
+            confirmed && outcome.report.result == kConfigOk && outcome.Unconfirmed().empty();
     return row;
+}
+
+bool LineModuleAnswers(const LineModuleOutcome& outcome) {
+    if (outcome.info.channelCount == 0 || outcome.result == LineModuleResult::Unread ||
+        outcome.result == LineModuleResult::Cancelled)
+        return false;
+    return !(outcome.failure.kind == ReadFailureKind::Line &&
+             outcome.failure.lineResult == kResultTimeout);
 }
 
 std::string BatchRecordCsv(const BatchRecord& record) {

@@ -78,6 +78,11 @@ void ReadRowHealth(const ModuleLink& link, BatchRow* row);
 // when nothing differs.
 BatchRow BatchRowOfLineModule(BatchKind kind, const LineModuleOutcome& outcome);
 
+// Whether the module of a line outcome is known to answer, so that its
+// channels are worth reading at the end of its work: identified, and not
+// lost to a time-out half way.
+bool LineModuleAnswers(const LineModuleOutcome& outcome);
+
 // "assign", "apply", "check": the CSV's operation column.
 const char* BatchKindWord(BatchKind kind);
 

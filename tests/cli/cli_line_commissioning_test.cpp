@@ -145,3 +145,61 @@ TEST_F(CliLineCommissioning, TwoModulesThatWouldShareANameAreRefusedBeforeAnyRea
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// Writes (not of the key register) the simulator took for `address`.
+int ParamWritesTo(const SimulatorProcess& sim, int address) {
+    int writes = 0;
+    for (const RecordedRequest& r : WritesOf(sim.ReadRecord()))
+        writes += r.start != 0 && r.addr == address && !r.modules.empty() ? 1 : 0;
+    return writes;
+}
+
+TEST_F(CliLineCommissioning, ALineCheckedAndAppliedWithItsBatchRecord) {
+    // Module 2 holds another filter constant (数字滤波常数--LB, 1048) than
+    // the file saved from module 1.
+    Start({"--module", "1", "--module", "2,set=524=7", "--module", "3"});
+    const QString golden = dir_.filePath("golden.tarvo.json");
+    ASSERT_EQ(Run({kPort, "--address", "1", "save", golden}).exitCode, 0);
+
+    const QString checked = dir_.filePath("check.csv");
+    const CliResult check =
+        Run({kPort, "--address", "1-3", "diff", golden, "--batch-record", checked});
+    EXPECT_EQ(check.exitCode, 3) << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("2\t输入1/数字滤波常数--LB\t1048")))
+        << check.out.toStdString();
+    QStringList rows = CsvLines(checked);
+    ASSERT_EQ(rows.size(), 4);
+    for (int a = 1; a <= 3; ++a) {
+        const QStringList f = rows[a].split(',');
+        EXPECT_EQ(f[0], "check");
+        EXPECT_EQ(f[1].toInt(), a);
+        EXPECT_EQ(f[6], golden);
+        EXPECT_EQ(f[7].size(), 64);  // SHA-256 in hex
+        EXPECT_EQ(f[10], a == 2 ? "1" : "0") << rows[a].toStdString();
+        EXPECT_EQ(f[14], a == 2 ? "no" : "yes") << rows[a].toStdString();
+    }
+    EXPECT_EQ(ParamWritesTo(sim_, 2), 0);
+
+    const QString applied = dir_.filePath("apply.csv");
+    const CliResult apply =
+        Run({kPort, "--address", "1-3", "restore", golden, "--yes", "--batch-record", applied});
+    EXPECT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+    rows = CsvLines(applied);
+    ASSERT_EQ(rows.size(), 4);
+    for (int a = 1; a <= 3; ++a) {
+        SCOPED_TRACE(a);
+        const QStringList f = rows[a].split(',');
+        // What the row counts is what the module was sent, each read back.
+        EXPECT_EQ(f[8].toInt(), ParamWritesTo(sim_, a)) << rows[a].toStdString();
+        EXPECT_EQ(f[9], f[8]);
+        EXPECT_EQ(f[14], "yes");
+    }
+    EXPECT_EQ(ParamWritesTo(sim_, 2), 1);
+    EXPECT_TRUE(QFile::exists(dir_.filePath("apply.html")));
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -25,19 +25,20 @@ ModuleInfo Module(uint8_t slave, const char* identity) {
     return info;
 }
 
-RestoreItem Item(WriteState state) {
-    RestoreItem item;
-    item.state = state;
-    return item;
-}
+// A planned write as the restore left it: its state and its write's result.
+using Step = std::pair<WriteState, int32_t>;
 
-LineModuleOutcome Outcome(LineModuleResult result, std::vector<WriteState> states,
-                          int differences = 0) {
+LineModuleOutcome Outcome(LineModuleResult result, std::vector<Step> steps, int differences = 0) {
     LineModuleOutcome out;
     out.address = 5;
     out.info = Module(5, "KVT742-136 A5");
     out.result = result;
-    for (const WriteState s : states) out.report.items.push_back(Item(s));
+    for (const auto& [state, written] : steps) {
+        RestoreItem item;
+        item.state = state;
+        item.outcome.result = written;
+        out.report.items.push_back(item);
+    }
     out.differences.resize(size_t(differences));
     return out;
 }
@@ -45,6 +46,7 @@ LineModuleOutcome Outcome(LineModuleResult result, std::vector<WriteState> state
 TEST(BatchRow, SuccessOnlyWhereEveryWriteWasReadBackEqual) {
     using S = WriteState;
     using R = LineModuleResult;
+    const Step verified{S::Verified, kWriteVerified};
     const struct {
         const char* what;
         BatchKind kind;
@@ -52,17 +54,18 @@ TEST(BatchRow, SuccessOnlyWhereEveryWriteWasReadBackEqual) {
         bool success;
         int written, confirmed;
     } cases[] = {
-        {"all read back", BatchKind::Apply, Outcome(R::Confirmed, {S::Verified, S::Verified}), true,
-         2, 2},
+        {"all read back", BatchKind::Apply, Outcome(R::Confirmed, {verified, verified}), true, 2,
+         2},
         // The outcome's word says confirmed, but one read-back failed.
-        {"a read-back failed", BatchKind::Apply, Outcome(R::Confirmed, {S::Verified, S::Failed}),
-         false, 1, 1},
-        {"a row not read back", BatchKind::Apply, Outcome(R::Confirmed, {S::Verified, S::Written}),
-         false, 2, 1},
+        {"a read-back failed", BatchKind::Apply,
+         Outcome(R::Confirmed, {verified, {S::Failed, kWriteReadBackFailed}}), false, 2, 1},
+        {"a row not read back", BatchKind::Apply,
+         Outcome(R::Confirmed, {verified, {S::Written, kWriteUnverified}}), false, 2, 1},
         {"cancelled before the read-back", BatchKind::Apply,
-         Outcome(R::Confirmed, {S::NotReadBack}), false, 1, 0},
+         Outcome(R::Confirmed, {{S::NotReadBack, kWriteNotReadBack}}), false, 1, 0},
         {"silent mid-apply", BatchKind::Apply,
-         Outcome(R::Incomplete, {S::Verified, S::Sent, S::Pending}), false, 1, 1},
+         Outcome(R::Incomplete, {verified, {S::Sent, kWriteSentUnconfirmed}, {S::Pending, 0}}),
+         false, 1, 1},
         {"check without differences", BatchKind::Check, Outcome(R::Confirmed, {}), true, 0, 0},
         {"check with differences", BatchKind::Check, Outcome(R::Differs, {}, 3), false, 0, 0},
         {"skipped", BatchKind::Apply, Outcome(R::Skipped, {}), false, 0, 0},
