@@ -14,6 +14,7 @@
 #include "ExitCodes.h"
 #include "module/BatchRecord.h"
 #include "module/LineApply.h"
+#include "module/LineRunRecord.h"
 #include "record/BatchRecordFile.h"
 #include "texts/CompareTexts.h"
 #include "texts/LineApplyTexts.h"
@@ -25,29 +26,21 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Each module's line as its work ends, and its channels read once then,
-// while it is known to answer.
+// Each module's line as its work ends (its row and channels are the
+// recorder's).
 class LineReport final : public ILineProgress {
   public:
-    LineReport(const CliRequest& request, CliSession& session, BatchKind kind)
-        : request_(request), session_(session), kind_(kind) {}
+    explicit LineReport(const CliRequest& request) : request_(request) {}
     void ModuleBegins(int, int, uint8_t) override {}
     void ModuleEnds(const LineModuleOutcome& outcome) override {
-        BatchRow row = BatchRowOfLineModule(kind_, outcome);
-        if (!request_.batchRecordFile.isEmpty() && LineModuleAnswers(outcome))
-            ReadRowHealth(ModuleLink{session_.Master(), &session_, outcome.address, request_.code},
-                          &row);
-        row.result = LineModuleSentence(outcome, LinkName(request_.line));
+        results.push_back(LineModuleSentence(outcome, LinkName(request_.line)));
         if (!request_.json)
-            PrintOut(QStringLiteral("%1\t%2").arg(outcome.address).arg(Q(row.result)));
-        rows.push_back(std::move(row));
+            PrintOut(QStringLiteral("%1\t%2").arg(outcome.address).arg(Q(results.back())));
     }
-    std::vector<BatchRow> rows;
+    std::vector<std::string> results;
 
   private:
     const CliRequest& request_;
-    CliSession& session_;
-    BatchKind kind_;
 };
 
 struct LineRun {
@@ -68,22 +61,19 @@ int RunLine(const CliRequest& request, SignalContext& context, BatchKind kind, L
     LineApplyOptions options;
     options.restore.includeCalibration = request.withCalibration;
     options.accessCode = request.code;
-    LineReport report(request, session, kind);
-    run->record.kind = kind;
-    run->record.startedAt = NowIsoWithOffset();
+    LineReport report(request);
+    // The channels are read once per module only for the record.
+    LineRunRecorder recorder(kind, session.Master(), &session, request.code,
+                             !request.batchRecordFile.isEmpty(), &report);
     const auto work = kind == BatchKind::Apply ? ApplyFileToModules : CheckModulesAgainstFile;
     const std::vector<uint8_t> addresses = request.moduleAddresses.empty()
                                                ? std::vector<uint8_t>{request.address}
                                                : request.moduleAddresses;
-    run->outcomes =
-        work(session.Master(), &session, request.line, addresses, file, options, context, &report);
-    run->record.endedAt = NowIsoWithOffset();
-    const std::string sha = FileSha256(path);
-    for (BatchRow& row : report.rows) {
-        row.fileName = path.toStdString();
-        row.fileSha256 = sha;
-    }
-    run->record.rows = std::move(report.rows);
+    run->outcomes = work(session.Master(), &session, request.line, addresses, file, options,
+                         context, &recorder);
+    run->record = recorder.Record(path.toStdString(), FileSha256(path));
+    for (size_t i = 0; i < run->record.rows.size(); ++i)
+        run->record.rows[i].result = report.results[i];
     run->recordFailure = WriteBatchRecordOf(request, run->record);
     return kExitDone;
 }

@@ -4,25 +4,37 @@
 
 namespace tarvo {
 
-BatchRecord LineRunRecord(BatchKind kind, const std::vector<LineModuleOutcome>& outcomes,
-                          const std::string& fileName, const std::string& fileSha256,
-                          TModbusMaster& master, ICaller* caller, int32_t accessCode,
-                          IOperationContext& context) {
-    BatchRecord record;
-    record.kind = kind;
-    record.startedAt = outcomes.empty() ? NowIsoWithOffset() : outcomes.front().startedAt;
-    for (const LineModuleOutcome& outcome : outcomes) {
-        BatchRow row = BatchRowOfLineModule(kind, outcome);
+LineRunRecorder::LineRunRecorder(BatchKind kind, TModbusMaster& master, ICaller* caller,
+                                 int32_t accessCode, bool readHealth, ILineProgress* next)
+    : master_(master),
+      caller_(caller),
+      accessCode_(accessCode),
+      readHealth_(readHealth),
+      next_(next) {
+    record_.kind = kind;
+    record_.startedAt = NowIsoWithOffset();
+}
+
+void LineRunRecorder::ModuleBegins(int index, int count, uint8_t address) {
+    if (next_) next_->ModuleBegins(index, count, address);
+}
+
+void LineRunRecorder::ModuleEnds(const LineModuleOutcome& outcome) {
+    BatchRow row = BatchRowOfLineModule(record_.kind, outcome);
+    if (readHealth_ && LineModuleAnswers(outcome))
+        ReadRowHealth(ModuleLink{master_, caller_, outcome.address, accessCode_}, &row);
+    record_.rows.push_back(std::move(row));
+    record_.endedAt = NowIsoWithOffset();
+    if (next_) next_->ModuleEnds(outcome);
+}
+
+BatchRecord LineRunRecorder::Record(const std::string& fileName,
+                                    const std::string& fileSha256) const {
+    BatchRecord record = record_;
+    for (BatchRow& row : record.rows) {
         row.fileName = fileName;
         row.fileSha256 = fileSha256;
-        // A module not identified has no channel count to read; one the
-        // user stopped is not asked again.
-        if (row.channels > 0 && outcome.result != LineModuleResult::Cancelled &&
-            !context.Cancelled())
-            ReadRowHealth(ModuleLink{master, caller, outcome.address, accessCode}, &row);
-        record.rows.push_back(std::move(row));
     }
-    record.endedAt = NowIsoWithOffset();
     return record;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The batch record of a run over several modules (ApplyFileToModules,
-// CheckModulesAgainstFile), as both fronts keep it: one row per module with
-// the file's name and digest, and each module's channel health read once
-// after the run.
+// CheckModulesAgainstFile) kept as the run goes: as each module's work ends
+// its row is made (BatchRowOfLineModule) and, when asked, its channels are
+// read once while it is known to answer (LineModuleAnswers). Stands between
+// the run and the front's own progress, which it passes every step on to.
+// Used alike by the window and the command line.
 
 #include <string>
 #include <vector>
@@ -10,18 +12,31 @@
 #include "modbus/ModbusMaster.h"
 #include "module/BatchRecord.h"
 #include "module/LineApply.h"
-#include "module/OperationContext.h"
 
 namespace tarvo {
 
-// One row per outcome (BatchRowOfLineModule) with `fileName` and
-// `fileSha256`; the channel health of each module the run identified and
-// did not cancel is read now through `master` (port open, polling stopped),
-// none once the context is cancelled. The rows' `result` is left to the
-// front's words.
-BatchRecord LineRunRecord(BatchKind kind, const std::vector<LineModuleOutcome>& outcomes,
-                          const std::string& fileName, const std::string& fileSha256,
-                          TModbusMaster& master, ICaller* caller, int32_t accessCode,
-                          IOperationContext& context);
+class LineRunRecorder final : public ILineProgress {
+  public:
+    // Reads the channels (`readHealth`) through `master` (port open,
+    // polling stopped) with `accessCode`; `next` (may be null) gets every
+    // step too.
+    LineRunRecorder(BatchKind kind, TModbusMaster& master, ICaller* caller, int32_t accessCode,
+                    bool readHealth, ILineProgress* next);
+
+    void ModuleBegins(int index, int count, uint8_t address) override;
+    void ModuleEnds(const LineModuleOutcome& outcome) override;
+
+    // The record so far, each row naming `fileName` and its `fileSha256`;
+    // the rows' `result` is left to the front's words.
+    BatchRecord Record(const std::string& fileName, const std::string& fileSha256) const;
+
+  private:
+    BatchRecord record_;
+    TModbusMaster& master_;
+    ICaller* caller_;
+    int32_t accessCode_;
+    bool readHealth_;
+    ILineProgress* next_;
+};
 
 }  // namespace tarvo

@@ -198,13 +198,13 @@ void BusCommission::RunOnModules(LineResultView::Run run, const ConfigSnapshot& 
         [apply] { return apply ? tr("正在应用配置文件...") : tr("正在与文件比较..."); },
         [=](IOperationContext& context) {
             LineRunProgress progress(context);
+            LineRunRecorder recorder(apply ? BatchKind::Apply : BatchKind::Check, *master, caller,
+                                     options.accessCode, true, &progress);
             *outcomes = apply ? ApplyFileToModules(*master, caller, line, addresses, file, options,
-                                                   progress, &progress)
+                                                   progress, &recorder)
                               : CheckModulesAgainstFile(*master, caller, line, addresses, file,
-                                                        options, progress, &progress);
-            *record = LineRunRecord(apply ? BatchKind::Apply : BatchKind::Check, *outcomes,
-                                    name.toStdString(), digest, *master, caller, options.accessCode,
-                                    context);
+                                                        options, progress, &recorder);
+            *record = recorder.Record(name.toStdString(), digest);
         },
         [this, run, name, outcomes, record, line] {
             for (size_t i = 0; i < record->rows.size(); ++i)
