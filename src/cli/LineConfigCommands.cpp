@@ -14,7 +14,7 @@
 #include "ExitCodes.h"
 #include "module/BatchRecord.h"
 #include "module/LineApply.h"
-#include "module/LineRunRecord.h"
+#include "module/LineRunRecorder.h"
 #include "record/BatchRecordFile.h"
 #include "texts/CompareTexts.h"
 #include "texts/LineApplyTexts.h"

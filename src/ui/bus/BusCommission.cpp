@@ -13,7 +13,7 @@
 #include "module/ConfigFile.h"
 #include "module/LineApply.h"
 #include "module/LineMaster.h"
-#include "module/LineRunRecord.h"
+#include "module/LineRunRecorder.h"
 #include "paramdb/ParamIndex.h"
 #include "record/BatchRecordFile.h"
 #include "session/FileChooser.h"

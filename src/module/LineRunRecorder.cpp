@@ -1,4 +1,4 @@
-#include "LineRunRecord.h"
+#include "LineRunRecorder.h"
 
 #include "module/ConfigSnapshot.h"
 
