@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>BatchRecordFile</name>
+    <message>
+        <source>%1：已有的文件不是批量记录，未改动；请换一个文件名</source>
+        <translation>%1: the file there is no batch record and was left as it is; choose another name</translation>
+    </message>
+    <message>
+        <source>%1：已有的批量记录属于另一种操作，未改动；请换一个文件名</source>
+        <translation>%1: the batch record there is of another operation and was left as it is; choose another name</translation>
+    </message>
+</context>
+<context>
     <name>BatchRecordHtml</name>
     <message>
         <source>分配地址</source>
@@ -98,17 +109,6 @@
     <message>
         <source>批量记录</source>
         <translation>Batch record</translation>
-    </message>
-</context>
-<context>
-    <name>BatchRecordOutput</name>
-    <message>
-        <source>%1：已有的文件不是批量记录，未改动；请换一个文件名</source>
-        <translation>%1: the file there is no batch record and was left as it is; choose another name</translation>
-    </message>
-    <message>
-        <source>%1：已有的批量记录属于另一种操作，未改动；请换一个文件名</source>
-        <translation>%1: the batch record there is of another operation and was left as it is; choose another name</translation>
     </message>
 </context>
 <context>
@@ -974,10 +974,6 @@ A value outside the row&apos;s range is refused before anything is sent.
         <translation>confirmed</translation>
     </message>
     <message>
-        <source>不一致</source>
-        <translation>differing</translation>
-    </message>
-    <message>
         <source>已跳过</source>
         <translation>skipped</translation>
     </message>
@@ -1016,6 +1012,30 @@ A value outside the row&apos;s range is refused before anything is sent.
     <message>
         <source>没有写入任何参数</source>
         <translation>nothing written</translation>
+    </message>
+    <message>
+        <source>有差异</source>
+        <translation>differing</translation>
+    </message>
+    <message>
+        <source>已跳过（%1）</source>
+        <translation>skipped (%1)</translation>
+    </message>
+    <message>
+        <source>已写入，未回读</source>
+        <translation>Written, not read back</translation>
+    </message>
+    <message>
+        <source>已发送，未确认</source>
+        <translation>Sent, not confirmed</translation>
+    </message>
+    <message>
+        <source>写入失败</source>
+        <translation>Write failed</translation>
+    </message>
+    <message>
+        <source>未写入</source>
+        <translation>Not written</translation>
     </message>
 </context>
 <context>
@@ -2530,6 +2550,120 @@ The module&apos;s line settings are now: </translation>
     </message>
 </context>
 <context>
+    <name>tarvo::AssignDialog</name>
+    <message>
+        <source>分配地址</source>
+        <translation>Assign addresses</translation>
+    </message>
+    <message>
+        <source>下一个空闲地址</source>
+        <translation>Next free address</translation>
+    </message>
+    <message>
+        <source>总线表中没有仪表、且两次询问均无应答的最小地址</source>
+        <translation>The lowest address with no module in the bus table and no answer to two tries</translation>
+    </message>
+    <message>
+        <source>仪表未设密码时可空着</source>
+        <translation>Leave empty if the module has no code</translation>
+    </message>
+    <message>
+        <source>改地址</source>
+        <translation>Change the address</translation>
+    </message>
+    <message>
+        <source>当前地址：</source>
+        <translation>Current address:</translation>
+    </message>
+    <message>
+        <source>新地址：</source>
+        <translation>New address:</translation>
+    </message>
+    <message>
+        <source>不变</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>改通讯速率或校验位</source>
+        <translation>Change the rate or parity</translation>
+    </message>
+    <message>
+        <source>仪表改到新设置后在新设置上确认；总线上的其他仪表仍在原设置，本窗口继续在原设置上轮询它们</source>
+        <translation>The module is confirmed at its new settings after the change; the other modules of the line stay at the old ones and this window keeps polling them there</translation>
+    </message>
+    <message>
+        <source>新波特率：</source>
+        <translation>New rate:</translation>
+    </message>
+    <message>
+        <source>新校验位：</source>
+        <translation>New parity:</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Access code:</translation>
+    </message>
+    <message>
+        <source>改地址需要1级密码，改波特率或校验位需要3级密码</source>
+        <translation>The address needs a level 1 code, the rate or parity a level 3 code</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>写入前确认新地址空闲，写入后在新地址（或新设置）上确认是同一台仪表。轮询在此期间暂停。</source>
+        <translation>Before the write the new address is proven free; after it the same module is confirmed at the new address (or settings). Polling pauses meanwhile.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::BusCommission</name>
+    <message>
+        <source>正在分配地址...</source>
+        <translation>Assigning the address...</translation>
+    </message>
+    <message>
+        <source>已写入地址%1，未确认</source>
+        <translation>Address %1 written, not confirmed</translation>
+    </message>
+    <message>
+        <source>已改为%1</source>
+        <translation>Moved to %1</translation>
+    </message>
+    <message>
+        <source>已写入%1，未确认</source>
+        <translation>%1 written, not confirmed</translation>
+    </message>
+    <message>
+        <source>请先在总线表中勾选仪表</source>
+        <translation>Tick modules in the bus table first</translation>
+    </message>
+    <message>
+        <source>正在应用配置文件...</source>
+        <translation>Applying the file...</translation>
+    </message>
+    <message>
+        <source>正在与文件比较...</source>
+        <translation>Checking against the file...</translation>
+    </message>
+    <message>
+        <source>批次记录_%1.csv</source>
+        <translation>batch_%1.csv</translation>
+    </message>
+    <message>
+        <source>批次记录已保存：
+%1
+%2</source>
+        <translation>Batch record saved:
+%1
+%2</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::BusController</name>
     <message>
         <source>搜索总线</source>
@@ -2641,6 +2775,18 @@ Scan the bus all the same?</translation>
     <message>
         <source>旧目录</source>
         <translation>older</translation>
+    </message>
+    <message>
+        <source>分配地址</source>
+        <translation>Assign addresses</translation>
+    </message>
+    <message>
+        <source>应用配置文件…</source>
+        <translation>Apply file…</translation>
+    </message>
+    <message>
+        <source>与文件比较…</source>
+        <translation>Check against file…</translation>
     </message>
 </context>
 <context>
@@ -2782,6 +2928,183 @@ Scan the bus all the same?</translation>
     <message>
         <source>监听总线</source>
         <translation>Monitor line</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::LineResultView</name>
+    <message>
+        <source>保存批次记录…</source>
+        <translation>Save batch record…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Identity</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>已写入</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>Confirmed</translation>
+    </message>
+    <message>
+        <source>差异</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>仪表地址</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>文件中的值</source>
+        <translation>In the file</translation>
+    </message>
+    <message>
+        <source>仪表中的值</source>
+        <translation>In the module</translation>
+    </message>
+    <message>
+        <source>应用配置文件</source>
+        <translation>Apply a configuration file</translation>
+    </message>
+    <message>
+        <source>与文件比较</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>%1台已确认</source>
+        <translation>%1 confirmed</translation>
+    </message>
+    <message>
+        <source>%1台与文件一致</source>
+        <translation>%1 as the file</translation>
+    </message>
+    <message>
+        <source>%1台有差异</source>
+        <translation>%1 differing</translation>
+    </message>
+    <message>
+        <source>%1台未完成</source>
+        <translation>%1 incomplete</translation>
+    </message>
+    <message>
+        <source>%1台已跳过</source>
+        <translation>%1 skipped</translation>
+    </message>
+    <message>
+        <source>%1台未读取</source>
+        <translation>%1 not read</translation>
+    </message>
+    <message>
+        <source>%1台已取消</source>
+        <translation>%1 cancelled</translation>
+    </message>
+    <message>
+        <source>文件“%1”应用到%2台仪表：</source>
+        <translation>File &quot;%1&quot; applied to %2 modules: </translation>
+    </message>
+    <message>
+        <source>%2台仪表与文件“%1”比较：</source>
+        <translation>%2 modules checked against the file &quot;%1&quot;: </translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>没有未确认的参数</source>
+        <translation>No unconfirmed parameters</translation>
+    </message>
+    <message>
+        <source>未确认的参数（未完成的仪表）与未能应用的值：</source>
+        <translation>Writes not confirmed (incomplete modules) and values not applied:</translation>
+    </message>
+    <message>
+        <source>差异：</source>
+        <translation>Differences:</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::LineRunDialog</name>
+    <message>
+        <source>应用配置文件</source>
+        <translation>Apply a configuration file</translation>
+    </message>
+    <message>
+        <source>与文件比较</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>把文件“%1”写入勾选的%2台仪表（地址 %3）吗？</source>
+        <translation>Write the file &quot;%1&quot; to the %2 ticked modules (addresses %3)?</translation>
+    </message>
+    <message>
+        <source>每台仪表先核对型号和参数目录，不相符的跳过，不写入任何参数；只写入与文件不同的参数，每个参数写入后读回确认。</source>
+        <translation>Each module&apos;s model and parameter catalogue are checked first; a module they do not fit is skipped with nothing written. Only parameters that differ from the file are written, each read back to confirm it.</translation>
+    </message>
+    <message>
+        <source>把勾选的%2台仪表（地址 %3）与文件“%1”比较吗？只读取，不写入。</source>
+        <translation>Check the %2 ticked modules (addresses %3) against the file &quot;%1&quot;? They are only read, nothing is written.</translation>
+    </message>
+    <message>
+        <source>也写入通讯参数（地址、波特率、校验位、停止位）</source>
+        <translation>Also write the communication rows (address, rate, parity, stop bits)</translation>
+    </message>
+    <message>
+        <source>不勾选时不写入：否则所有仪表都会用文件中的同一个地址</source>
+        <translation>Left out unless ticked: otherwise every module would take the file&apos;s one address</translation>
+    </message>
+    <message>
+        <source>通讯参数不写入，除非勾选下面一项。</source>
+        <translation>The communication rows are not written unless ticked below.</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Access code:</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::LineRunProgress</name>
+    <message>
+        <source>仪表 %1/%2（地址%3）</source>
+        <translation>Module %1/%2 (address %3)</translation>
+    </message>
+    <message>
+        <source>仪表 %1/%2（地址%3）：%4</source>
+        <translation>Module %1/%2 (address %3): %4</translation>
     </message>
 </context>
 <context>

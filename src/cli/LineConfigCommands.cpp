@@ -16,6 +16,7 @@
 #include "module/BatchRecord.h"
 #include "module/ConfigSnapshot.h"
 #include "module/LineApply.h"
+#include "module/LineRunRecorder.h"
 #include "record/BatchRecordFile.h"
 #include "texts/CompareTexts.h"
 #include "texts/LineApplyTexts.h"
@@ -62,19 +63,18 @@ QJsonObject OutcomeJson(const LineModuleOutcome& o, LineWork work, const std::st
     return json;
 }
 
-// Says each module's outcome as it ends, and its differences; for the batch
-// record keeps its row, the module's channels read once while it is known
-// to answer.
+// Says each module's outcome as it ends, and its differences; keeps each
+// sentence for the batch record's rows (the recorder keeps the rows).
 class Progress final : public ILineProgress {
   public:
-    Progress(const CliRequest& request, LineWork work, CliSession& session)
-        : request_(request), linkName_(LinkName(request.line)), work_(work), session_(session) {}
+    Progress(const CliRequest& request, LineWork work)
+        : request_(request), linkName_(LinkName(request.line)), work_(work) {}
     void ModuleBegins(int, int, uint8_t) override {}
     void ModuleEnds(const LineModuleOutcome& o) override {
         modules_.append(OutcomeJson(o, work_, linkName_));
-        if (!request_.batchRecordFile.isEmpty()) KeepRow(o);
+        results.push_back(LineOutcomeSentence(o, work_, linkName_));
         if (request_.json) return;
-        PrintOut(Q(LineOutcomeSentence(o, work_, linkName_)));
+        PrintOut(Q(results.back()));
         if (work_ != LineWork::Check) return;
         // Address, parameter, its address as the pages show it, the
         // module's value, the file's: as diff of one module, the module's
@@ -87,40 +87,24 @@ class Progress final : public ILineProgress {
                          .arg(Q(DifferenceSideText(d, true)), Q(DifferenceSideText(d, false))));
     }
     const QJsonArray& Modules() const { return modules_; }
-    std::vector<BatchRow> rows;
+    std::vector<std::string> results;
 
   private:
-    void KeepRow(const LineModuleOutcome& o) {
-        BatchRow row =
-            BatchRowOfLineModule(work_ == LineWork::Apply ? BatchKind::Apply : BatchKind::Check, o);
-        if (LineModuleAnswers(o))
-            ReadRowHealth(ModuleLink{session_.Master(), &session_, o.address, request_.code}, &row);
-        row.result = LineOutcomeSentence(o, work_, linkName_);
-        rows.push_back(std::move(row));
-    }
-
     const CliRequest& request_;
     const std::string linkName_;
     const LineWork work_;
-    CliSession& session_;
     QJsonArray modules_;
 };
 
-// The run's batch record (--batch-record): the rows with the file's name and
-// SHA-256. Empty when written or not asked for, else why.
-QString KeepBatchRecord(const CliRequest& request, LineWork work, const QString& path,
-                        const QString& startedAt, std::vector<BatchRow> rows) {
+// The run's batch record (--batch-record): the recorder's rows, with the
+// file's name and SHA-256, each in the words the run printed. Empty when
+// written or not asked for, else why.
+QString KeepBatchRecord(const CliRequest& request, const LineRunRecorder& recorder,
+                        const QString& path, const std::vector<std::string>& results) {
     if (request.batchRecordFile.isEmpty()) return {};
-    BatchRecord record;
-    record.kind = work == LineWork::Apply ? BatchKind::Apply : BatchKind::Check;
-    record.startedAt = startedAt.toStdString();
-    record.endedAt = NowIsoWithOffset();
-    const std::string sha = FileSha256(path);
-    for (BatchRow& row : rows) {
-        row.fileName = path.toStdString();
-        row.fileSha256 = sha;
-    }
-    record.rows = std::move(rows);
+    BatchRecord record = recorder.Record(path.toStdString(), FileSha256(path));
+    for (size_t i = 0; i < record.rows.size() && i < results.size(); ++i)
+        record.rows[i].result = results[i];
     return WriteBatchRecordOf(request, record);
 }
 
@@ -179,13 +163,15 @@ int RunOverModules(const CliRequest& request, SignalContext& context, LineWork w
     LineApplyOptions options;
     options.restore.includeCalibration = request.withCalibration;
     options.accessCode = request.code;
-    Progress progress(request, work, session);
-    const QString startedAt = QString::fromStdString(NowIsoWithOffset());
+    Progress progress(request, work);
+    // The channels are read once per module only for the record.
+    LineRunRecorder recorder(work == LineWork::Apply ? BatchKind::Apply : BatchKind::Check,
+                             session.Master(), &session, request.code,
+                             !request.batchRecordFile.isEmpty(), &progress);
     const std::vector<LineModuleOutcome> outcomes =
         run(session.Master(), &session, request.line, request.moduleAddresses, file, options,
-            context, &progress);
-    const QString recordFailure =
-        KeepBatchRecord(request, work, path, startedAt, std::move(progress.rows));
+            context, &recorder);
+    const QString recordFailure = KeepBatchRecord(request, recorder, path, progress.results);
     const QString summary = Q(LineSummarySentence(outcomes));
     const QJsonObject result{{"file", path}, {"modules", progress.Modules()}, {"summary", summary}};
     const int code = exitOf(outcomes);

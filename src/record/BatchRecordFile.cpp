@@ -5,6 +5,8 @@
 
 #include "files/WholeFile.h"
 #include "texts/BatchRecordHtml.h"
+#include "texts/FailureTexts.h"
+#include "texts/Sentence.h"
 
 namespace tarvo {
 
@@ -46,6 +48,26 @@ std::string FileSha256(const QString& path) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) return {};
     return hash.result().toHex().toStdString();
+}
+
+std::string BatchWriteProblemText(BatchWrite result, const QString& failedPath,
+                                  const FileFailure& failure) {
+    const std::string path = failedPath.toStdString();
+    switch (result) {
+        case BatchWrite::Written:
+            return {};
+        case BatchWrite::NotARecord:
+            return Filled(
+                Sentence("BatchRecordFile", "%1：已有的文件不是批量记录，未改动；请换一个文件名"),
+                {path});
+        case BatchWrite::OtherKind:
+            return Filled(Sentence("BatchRecordFile",
+                                   "%1：已有的批量记录属于另一种操作，未改动；请换一个文件名"),
+                          {path});
+        case BatchWrite::FileFailed:
+            break;
+    }
+    return path + ": " + FileFailureText(failure);
 }
 
 }  // namespace tarvo

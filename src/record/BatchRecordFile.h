@@ -7,6 +7,7 @@
 // no batch record, or one of another operation, is left as it is.
 
 #include <QString>
+#include <string>
 
 #include "files/FileFailure.h"
 #include "module/BatchRecord.h"
@@ -30,6 +31,11 @@ enum class BatchWrite {
 // in place.
 BatchWrite WriteBatchRecord(const QString& csvPath, const BatchRecord& record, QString* failedPath,
                             FileFailure* failure);
+
+// What went wrong in `result` (WriteBatchRecord's), with the file's name,
+// in the language in force; empty when both files were written.
+std::string BatchWriteProblemText(BatchWrite result, const QString& failedPath,
+                                  const FileFailure& failure);
 
 // The SHA-256 of the file at `path` in lower-case hex; empty when it cannot
 // be read.

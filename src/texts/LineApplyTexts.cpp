@@ -96,7 +96,7 @@ std::string LineResultWord(LineModuleResult result) {
         case LineModuleResult::Confirmed:
             return Sentence("LineApplyTexts", "已确认");
         case LineModuleResult::Differs:
-            return Sentence("LineApplyTexts", "不一致");
+            return Sentence("LineApplyTexts", "有差异");
         case LineModuleResult::Skipped:
             return Sentence("LineApplyTexts", "已跳过");
         case LineModuleResult::Incomplete:
@@ -152,6 +152,45 @@ std::string LineSummarySentence(const std::vector<LineModuleOutcome>& outcomes) 
     }
     return Filled(Sentence("LineApplyTexts", "%1个仪表：%2"),
                   {std::to_string(outcomes.size()), counts});
+}
+
+std::string LineResultWordOf(const LineModuleOutcome& outcome) {
+    if (outcome.result != LineModuleResult::Skipped) return LineResultWord(outcome.result);
+    return Filled(Sentence("LineApplyTexts", "已跳过（%1）"),
+                  {RestoreRefusalText(outcome.refusal)});
+}
+
+std::string LineResultDetail(const LineModuleOutcome& outcome, const std::string& linkName) {
+    if (outcome.result != LineModuleResult::Incomplete &&
+        outcome.result != LineModuleResult::Unread)
+        return {};
+    // A write the module refused has its own reason; a read that failed the
+    // transaction's.
+    for (const RestoreItem& item : outcome.report.items)
+        if (item.state == WriteState::Failed) return RestoreItemDetailText(item, linkName);
+    if (outcome.failure.kind != ReadFailureKind::None)
+        return ReadFailureText(outcome.failure, linkName);
+    // Not identified: another device, or no answer at all.
+    if (outcome.connected != 0 && outcome.connected != kConnectOk)
+        return ConnectResultText(outcome.connected, outcome.info);
+    return {};
+}
+
+std::string UnconfirmedStateText(WriteState state) {
+    switch (state) {
+        case WriteState::Verified:
+            return {};
+        case WriteState::Written:
+        case WriteState::NotReadBack:
+            return Sentence("LineApplyTexts", "已写入，未回读");
+        case WriteState::Sent:
+            return Sentence("LineApplyTexts", "已发送，未确认");
+        case WriteState::Failed:
+            return Sentence("LineApplyTexts", "写入失败");
+        case WriteState::Pending:
+            break;
+    }
+    return Sentence("LineApplyTexts", "未写入");
 }
 
 }  // namespace tarvo

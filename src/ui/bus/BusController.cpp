@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "BusCommission.h"
 #include "BusPage.h"
 #include "files/WholeFile.h"
 #include "measurement/ReadMeasurementThread.h"
@@ -88,8 +89,15 @@ BusPage* BusController::BuildPage() {
         if (pollingBus_) PollBus();
     });
     connect(Page->ExportBtn, &QPushButton::clicked, this, &BusController::ExportCsvClick);
-    session_.AddOperationControl(Page->OpenBtn);
-    Page->ExportBtn->setEnabled(false);
+    Commission = new BusCommission(session_, services_, Page, window_);
+    connect(Page->AssignBtn, &QPushButton::clicked, Commission, &BusCommission::AssignClick);
+    connect(Page->ApplyBtn, &QPushButton::clicked, Commission, &BusCommission::ApplyClick);
+    connect(Page->CheckBtn, &QPushButton::clicked, Commission, &BusCommission::CheckClick);
+    connect(Commission, &BusCommission::ModuleMoved, this, &BusController::ShowMoved);
+    connect(Commission, &BusCommission::ModuleNoted, this, &BusController::ShowModuleNote);
+    for (QPushButton* b : {Page->OpenBtn, Page->AssignBtn, Page->ApplyBtn, Page->CheckBtn})
+        session_.AddOperationControl(b);
+    EnableListButtons(false);
     return Page;
 }
 
@@ -242,7 +250,7 @@ void BusController::AddFind(const BusScanFind& find) {
     session_.Found().push_back(find.found);
     live_.emplace_back();
     Page->AddModule(find.found);
-    Page->ExportBtn->setEnabled(true);
+    EnableListButtons(true);
 }
 
 void BusController::ShowNote() {
@@ -364,7 +372,7 @@ void BusController::ForgetBus() {
     figuresTimer_->stop();
     if (Page) {
         Page->Clear();
-        Page->ExportBtn->setEnabled(false);
+        EnableListButtons(false);
     }
     ShowBackButton();
 }
@@ -379,6 +387,30 @@ void BusController::ShowFigures() {
     figuresFrom_ = figures_.AddSince(session_.Master->Record(), figuresFrom_);
     const std::vector<BusModule>& found = session_.Found();
     for (int r = 0; r < int(found.size()); ++r) Page->ShowFigures(r, figures_, found[r].info.slave);
+}
+
+void BusController::EnableListButtons(bool enabled) {
+    for (QPushButton* b : {Page->ExportBtn, Page->ApplyBtn, Page->CheckBtn}) b->setEnabled(enabled);
+}
+
+void BusController::ShowMoved(int row) {
+    // The module is polled at its new address: its state and figures there
+    // start afresh.
+    live_[row] = BusRowLive{};
+    const BusModule& module = session_.Found()[row];
+    Page->ShowModule(row, module);
+    Page->ShowLive(row, live_[row], module.info.channelCount);
+    if (pollingBus_)
+        PollBus();
+    else if (session_.Module().slave == module.info.slave)
+        session_.StartPolling(module.info.slave, uint8_t(module.info.channelCount + 2));
+}
+
+void BusController::ShowModuleNote(int row, const QString& note, bool away) {
+    live_[row].note = note;
+    Page->ShowLive(row, live_[row], session_.Found()[row].info.channelCount);
+    // Unticked, it is polled no more (TicksChanged).
+    if (away) Page->SetTicked(row, false);
 }
 
 void BusController::ShowPage() {

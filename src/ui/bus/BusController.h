@@ -29,6 +29,7 @@ class QWidget;
 
 namespace tarvo {
 
+class BusCommission;
 class BusPage;
 class LineSession;
 struct BusModule;
@@ -70,6 +71,7 @@ class BusController : public QObject {
     QLineEdit* BusAddressEdit = nullptr;
     QPushButton* BackToBusBtn = nullptr;
     BusPage* Page = nullptr;
+    BusCommission* Commission = nullptr;
     // The sweep's wait for a reply's first byte, ms; 0: the line's own
     // (FirstByteWindowMs). Tests on a loaded machine give more.
     int SweepFirstByteMs = 0;
@@ -95,6 +97,9 @@ class BusController : public QObject {
     void PollBus();
     void ShowFigures();
     void ShowTakenValues();
+    void ShowMoved(int row);
+    void EnableListButtons(bool enabled);
+    void ShowModuleNote(int row, const QString& note, bool away);
     void ShowPage();
     void ShowBackButton();
     int RowOf(uint8_t slave) const;

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "measurement/MeasurementText.h"
 #include "modbus/RecordStats.h"
@@ -47,6 +48,9 @@ BusPage::BusPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("BusPage"));
     OpenBtn = Named(new QPushButton(this), "BusOpenBtn");
     ExportBtn = Named(new QPushButton(this), "BusExportBtn");
+    AssignBtn = Named(new QPushButton(this), "BusAssignBtn");
+    ApplyBtn = Named(new QPushButton(this), "BusApplyBtn");
+    CheckBtn = Named(new QPushButton(this), "BusCheckBtn");
     BuildBusTable();
     NoteLabel = Named(new QLabel(this), "BusNoteLabel");
     NoteLabel->setWordWrap(true);
@@ -56,6 +60,10 @@ BusPage::BusPage(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(OpenBtn);
     buttons->addWidget(ExportBtn);
+    buttons->addSpacing(16);
+    buttons->addWidget(AssignBtn);
+    buttons->addWidget(ApplyBtn);
+    buttons->addWidget(CheckBtn);
     buttons->addStretch(1);
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
@@ -74,12 +82,15 @@ BusPage::BusPage(QWidget* parent) : QWidget(parent) {
     });
     connect(BusTable, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { emit OpenRequested(row); });
-    connect(BusTable, &QTableWidget::itemSelectionChanged, this,
-            [this] { OpenBtn->setEnabled(SelectedRow() >= 0); });
+    connect(BusTable, &QTableWidget::itemSelectionChanged, this, [this] {
+        OpenBtn->setEnabled(SelectedRow() >= 0);
+        AssignBtn->setEnabled(SelectedRow() >= 0);
+    });
     connect(BusTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == kAddress) emit TicksChanged();
     });
     OpenBtn->setEnabled(false);
+    AssignBtn->setEnabled(false);
     RetranslateUi();
 }
 
@@ -102,6 +113,9 @@ void BusPage::BuildValuesTable() {
 void BusPage::RetranslateUi() {
     OpenBtn->setText(tr("打开仪表"));
     ExportBtn->setText(tr("导出CSV"));
+    AssignBtn->setText(tr("分配地址"));
+    ApplyBtn->setText(tr("应用配置文件…"));
+    CheckBtn->setText(tr("与文件比较…"));
     BusTable->setHorizontalHeaderLabels(
         {tr("地址"), tr("识别文本"), tr("固件"), tr("参数目录"), tr("通道数"), tr("状态"),
          tr("应答"), tr("超时"), tr("CRC错误"), tr("p50 ms"), tr("p99 ms"), tr("特殊值通道")});
@@ -127,6 +141,7 @@ void BusPage::Clear() {
     valueRowSlaves_.clear();
     NoteLabel->clear();
     OpenBtn->setEnabled(false);
+    AssignBtn->setEnabled(false);
 }
 
 void BusPage::SetCell(QTableWidget* table, int row, int col, const QString& text) {
@@ -163,6 +178,16 @@ void BusPage::AddModule(const BusModule& module) {
     BusTable->resizeColumnsToContents();
 }
 
+void BusPage::ShowModule(int row, const BusModule& module) {
+    const ModuleInfo& info = module.info;
+    const QSignalBlocker quiet(BusTable);
+    BusTable->item(row, kAddress)->setText(QString::number(info.slave));
+    SetCell(BusTable, row, kIdentity, QString::fromStdString(IdentityText(info)));
+    SetCell(BusTable, row, kFirmware, QString::number(info.firmware));
+    SetCell(BusTable, row, kCatalogue, CatalogueWord(info.firmware));
+    SetCell(BusTable, row, kChannels, QString::number(info.channelCount));
+}
+
 void BusPage::ShowLive(int row, const BusRowLive& live, int channelCount) {
     const QString state = BusStateText(live);
     const bool changed =
@@ -172,7 +197,9 @@ void BusPage::ShowLive(int row, const BusRowLive& live, int channelCount) {
     if (changed) BusTable->resizeColumnToContents(kState);
     SetCell(BusTable, row, kSpecial,
             live.valid ? SpecialChannelsText(live.values, channelCount) : QString());
-    const QBrush brush = live.plan.state == BusModuleState::Online ? QBrush() : QBrush(Qt::red);
+    const QBrush brush = live.plan.state == BusModuleState::Online && live.note.isEmpty()
+                             ? QBrush()
+                             : QBrush(Qt::red);
     QTableWidgetItem* item = BusTable->item(row, kState);
     if (item->foreground() != brush) item->setForeground(brush);
 }
@@ -181,11 +208,19 @@ void BusPage::ShowFigures(int row, const RecordStats& stats, uint8_t slave) {
     // An exception is an answer too: the module heard and replied.
     const long answers = stats.SlaveCount(slave, RecordOutcome::Ok) +
                          stats.SlaveCount(slave, RecordOutcome::Exception);
-    SetCell(BusTable, row, kAnswers, QString::number(answers));
-    SetCell(BusTable, row, kTimeouts,
-            QString::number(stats.SlaveCount(slave, RecordOutcome::Timeout)));
-    SetCell(BusTable, row, kCrcErrors,
-            QString::number(stats.SlaveCount(slave, RecordOutcome::CrcError)));
+    const std::pair<int, long> counts[] = {
+        {kAnswers, answers},
+        {kTimeouts, stats.SlaveCount(slave, RecordOutcome::Timeout)},
+        {kCrcErrors, stats.SlaveCount(slave, RecordOutcome::CrcError)}};
+    for (const auto& [column, count] : counts) {
+        const QTableWidgetItem* item = BusTable->item(row, column);
+        const int digits = item ? int(item->text().size()) : 0;
+        SetCell(BusTable, row, column, QString::number(count));
+        // A count that gained a digit (answers pass 99 within a minute) is
+        // shown whole, not as "…".
+        if (BusTable->item(row, column)->text().size() > digits)
+            BusTable->resizeColumnToContents(column);
+    }
     SetCell(BusTable, row, kP50, FigureText(stats.SlavePercentileMs(slave, 50)));
     SetCell(BusTable, row, kP99, FigureText(stats.SlavePercentileMs(slave, 99)));
 }
@@ -193,6 +228,10 @@ void BusPage::ShowFigures(int row, const RecordStats& stats, uint8_t slave) {
 bool BusPage::Ticked(int row) const {
     const QTableWidgetItem* item = BusTable->item(row, kAddress);
     return item && item->checkState() == Qt::Checked;
+}
+
+void BusPage::SetTicked(int row, bool ticked) {
+    BusTable->item(row, kAddress)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 int BusPage::SelectedRow() const {

@@ -47,6 +47,8 @@ class BusPage : public QWidget {
     void Clear();
     // A row for a module found, ticked.
     void AddModule(const BusModule& module);
+    // The row of a module that now answers at another address.
+    void ShowModule(int row, const BusModule& module);
     void ShowLive(int row, const BusRowLive& live, int channelCount);
     // The record's figures of `slave` (none yet: zeros and no times).
     void ShowFigures(int row, const RecordStats& stats, uint8_t slave);
@@ -56,12 +58,18 @@ class BusPage : public QWidget {
     // The values table's rows: one per polled module, in table order.
     void ListPolled(const std::vector<const BusModule*>& modules);
     bool Ticked(int row) const;
+    void SetTicked(int row, bool ticked);
     // The row selected in the table; -1 when none.
     int SelectedRow() const;
     void RetranslateUi();
 
     QPushButton* OpenBtn = nullptr;
     QPushButton* ExportBtn = nullptr;
+    // Commissioning: the selected module's address, the ticked modules
+    // against a file.
+    QPushButton* AssignBtn = nullptr;
+    QPushButton* ApplyBtn = nullptr;
+    QPushButton* CheckBtn = nullptr;
     QTableWidget* BusTable = nullptr;
     QLabel* NoteLabel = nullptr;
     QTableWidget* ValuesTable = nullptr;

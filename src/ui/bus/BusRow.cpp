@@ -5,6 +5,7 @@
 
 namespace tarvo {
 QString BusStateText(const BusRowLive& row) {
+    if (!row.note.isEmpty()) return row.note;
     return QString::fromStdString(BusStateSentence(row.plan));
 }
 

@@ -14,6 +14,9 @@ struct BusRowLive {
     BusPollEntry plan;          // the state and since when, what replaced it
     std::vector<float> values;  // channels, then both cold junctions
     bool valid = false;         // the values are of the last read
+    // What the table says instead of the state: an address written to the
+    // module but not confirmed at the new one.
+    QString note;
 };
 
 // The state as the table words it, "无应答（自 09:05:02）".
