@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "measurement/MeasurementText.h"
 #include "modbus/RecordStats.h"
@@ -181,13 +182,20 @@ void BusPage::ShowFigures(int row, const RecordStats& stats, uint8_t slave) {
     // An exception is an answer too: the module heard and replied.
     const long answers = stats.SlaveCount(slave, RecordOutcome::Ok) +
                          stats.SlaveCount(slave, RecordOutcome::Exception);
-    SetCell(BusTable, row, kAnswers, QString::number(answers));
-    SetCell(BusTable, row, kTimeouts,
-            QString::number(stats.SlaveCount(slave, RecordOutcome::Timeout)));
-    SetCell(BusTable, row, kCrcErrors,
-            QString::number(stats.SlaveCount(slave, RecordOutcome::CrcError)));
-    SetCell(BusTable, row, kP50, FigureText(stats.SlavePercentileMs(slave, 50)));
-    SetCell(BusTable, row, kP99, FigureText(stats.SlavePercentileMs(slave, 99)));
+    const std::pair<int, QString> figures[] = {
+        {kAnswers, QString::number(answers)},
+        {kTimeouts, QString::number(stats.SlaveCount(slave, RecordOutcome::Timeout))},
+        {kCrcErrors, QString::number(stats.SlaveCount(slave, RecordOutcome::CrcError))},
+        {kP50, FigureText(stats.SlavePercentileMs(slave, 50))},
+        {kP99, FigureText(stats.SlavePercentileMs(slave, 99))}};
+    for (const auto& [column, text] : figures) {
+        const QTableWidgetItem* before = BusTable->item(row, column);
+        const bool longer = before && text.size() > before->text().size();
+        SetCell(BusTable, row, column, text);
+        // A column sized for "0" when the row came cuts "598" later (a
+        // two-character header such as "应答" is narrower than three digits).
+        if (longer) BusTable->resizeColumnToContents(column);
+    }
 }
 
 bool BusPage::Ticked(int row) const {
