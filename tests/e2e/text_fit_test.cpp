@@ -205,17 +205,11 @@ class TextFit : public ConnectedWindow {
         found.removeDuplicates();
         return found;
     }
-};
 
-TEST_F(TextFit, NoTextIsCutOffAt1366x768NorAtTheSmallestSizeInEitherLanguage) {
-    Start({});
-    ASSERT_TRUE(Connect());
-    Unlock(AccessCode(0, 3));
-    for (Language language : {Language::Chinese, Language::English}) {
-        SCOPED_TRACE(LanguageCode(language));
-        SwitchLanguage(language);
-        Pump(100);
-        // Its smallest size holds everything, and fits the screen.
+    // The main window in the language in force: its smallest size holds
+    // everything and fits the screen, and no text is cut at the screen's
+    // size nor at that smallest size.
+    void ExpectWindowFits() {
         EXPECT_LE(form->minimumSizeHint().width(), kScreenWidth);
         EXPECT_LE(form->minimumSizeHint().height(), kUsableHeight);
         for (const QSize size : {QSize(kScreenWidth, kUsableHeight), QSize(1, 1)}) {
@@ -226,6 +220,18 @@ TEST_F(TextFit, NoTextIsCutOffAt1366x768NorAtTheSmallestSizeInEitherLanguage) {
             const QStringList cut = CutOffEverywhere();
             EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
         }
+    }
+};
+
+TEST_F(TextFit, NoTextIsCutOffAt1366x768NorAtTheSmallestSizeInEitherLanguage) {
+    Start({});
+    ASSERT_TRUE(Connect());
+    Unlock(AccessCode(0, 3));
+    for (Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(LanguageCode(language));
+        SwitchLanguage(language);
+        Pump(100);
+        ExpectWindowFits();
         TCommInfoFrm* log = form->CommLog().CommInfoFrm;
         log->show();
         for (const QSize size : {QSize(kScreenWidth, kUsableHeight), QSize(1, 1)}) {
@@ -249,16 +255,7 @@ TEST_F(TextFit, NothingConnectedAndAModuleOpenedFromTheBusFitTheScreenInEitherLa
             SCOPED_TRACE(std::string(state) + " " + LanguageCode(language));
             SwitchLanguage(language);
             Pump(100);
-            EXPECT_LE(form->minimumSizeHint().width(), kScreenWidth);
-            EXPECT_LE(form->minimumSizeHint().height(), kUsableHeight);
-            for (const QSize size : {QSize(kScreenWidth, kUsableHeight), QSize(1, 1)}) {
-                form->resize(size);
-                Pump(50);
-                SCOPED_TRACE(
-                    QStringLiteral("%1x%2").arg(form->width()).arg(form->height()).toStdString());
-                const QStringList cut = CutOffEverywhere();
-                EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
-            }
+            ExpectWindowFits();
             SwitchLanguage(Language::Chinese);
         }
     };
