@@ -3184,7 +3184,9 @@ Scan the bus all the same?</translation>
     <name>tarvo::PagesController</name>
     <message>
         <source>输入密码并读取参数</source>
-        <translation>Enter code and read parameters</translation>
+        <translatorcomment>Two lines: in one, the bottom bar with &quot;Back to bus&quot; is wider than a 1366 px screen.</translatorcomment>
+        <translation>Enter code and
+read parameters</translation>
     </message>
     <message>
         <source>输入错误！</source>

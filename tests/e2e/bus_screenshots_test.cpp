@@ -1,7 +1,8 @@
 // Pictures of the bus view on a 1366x768 screen in both languages, for the
 // documents: a line of eight modules (two more at address 9, so a CRC note
 // under the table) of which, once found, one falls silent and one gets a
-// twin at its address; then the line pulled away (the simulator stopped).
+// twin at its address; one module opened from its row; then the line pulled
+// away (the simulator stopped).
 // Made only when TARVO_SCREENSHOT_DIR names a folder:
 //   TARVO_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a
 //     -s "-screen 0 1366x768x24" build/tests/e2e/bus_screenshots_test
@@ -15,6 +16,7 @@
 
 #include "connect_fixture.h"
 #include "language/AppLanguage.h"
+#include "paramdb/ParamDb.h"
 #include "ui/UiLanguage.h"
 #include "ui/bus/BusController.h"
 #include "ui/bus/BusPage.h"
@@ -65,6 +67,14 @@ TEST_F(BusScreenshots, EightModulesOneSilentAndTheLinePulledAway) {
             10000))
             << state(4).toStdString() << " / " << state(7).toStdString();
         shoot("bus-table-%1.png");
+        // A module opened from its row: its pages and values, with "返回总线"
+        // in the bottom bar, the whole window on the screen.
+        form->Bus().OpenModule(1);
+        Unlock(AccessCode(0, 3));
+        ASSERT_TRUE(PumpUntil([&] { return !MeasurementCell(1, 1).isEmpty(); }, 5000));
+        EXPECT_TRUE(form->screen()->availableGeometry().contains(form->frameGeometry()));
+        shoot("bus-module-open-%1.png");
+        form->Bus().BackToBusBtn->click();
         sim.Stop();
         // Each module's read waits out the time-out once: a round of eight.
         const QString silentWord = state(4).left(3);

@@ -245,7 +245,7 @@ TEST_F(LanguageSwitch, SwitchingWhilePollingKeepsThePortThePagesAndTheirValues) 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("TARVO-MAX Test Software V1.0"));
     EXPECT_EQ(form->PageControl0->tabText(0), QStringLiteral("Parameters"));
     EXPECT_EQ(form->Pages().SetPasswordBtn->text(),
-              QStringLiteral("Enter code and read &parameters"));
+              QStringLiteral("Enter code and\nread &parameters"));
     EXPECT_TRUE(PageNames().contains(QStringLiteral("Input 1")))
         << PageNames().join(',').toStdString();
     EXPECT_EQ(grid->CellText(0, 0), QStringLiteral("Parameter"));

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -33,6 +34,8 @@
 #include "language/AppLanguage.h"
 #include "paramdb/ParamDb.h"
 #include "ui/UiLanguage.h"
+#include "ui/bus/BusController.h"
+#include "ui/bus/BusPage.h"
 #include "ui/commlog/CommInfoForm.h"
 #include "ui/toolkit/ParamGrid.h"
 
@@ -202,17 +205,11 @@ class TextFit : public ConnectedWindow {
         found.removeDuplicates();
         return found;
     }
-};
 
-TEST_F(TextFit, NoTextIsCutOffAt1366x768NorAtTheSmallestSizeInEitherLanguage) {
-    Start({});
-    ASSERT_TRUE(Connect());
-    Unlock(AccessCode(0, 3));
-    for (Language language : {Language::Chinese, Language::English}) {
-        SCOPED_TRACE(LanguageCode(language));
-        SwitchLanguage(language);
-        Pump(100);
-        // Its smallest size holds everything, and fits the screen.
+    // The main window in the language in force: its smallest size holds
+    // everything and fits the screen, and no text is cut at the screen's
+    // size nor at that smallest size.
+    void ExpectWindowFits() {
         EXPECT_LE(form->minimumSizeHint().width(), kScreenWidth);
         EXPECT_LE(form->minimumSizeHint().height(), kUsableHeight);
         for (const QSize size : {QSize(kScreenWidth, kUsableHeight), QSize(1, 1)}) {
@@ -223,6 +220,18 @@ TEST_F(TextFit, NoTextIsCutOffAt1366x768NorAtTheSmallestSizeInEitherLanguage) {
             const QStringList cut = CutOffEverywhere();
             EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
         }
+    }
+};
+
+TEST_F(TextFit, NoTextIsCutOffAt1366x768NorAtTheSmallestSizeInEitherLanguage) {
+    Start({});
+    ASSERT_TRUE(Connect());
+    Unlock(AccessCode(0, 3));
+    for (Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(LanguageCode(language));
+        SwitchLanguage(language);
+        Pump(100);
+        ExpectWindowFits();
         TCommInfoFrm* log = form->CommLog().CommInfoFrm;
         log->show();
         for (const QSize size : {QSize(kScreenWidth, kUsableHeight), QSize(1, 1)}) {
@@ -233,6 +242,32 @@ TEST_F(TextFit, NoTextIsCutOffAt1366x768NorAtTheSmallestSizeInEitherLanguage) {
         }
         log->hide();
     }
+}
+
+// The bottom bar holds most in two states besides a connected module:
+// nothing connected, and a module opened from the bus ("返回总线" beside its
+// buttons). Both fit the screen with every caption whole.
+TEST_F(TextFit, NothingConnectedAndAModuleOpenedFromTheBusFitTheScreenInEitherLanguage) {
+    Start({"--module", "1", "--module", "2"});
+    form->Bus().SweepFirstByteMs = 80;  // a loaded machine must not miss a module
+    const auto fits = [&](const char* state) {
+        for (Language language : {Language::Chinese, Language::English}) {
+            SCOPED_TRACE(std::string(state) + " " + LanguageCode(language));
+            SwitchLanguage(language);
+            Pump(100);
+            ExpectWindowFits();
+            SwitchLanguage(Language::Chinese);
+        }
+    };
+    fits("nothing connected");
+    form->Bus().BusAddressEdit->setText("1-2");
+    form->Bus().ScanBusBtn->click();
+    ASSERT_TRUE(form->WaitIdle(60000));
+    ASSERT_EQ(form->Bus().Page->BusTable->rowCount(), 2);
+    form->Bus().OpenModule(1);
+    ASSERT_TRUE(PumpUntil([&] { return !form->Bus().BackToBusBtn->isHidden(); }, 5000));
+    Unlock(AccessCode(0, 3));
+    fits("module opened from the bus");
 }
 
 TEST_F(TextFit, OnA1366x768ScreenTheWindowShowsItsLiveValuesAndTheLogCoversNoControl) {

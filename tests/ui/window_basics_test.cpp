@@ -134,7 +134,7 @@ TEST_F(WindowBasics, IconShortcutsAndMnemonics) {
     SwitchLanguage(Language::English);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.Connection()._OpenCommBtn->text(), QStringLiteral("&Open port"));
-    EXPECT_EQ(f.Pages().SetPasswordBtn->text(), QStringLiteral("Enter code and read &parameters"));
+    EXPECT_EQ(f.Pages().SetPasswordBtn->text(), QStringLiteral("Enter code and\nread &parameters"));
     // Each letter once per window, or Alt would only cycle between them.
     EXPECT_NE(QKeySequence::mnemonic(f.Connection()._OpenCommBtn->text()),
               QKeySequence::mnemonic(f.Maintenance().DuplicateBtn->text()));

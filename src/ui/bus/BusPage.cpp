@@ -208,21 +208,21 @@ void BusPage::ShowFigures(int row, const RecordStats& stats, uint8_t slave) {
     // An exception is an answer too: the module heard and replied.
     const long answers = stats.SlaveCount(slave, RecordOutcome::Ok) +
                          stats.SlaveCount(slave, RecordOutcome::Exception);
-    const std::pair<int, long> counts[] = {
-        {kAnswers, answers},
-        {kTimeouts, stats.SlaveCount(slave, RecordOutcome::Timeout)},
-        {kCrcErrors, stats.SlaveCount(slave, RecordOutcome::CrcError)}};
-    for (const auto& [column, count] : counts) {
-        const QTableWidgetItem* item = BusTable->item(row, column);
-        const int digits = item ? int(item->text().size()) : 0;
-        SetCell(BusTable, row, column, QString::number(count));
-        // A count that gained a digit (answers pass 99 within a minute) is
-        // shown whole, not as "…".
-        if (BusTable->item(row, column)->text().size() > digits)
-            BusTable->resizeColumnToContents(column);
+    const std::pair<int, QString> figures[] = {
+        {kAnswers, QString::number(answers)},
+        {kTimeouts, QString::number(stats.SlaveCount(slave, RecordOutcome::Timeout))},
+        {kCrcErrors, QString::number(stats.SlaveCount(slave, RecordOutcome::CrcError))},
+        {kP50, FigureText(stats.SlavePercentileMs(slave, 50))},
+        {kP99, FigureText(stats.SlavePercentileMs(slave, 99))}};
+    for (const auto& [column, text] : figures) {
+        const QTableWidgetItem* before = BusTable->item(row, column);
+        const bool longer = text.size() > (before ? before->text().size() : 0);
+        SetCell(BusTable, row, column, text);
+        // A column sized for "0" when the row came cuts "598" later (a
+        // two-character header such as "应答" is narrower than three digits),
+        // and answers pass 99 within a minute: shown whole, not as "…".
+        if (longer) BusTable->resizeColumnToContents(column);
     }
-    SetCell(BusTable, row, kP50, FigureText(stats.SlavePercentileMs(slave, 50)));
-    SetCell(BusTable, row, kP99, FigureText(stats.SlavePercentileMs(slave, 99)));
 }
 
 bool BusPage::Ticked(int row) const {
