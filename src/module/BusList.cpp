@@ -1,22 +1,10 @@
 #include "BusList.h"
 
+#include "measurement/CsvText.h"
 #include "module/ConfigTypes.h"
 #include "paramdb/ParamDb.h"
 
 namespace tarvo {
-namespace {
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-}  // namespace
 
 std::string BusListCsv(const std::vector<BusModule>& modules) {
     std::string csv = "address,identity,firmware,catalogue,channels\r\n";
