@@ -236,22 +236,28 @@ int32_t TModbusMaster::CollectReply() {
         if (port_->WaitReadable(WaitSliceMs(start, now))) {
             while (result_ == kResultInProgress && TakeReplyBytes()) {
             }
-            AwaitRestOfReply();
+            AwaitRestOfReply(start);
         }
         if (result_ == kResultInProgress) now = clock_->TickMs();
     }
 }
 
-void TModbusMaster::AwaitRestOfReply() {
+void TModbusMaster::AwaitRestOfReply(uint32_t startTick) {
     // A reply under way comes a character at a time; waking for each (45 a
     // read of ten values) costs more than the reading. What it still lacks
-    // cannot come before its characters' time: sleep that long, at most a
-    // few milliseconds, so a stop and a reply cut short are seen as soon.
-    constexpr double kLongestRestSeconds = 0.005;
+    // cannot come before its characters' time: sleep that long in one wait
+    // (a read of ten values at 19200: 25 ms), the last character left for
+    // the port's wait so that the reply's end is stamped when it comes. A
+    // stop wakes the sleep at once; a port closed under us is seen within
+    // kLongestRestSeconds, and the time-out is kept to the millisecond.
+    constexpr double kLongestRestSeconds = 0.05;
     if (result_ != kResultInProgress || received_ == 0 || characterSeconds_ <= 0) return;
     const int missing = int(expectedLength_) - int(received_);
     if (missing <= 1) return;
-    clock_->Sleep(std::min((missing - 1) * characterSeconds_, kLongestRestSeconds));
+    const int64_t leftMs = TimeoutNow() - static_cast<int64_t>(clock_->TickMs() - startTick);
+    const double seconds =
+        std::min({(missing - 1) * characterSeconds_, kLongestRestSeconds, (leftMs + 1) / 1000.0});
+    if (seconds > 0 && !Stopping()) clock_->SleepUnlessWoken(seconds, stopWake_);
 }
 
 bool TModbusMaster::ResendAfterNonAnswer() {
@@ -278,6 +284,9 @@ bool TModbusMaster::TakeReplyBytes() {
     if (want == 0 || received_ >= limit) return false;
     const int n = port_->Read(rawRx_.data() + received_, want);
     if (n <= 0) return false;
+    // Fewer than asked: the port had no more just now, and asking again
+    // would be a read that finds nothing; the next wait sees what follows.
+    const bool more = size_t(n) == want;
     std::copy_n(rawRx_.data() + received_, n, rxFrame_.data() + received_);
     received_ = static_cast<uint8_t>(received_ + n);
     // One stamp for the piece: its last byte has just arrived.
@@ -285,7 +294,7 @@ bool TModbusMaster::TakeReplyBytes() {
     // An exception reply is address, function | 0x80, code and CRC.
     if (received_ == 2 && (rxFrame_[1] & 0x80)) expectedLength_ = 5;
     if (received_ >= limit) FinishReply();
-    return true;
+    return more;
 }
 
 void TModbusMaster::FinishReply() {

@@ -11,6 +11,7 @@
 
 #include "../serial/SerialPort.h"
 #include "MasterSinks.h"
+#include "WakeSignal.h"
 
 namespace tarvo {
 
@@ -22,6 +23,8 @@ class IClock {
     virtual double NowSeconds() = 0;  // high-resolution monotonic time
     // Lets the calling thread sleep; a test clock advances its time instead.
     virtual void Sleep(double seconds);
+    // The same, ended early by `wake`; a test clock sleeps as above.
+    virtual void SleepUnlessWoken(double seconds, WakeSignal& /*wake*/) { Sleep(seconds); }
 };
 
 uint16_t ModbusCrc16(uint16_t initial, const uint8_t* data, size_t length);

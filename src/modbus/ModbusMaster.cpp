@@ -30,6 +30,7 @@ void TModbusMaster::SetResultWording(
 }
 void TModbusMaster::SetAbort(bool flag) {
     abort_ = flag;
+    if (flag) stopWake_.Wake();
 }
 void TModbusMaster::SetRetryCount(uint8_t n) {
     retryCount_ = n;
@@ -39,6 +40,7 @@ void TModbusMaster::SetBusIdleWait(bool flag) {
 }
 void TModbusMaster::CancelForeground(bool flag) {
     cancelForeground_ = flag;
+    if (flag) stopWake_.Wake();
 }
 bool TModbusMaster::Stopping() const {
     return abort_ || (cancelForeground_ && !Background());

@@ -115,8 +115,9 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     int64_t TransactionWallMicrosAt(double seconds);
     bool Background() const;
     bool Stopping() const;
-    // Sleeps while the rest of a reply under way crosses the line.
-    void AwaitRestOfReply();
+    // Sleeps while the rest of a reply under way crosses the line, at most
+    // until the time-out from `startTick`; a stop wakes it.
+    void AwaitRestOfReply(uint32_t startTick);
     // The result of a transaction ended by Stopping().
     int32_t StopResult() const;
     bool Deadline(uint32_t startTick) const;
@@ -154,7 +155,8 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     void LogDiscarded(const uint8_t* bytes, int count);
     int32_t AwaitFirstByte(bool* matched);
     // Takes what the reply still lacks from the port in one read; false when
-    // nothing came or the reply is complete.
+    // nothing came, the port had fewer bytes than asked, or the reply is
+    // complete.
     bool TakeReplyBytes();
     void FinishReply();
     const float* ReadValues(int32_t function, ICaller* caller, uint8_t slave, int32_t* result,
@@ -175,6 +177,7 @@ class TModbusMaster : public TMODBUS, public IRegisterAccess {
     std::atomic<bool> busIdleWait_{false};
     std::atomic<bool> abort_{false};
     std::atomic<bool> cancelForeground_{false};
+    WakeSignal stopWake_;          // woken when abort_ or cancelForeground_ is set
     double lastLineActivity_ = 0;  // seconds, end of the last byte sent or taken
     // After a transaction without a clean answer the line is not trusted:
     // the next request waits for silence and throws away what still comes.

@@ -12,6 +12,7 @@ class SystemClock : public IClock {
 
     uint32_t TickMs() override;
     double NowSeconds() override;
+    void SleepUnlessWoken(double seconds, WakeSignal& wake) override;
 };
 
 }  // namespace tarvo

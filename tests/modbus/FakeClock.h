@@ -18,6 +18,7 @@ class FakeClock : public IClock {
     // Whole microseconds, at least one, so that a sleep to a deadline that
     // lies a rounding error ahead still ends.
     void Sleep(double seconds) override {
+        ++sleeps;
         AdvanceMicros(std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds * 1e6))));
     }
 
@@ -28,6 +29,8 @@ class FakeClock : public IClock {
     void SetMicros(int64_t us) { micros_ = us; }
     int64_t Micros() const { return micros_.load(); }
     double ElapsedMs(int64_t sinceMicros) const { return (micros_.load() - sinceMicros) / 1000.0; }
+
+    std::atomic<int> sleeps{0};  // each would wake the thread on a real clock
 
   private:
     std::atomic<int64_t> micros_{1000000};

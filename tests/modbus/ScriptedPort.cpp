@@ -97,10 +97,12 @@ int ScriptedPort::Read(uint8_t* buffer, size_t length) {
         buffer[n++] = incoming_.front().byte;
         incoming_.pop_front();
     }
+    if (n == 0) ++emptyReads;
     return static_cast<int>(n);
 }
 
 bool ScriptedPort::WaitReadable(int timeoutMs) {
+    ++waits;
     if (onWait_) onWait_();
     std::lock_guard<std::mutex> g(mutex_);
     const int64_t now = clock_->Micros();

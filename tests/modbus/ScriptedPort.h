@@ -48,6 +48,8 @@ class ScriptedPort : public ISerialPort {
     int closeCalls = 0;
     int clearBuffersCalls = 0;
     int openCalls = 0;
+    int waits = 0;       // WaitReadable calls: each a wake on a real port
+    int emptyReads = 0;  // Read calls that found nothing: wasted system calls
     SerialSettings lastSettings;
 
     // ISerialPort

@@ -4,10 +4,13 @@
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
+#include <chrono>
+#include <thread>
 
 #include "MasterFixture.h"
 #include "language/AppLanguage.h"
 #include "modbus/MasterTexts.h"
+#include "modbus/SystemClock.h"
 
 namespace tarvo::test {
 namespace {
@@ -161,6 +164,77 @@ TEST_F(MasterTest, SurplusBytesAreDroppedAtTheExpectedLength) {
     ASSERT_NE(ReadParam(&window, &r), nullptr);
     EXPECT_EQ(values[0], 8.0f);
     EXPECT_EQ(log.Texts().back(), "RX:" + LogHex(kReadReply));
+}
+
+// A read of ten values at 19200: its 45-character reply comes a character
+// every 573 µs (as a paced line or a converter without a latency timer
+// delivers it). The master sleeps through what the reply still lacks
+// instead of waking for each piece, never reads a port that has nothing,
+// and still takes the reply whole; cut short, it ends at its time-out.
+TEST_F(MasterTest, AReplyUnderWayCostsFewWakesAndKeepsItsTimeOut) {
+    ASSERT_EQ(master.OpenPort(33, 19200, 1, 8, 0, 0), 1);
+    std::vector<uint8_t> reply = {0x01, 0x67, 40};
+    for (int v = 0; v < 10; ++v) reply.insert(reply.end(), {0x41, 0x00, 0x00, 0x00});  // 8.0
+    const uint16_t crc = ModbusCrc16(0xFFFF, reply.data(), reply.size());
+    reply.insert(reply.end(), {uint8_t(crc & 0xFF), uint8_t(crc >> 8)});
+    constexpr int kCharacterUs = 573;  // 11 bits at 19200 Bd
+    constexpr int kTimeoutMs = 1000;
+    master.SetTimeout(kTimeoutMs);
+    master.SetRetryCount(0);
+
+    port.Script({reply, 3, kCharacterUs});
+    const int wakesBefore = port.waits + clock.sleeps;
+    const int emptyBefore = port.emptyReads;
+    const int64_t begun = clock.Micros();
+    int32_t r = -1;
+    ASSERT_NE(master.ReadParamValues(&thread, 1, &r, 10, 9752, values), nullptr);
+    EXPECT_EQ(r, kResultOk);
+    EXPECT_EQ(values[9], 8.0f);
+    EXPECT_EQ(port.emptyReads - emptyBefore, 1)
+        << "only the look for stale input before the request";
+    // The waits before the request, the first byte, one sleep through the
+    // 43 that follow, the last byte: 8; sleeping 5 ms at a time it took 12,
+    // and an empty read after each piece.
+    EXPECT_LE(port.waits + clock.sleeps - wakesBefore, 8);
+    // Taken when its last byte came, not a sleep later.
+    EXPECT_LE(clock.ElapsedMs(begun), 3 + 45 * kCharacterUs / 1000.0 + 1);
+
+    std::vector<uint8_t> cut(reply.begin(), reply.begin() + 20);
+    port.Script({cut, 3, kCharacterUs});
+    const int64_t cutBegun = clock.Micros();
+    EXPECT_EQ(master.ReadParamValues(&thread, 1, &r, 10, 9752, values), nullptr);
+    EXPECT_EQ(r, kResultTimeout);
+    EXPECT_GE(clock.ElapsedMs(cutBegun), kTimeoutMs);
+    EXPECT_LE(clock.ElapsedMs(cutBegun), 3 + kTimeoutMs + 2);
+}
+
+// The sleep through a reply under way on the real clock: a stop (SetAbort,
+// CancelForeground wake it) ends it at once, and a wake that comes just
+// before the sleep still ends it; one wake ends one sleep. Margins are wide:
+// the machine may be loaded.
+TEST(WakeSignalTest, AWakeEndsOneSleepAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    auto msSince = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    SystemClock clock;
+    WakeSignal wake;
+    Clock::time_point t0 = Clock::now();
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        wake.Wake();
+    });
+    clock.SleepUnlessWoken(5.0, wake);
+    stopper.join();
+    EXPECT_LT(msSince(t0), 1000);
+
+    wake.Wake();
+    t0 = Clock::now();
+    clock.SleepUnlessWoken(5.0, wake);
+    EXPECT_LT(msSince(t0), 1000) << "a wake before the sleep was lost";
+    t0 = Clock::now();
+    clock.SleepUnlessWoken(0.03, wake);
+    EXPECT_GE(msSince(t0), 29) << "one wake ended two sleeps";
 }
 
 // The reply to the first request comes after its time-out; the second
