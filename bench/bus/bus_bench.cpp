@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "../PacedLine.h"
 #include "SimulatorProcess.h"
+#include "common/PacedLine.h"
 #include "modbus/ModbusMaster.h"
 #include "modbus/RecordStats.h"
 #include "module/BusPollPlan.h"
@@ -81,11 +81,12 @@ class CancelContext : public IOperationContext {
     std::atomic<bool> cancelled{false};
 };
 
-// Modules 1 to `modules`, the third with the spec's `extra` keys.
+// Modules 1 to `modules`, the third with the `extra` keys in its description.
 bool Start(bench::PacedLine* l, uint32_t rate, int modules, const std::string& extra = {}) {
-    std::vector<std::string> specs;
-    for (int a = 1; a <= modules; ++a) specs.push_back(std::to_string(a) + (a == 3 ? extra : ""));
-    return l->Start(rate, specs);
+    std::vector<std::string> descriptions;
+    for (int a = 1; a <= modules; ++a)
+        descriptions.push_back(std::to_string(a) + (a == 3 ? extra : ""));
+    return l->Start(rate, descriptions);
 }
 
 void Sweep(uint32_t rate) {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../PacedLine.h"
+#include "common/PacedLine.h"
 #include "modbus/ModbusMaster.h"
 #include "module/AssignAddress.h"
 #include "module/BusScan.h"
@@ -119,14 +119,14 @@ void Assign() {
 // The file of a module whose 8 channels each differ in 零点修正--IA,
 // 满度修正系数--FI and 数字滤波常数--LB from the factory's.
 std::string SourceModule() {
-    std::string spec = "9";
+    std::string module = "9";
     for (int c = 0; c < 8; ++c) {
         const int base = 516 + 14 * c;
-        spec += ",set=" + std::to_string(base) + "=1.5";
-        spec += ",set=" + std::to_string(base + 1) + "=1.002";
-        spec += ",set=" + std::to_string(base + 8) + "=7";
+        module += ",set=" + std::to_string(base) + "=1.5";
+        module += ",set=" + std::to_string(base + 1) + "=1.002";
+        module += ",set=" + std::to_string(base + 8) + "=7";
     }
-    return spec;
+    return module;
 }
 
 void ApplyAndCheck() {

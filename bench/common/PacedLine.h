@@ -23,7 +23,7 @@ struct PacedLine {
     BusLine line;
     Caller caller;
 
-    // `modules`: one --module spec each ("3", "4,silent").
+    // `modules`: one --module description each ("3", "4,silent").
     bool Start(uint32_t rate, const std::vector<std::string>& modules) {
         std::vector<std::string> arguments{"--pace", "--line", std::to_string(rate) + ",8E1"};
         for (const std::string& m : modules) arguments.insert(arguments.end(), {"--module", m});
