@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include "files/OutputTarget.h"
 #include "files/WholeFile.h"
 #include "texts/BatchRecordHtml.h"
 #include "texts/FailureTexts.h"
@@ -21,7 +22,10 @@ BatchWrite WriteBatchRecord(const QString& csvPath, const BatchRecord& record, Q
     if (failedPath) *failedPath = csvPath;
     BatchRecord whole = record;
     QFile kept(csvPath);
-    if (kept.exists()) {
+    // Only a regular file can hold an earlier run's rows; a named pipe or a
+    // device is written to, never read first (reading a pipe would wait for
+    // a writer that never comes).
+    if (kept.exists() && TargetKindOf(csvPath, nullptr) == TargetKind::File) {
         if (!kept.open(QIODevice::ReadOnly))
             return NoteFileFailure(failure, FileStep::Open, kept), BatchWrite::FileFailed;
         BatchRecord before;
