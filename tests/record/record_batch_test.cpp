@@ -3,14 +3,19 @@
 // module's texts as data (quoted, never a spreadsheet formula), and both
 // files are written whole, the page beside the CSV.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "module/BatchRecord.h"
 #include "record/BatchRecordFile.h"
+#include "support/SpecialFiles.h"
 
 namespace tarvo::test {
 namespace {
@@ -212,6 +217,33 @@ TEST(BatchRecordFile, ALaterRunAddsItsRowsAndLeavesOtherFilesAlone) {
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
     EXPECT_EQ(notes.readAll(), "my notes\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("notes.html")));
+}
+
+TEST(BatchRecordFile, APipeIsWrittenToAndNeverReadFirst) {
+    // Reading a pipe for an earlier run's rows would wait for a writer that
+    // never comes; a reader on the pipe must get the record instead.
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("line.csv");
+    FifoReader reader(csv.toStdString());
+    ASSERT_TRUE(reader.Made());
+    BatchRecord record;
+    record.kind = BatchKind::Apply;
+    record.rows.resize(1);
+    record.rows[0].addressAfter = 7;
+    std::atomic<int> result{-1};
+    std::thread writer([&] { result = int(WriteBatchRecord(csv, record, nullptr, nullptr)); });
+    const std::string expected = BatchRecordCsv(record);
+    const bool arrived = reader.AwaitBytes(expected.size(), 5000);
+    if (!arrived) {  // a writer stuck reading the pipe: give it an empty one, so it ends
+        const int fd = ::open(QFile::encodeName(csv).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    writer.join();
+    ASSERT_TRUE(arrived) << "the writer read the pipe instead of writing it";
+    EXPECT_EQ(result, int(BatchWrite::Written));
+    reader.Stop();
+    EXPECT_EQ(reader.Received(), expected);
+    EXPECT_TRUE(QFile::exists(dir.filePath("line.html")));
 }
 
 TEST(BatchRecordFile, Sha256OfTheFileAsWritten) {
