@@ -115,6 +115,7 @@ void TReadMeasurementThread::Execute() {
                 ReadTarget(master, target);
                 EndRead();
             }
+            if (sink_ != nullptr) sink_->RoundEnded();
             idleEvent_->Set();
         }
         const auto elapsed =

@@ -54,12 +54,17 @@ struct MeasurementMessage {
     int32_t result = 0;  // the read's result code (kResultOk ...)
 };
 
-// Receives each cycle's result on the polling thread; the GUI implements it by
-// posting an event to the main window (never blocking on the GUI thread).
+// Receives each module's result on the polling thread; the GUI implements it
+// by posting to the main window (never blocking on the GUI thread).
 class IMeasurementSink {
   public:
     virtual ~IMeasurementSink() = default;
     virtual void PostMeasurement(MeasurementMessage&& message) = 0;
+    // After the last result of a round, also of one cut short by a pause,
+    // and before the poller counts as idle: a sink may hand a round's
+    // results over together (one wake of the window per round of a line,
+    // not one per module).
+    virtual void RoundEnded() {}
 };
 
 constexpr int kMeasurementCapacity = 15;

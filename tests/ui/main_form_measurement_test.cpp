@@ -140,6 +140,24 @@ TEST_F(MeasurementDisplay, PostedMessagesReachTheGridAndThePurgeDropsThem) {
     EXPECT_EQ(Cell(1, 1), "5");
 }
 
+TEST_F(MeasurementDisplay, APurgeByOneResultOfARoundDropsTheRestOfIt) {
+    CreateThread();
+    form->SetUpMeasurementRows(8);
+    int seen = 0;
+    const auto purging = QObject::connect(&form->Session(), &LineSession::MeasurementArrived,
+                                          [&](const MeasurementMessage&) {
+                                              if (++seen == 1) form->PurgeMeasurementMessages();
+                                          });
+    std::vector<MeasurementMessage> round;
+    round.push_back(Values({7}));
+    round.push_back(Values({8}));
+    QCoreApplication::postEvent(&form->Session(), new MeasurementEvent(std::move(round)));
+    QCoreApplication::processEvents();
+    QObject::disconnect(purging);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(Cell(1, 1), "7");
+}
+
 TEST_F(MeasurementDisplay, PausingWaitsForTheIdleEventAtMostOneSecond) {
     form->SetPolling(false);  // no thread: returns at once, changes nothing
     CreateThread();

@@ -161,7 +161,8 @@ bool LineSession::PollingEnabled() const {
 
 void LineSession::PurgeMeasurementMessages() {
     // Removed posted events are deleted, and their values with them.
-    QCoreApplication::removePostedEvents(this, MeasurementEvent::EventType());
+    MeasurementSink->Purge();
+    ++purges_;
 }
 
 void LineSession::Shutdown() {
@@ -176,7 +177,14 @@ void LineSession::Shutdown() {
 
 bool LineSession::event(QEvent* event) {
     if (event->type() == MeasurementEvent::EventType()) {
-        emit MeasurementArrived(static_cast<MeasurementEvent*>(event)->Message());
+        // A round's results in turn; a purge made by one of them (the line
+        // reopened, say) drops the rest as it drops the rounds still queued.
+        const uint64_t purges = purges_;
+        for (const MeasurementMessage& message :
+             static_cast<MeasurementEvent*>(event)->Messages()) {
+            if (purges_ != purges) break;
+            emit MeasurementArrived(message);
+        }
         return true;
     }
     return QObject::event(event);

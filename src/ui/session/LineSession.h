@@ -132,6 +132,7 @@ class LineSession : public QObject, public ICaller {
     std::unique_ptr<BusModule> inView_;
     std::vector<BusModule> found_;
     bool holdPolling_ = false;
+    uint64_t purges_ = 0;  // how many purges so far
 };
 
 }  // namespace tarvo

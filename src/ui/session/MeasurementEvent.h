@@ -1,8 +1,9 @@
 #pragma once
-// The MeasurementMessage as a posted Qt event: it owns its values and carries
-// their count and the valid flag. Removing pending events of this type (the
-// purge) frees their values with them.
+// A round's MeasurementMessages as one posted Qt event: each owns its values
+// and carries their count and the valid flag. Removing pending events of
+// this type (the purge) frees their values with them.
 #include <QEvent>
+#include <vector>
 
 #include "measurement/ReadMeasurementThread.h"
 
@@ -14,12 +15,16 @@ class MeasurementEvent : public QEvent {
         static const int type = QEvent::registerEventType();
         return static_cast<QEvent::Type>(type);
     }
-    explicit MeasurementEvent(MeasurementMessage&& message)
-        : QEvent(EventType()), message_(std::move(message)) {}
-    const MeasurementMessage& Message() const { return message_; }
+    explicit MeasurementEvent(std::vector<MeasurementMessage>&& messages)
+        : QEvent(EventType()), messages_(std::move(messages)) {}
+    explicit MeasurementEvent(MeasurementMessage&& message) : QEvent(EventType()) {
+        messages_.push_back(std::move(message));
+    }
+    // In the order they were read.
+    const std::vector<MeasurementMessage>& Messages() const { return messages_; }
 
   private:
-    MeasurementMessage message_;
+    std::vector<MeasurementMessage> messages_;
 };
 
 }  // namespace tarvo
