@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "GuiTestSupport.h"
 #include "ui/toolkit/PortChooser.h"
 
@@ -49,6 +52,28 @@ TEST_F(PortChooserTest, ChoosingAnEntrySetsTheNumberAndDropsTheAbsentOne) {
     chooser.activated(chooser.findData(33));
     EXPECT_EQ(chooser.PortNumber(), 33);
     EXPECT_EQ(Items(chooser), QStringList({"COM1 (/dev/ttyS0)", "COM33 (/dev/ttyUSB0)"}));
+}
+
+TEST_F(PortChooserTest, ResumingOrOpeningTheListLooksAgain) {
+    int looked = 0;
+    PortChooser chooser([&] {
+        ++looked;
+        return present;
+    });
+    chooser.SetRefreshInterval(20);
+    chooser.FollowPorts(false);  // a line is open
+    present.erase(present.begin() + 1);
+    const int before = looked;
+    QElapsedTimer clock;
+    for (clock.start(); clock.elapsed() < 100;) QCoreApplication::processEvents();
+    EXPECT_EQ(looked, before);
+    chooser.FollowPorts(true);  // looks at once
+    EXPECT_EQ(Items(chooser), QStringList({"COM1 (/dev/ttyS0)"}));
+    chooser.FollowPorts(false);
+    present.push_back({33, "/dev/ttyUSB0", "COM33 (/dev/ttyUSB0)"});
+    chooser.showPopup();  // the list the user opens is never stale
+    EXPECT_EQ(Items(chooser), QStringList({"COM1 (/dev/ttyS0)", "COM33 (/dev/ttyUSB0)"}));
+    chooser.hidePopup();
 }
 
 TEST_F(PortChooserTest, WithNoPortsAtAllTheDefaultStillShows) {

@@ -289,6 +289,7 @@ void ConnectionController::ShowDisconnected() {
 void ConnectionController::ShowLinkState() {
     DrawStrip();
     const bool connected = session_.Line().has_value();
+    nrDeviceBox1->FollowPorts(!connected);
     emit LinkLost(connected && (watch_->PortGone() || watch_->LinkLost()));
 }
 

@@ -20,7 +20,10 @@ bool SameList(const std::vector<PortEntry>& a, const std::vector<PortEntry>& b) 
 }  // namespace
 
 PortChooser::PortChooser(Enumerator enumerate, QWidget* parent)
-    : QComboBox(parent), enumerate_(std::move(enumerate)), timer_(new QTimer(this)) {
+    : QComboBox(parent),
+      enumerate_(std::move(enumerate)),
+      intervalMs_(kRefreshMs),
+      timer_(new QTimer(this)) {
     connect(this, &QComboBox::activated, this, &PortChooser::OnActivated);
     connect(timer_, &QTimer::timeout, this, &PortChooser::Refresh);
     // Entries name maker, model and serial: the list opens as wide as they
@@ -33,10 +36,25 @@ PortChooser::PortChooser(Enumerator enumerate, QWidget* parent)
 }
 
 void PortChooser::SetRefreshInterval(int ms) {
-    if (ms > 0)
+    intervalMs_ = ms;
+    if (ms > 0 && following_)
         timer_->start(ms);
     else
         timer_->stop();
+}
+
+void PortChooser::FollowPorts(bool follow) {
+    if (follow == following_) return;
+    following_ = follow;
+    if (!follow) return timer_->stop();
+    if (intervalMs_ <= 0) return;
+    Refresh();
+    timer_->start(intervalMs_);
+}
+
+void PortChooser::showPopup() {
+    Refresh();
+    QComboBox::showPopup();
 }
 
 void PortChooser::SetPortNumber(int number) {

@@ -2,9 +2,9 @@
 // The serial port chooser: lists every port present as "COMn  device" (with
 // maker, model and serial number for a USB converter) and
 // keeps the chosen port number. It follows converters being plugged in and
-// pulled out by looking at the port list again every 1.5 s; a chosen number
-// whose device is absent stays listed as "COMn (不存在)" so the setting is not
-// lost.
+// pulled out by looking at the port list again every 1.5 s, and whenever
+// its list opens; a chosen number whose device is absent stays listed as
+// "COMn (不存在)" so the setting is not lost.
 #include <QComboBox>
 #include <functional>
 #include <vector>
@@ -29,6 +29,12 @@ class PortChooser : public QComboBox {
     void Refresh();
     // Interval of the automatic refresh; 0 turns it off.
     void SetRefreshInterval(int ms);
+    // While a line is open the automatic refresh rests (the open line's
+    // port is watched on its own, and looking at every port costs a
+    // hundred file look-ups); it resumes, looking at once, when `follow`.
+    void FollowPorts(bool follow);
+
+    void showPopup() override;
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -40,6 +46,8 @@ class PortChooser : public QComboBox {
     Enumerator enumerate_;
     std::vector<PortEntry> ports_;
     int number_ = 1;
+    int intervalMs_;
+    bool following_ = true;
     QTimer* timer_;
 };
 
