@@ -36,9 +36,9 @@ namespace {
 // The record's figures are read on the window's thread this often, ms.
 constexpr int kFiguresPeriodMs = 1000;
 // Values taken from polling reach the tables at most this often, ms (the
-// single module's grid refreshes as often): a round of eight modules at
-// 19200 brings some 35 messages a second, each a repaint of both tables if
-// shown at once, which alone cost the window about 1 % of a core.
+// single module's grid refreshes as often). A round's values come together
+// and are shown as soon as the round is taken, unless the last showing was
+// sooner than this (short rounds of a fast line): then they wait for it.
 constexpr int kValuesPeriodMs = 100;
 // Replies that were no module, said one by one under the table; more are
 // counted.
@@ -62,7 +62,6 @@ BusController::BusController(LineSession& session, WindowServices services,
     figuresTimer_->setInterval(kFiguresPeriodMs);
     connect(figuresTimer_, &QTimer::timeout, this, &BusController::ShowFigures);
     valuesTimer_->setSingleShot(true);
-    valuesTimer_->setInterval(kValuesPeriodMs);
     connect(valuesTimer_, &QTimer::timeout, this, &BusController::ShowTakenValues);
     connect(&session_, &LineSession::MeasurementArrived, this, &BusController::TakeMeasurement);
 }
@@ -348,10 +347,15 @@ void BusController::TakeMeasurement(const MeasurementMessage& message) {
     // its last values, shown as not current.
     if (message.asked) live.values = message.values;
     if (std::find(taken_.begin(), taken_.end(), row) == taken_.end()) taken_.push_back(row);
-    if (!valuesTimer_->isActive()) valuesTimer_->start();
+    if (valuesTimer_->isActive()) return;
+    // A zero wait runs after the rest of the round is taken, without the
+    // window sleeping in between.
+    const qint64 since = valuesShown_.isValid() ? valuesShown_.elapsed() : kValuesPeriodMs;
+    valuesTimer_->start(int(std::max<qint64>(0, kValuesPeriodMs - since)));
 }
 
 void BusController::ShowTakenValues() {
+    valuesShown_.start();
     const std::vector<BusModule>& found = session_.Found();
     for (const int row : taken_) {
         if (row >= int(found.size())) continue;

@@ -9,6 +9,7 @@
 // "返回总线" polls the bus again. The list can be exported as CSV. The line
 // is taken from the earlier connection and handed back through signals the
 // window wires to the connection.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -57,7 +58,7 @@ class BusController : public QObject {
     void BackToBus();
     void ExportCsvClick();
     // A polling result: kept for its module's row, which shows it with the
-    // others taken meanwhile (kValuesPeriodMs).
+    // rest of its round (at most every kValuesPeriodMs).
     void TakeMeasurement(const MeasurementMessage& message);
     // The list goes: the line was connected anew by hand or let go.
     void ForgetBus();
@@ -109,7 +110,8 @@ class BusController : public QObject {
     std::function<std::optional<BusLine>()> readLine_;
     QWidget* window_;
     QTimer* figuresTimer_;
-    QTimer* valuesTimer_;  // shows the values taken since it last ran
+    QTimer* valuesTimer_;        // shows the values taken since it last ran
+    QElapsedTimer valuesShown_;  // since it last ran
     // The record's statistics since the sweep began, per slave.
     RecordStats figures_;
     uint64_t figuresFrom_ = 1;           // the record's next entry to take

@@ -82,8 +82,19 @@ TransactionView::TransactionView(const TransactionRing& ring, WindowServices ser
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TransactionView::ShowSelectedHex);
     connect(timer_, &QTimer::timeout, this, &TransactionView::TakeNew);
-    timer_->start(kPollMs);
+    timer_->start(kHiddenPollMs);
     RetranslateUi();
+}
+
+void TransactionView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    TakeNew();
+    timer_->start(kPollMs);
+}
+
+void TransactionView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    timer_->start(kHiddenPollMs);
 }
 
 void TransactionView::changeEvent(QEvent* event) {

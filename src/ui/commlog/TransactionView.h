@@ -30,8 +30,10 @@ class TransactionRing;
 class TransactionView : public QWidget {
     Q_OBJECT
   public:
-    // How often new entries are taken from the record.
+    // How often new entries are taken from the record; out of sight (on a
+    // tab not shown) less often, since nobody watches the rows come.
     static constexpr int kPollMs = 100;
+    static constexpr int kHiddenPollMs = 500;
 
     TransactionView(const TransactionRing& ring, WindowServices services,
                     QWidget* parent = nullptr);
@@ -63,6 +65,8 @@ class TransactionView : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void RetranslateUi();
