@@ -3,12 +3,16 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include "GuiTestSupport.h"
 #include "ui/toolkit/CrossEdit.h"
 #include "ui/toolkit/LogView.h"
+#include "ui/toolkit/PlainCellDelegate.h"
 #include "ui/toolkit/StatusPanel.h"
 #include "ui/toolkit/ToggleSwitch.h"
 
@@ -21,6 +25,66 @@ class ToolkitWidgets : public ::testing::Test {
   protected:
     void SetUp() override { test::EnsureApplication(); }
 };
+
+// Where a cell's text was drawn: the box of pixels unlike the cell's corner.
+QRect InkBox(const QImage& image, const QRect& cell) {
+    const QRgb ground = image.pixel(cell.topLeft() + QPoint(2, 2));
+    QRect box;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            if (image.pixel(x, y) != ground) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(ToolkitWidgets, PlainCellsLookAsTheStylesCellsDo) {
+    // Right-aligned figures, one on a coloured ground, one greyed, one left-aligned.
+    auto render = [](bool plain, std::vector<QRect>* cells) {
+        QTableWidget table(1, 4);
+        if (plain) table.setItemDelegate(new PlainCellDelegate(&table));
+        table.setSelectionMode(QAbstractItemView::NoSelection);
+        table.setShowGrid(false);
+        table.horizontalHeader()->hide();
+        table.verticalHeader()->hide();
+        table.resize(420, 60);
+        const char* texts[] = {"-88888", "1234.5", "21.07", "KVT742"};
+        for (int c = 0; c < 4; ++c) {
+            table.setColumnWidth(c, 100);
+            auto* item = new QTableWidgetItem(QString::fromLatin1(texts[c]));
+            item->setTextAlignment((c == 3 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            table.setItem(0, c, item);
+        }
+        table.item(0, 0)->setBackground(QColor(255, 200, 0));
+        table.item(0, 2)->setForeground(Qt::gray);
+        cells->clear();
+        for (int c = 0; c < 4; ++c)
+            cells->push_back(
+                table.visualItemRect(table.item(0, c)).translated(table.viewport()->pos()));
+        return table.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    std::vector<QRect> cells, plainCells;
+    const QImage styled = render(false, &cells);
+    const QImage plain = render(true, &plainCells);
+    ASSERT_EQ(cells, plainCells);
+    for (int c = 0; c < 4; ++c) {
+        const QRect a = InkBox(styled, cells[c]), b = InkBox(plain, cells[c]);
+        ASSERT_FALSE(b.isEmpty()) << "cell " << c << " has no text";
+        EXPECT_LE(std::abs(a.left() - b.left()), 1) << "cell " << c;
+        EXPECT_LE(std::abs(a.right() - b.right()), 1) << "cell " << c;
+        EXPECT_LE(std::abs(a.center().y() - b.center().y()), 1) << "cell " << c;
+    }
+    EXPECT_EQ(QColor(plain.pixel(cells[0].topLeft() + QPoint(2, 2))), QColor(255, 200, 0));
+    // The greyed text has no ink darker than its grey; the others have.
+    auto darkest = [&](int c) {
+        int least = 255;
+        const QRect box = InkBox(plain, cells[c]);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                least = std::min(least, qGray(plain.pixel(x, y)));
+        return least;
+    };
+    EXPECT_GE(darkest(2), QColor(Qt::gray).lightness() - 8);
+    EXPECT_LT(darkest(1), 80);
+}
 
 TEST_F(ToolkitWidgets, CrossEditReadsTheClampedNumberAndEmptyAsMinimum) {
     struct Case {

@@ -15,6 +15,7 @@
 #include "module/BusModule.h"
 #include "paramdb/ParamDb.h"
 #include "texts/RecordStatsTexts.h"
+#include "toolkit/PlainCellDelegate.h"
 #include "toolkit/WidgetSetup.h"
 
 namespace tarvo {
@@ -106,6 +107,7 @@ void BusPage::BuildValuesTable() {
     ValuesTable = NewTable(kValueColumns, this, "BusValuesTable");
     ValuesTable->setSelectionMode(QAbstractItemView::NoSelection);
     ValuesTable->setFocusPolicy(Qt::NoFocus);
+    ValuesTable->setItemDelegate(new PlainCellDelegate(ValuesTable));
     ValuesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ValuesTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
