@@ -246,17 +246,19 @@ void TModbusMaster::AwaitRestOfReply(uint32_t startTick) {
     // A reply under way comes a character at a time; waking for each (45 a
     // read of ten values) costs more than the reading. What it still lacks
     // cannot come before its characters' time: sleep that long in one wait
-    // (a read of ten values at 19200: 25 ms), the last character left for
-    // the port's wait so that the reply's end is stamped when it comes. A
-    // stop wakes the sleep at once; a port closed under us is seen within
-    // kLongestRestSeconds, and the time-out is kept to the millisecond.
+    // (a read of ten values at 19200: 25 ms) and take it whole, its end
+    // stamped as late as the wake (a fraction of a character). A reply
+    // slower than its characters' time is waited for by the port, as any
+    // reply. A stop wakes the sleep at once; a port closed under us is seen
+    // within kLongestRestSeconds, and the time-out is kept to the
+    // millisecond.
     constexpr double kLongestRestSeconds = 0.05;
     if (result_ != kResultInProgress || received_ == 0 || characterSeconds_ <= 0) return;
     const int missing = int(expectedLength_) - int(received_);
-    if (missing <= 1) return;
+    if (missing <= 0) return;
     const int64_t leftMs = TimeoutNow() - static_cast<int64_t>(clock_->TickMs() - startTick);
     const double seconds =
-        std::min({(missing - 1) * characterSeconds_, kLongestRestSeconds, (leftMs + 1) / 1000.0});
+        std::min({missing * characterSeconds_, kLongestRestSeconds, (leftMs + 1) / 1000.0});
     if (seconds > 0 && !Stopping()) clock_->SleepUnlessWoken(seconds, stopWake_);
 }
 

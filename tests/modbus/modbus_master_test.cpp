@@ -193,9 +193,9 @@ TEST_F(MasterTest, AReplyUnderWayCostsFewWakesAndKeepsItsTimeOut) {
     EXPECT_EQ(port.emptyReads - emptyBefore, 1)
         << "only the look for stale input before the request";
     // The waits before the request, the first byte, one sleep through the
-    // 43 that follow, the last byte: 8; sleeping 5 ms at a time it took 12,
-    // and an empty read after each piece.
-    EXPECT_LE(port.waits + clock.sleeps - wakesBefore, 8);
+    // 44 that follow: 7; sleeping 5 ms at a time it took 12, and an empty
+    // read after each piece.
+    EXPECT_LE(port.waits + clock.sleeps - wakesBefore, 7);
     // Taken when its last byte came, not a sleep later.
     EXPECT_LE(clock.ElapsedMs(begun), 3 + 45 * kCharacterUs / 1000.0 + 1);
 
