@@ -13,10 +13,12 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "MonitorReconnect.h"
 #include "measurement/MeasurementRecorder.h"
 #include "measurement/MeasurementText.h"
 #include "module/RecordingDescription.h"
 #include "texts/BusTexts.h"
+#include "texts/LinkTexts.h"
 
 namespace tarvo::cli {
 namespace {
@@ -109,6 +111,9 @@ int RunBusMonitor(const CliRequest& request, SignalContext& context) {
     bus.StartPolling();
     const qint64 endMs = request.seconds > 0 ? qint64(request.seconds) * 1000 : -1;
     bool recordFailed = false;
+    // A gateway's connection lost: made again, and each module identified
+    // again by its probe before its values count.
+    MonitorReconnect link(bus.Session(), bus.Poller(), MonitorReconnect::Identify::ByPlan);
     while (!recordFailed && !context.Cancelled() && (endMs < 0 || clock.elapsed() < endMs)) {
         MeasurementMessage message;
         if (bus.Queue().Take(kWakeMs, &message)) {
@@ -116,9 +121,14 @@ int RunBusMonitor(const CliRequest& request, SignalContext& context) {
             PrintRow(request, entry, message, clock.elapsed());
             // A module no longer the one it was gives no values to the file.
             if (entry.state != BusModuleState::Online) message.valid = 0;
+            if (message.valid != 0) link.Proven();
             if (recording && !recorder.Append(message, BusStateSentence(entry)))
                 recordFailed = true;
         }
+        const MonitorReconnect::Change change = link.Look(context);
+        if (change == MonitorReconnect::Change::Lost) bus.Plan().LineLost();
+        if (change == MonitorReconnect::Change::Lost || change == MonitorReconnect::Change::Back)
+            PrintLinkRow(request, link.Lost(), clock.elapsed());
         if (recording && !recordFailed && !recorder.SyncIfDue()) recordFailed = true;
     }
     bus.StopPolling();
@@ -131,6 +141,9 @@ int RunBusMonitor(const CliRequest& request, SignalContext& context) {
     }
     if (recordFailed) return recordingFailed();
     if (context.Cancelled()) return kExitCancelled;
+    // The run ended (--seconds) with the line out of reach.
+    if (link.Lost())
+        return Fail(request, kExitModule, QString::fromStdString(LinkLostText(request.line)));
     return kExitDone;
 }
 

@@ -29,6 +29,8 @@ class BusSession {
     void StopPolling();
 
     CliSession& Session() { return session_; }
+    // After StartPolling.
+    TReadMeasurementThread& Poller() { return *poller_; }
     MessageQueue& Queue() { return queue_; }
     BusPollPlan& Plan() { return *plan_; }
     // The modules as identified at the start, in the order polled.

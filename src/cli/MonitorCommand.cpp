@@ -55,20 +55,6 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
 }
 
 // A row telling the connection lost or made again, among the values.
-void PrintLinkRow(const CliRequest& request, bool lost, qint64 elapsedMs) {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString text =
-        lost ? CliText("MonitorCommand", "通讯中断") : CliText("MonitorCommand", "通讯恢复");
-    if (request.json)
-        PrintJson(QJsonObject{{"time", now.toString(Qt::ISODateWithMs)},
-                              {"elapsed", elapsedMs / 1000.0},
-                              {"valid", false},
-                              {"event", lost ? "lost" : "back"},
-                              {"text", text}});
-    else
-        PrintOut(now.toString(QStringLiteral("HH:mm:ss.zzz")) + '\t' + text);
-}
-
 // Counts by result and response times of the whole run, on stderr so that
 // standard output keeps one line (or JSON document) per poll.
 void PrintRunStats(const CliRequest& request) {

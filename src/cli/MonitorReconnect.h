@@ -2,7 +2,10 @@
 // monitor over a gateway rides through a lost connection as the window does:
 // polling rests, the gateway is tried again when GatewayReconnect says, and
 // the module is identified again before values are read again. Only the
-// same module is taken: another one behind the gateway ends the run.
+// same module is taken: another one behind the gateway ends the run. A
+// line of modules (--address LIST) only has its connection made again: its
+// poll plan identifies each module again as it answers its probe.
+#include <QtGlobal>
 #include <cstdint>
 #include <string>
 
@@ -17,12 +20,15 @@ class TReadMeasurementThread;
 namespace tarvo::cli {
 
 class CliSession;
+struct CliRequest;
 
 class MonitorReconnect {
   public:
     enum class Change : uint8_t { None, Lost, Back, OtherModule };
 
-    MonitorReconnect(CliSession& session, TReadMeasurementThread& poller);
+    enum class Identify : uint8_t { Module, ByPlan };
+    MonitorReconnect(CliSession& session, TReadMeasurementThread& poller,
+                     Identify identify = Identify::Module);
 
     // Looks at the link once (an attempt, when one is due, runs here).
     Change Look(IOperationContext& context);
@@ -35,12 +41,18 @@ class MonitorReconnect {
 
   private:
     Change Attempt(IOperationContext& context);
+    // Connected again: polling goes on.
+    Change Back();
 
     CliSession& session_;
     TReadMeasurementThread& poller_;
+    Identify identify_;
     GatewayReconnect reconnect_;
     ModuleInfo other_;
     std::string told_;  // the last reason an attempt failed, said already
 };
+
+// The row a monitor prints when the connection is lost ("通讯中断") or back.
+void PrintLinkRow(const CliRequest& request, bool lost, qint64 elapsedMs);
 
 }  // namespace tarvo::cli

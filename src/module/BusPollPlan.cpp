@@ -18,9 +18,12 @@ int64_t WallMs() {
 }
 
 // Nobody answered: the module is gone, not merely disturbed.
+// Nothing came from the module: no reply, or no line to it any more (a
+// gateway that closed the connection, a converter pulled out). Its row then
+// says since when, and its identity is read again when it answers.
 bool Unanswered(int32_t result) {
     return result == kResultTimeout || result == kResultGatewayNoAnswer ||
-           result == kResultGatewayNoPath;
+           result == kResultGatewayNoPath || result == kResultPortClosed;
 }
 
 // The register operations of a probe, keeping the result of the last one:
@@ -144,6 +147,13 @@ void BusPollPlan::Outcome(const PollTarget& target, int32_t result, int64_t nowM
         Enter(*slot, BusModuleState::Conflict);
         slot->probed = true;
         slot->lastProbeMs = nowMs;
+    }
+}
+
+void BusPollPlan::LineLost() {
+    for (Slot& slot : slots_) {
+        if (slot.entry.state == BusModuleState::Online) Enter(slot, BusModuleState::Silent);
+        slot.probed = false;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <set>
 
 #include "CliRunner.h"
 #include "net/TcpConnect.h"
@@ -189,6 +190,72 @@ TEST(CliGateway, AMonitorRidesThroughALostGatewayAndGoesOnOnceItIsBack) {
     const CliResult result = WaitCli(*cli);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_GE(run.elapsed(), 9500) << "--seconds ended it, not the drop";
+}
+
+// The same with a line of modules (it said "在线" with no values while the
+// gateway was away, and never connected again): each module is identified
+// again before its values count.
+TEST(CliGateway, ABusMonitorRidesThroughALostGatewayAndIdentifiesEachModuleAgain) {
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    const std::vector<std::string> serve = {"--tcp", std::to_string(port), "--module",
+                                            "1",     "--module",           "2"};
+    SimulatorProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start(serve, &error)) << error;
+    auto cli = StartCli({"--tcp", Where(port), "--timeout", "300", "--address", "1,2", "monitor",
+                         "--seconds", "14"},
+                        CliEnvironment(sim.ConfigHome()));
+    QString out = ReadLines(*cli, 5, 20000);  // the header and two rounds
+    ASSERT_GE(out.count('\n'), 5) << out.toStdString();
+    ASSERT_TRUE(sim.Stop());
+    out += ReadUntil(*cli, QStringLiteral("通讯中断"), 5000);
+    ASSERT_TRUE(out.contains(QStringLiteral("\t通讯中断\n"))) << out.toStdString();
+    QThread::msleep(1000);
+    ASSERT_TRUE(sim.Start(serve, &error)) << error;
+    QString after = ReadUntil(*cli, QStringLiteral("通讯恢复"), 8000);
+    ASSERT_TRUE(after.contains(QStringLiteral("通讯恢复"))) << after.toStdString();
+    const CliResult result = WaitCli(*cli);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = (out + after + result.out).split('\n', Qt::SkipEmptyParts);
+    // No row says a module answers without its values, and both modules
+    // gave values again.
+    std::set<QString> backWithValues;
+    bool back = false;
+    for (const QString& line : lines) {
+        const QStringList cells = line.split('\t');
+        if (cells.size() == 2) {
+            back = back || cells[1] == QStringLiteral("通讯恢复");
+            continue;
+        }
+        if (cells.size() < 4 || cells[0] == QStringLiteral("time")) continue;
+        const bool hasValue = cells[3].contains(QRegularExpression(QStringLiteral("^-?\\d")));
+        if (cells[2] == QStringLiteral("在线")) {
+            EXPECT_TRUE(hasValue) << line.toStdString();
+            if (back && hasValue) backWithValues.insert(cells[1]);
+        }
+    }
+    EXPECT_EQ(backWithValues, (std::set<QString>{"1", "2"})) << result.out.toStdString();
+    // The restarted simulator's record: each module's identity asked
+    // before its values.
+    const std::vector<RecordedRequest> asked = sim.ReadRecord();
+    for (int address : {1, 2}) {
+        const auto first = std::find_if(asked.begin(), asked.end(), [&](const RecordedRequest& r) {
+            return r.addr == address;
+        });
+        ASSERT_NE(first, asked.end()) << address;
+        EXPECT_EQ(first->fn, 103) << address;
+        EXPECT_EQ(first->start, 24320) << address;
+    }
+
+    // A run that ends with the gateway away fails, saying so.
+    auto lost = StartCli({"--tcp", Where(port), "--address", "1,2", "monitor", "--seconds", "3"},
+                         CliEnvironment(sim.ConfigHome()));
+    ASSERT_GE(ReadLines(*lost, 3, 20000).count('\n'), 3);
+    ASSERT_TRUE(sim.Stop());
+    const CliResult ended = WaitCli(*lost);
+    EXPECT_EQ(ended.exitCode, 1) << ended.err.toStdString();
+    EXPECT_TRUE(ended.err.contains(Where(port))) << ended.err.toStdString();
 }
 
 // bench models only a serial line the tool knows: over Modbus TCP the line
