@@ -93,9 +93,9 @@ void BusSession::StopPolling() {
 }
 
 BusPollEntry BusSession::EntryOf(uint8_t slave) const {
-    for (const BusPollEntry& entry : plan_->Entries())
-        if (entry.module.slave == slave) return entry;
-    return {};
+    BusPollEntry entry;
+    plan_->EntryOf(slave, &entry);
+    return entry;
 }
 
 int BusSession::WidestChannels() const {

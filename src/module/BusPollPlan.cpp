@@ -157,6 +157,16 @@ void BusPollPlan::LineLost() {
     }
 }
 
+bool BusPollPlan::EntryOf(uint8_t slave, BusPollEntry* entry) const {
+    std::lock_guard lock(mutex_);
+    for (const Slot& slot : slots_) {
+        if (slot.entry.module.slave != slave) continue;
+        *entry = slot.entry;
+        return true;
+    }
+    return false;
+}
+
 std::vector<BusPollEntry> BusPollPlan::Entries() const {
     std::lock_guard lock(mutex_);
     std::vector<BusPollEntry> entries;

@@ -53,6 +53,8 @@ class BusPollPlan final : public IPollPlan {
     void LineLost();
 
     std::vector<BusPollEntry> Entries() const;
+    // The entry of the module at `slave`; false when there is none.
+    bool EntryOf(uint8_t slave, BusPollEntry* entry) const;
     // The targets to poll, one per module.
     std::vector<PollTarget> Targets() const;
 

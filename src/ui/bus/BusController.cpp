@@ -339,9 +339,7 @@ void BusController::TakeMeasurement(const MeasurementMessage& message) {
     BusRowLive& live = live_[row];
     // The plan keeps the module's state: silent since when, replaced, two
     // modules at its address.
-    if (plan_)
-        for (const BusPollEntry& entry : plan_->Entries())
-            if (entry.module.slave == message.slave) live.plan = entry;
+    if (plan_) plan_->EntryOf(message.slave, &live.plan);
     live.valid = message.asked && message.valid != 0;
     // A module left out of the round (silent, probed now and then) keeps
     // its last values, shown as not current.
