@@ -54,7 +54,6 @@ void PrintMessage(const CliRequest& request, const ModuleInfo& info, const QStri
     }
 }
 
-// A row telling the connection lost or made again, among the values.
 // Counts by result and response times of the whole run, on stderr so that
 // standard output keeps one line (or JSON document) per poll.
 void PrintRunStats(const CliRequest& request) {

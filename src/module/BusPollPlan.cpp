@@ -17,7 +17,6 @@ int64_t WallMs() {
         .count();
 }
 
-// Nobody answered: the module is gone, not merely disturbed.
 // Nothing came from the module: no reply, or no line to it any more (a
 // gateway that closed the connection, a converter pulled out). Its row then
 // says since when, and its identity is read again when it answers.
