@@ -47,9 +47,10 @@ class BusPollPlan final : public IPollPlan {
                   int64_t nowMs) override;
     void Outcome(const PollTarget& target, int32_t result, int64_t nowMs) override;
 
-    // The line itself was lost (a gateway's connection): every module is
-    // silent from now, and each is identified again at its first turn
-    // once the line is back. Call while the poller rests.
+    // The line itself was lost (a gateway's connection, a converter pulled
+    // out), or is back after it was: every module is silent from now, and
+    // each is identified again at its first turn once the line is back
+    // (another module may answer there now). Call while the poller rests.
     void LineLost();
 
     std::vector<BusPollEntry> Entries() const;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -197,6 +198,48 @@ TEST_F(BusWindow, BehindEitherGatewayTheModulesAreFoundAndEachRowHasItsOwnValues
         form->close();
         form.reset();
         sim.Stop();
+    }
+}
+
+// The gateway goes away and comes back: the rows say no answer meanwhile
+// (never online without values), and the modules' values come again, each
+// from its own address, once the connection is made again.
+TEST_F(BusWindow, BehindAGatewayThatGoesAwayAndComesBackTheValuesComeAgain) {
+    Start({"--tcp", "0", "--module", "1", "--module", "2", "--module", "4"});
+    const int port = sim.TcpPort();
+    ChooseGateway(LinkKind::RtuTcp, QStringLiteral("127.0.0.1"), port);
+    Sweep("1-4");
+    ASSERT_EQ(BusView().BusTable->rowCount(), 3);
+    ASSERT_TRUE(PumpUntil([&] { return ValuesTellTheirAddress(); }, 10000)) << ValuesShown();
+
+    ASSERT_TRUE(sim.Stop());
+    auto allSilent = [&] {
+        for (int r = 0; r < 3; ++r)
+            if (!Cell(r, BusPage::kState).startsWith(QStringLiteral("无应答"))) return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil(allSilent, 10000)) << Cell(0, BusPage::kState).toStdString() << " / "
+                                             << Cell(2, BusPage::kState).toStdString();
+
+    std::string error;
+    ASSERT_TRUE(sim.Start(
+        {"--tcp", std::to_string(port), "--module", "1", "--module", "2", "--module", "4"}, &error))
+        << error;
+    auto allBack = [&] {
+        for (int r = 0; r < 3; ++r)
+            if (Cell(r, BusPage::kState) != QStringLiteral("在线")) return false;
+        return ValuesTellTheirAddress();
+    };
+    EXPECT_TRUE(PumpUntil(allBack, 20000)) << Cell(0, BusPage::kState).toStdString() << "\n"
+                                           << ValuesShown();
+    // Each module's identity was read again before its values.
+    const std::vector<RecordedRequest> asked = sim.ReadRecord();
+    for (int address : {1, 2, 4}) {
+        const auto first = std::find_if(asked.begin(), asked.end(), [&](const RecordedRequest& r) {
+            return r.addr == address;
+        });
+        ASSERT_NE(first, asked.end()) << address;
+        EXPECT_EQ(first->fn, 103) << address;
     }
 }
 

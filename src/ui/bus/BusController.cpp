@@ -268,7 +268,7 @@ void BusController::ShowNote() {
     Page->NoteLabel->setText(lines.join(QLatin1Char('\n')));
 }
 
-void BusController::PollBus() {
+void BusController::PollBus(bool identifyFirst) {
     pollingBus_ = true;
     std::vector<PollTarget> targets;
     std::vector<const BusModule*> polled;
@@ -291,6 +291,8 @@ void BusController::PollBus() {
     }
     if (plan_) retiredPlans_.push_back(std::move(plan_));
     if (session_.Line()) plan_ = std::make_unique<BusPollPlan>(*session_.Line(), entries);
+    // Behind a line that was gone another module may answer now.
+    if (plan_ && identifyFirst) plan_->LineLost();
     session_.StartPolling(targets, plan_.get());
     session_.SetPolling(true);
     figuresTimer_->start();
@@ -381,8 +383,8 @@ void BusController::ForgetBus() {
 
 void BusController::LineReturned() {
     // Connecting again polls the module in view alone; the bus is the
-    // bus's.
-    if (pollingBus_) PollBus();
+    // bus's, each module identified again.
+    if (pollingBus_) PollBus(true);
 }
 
 void BusController::ShowFigures() {

@@ -95,7 +95,9 @@ class BusController : public QObject {
     void Sweep(const BusLine& line, const BusScanOptions& options);
     void AddFind(const BusScanFind& find);
     void ShowNote();
-    void PollBus();
+    // Polls the ticked modules in turn; `identifyFirst` (the line came
+    // back) has each identified again before its values count.
+    void PollBus(bool identifyFirst = false);
     void ShowFigures();
     void ShowTakenValues();
     void ShowMoved(int row);
