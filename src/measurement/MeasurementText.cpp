@@ -1,7 +1,7 @@
 #include "MeasurementText.h"
 
 #include <QCoreApplication>
-#include <cstdio>
+#include <charconv>
 
 namespace tarvo {
 
@@ -18,9 +18,13 @@ std::string MeasurementText(float value, uint8_t decimals, bool valid) {
     // The module reports 0..4 places; a wild status byte must not make a
     // cell hundreds of characters wide.
     const int places = decimals > 9 ? 9 : decimals;
+    // As printf's "%.*f" writes it, without its locale and format parsing
+    // (the bus view writes some 80 values a round).
     char text[64];
-    std::snprintf(text, sizeof text, "%0.*f", places, static_cast<double>(value));
-    return text;
+    const std::to_chars_result end = std::to_chars(
+        text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, places);
+    if (end.ec != std::errc()) return "------";
+    return std::string(text, end.ptr);
 }
 
 std::string MeasurementRowLabel(int index, int channelCount) {

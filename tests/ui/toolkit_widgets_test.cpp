@@ -37,26 +37,36 @@ QRect InkBox(const QImage& image, const QRect& cell) {
 }
 
 TEST_F(ToolkitWidgets, PlainCellsLookAsTheStylesCellsDo) {
-    // Right-aligned figures, one on a coloured ground, one greyed, one left-aligned.
+    // Right-aligned figures, one on a coloured ground, one greyed, one
+    // left-aligned; words the figures' font may lack; the selected cell.
+    constexpr int kCells = 6;
     auto render = [](bool plain, std::vector<QRect>* cells) {
-        QTableWidget table(1, 4);
+        QTableWidget table(1, kCells);
         if (plain) table.setItemDelegate(new PlainCellDelegate(&table));
-        table.setSelectionMode(QAbstractItemView::NoSelection);
+        table.setSelectionMode(QAbstractItemView::SingleSelection);
         table.setShowGrid(false);
         table.horizontalHeader()->hide();
         table.verticalHeader()->hide();
-        table.resize(420, 60);
-        const char* texts[] = {"-88888", "1234.5", "21.07", "KVT742"};
-        for (int c = 0; c < 4; ++c) {
+        table.resize(720, 60);
+        const char* texts[] = {"-88888", "1234.5", "21.07", "KVT742", "无应答（自 09:05）", "598"};
+        for (int c = 0; c < kCells; ++c) {
             table.setColumnWidth(c, 100);
-            auto* item = new QTableWidgetItem(QString::fromLatin1(texts[c]));
-            item->setTextAlignment((c == 3 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            auto* item = new QTableWidgetItem(QString::fromUtf8(texts[c]));
+            item->setTextAlignment((c == 3 || c == 4 ? Qt::AlignLeft : Qt::AlignRight) |
+                                   Qt::AlignVCenter);
             table.setItem(0, c, item);
         }
+        table.setColumnWidth(4, 160);
         table.item(0, 0)->setBackground(QColor(255, 200, 0));
         table.item(0, 2)->setForeground(Qt::gray);
+        // A window out of focus may draw its selection much as the rest.
+        QPalette palette = table.palette();
+        palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        table.setPalette(palette);
+        table.setCurrentCell(0, 5);
         cells->clear();
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < kCells; ++c)
             cells->push_back(
                 table.visualItemRect(table.item(0, c)).translated(table.viewport()->pos()));
         return table.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -65,7 +75,7 @@ TEST_F(ToolkitWidgets, PlainCellsLookAsTheStylesCellsDo) {
     const QImage styled = render(false, &cells);
     const QImage plain = render(true, &plainCells);
     ASSERT_EQ(cells, plainCells);
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < kCells; ++c) {
         const QRect a = InkBox(styled, cells[c]), b = InkBox(plain, cells[c]);
         ASSERT_FALSE(b.isEmpty()) << "cell " << c << " has no text";
         EXPECT_LE(std::abs(a.left() - b.left()), 1) << "cell " << c;
@@ -84,6 +94,13 @@ TEST_F(ToolkitWidgets, PlainCellsLookAsTheStylesCellsDo) {
     };
     EXPECT_GE(darkest(2), QColor(Qt::gray).lightness() - 8);
     EXPECT_LT(darkest(1), 80);
+    // The selected cell: its text in the highlight's own colour, as the
+    // style draws it.
+    int differing = 0;
+    for (int y = cells[5].top(); y <= cells[5].bottom(); ++y)
+        for (int x = cells[5].left(); x <= cells[5].right(); ++x)
+            differing += plain.pixel(x, y) != styled.pixel(x, y);
+    EXPECT_LE(differing, 4);
 }
 
 TEST_F(ToolkitWidgets, CrossEditReadsTheClampedNumberAndEmptyAsMinimum) {
