@@ -107,9 +107,11 @@ void TReadMeasurementThread::Execute() {
             roundTargets_ = Targets;
             roundPlan_ = Plan;
         }
-        if (pollingEnabled_.load() && master != nullptr && !roundTargets_.empty()) {
+        const bool polls = pollingEnabled_.load() && master != nullptr && !roundTargets_.empty();
+        if (polls) {
             idleEvent_->Reset();
             ++round_;
+            askedInRound_ = 0;
             for (const PollTarget& target : roundTargets_) {
                 if (!BeginRead()) break;
                 ReadTarget(master, target);
@@ -121,8 +123,15 @@ void TReadMeasurementThread::Execute() {
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
         const auto wait = std::chrono::milliseconds(PollInterval.load()) - elapsed;
-        const auto least = roundTargets_.size() > 1 ? std::chrono::milliseconds(0) : kMinimumPause;
-        SleepUnlessTerminated(std::max(wait, least));
+        // A round of several modules that outlasted the period: the next
+        // begins at once, without a wait of no time (a system call a round).
+        // A round that asked nobody (every module silent, none due for its
+        // probe) waits as one module's does: without a period (a bench's) it
+        // would spin, posting the same values without end.
+        const bool several = polls && roundTargets_.size() > 1 && askedInRound_ > 0;
+        if (several && wait.count() <= 0) continue;
+        SleepUnlessTerminated(
+            std::max(wait, several ? std::chrono::milliseconds(0) : kMinimumPause));
     }
 }
 
@@ -165,6 +174,7 @@ void TReadMeasurementThread::ReadTarget(IRegisterAccess* master, const PollTarge
     }
     if (target.valueCount == 0) return;  // its channels not known yet
     LastValues& last = LastOf(target.slave);
+    ++askedInRound_;
     // The master copies the reply into our buffer while it still holds its
     // lock, so a foreground transaction cannot overwrite the values first.
     int32_t result = kResultOk;

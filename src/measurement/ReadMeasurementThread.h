@@ -124,6 +124,7 @@ class TReadMeasurementThread : public ICaller {
     IPollPlan* roundPlan_ = nullptr;
     RequestLimits limits_;
     uint64_t round_ = 0;
+    int askedInRound_ = 0;  // modules asked this round; the plan may leave all out
     // Each module's last values read, which a failed read's message carries
     // (marked not valid) as it always has.
     struct LastValues {

@@ -240,6 +240,34 @@ TEST_F(PollingTest, ReadsEachModuleInTurnAndTellsWhoseValuesEachMessageHolds) {
     EXPECT_EQ(messages[4].valid, 1u);
 }
 
+// A plan that leaves every module out (all silent, none due for a probe).
+class NobodyDuePlan : public IPollPlan {
+  public:
+    PollTurn Turn(IRegisterAccess&, ICaller*, const PollTarget&, int64_t) override {
+        PollTurn turn;
+        turn.read = false;
+        return turn;
+    }
+    void Outcome(const PollTarget&, int32_t, int64_t) override {}
+};
+
+TEST_F(PollingTest, ARoundThatAsksNobodyWaitsEvenWithoutAPeriod) {
+    // A bench polls several modules back to back, without a period.
+    NobodyDuePlan plan;
+    PollSettings settings;
+    settings.Master = &master;
+    settings.PollInterval = 0;
+    settings.Targets = {{3, 10}, {5, 10}};
+    settings.Plan = &plan;
+    thread.ConfigurePolling(settings);
+    thread.Start();
+    std::this_thread::sleep_for(milliseconds(300));
+    thread.Terminate();
+    // About one round each 50 ms; spinning, it posted tens of thousands.
+    EXPECT_LE(sink.Count(), 2u * 10);
+    EXPECT_TRUE(master.Calls().empty());
+}
+
 TEST_F(PollingTest, APauseEndsTheRoundAfterTheReadUnderWay) {
     PollSettings settings;
     settings.Master = &master;
