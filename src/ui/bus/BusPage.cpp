@@ -101,6 +101,11 @@ void BusPage::BuildBusTable() {
     BusTable->setSelectionMode(QAbstractItemView::SingleSelection);
     BusTable->horizontalHeader()->setStretchLastSection(true);
     BusTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The figures change every second; the style's drawing of them was most
+    // of what the table cost.
+    auto* plain = new PlainCellDelegate(BusTable);
+    for (const int column : {kAnswers, kTimeouts, kCrcErrors, kP50, kP99})
+        BusTable->setItemDelegateForColumn(column, plain);
 }
 
 void BusPage::BuildValuesTable() {
