@@ -196,7 +196,9 @@ TEST_F(TransactionViewTest, RowsSayWhatHappenedInTheModulesTerms) {
     EXPECT_TRUE(hex.startsWith(QStringLiteral("TX:01 67 04 0C 00 02"))) << hex.toStdString();
     EXPECT_TRUE(hex.contains(QStringLiteral("\nRX:01 67 04 3F 80 00 00"))) << hex.toStdString();
     // The statistics count every entry taken, shown on the view's timer
-    // even when nothing new comes after the last entries.
+    // even when nothing new comes after the last entries (they are made
+    // while the view is in sight).
+    view->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->StatsLabel->text().contains("成功 1"); }, 5000));
     const QString stats = view->StatsLabel->text();
     EXPECT_TRUE(stats.contains(QStringLiteral("成功 1"))) << stats.toStdString();

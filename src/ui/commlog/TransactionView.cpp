@@ -89,6 +89,7 @@ TransactionView::TransactionView(const TransactionRing& ring, WindowServices ser
 void TransactionView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     TakeNew();
+    if (statsStale_) ShowStats();
     timer_->start(kPollMs);
 }
 
@@ -204,6 +205,8 @@ void TransactionView::TakeNew() {
 }
 
 void TransactionView::ShowStatsIfDue() {
+    // Nobody reads them out of sight; they are made when the view is shown.
+    if (!isVisible()) return;
     // Also after the last burst: a quiet record still gets its figures.
     if (statsStale_ && QDateTime::currentMSecsSinceEpoch() - statsShownAt_ >= kStatsEveryMs)
         ShowStats();
