@@ -64,6 +64,7 @@ BusController::BusController(LineSession& session, WindowServices services,
     valuesTimer_->setSingleShot(true);
     connect(valuesTimer_, &QTimer::timeout, this, &BusController::ShowTakenValues);
     connect(&session_, &LineSession::MeasurementArrived, this, &BusController::TakeMeasurement);
+    connect(&session_, &LineSession::RoundArrived, this, &BusController::ShowRound);
 }
 
 QWidget* BusController::BuildScanControls() {
@@ -347,11 +348,13 @@ void BusController::TakeMeasurement(const MeasurementMessage& message) {
     // its last values, shown as not current.
     if (message.asked) live.values = message.values;
     if (std::find(taken_.begin(), taken_.end(), row) == taken_.end()) taken_.push_back(row);
-    if (valuesTimer_->isActive()) return;
-    // A zero wait runs after the rest of the round is taken, without the
-    // window sleeping in between.
+}
+
+void BusController::ShowRound() {
+    if (taken_.empty() || valuesTimer_->isActive()) return;
     const qint64 since = valuesShown_.isValid() ? valuesShown_.elapsed() : kValuesPeriodMs;
-    valuesTimer_->start(int(std::max<qint64>(0, kValuesPeriodMs - since)));
+    if (since >= kValuesPeriodMs) return ShowTakenValues();
+    valuesTimer_->start(int(kValuesPeriodMs - since));
 }
 
 void BusController::ShowTakenValues() {
@@ -363,6 +366,13 @@ void BusController::ShowTakenValues() {
         Page->ShowValues(found[row], live_[row]);
     }
     taken_.clear();
+    // Figures that are due go with the values: one repaint instead of two.
+    // The timer, started anew, shows them when no round comes (an operation
+    // holds the polling).
+    if (figuresTimer_->isActive() && figuresTimer_->remainingTime() < kValuesPeriodMs) {
+        ShowFigures();
+        figuresTimer_->start();
+    }
 }
 
 void BusController::ForgetBus() {

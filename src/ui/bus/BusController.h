@@ -99,6 +99,9 @@ class BusController : public QObject {
     // back) has each identified again before its values count.
     void PollBus(bool identifyFirst = false);
     void ShowFigures();
+    // The values taken are shown now, or once the last showing is
+    // kValuesPeriodMs old.
+    void ShowRound();
     void ShowTakenValues();
     void ShowMoved(int row);
     void EnableListButtons(bool enabled);

@@ -182,9 +182,10 @@ bool LineSession::event(QEvent* event) {
         const uint64_t purges = purges_;
         for (const MeasurementMessage& message :
              static_cast<MeasurementEvent*>(event)->Messages()) {
-            if (purges_ != purges) break;
+            if (purges_ != purges) return true;
             emit MeasurementArrived(message);
         }
+        emit RoundArrived();
         return true;
     }
     return QObject::event(event);

@@ -119,6 +119,8 @@ class LineSession : public QObject, public ICaller {
   signals:
     // A polling result, on the window's thread.
     void MeasurementArrived(const MeasurementMessage& message);
+    // After a round's results, each told by MeasurementArrived.
+    void RoundArrived();
     void BusyChanged(bool busy);
 
   protected:
