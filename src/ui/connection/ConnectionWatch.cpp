@@ -17,6 +17,11 @@ int64_t NowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+bool PortPresent(const std::string& port) {
+    std::error_code ec;
+    return std::filesystem::exists(LineDevice(port), ec);
+}
+
 }  // namespace
 
 ConnectionWatch::ConnectionWatch(LineSession& session, QObject* parent)
@@ -54,17 +59,6 @@ void ConnectionWatch::TakeMeasurement(const MeasurementMessage& message) {
         Note(LinkEvent::LinkBack);
     // Values of a link gone quiet stay grey until it is back.
     if (before != link_.Current() || before == LinkWatch::State::Lost) emit Changed();
-}
-
-bool ConnectionWatch::PortPresent(const std::string& port) {
-    // Where a port's name leads is worked out once: the look comes five
-    // times a second.
-    if (port != watchedPort_) {
-        watchedPort_ = port;
-        watchedDevice_ = LineDevice(port);
-    }
-    std::error_code ec;
-    return std::filesystem::exists(watchedDevice_, ec);
 }
 
 void ConnectionWatch::Look() {

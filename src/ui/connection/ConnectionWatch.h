@@ -6,7 +6,6 @@
 // shown in the connection strip (ConnectionController).
 #include <QObject>
 #include <cstdint>
-#include <string>
 
 #include "measurement/LinkWatch.h"
 #include "modbus/TransactionRecord.h"
@@ -53,7 +52,6 @@ class ConnectionWatch : public QObject {
     void Look();
     void LookAtGateway();
     void LookAtLink();
-    bool PortPresent(const std::string& port);
     // Writes a change of the link into the master's record.
     void Note(LinkEvent event);
 
@@ -63,7 +61,6 @@ class ConnectionWatch : public QObject {
     bool portGone_ = false;
     GatewayReconnect reconnect_;  // active while the gateway's connection is ended
     bool returnNoted_ = false;    // the port's coming back is in the record
-    std::string watchedPort_, watchedDevice_;
 };
 
 }  // namespace tarvo
