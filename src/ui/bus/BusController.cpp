@@ -33,8 +33,12 @@
 namespace tarvo {
 namespace {
 
-// The record's figures are read on the window's thread this often, ms.
+// The record's figures are read on the window's thread this often, ms,
+// with the first round's values after that: one repaint instead of two.
+// Their timer shows them when no round comes that soon (an operation holds
+// the polling).
 constexpr int kFiguresPeriodMs = 1000;
+constexpr int kFiguresWithoutRoundMs = 1500;
 // Values taken from polling reach the tables at most this often, ms (the
 // single module's grid refreshes as often). A round's values come together
 // and are shown as soon as the round is taken, unless the last showing was
@@ -59,7 +63,7 @@ BusController::BusController(LineSession& session, WindowServices services,
       window_(window),
       figuresTimer_(new QTimer(this)),
       valuesTimer_(new QTimer(this)) {
-    figuresTimer_->setInterval(kFiguresPeriodMs);
+    figuresTimer_->setInterval(kFiguresWithoutRoundMs);
     connect(figuresTimer_, &QTimer::timeout, this, &BusController::ShowFigures);
     valuesTimer_->setSingleShot(true);
     connect(valuesTimer_, &QTimer::timeout, this, &BusController::ShowTakenValues);
@@ -297,6 +301,7 @@ void BusController::PollBus(bool identifyFirst) {
     session_.StartPolling(targets, plan_.get());
     session_.SetPolling(true);
     figuresTimer_->start();
+    figuresShown_.start();
     ShowBackButton();
 }
 
@@ -366,13 +371,9 @@ void BusController::ShowTakenValues() {
         Page->ShowValues(found[row], live_[row]);
     }
     taken_.clear();
-    // Figures that are due go with the values: one repaint instead of two.
-    // The timer, started anew, shows them when no round comes (an operation
-    // holds the polling).
-    if (figuresTimer_->isActive() && figuresTimer_->remainingTime() < kValuesPeriodMs) {
+    if (figuresTimer_->isActive() && figuresShown_.isValid() &&
+        figuresShown_.elapsed() >= kFiguresPeriodMs)
         ShowFigures();
-        figuresTimer_->start();
-    }
 }
 
 void BusController::ForgetBus() {
@@ -398,6 +399,8 @@ void BusController::LineReturned() {
 }
 
 void BusController::ShowFigures() {
+    figuresShown_.start();
+    if (figuresTimer_->isActive()) figuresTimer_->start();
     figuresFrom_ = figures_.AddSince(session_.Master->Record(), figuresFrom_);
     const std::vector<BusModule>& found = session_.Found();
     for (int r = 0; r < int(found.size()); ++r) Page->ShowFigures(r, figures_, found[r].info.slave);

@@ -117,6 +117,7 @@ class BusController : public QObject {
     QTimer* figuresTimer_;
     QTimer* valuesTimer_;        // shows the values taken since it last ran
     QElapsedTimer valuesShown_;  // since it last ran
+    QElapsedTimer figuresShown_;
     // The record's statistics since the sweep began, per slave.
     RecordStats figures_;
     uint64_t figuresFrom_ = 1;           // the record's next entry to take
